@@ -1,0 +1,34 @@
+#include "platform/core/ErrorHook.h"
+
+#include <utility>
+
+namespace platform::core {
+namespace {
+ErrorHook::Sink& currentSink() {
+    static ErrorHook::Sink sink;
+    return sink;
+}
+}  // namespace
+
+void ErrorHook::report(std::string_view message) {
+    // Copied first: a sink may replace itself while it runs.
+    const Sink sink = currentSink();
+    if (sink) sink(std::string(message));
+}
+
+ErrorHook::Sink ErrorHook::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
+
+ErrorCapture::ErrorCapture() {
+    previous_ = ErrorHook::setSink([this](const std::string& message) { messages_.push_back(message); });
+}
+
+ErrorCapture::~ErrorCapture() { ErrorHook::setSink(std::move(previous_)); }
+
+bool ErrorCapture::contains(std::string_view text) const {
+    for (const auto& message : messages_) {
+        if (message.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace platform::core

@@ -1,0 +1,85 @@
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Convert.h"
+
+using platform::core::Convert;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(ConvertTest, NumberToInt32TruncatesWrapsAndZeroesNonFinite) {
+    struct Case {
+        double in;
+        std::int32_t out;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 0},           {2.9, 2},           {-2.9, -2},          {kNaN, 0},
+        {kInf, 0},          {-kInf, 0},         {2147483647.0, 2147483647},
+        {2147483648.0, -2147483648},            {4294967296.0, 0},   {4294967297.5, 1},
+        {-2147483649.0, 2147483647},            {1e20, 1661992960},  {-0.5, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Convert::toInt32(c.in), c.out) << c.in;
+}
+
+TEST(ConvertTest, RoundingSendsHalvesUp) {
+    EXPECT_EQ(Convert::roundHalfUp(2.5), 3.0);
+    EXPECT_EQ(Convert::roundHalfUp(-2.5), -2.0);
+    EXPECT_EQ(Convert::roundHalfUp(-2.6), -3.0);
+    EXPECT_EQ(Convert::roundHalfUp(0.49999), 0.0);
+    EXPECT_TRUE(std::isnan(Convert::roundHalfUp(kNaN)));
+}
+
+TEST(ConvertTest, TextToNumber) {
+    struct Case {
+        const char* in;
+        double out;  // NaN means "expect NaN"
+    };
+    const std::vector<Case> cases = {
+        {"", 0},         {"   ", 0},      {"12", 12},      {" 12 ", 12},     {"-3.5", -3.5},
+        {"+4", 4},       {".5", 0.5},     {"5.", 5},       {"1e3", 1000},    {"1E-2", 0.01},
+        {"0x10", 16},    {"0XfF", 255},   {"-0x10", -16},  {"12abc", kNaN},  {"abc", kNaN},
+        {"inf", kNaN},   {"nan", kNaN},   {"Infinity", kNaN}, {"0x1p3", kNaN}, {"0x", kNaN},
+        {"1e", kNaN},    {"-", kNaN},     {".", kNaN},     {"1 2", kNaN},    {"1e400", kInf},
+    };
+    for (const auto& c : cases) {
+        const double value = Convert::toNumber(c.in);
+        if (std::isnan(c.out)) {
+            EXPECT_TRUE(std::isnan(value)) << '"' << c.in << "\" gave " << value;
+        } else {
+            EXPECT_DOUBLE_EQ(value, c.out) << '"' << c.in << '"';
+        }
+    }
+    EXPECT_EQ(Convert::toInt("-2.5"), -2);
+    EXPECT_EQ(Convert::toInt("junk"), 0);
+    EXPECT_EQ(Convert::toInt(" 0x10 "), 16);
+}
+
+TEST(ConvertTest, NumberToText) {
+    EXPECT_EQ(Convert::toText(3.0), "3");
+    EXPECT_EQ(Convert::toText(-0.0), "0");
+    EXPECT_EQ(Convert::toText(0.1), "0.1");
+    EXPECT_EQ(Convert::toText(1e21), "1e+21");
+    EXPECT_EQ(Convert::toText(1.5e-7), "1.5e-7");
+    EXPECT_EQ(Convert::toText(kNaN), "NaN");
+    EXPECT_EQ(Convert::toText(-kInf), "-Infinity");
+    EXPECT_EQ(Convert::toText(std::optional<std::string>{}), "null");
+    EXPECT_EQ(Convert::toText(static_cast<const char*>(nullptr)), "null");
+}
+
+TEST(ConvertTest, SplitKeepsEmptyItems) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Convert::split("a,,b", ","), (V{"a", "", "b"}));
+    EXPECT_EQ(Convert::split("", ","), (V{""}));
+    EXPECT_EQ(Convert::split(",", ","), (V{"", ""}));
+    EXPECT_EQ(Convert::split("a//b/", "//"), (V{"a", "b/"}));
+    EXPECT_EQ(Convert::split("ab", ""), (V{"a", "b"}));
+}
+
+}  // namespace
