@@ -1,0 +1,42 @@
+#include "platform/core/EventQueue.h"
+
+#include <algorithm>
+
+#include "platform/core/Clock.h"
+#include "platform/core/UncaughtErrors.h"
+
+namespace platform::core {
+
+EventQueue& EventQueue::main() {
+    static EventQueue queue;
+    return queue;
+}
+
+EventQueue::TaskId EventQueue::post(Task task, std::int64_t delayMilliseconds) {
+    const TaskId id = nextId_++;
+    tasks_.push_back({id, Clock::getTimer() + std::max<std::int64_t>(0, delayMilliseconds), std::move(task)});
+    return id;
+}
+
+bool EventQueue::cancel(TaskId id) {
+    return std::erase_if(tasks_, [id](const Entry& e) { return e.id == id; }) > 0;
+}
+
+void EventQueue::deliverDue() {
+    const std::int64_t now = Clock::getTimer();
+    const TaskId firstLater = nextId_;
+    while (true) {
+        // The earliest due task posted before this delivery started; ids break ties.
+        auto next = tasks_.end();
+        for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
+            if (it->id >= firstLater || it->due > now) continue;
+            if (next == tasks_.end() || it->due < next->due || (it->due == next->due && it->id < next->id)) next = it;
+        }
+        if (next == tasks_.end()) return;
+        Task task = std::move(next->task);
+        tasks_.erase(next);
+        UncaughtErrors::guard(task);
+    }
+}
+
+}  // namespace platform::core
