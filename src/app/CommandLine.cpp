@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class Number>
+bool readNumber(const std::string& text, Number& value, Number minimum) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && value >= minimum;
+}
+}  // namespace
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
+    CommandLine options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&]() -> const std::string* {
+            if (i + 1 >= arguments.size()) {
+                error = option + " needs a value";
+                return nullptr;
+            }
+            return &arguments[++i];
+        };
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--frames") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (!readNumber(*text, options.frames, 0)) {
+                error = "--frames takes a whole number of frames";
+                return std::nullopt;
+            }
+        } else if (option == "--every") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (!readNumber(*text, options.every, 1)) {
+                error = "--every takes a whole number from 1";
+                return std::nullopt;
+            }
+        } else if (option == "--seed") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (!readNumber<std::uint64_t>(*text, options.seed, 0)) {
+                error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+            options.seedGiven = true;
+        } else if (option == "--screenshot") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            options.screenshotFolder = *text;
+        } else {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string CommandLine::usage() {
+    return "usage: pelagrin [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n";
+}
+
+}  // namespace app

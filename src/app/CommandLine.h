@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The options of the pelagrin program.
+struct CommandLine {
+    bool headless = false;
+    int frames = 240;
+    std::string screenshotFolder;  // empty: no screenshots
+    int every = 60;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    bool verbose = false;
+    bool help = false;
+
+    // Answers nothing and fills `error` when an option is unknown or its value is bad.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace platform::display {
+
+// The root of the display tree the host shows. The host sets its size (the device's
+// full screen), steps its frames and hands it the touches; every dispatch it starts
+// runs through the uncaught-error funnel, so a failing listener ends that dispatch only.
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(int stageWidth, int stageHeight, std::uint32_t backgroundColor = 0xFFFFFF);
+
+    int stageWidth() const { return stageWidth_; }
+    int stageHeight() const { return stageHeight_; }
+    void setSize(int stageWidth, int stageHeight);
+    // 0xRRGGBB.
+    std::uint32_t backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::uint32_t rgb) { backgroundColor_ = rgb & 0xFFFFFF; }
+
+    // "enterFrame" to the stage, then to every object of its tree that listens for it
+    // when the frame starts, in tree order (parents before children). An exception in a
+    // listener ends that object's dispatch; the others still get theirs.
+    void dispatchEnterFrame();
+
+    // A touch at a stage point (type one of the TouchEvent constants). The target is the
+    // topmost object under the point whose content is hit, as touches see it: invisible
+    // objects and masks are passed over, masks clip, a bitmap counts where its pixels are
+    // not fully transparent. Only containers are targets: content hit in a container
+    // (its graphics, a bitmap, a shape) makes that container the target. A container
+    // that has mouseChildren false takes the hits of its whole subtree; one whose
+    // mouseEnabled is false passes its hits on to its parent. Without a target, the
+    // stage is the target. The event then bubbles from the target up to the stage.
+    // A touch that begins while no other is down is the primary one until the next such.
+    void dispatchTouch(const std::string& type, int touchId, double stageX, double stageY);
+
+    // The target dispatchTouch would choose for a point.
+    DisplayObjectContainer* touchTargetAt(double stageX, double stageY);
+
+    const Stage* asStage() const override { return this; }
+
+private:
+    std::vector<int> touchesDown_;
+    std::optional<int> primaryTouch_;
+    int stageWidth_;
+    int stageHeight_;
+    std::uint32_t backgroundColor_;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/host/HostSettings.h"
+
+namespace platform::display {
+class BitmapData;
+class Renderer;
+class Stage;
+}  // namespace platform::display
+
+namespace platform::host {
+
+class StageLoop;
+class TouchTracker;
+
+// The stage without a window, on a virtual clock: a test or a headless run steps its
+// frames, injects touches and reads the frames. Starting one resets the clock to 0,
+// seeds the random source and drops queued results, so the same inputs give the same
+// frames.
+class HeadlessHost {
+public:
+    explicit HeadlessHost(const HostSettings& settings = {});
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    display::Stage& stage() { return *stage_; }
+    const std::shared_ptr<display::Stage>& stagePtr() const { return stage_; }
+    const HostSettings& settings() const { return settings_; }
+
+    // Runs whole frames; the clock moves by the frame time on each (16 or 17 ms at 60
+    // frames a second, so that every second of frames is exactly 1000 ms).
+    void tick(int frames = 1);
+    std::int64_t frameCount() const;
+    // Moves the clock without running a frame.
+    void advanceTime(std::int64_t milliseconds);
+
+    void touchBegin(int touchId, double stageX, double stageY);
+    void touchMove(int touchId, double stageX, double stageY);
+    void touchEnd(int touchId, double stageX, double stageY);
+    // A press and release at one point.
+    void tap(double stageX, double stageY, int touchId = 0);
+
+    // The last frame drawn (the background colour before the first tick).
+    const display::BitmapData& frame() const { return *frame_; }
+    bool saveFrame(const std::filesystem::path& path) const;
+
+private:
+    void updateClock();
+
+    HostSettings settings_;
+    std::shared_ptr<display::Stage> stage_;
+    std::unique_ptr<display::BitmapData> frame_;
+    std::unique_ptr<display::Renderer> renderer_;
+    std::unique_ptr<StageLoop> loop_;
+    std::unique_ptr<TouchTracker> touches_;
+    std::int64_t extraMilliseconds_ = 0;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Random.h"
+
+namespace platform::host {
+
+// What a host is started with: the device's full-screen size (the larger side is the
+// width), the frame rate and the seed of the random source.
+struct HostSettings {
+    int width = 1334;
+    int height = 750;
+    int frameRate = 60;
+    std::uint64_t seed = platform::core::Random::DEFAULT_SEED;
+    std::uint32_t backgroundColor = 0x000000;
+};
+
+}  // namespace platform::host

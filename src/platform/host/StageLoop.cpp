@@ -1,0 +1,20 @@
+#include "platform/host/StageLoop.h"
+
+#include "platform/core/EventQueue.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+
+namespace platform::host {
+
+StageLoop::StageLoop(display::Stage& stage, display::BitmapData& frame, display::Renderer& renderer)
+    : stage_(stage), frame_(frame), renderer_(renderer) {}
+
+void StageLoop::tick() {
+    core::EventQueue::main().deliverDue();
+    stage_.dispatchEnterFrame();
+    renderer_.render(stage_, frame_);
+    ++frameCount_;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform::display {
+class BitmapData;
+class Renderer;
+class Stage;
+}  // namespace platform::display
+
+namespace platform::host {
+
+// One tick of the stage, the same for every host: due asynchronous results first, then
+// the timelines, then "enterFrame" (the game's frame), then the picture.
+class StageLoop {
+public:
+    StageLoop(display::Stage& stage, display::BitmapData& frame, display::Renderer& renderer);
+
+    void tick();
+    std::int64_t frameCount() const { return frameCount_; }
+
+private:
+    display::Stage& stage_;
+    display::BitmapData& frame_;
+    display::Renderer& renderer_;
+    std::int64_t frameCount_ = 0;
+};
+
+}  // namespace platform::host

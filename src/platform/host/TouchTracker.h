@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+namespace platform::display {
+class DisplayObjectContainer;
+class Stage;
+}  // namespace platform::display
+
+namespace platform::host {
+
+// Turns a host's finger reports into the stage's touch events: "touchBegin",
+// "touchMove", "touchEnd", and "touchTap" after an end on the object the touch began on.
+// Reports for a finger that is not down (or already down) are dropped, so one press is
+// never seen twice.
+class TouchTracker {
+public:
+    explicit TouchTracker(display::Stage& stage) : stage_(stage) {}
+
+    void begin(int touchId, double stageX, double stageY);
+    void move(int touchId, double stageX, double stageY);
+    void end(int touchId, double stageX, double stageY);
+
+    bool isDown(int touchId) const;
+
+private:
+    struct Down {
+        int touchId;
+        const display::DisplayObjectContainer* target;
+    };
+
+    display::Stage& stage_;
+    std::vector<Down> down_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+// Counts the C++ allocations of the whole test program; only the difference across one
+// render call is looked at.
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace platform::display;
+
+TEST(RendererAllocationTest, AFrameOfBitmapsWithAlphaAllocatesNothing) {
+    Stage stage(120, 80, 0x000000);
+    auto data = std::make_shared<BitmapData>(16, 16, true, 0x80FF8000);
+    auto layer = stage.addChild(std::make_shared<Sprite>());
+    layer->setAlpha(0.8);
+    for (int i = 0; i < 24; ++i) {
+        auto bitmap = layer->addChild(std::make_shared<Bitmap>(data, PixelSnapping::Auto, i % 2 == 0));
+        bitmap->setX(i * 5);
+        bitmap->setY(i * 3);
+        bitmap->setRotation(i * 15);
+        bitmap->setScaleX(0.5 + i * 0.1);
+        bitmap->setAlpha(i % 3 == 0 ? 1 : 0.5);
+    }
+    BitmapData frame(120, 80, false, 0);
+    Renderer renderer;
+    renderer.render(stage, frame);  // the first frame sets up what later ones reuse
+
+    const long before = allocations.load();
+    renderer.render(stage, frame);
+    EXPECT_EQ(allocations.load() - before, 0);
+}

@@ -1,0 +1,118 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/core/EventQueue.h"
+#include "platform/core/Random.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/host/HeadlessHost.h"
+
+using platform::core::Clock;
+using platform::core::ErrorCapture;
+using platform::core::Event;
+using platform::core::EventQueue;
+using platform::display::Sprite;
+using platform::display::TouchEvent;
+using platform::host::HeadlessHost;
+using platform::host::HostSettings;
+
+namespace {
+
+TEST(HeadlessHostTest, ATickDeliversQueuedResultsThenTheFrameThenThePicture) {
+    HeadlessHost host;
+    std::vector<std::string> order;
+    auto box = std::make_shared<Sprite>();
+    host.stage().addChild(box);
+    host.stage().addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        order.push_back("enterFrame");
+        // Drawn in this tick's picture only if rendering comes after the frame.
+        box->graphics().clear();
+        box->graphics().beginFill(0xFF0000);
+        box->graphics().drawRect(0, 0, 10, 10);
+    });
+    EventQueue::main().post([&] { order.push_back("result"); });
+    EXPECT_TRUE(order.empty());
+
+    host.tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"result", "enterFrame"}));
+    EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFFFF0000u);
+}
+
+TEST(HeadlessHostTest, TheVirtualClockMovesBySixtyFramesASecond) {
+    HeadlessHost host;
+    EXPECT_EQ(Clock::getTimer(), 0);
+    host.tick();
+    EXPECT_EQ(Clock::getTimer(), 16);
+    host.tick(59);
+    EXPECT_EQ(Clock::getTimer(), 1000);
+    host.advanceTime(250);
+    EXPECT_EQ(Clock::getTimer(), 1250);
+    host.tick(60);
+    EXPECT_EQ(Clock::getTimer(), 2250);
+}
+
+TEST(HeadlessHostTest, TimedResultsArriveOnTheFirstTickAtOrAfterTheirTime) {
+    HeadlessHost host;
+    int fired = 0;
+    EventQueue::main().post([&] { ++fired; }, 100);
+    host.tick(6);  // 96 ms: not yet when the sixth tick began
+    EXPECT_EQ(fired, 0);
+    host.tick(2);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(HeadlessHostTest, TouchesBecomeStageEventsAndATapNeedsTheSameTarget) {
+    HeadlessHost host;
+    auto button = std::make_shared<Sprite>();
+    button->graphics().beginFill(0x00FF00);
+    button->graphics().drawRect(100, 100, 50, 50);
+    host.stage().addChild(button);
+
+    std::vector<std::string> seen;
+    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP}) {
+        host.stage().addEventListener(type, [&seen](Event& e) {
+            auto& touch = static_cast<TouchEvent&>(e);
+            seen.push_back(e.type() + "@" + std::to_string(touch.touchPointID()));
+        });
+    }
+    host.tap(120, 120, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"touchBegin@3", "touchEnd@3", "touchTap@3"}));
+
+    seen.clear();
+    host.touchBegin(0, 120, 120);
+    host.touchBegin(0, 125, 125);  // the same finger cannot go down twice
+    host.touchMove(0, 300, 300);
+    host.touchEnd(0, 300, 300);  // released off the button: no tap
+    host.touchEnd(0, 300, 300);  // not down any more
+    EXPECT_EQ(seen, (std::vector<std::string>{"touchBegin@0", "touchMove@0", "touchEnd@0"}));
+}
+
+TEST(HeadlessHostTest, AFailingFrameIsReportedAndTheNextFrameRuns) {
+    ErrorCapture capture;
+    HeadlessHost host;
+    int frames = 0;
+    host.stage().addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        if (++frames == 1) throw std::runtime_error("first frame fails");
+    });
+    host.tick(3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Error: Error first frame fails"}));
+}
+
+TEST(HeadlessHostTest, StartingAHostMakesRunsRepeatable) {
+    const auto run = [] {
+        HeadlessHost host(HostSettings{.width = 64, .height = 48, .seed = 7});
+        std::vector<double> draws{platform::core::Random::next(), platform::core::Random::next()};
+        host.tick(10);
+        return std::make_pair(draws, Clock::getTimer());
+    };
+    EXPECT_EQ(run(), run());
+}
+
+}  // namespace
