@@ -1,0 +1,53 @@
+#include "platform/io/AppFolders.h"
+
+#include <utility>
+
+namespace platform::io {
+namespace {
+std::filesystem::path& applicationPath() {
+    static std::filesystem::path folder = ".";
+    return folder;
+}
+std::filesystem::path& storagePath() {
+    static std::filesystem::path folder = ".";
+    return folder;
+}
+}  // namespace
+
+void AppFolders::setApplicationFolder(std::filesystem::path folder) { applicationPath() = std::move(folder); }
+const std::filesystem::path& AppFolders::applicationFolder() { return applicationPath(); }
+void AppFolders::setStorageFolder(std::filesystem::path folder) { storagePath() = std::move(folder); }
+const std::filesystem::path& AppFolders::storageFolder() { return storagePath(); }
+
+std::optional<std::filesystem::path> AppFolders::inApplicationFolder(std::string_view gamePath) {
+    return inside(applicationPath(), gamePath);
+}
+
+std::optional<std::filesystem::path> AppFolders::inStorageFolder(std::string_view gamePath) {
+    return inside(storagePath(), gamePath);
+}
+
+std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder, std::string_view gamePath) {
+    std::filesystem::path result = folder;
+    bool any = false;
+    std::size_t start = 0;
+    while (start <= gamePath.size()) {
+        std::size_t end = gamePath.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = gamePath.size();
+        const std::string_view segment = gamePath.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty() || segment == ".") continue;
+        // A segment that climbs out, or that the system could read as a root, never
+        // reaches a file: the game's paths do not need them.
+        if (segment == ".." || segment.find(':') != std::string_view::npos ||
+            segment.find('\0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        result /= std::filesystem::path(std::string(segment));
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return result;
+}
+
+}  // namespace platform::io
