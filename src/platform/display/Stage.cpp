@@ -5,6 +5,7 @@
 
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/TouchEvent.h"
 
 namespace platform::display {
@@ -15,6 +16,13 @@ void collectListeners(const DisplayObjectContainer& container, const char* type,
     for (const auto& child : container.children()) {
         if (child->hasEventListener(type)) out.push_back(child);
         if (const DisplayObjectContainer* inner = child->asContainer()) collectListeners(*inner, type, out);
+    }
+}
+
+void collectClips(const DisplayObjectContainer& container, std::vector<std::shared_ptr<MovieClip>>& out) {
+    for (const auto& child : container.children()) {
+        if (auto clip = std::dynamic_pointer_cast<MovieClip>(child)) out.push_back(std::move(clip));
+        if (const DisplayObjectContainer* inner = child->asContainer()) collectClips(*inner, out);
     }
 }
 
@@ -63,6 +71,15 @@ Stage::Stage(int stageWidth, int stageHeight, std::uint32_t backgroundColor)
 void Stage::setSize(int stageWidth, int stageHeight) {
     stageWidth_ = stageWidth;
     stageHeight_ = stageHeight;
+}
+
+void Stage::advanceTimelines() {
+    std::vector<std::shared_ptr<MovieClip>> clips;
+    collectClips(*this, clips);
+    for (const auto& clip : clips) {
+        if (clip->stage() != this) continue;
+        core::UncaughtErrors::guard([&clip] { clip->advanceFrame(); });
+    }
 }
 
 void Stage::dispatchEnterFrame() {

@@ -23,6 +23,13 @@ public:
     std::uint32_t backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::uint32_t rgb) { backgroundColor_ = rgb & 0xFFFFFF; }
 
+    // One frame of every playing movie clip in the stage's tree, nested ones included,
+    // each by its own playhead, parents before children. The clips are those on the
+    // stage when the step starts: a clip that a frame change creates waits for the next
+    // step, and one that a frame change takes off the stage is not advanced. A failure in
+    // one clip's step ends that step only.
+    void advanceTimelines();
+
     // "enterFrame" to the stage, then to every object of its tree that listens for it
     // when the frame starts, in tree order (parents before children). An exception in a
     // listener ends that object's dispatch; the others still get theirs.

@@ -12,6 +12,7 @@ StageLoop::StageLoop(display::Stage& stage, display::BitmapData& frame, display:
 
 void StageLoop::tick() {
     core::EventQueue::main().deliverDue();
+    stage_.advanceTimelines();
     stage_.dispatchEnterFrame();
     renderer_.render(stage_, frame_);
     ++frameCount_;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Matrix.h"
+#include "platform/io/PixelBuffer.h"
+#include "platform/library/LibraryWriter.h"
+
+namespace platform::library {
+
+// The content of a resource-library file as plain records: what the reader gives and a
+// Library is built from. Symbols and their children are the writer's records.
+struct LibraryData {
+    struct Bitmap {
+        std::string name;
+        // Index into `images`.
+        int image = 0;
+        double resolution = 1;
+        bool smoothing = true;
+    };
+    using Child = LibraryWriter::Child;
+    using Symbol = LibraryWriter::Symbol;
+    // A child of the root clip: an instance of a symbol under an instance name.
+    struct Export {
+        std::string name;
+        std::string className;
+        display::Matrix matrix;
+    };
+
+    std::vector<Bitmap> bitmaps;
+    std::vector<Symbol> symbols;
+    std::vector<Export> exports;
+    std::vector<io::PixelBuffer> images;
+};
+
+}  // namespace platform::library

@@ -1,0 +1,140 @@
+#include "platform/library/LibraryReader.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ErrorHook.h"
+#include "platform/io/PngCodec.h"
+#include "platform/library/LibraryFormat.h"
+#include "platform/library/LibraryValidator.h"
+#include "platform/library/ManifestParser.h"
+
+namespace platform::library {
+namespace {
+
+// A cursor over the file that never reads past its end.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t remaining() const { return bytes_.size() - position_; }
+
+    std::optional<std::uint32_t> u32() {
+        if (remaining() < 4) return std::nullopt;
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value = value << 8 | bytes_[position_++];
+        return value;
+    }
+
+    std::optional<std::span<const std::uint8_t>> take(std::size_t count) {
+        if (remaining() < count) return std::nullopt;
+        const auto part = bytes_.subspan(position_, count);
+        position_ += count;
+        return part;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+// The size a PNG's header announces, read before the codec allocates anything, so that
+// the total over all images can be held to its limit. None when there is no header to
+// read: the codec then refuses the image itself.
+std::optional<std::int64_t> announcedPixels(std::span<const std::uint8_t> png) {
+    static constexpr std::uint8_t header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                              'I',  'H', 'D', 'R'};
+    if (png.size() < sizeof header + 8 || !std::equal(std::begin(header), std::end(header), png.begin())) {
+        return std::nullopt;
+    }
+    ByteReader reader(png.subspan(sizeof header, 8));
+    const std::int64_t width = *reader.u32();
+    const std::int64_t height = *reader.u32();
+    // Sides the codec refuses anyway are left to it (and would overflow the product).
+    if (width > io::PngCodec::MAX_SIDE || height > io::PngCodec::MAX_SIDE) return std::nullopt;
+    return width * height;
+}
+
+struct Malformed {
+    std::string text;
+};
+
+[[noreturn]] void fail(std::string text) { throw Malformed{std::move(text)}; }
+
+LibraryData readOrThrow(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > LibraryFormat::MAX_FILE_BYTES) fail("the file is larger than the limit");
+    ByteReader reader(bytes);
+    const auto magic = reader.take(LibraryFormat::MAGIC.size());
+    if (!magic || !std::equal(magic->begin(), magic->end(), LibraryFormat::MAGIC.begin())) {
+        fail("not a library file");
+    }
+    const auto version = reader.u32();
+    if (!version) fail("the file ends inside its header");
+    if (*version != LibraryFormat::VERSION) fail("version " + std::to_string(*version) + " is not supported");
+
+    const auto manifestLength = reader.u32();
+    if (!manifestLength) fail("the file ends inside its header");
+    if (*manifestLength > LibraryFormat::MAX_MANIFEST_BYTES) fail("the manifest is larger than the limit");
+    const auto manifest = reader.take(*manifestLength);
+    if (!manifest) fail("the file ends inside the manifest");
+
+    const auto imageCount = reader.u32();
+    if (!imageCount) fail("the file ends before the image count");
+    if (*imageCount > LibraryFormat::MAX_IMAGES) fail("more images than the limit");
+    // Each image needs at least its length: a count the rest cannot hold is refused
+    // before anything is reserved for it.
+    if (*imageCount > reader.remaining() / 4) fail("the file ends inside the images");
+    std::vector<std::span<const std::uint8_t>> pngs;
+    pngs.reserve(*imageCount);
+    for (std::uint32_t i = 0; i < *imageCount; ++i) {
+        const auto length = reader.u32();
+        const auto png = length ? reader.take(*length) : std::nullopt;
+        if (!png) fail("the file ends inside image " + std::to_string(i));
+        pngs.push_back(*png);
+    }
+    if (reader.remaining() != 0) fail(std::to_string(reader.remaining()) + " bytes follow the last image");
+
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(manifest->data()), manifest->size());
+    std::optional<LibraryData> data = ManifestParser::parse(text, error);
+    if (!data) fail(error);
+
+    std::int64_t pixels = 0;
+    data->images.reserve(pngs.size());
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        const std::optional<std::int64_t> announced = announcedPixels(pngs[i]);
+        if (announced) {
+            pixels += *announced;
+            if (pixels > LibraryFormat::MAX_TOTAL_PIXELS) fail("the images hold more pixels than the limit");
+        }
+        std::optional<io::PixelBuffer> image = io::PngCodec::decode(pngs[i]);
+        if (!image) fail("image " + std::to_string(i) + " is no readable PNG");
+        data->images.push_back(std::move(*image));
+    }
+
+    if (const auto problem = LibraryValidator::problemIn(*data)) fail(*problem);
+    return std::move(*data);
+}
+
+}  // namespace
+
+std::optional<LibraryData> LibraryReader::read(std::span<const std::uint8_t> bytes, std::string_view source) {
+    std::string error;
+    return read(bytes, source, error);
+}
+
+std::optional<LibraryData> LibraryReader::read(std::span<const std::uint8_t> bytes, std::string_view source,
+                                               std::string& error) {
+    try {
+        return readOrThrow(bytes);
+    } catch (const Malformed& malformed) {
+        error = malformed.text;
+    }
+    std::string report = "malformed library";
+    if (!source.empty()) report += " " + std::string(source);
+    core::ErrorHook::report(report + ": " + error);
+    return std::nullopt;
+}
+
+}  // namespace platform::library

@@ -1,0 +1,109 @@
+#include "platform/library/Loader.h"
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/ErrorHook.h"
+#include "platform/core/EventQueue.h"
+#include "platform/core/UncaughtErrors.h"
+#include "platform/display/MovieClip.h"
+#include "platform/library/IOErrorEvent.h"
+#include "platform/library/Library.h"
+#include "platform/library/LibraryFormat.h"
+#include "platform/library/LibraryReader.h"
+
+namespace platform::library {
+namespace {
+
+std::string urlOf(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    return "file://" + absolute.lexically_normal().generic_string();
+}
+
+// The whole file, or none when it cannot be read. `tooLarge` tells the two apart.
+std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path, bool& tooLarge) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    if (size > LibraryFormat::MAX_FILE_BYTES) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file that changed size since is read as it was found, or not at all.
+    if (!file || file.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+Loader::Loader() = default;
+
+Loader::~Loader() {
+    if (pending_) core::EventQueue::main().cancel(*pending_);
+}
+
+void Loader::load(const std::filesystem::path& path) {
+    unload();
+    pending_ = core::EventQueue::main().post([this, path] {
+        pending_.reset();
+        complete(path);
+    });
+}
+
+void Loader::complete(const std::filesystem::path& path) {
+    bool tooLarge = false;
+    const std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, tooLarge);
+    if (!bytes) {
+        if (!tooLarge) {
+            fail("Error #2035: URL Not Found. URL: " + urlOf(path));
+            return;
+        }
+        core::ErrorHook::report("malformed library " + path.string() + ": the file is larger than the limit");
+        fail("Error #2124: Loaded file is an unknown type.");
+        return;
+    }
+    const std::optional<LibraryData> data = LibraryReader::read(*bytes, path.string());
+    std::shared_ptr<Library> library = data ? Library::build(*data) : nullptr;
+    if (!library) {
+        fail("Error #2124: Loaded file is an unknown type.");
+        return;
+    }
+    library_ = std::move(library);
+    core::Event event(core::Event::COMPLETE);
+    dispatchEvent(event);
+}
+
+void Loader::fail(const std::string& text) {
+    if (!hasEventListener(IO_ERROR)) {
+        core::UncaughtErrors::raise({core::UncaughtError::Kind::ErrorEvent, {}, std::nullopt, text});
+        return;
+    }
+    IOErrorEvent event(IO_ERROR, text);
+    dispatchEvent(event);
+}
+
+const std::shared_ptr<Library>& Loader::library() const { return library_; }
+
+std::shared_ptr<display::MovieClip> Loader::content() const { return library_ ? library_->root() : nullptr; }
+
+std::vector<std::string> Loader::classNames() const {
+    return library_ ? library_->classNames() : std::vector<std::string>{};
+}
+
+std::shared_ptr<display::DisplayObject> Loader::createInstance(std::string_view className) const {
+    return library_ ? library_->createInstance(className) : nullptr;
+}
+
+void Loader::unload() {
+    if (pending_) core::EventQueue::main().cancel(*std::exchange(pending_, std::nullopt));
+    if (library_) std::exchange(library_, nullptr)->stopAll();
+}
+
+}  // namespace platform::library

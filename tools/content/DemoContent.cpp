@@ -1,0 +1,159 @@
+#include "tools/content/DemoContent.h"
+
+#include <cmath>
+#include <fstream>
+#include <utility>
+
+#include "platform/display/Matrix.h"
+#include "platform/library/LibraryWriter.h"
+#include "tools/content/Painter.h"
+
+namespace tools::content {
+
+using platform::display::Matrix;
+using platform::display::Timeline;
+using platform::library::LibraryWriter;
+using Child = LibraryWriter::Child;
+
+namespace {
+
+Timeline::Placement across(int first, int last, Matrix matrix = {}, double alpha = 1, bool visible = true) {
+    return Timeline::Placement{first, last, matrix, alpha, visible};
+}
+
+Child bitmapChild(std::string bitmap, std::string name, std::vector<Timeline::Placement> placements) {
+    Child child;
+    child.kind = Child::Kind::Bitmap;
+    child.ref = std::move(bitmap);
+    child.name = std::move(name);
+    child.placements = std::move(placements);
+    return child;
+}
+
+// A symbol of one frame showing one bitmap with its top-left corner at (x, y).
+LibraryWriter::Symbol still(const std::string& className, const std::string& bitmap, double x, double y) {
+    LibraryWriter::Symbol symbol;
+    symbol.className = className;
+    symbol.totalFrames = 1;
+    symbol.children.push_back(bitmapChild(bitmap, "", {across(1, 1, Matrix(1, 0, 0, 1, x, y))}));
+    return symbol;
+}
+
+Matrix rotatedAbout(double degrees, double pivotX, double pivotY, double x, double y) {
+    Matrix m(1, 0, 0, 1, -pivotX, -pivotY);
+    m.rotate(degrees * M_PI / 180.0);
+    m.translate(x, y);
+    return m;
+}
+
+}  // namespace
+
+DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sources)
+    : output_(std::move(output)), sources_(std::move(sources)) {}
+
+bool DemoContent::writeAll(std::string& error) {
+    return writeCommonResources(error) && writeCommonParts(error);
+}
+
+bool DemoContent::writeCommonResources(std::string& error) {
+    LibraryWriter library;
+
+    // Drawn at twice its size on screen, as art for large screens is.
+    library.addBitmap("backButton", Painter::backButton(192), 2.0);
+    library.addSymbol(still("Back_Button", "backButton", -48, -48));
+    library.exportChild("Back_Button", "Back_Button");
+
+    // A clock whose hand goes once round in twelve frames.
+    constexpr int clockFrames = 12;
+    library.addBitmap("clockFace", Painter::clockFace(120));
+    library.addBitmap("clockHand", Painter::clockHand(10, 46));
+    LibraryWriter::Symbol clock;
+    clock.className = "waitClock_bmp";
+    clock.totalFrames = clockFrames;
+    clock.labels[1] = "spin";
+    clock.children.push_back(bitmapChild("clockFace", "face", {across(1, clockFrames, Matrix(1, 0, 0, 1, -60, -60))}));
+    std::vector<Timeline::Placement> hand;
+    for (int frame = 1; frame <= clockFrames; ++frame) {
+        hand.push_back(across(frame, frame, rotatedAbout(360.0 * (frame - 1) / clockFrames, 5, 46, 0, 0)));
+    }
+    clock.children.push_back(bitmapChild("clockHand", "hand", std::move(hand)));
+    library.addSymbol(clock);
+    library.exportChild("waitClock_bmp", "waitClock_bmp");
+
+    const auto path = output_ / "commons" / "resources.swf";
+    std::filesystem::create_directories(path.parent_path());
+    if (!library.writeFile(path)) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool DemoContent::writeCommonParts(std::string& error) {
+    LibraryWriter library;
+    library.addBitmap("head", Painter::disc(48, 0xF4A261));
+    library.addBitmap("body", Painter::roundedRect(40, 64, 12, 0x2A9D8F));
+    library.addBitmap("arm", Painter::roundedRect(14, 44, 7, 0x264653));
+    library.addBitmap("leg", Painter::roundedRect(16, 50, 8, 0x1D3557));
+    library.addBitmap("halo", Painter::halo(140, 0xFFE66D));
+
+    const std::pair<const char*, LibraryWriter::Symbol> parts[] = {
+        {"hero_head", still("hero_head", "head", -24, -24)},
+        {"hero_body", still("hero_body", "body", -20, -32)},
+        {"hero_arm", still("hero_arm", "arm", -7, -4)},
+        {"hero_leg", still("hero_leg", "leg", -8, -4)},
+    };
+    for (const auto& [name, symbol] : parts) {
+        library.addSymbol(symbol);
+        library.exportChild(name, name);
+    }
+
+    // A small figure that bobs up and down, with a glow variant and a camera point.
+    constexpr int markerFrames = 8;
+    LibraryWriter::Symbol marker;
+    marker.className = "heroMarker_bmp";
+    marker.totalFrames = markerFrames;
+    marker.labels[1] = "bob";
+    marker.children.push_back(bitmapChild("halo", "Glow", {across(1, markerFrames, Matrix(1, 0, 0, 1, -70, -100))}));
+    std::vector<Timeline::Placement> body;
+    std::vector<Timeline::Placement> head;
+    for (int frame = 1; frame <= markerFrames; ++frame) {
+        const double lift = 6.0 * std::sin(2 * M_PI * (frame - 1) / markerFrames);
+        body.push_back(across(frame, frame, Matrix(1, 0, 0, 1, -20, -64 - lift)));
+        head.push_back(across(frame, frame, Matrix(1, 0, 0, 1, -24, -110 - lift)));
+    }
+    marker.children.push_back(bitmapChild("body", "body", std::move(body)));
+    marker.children.push_back(bitmapChild("head", "head", std::move(head)));
+    Child camera;
+    camera.kind = Child::Kind::Rectangle;
+    camera.color = 0xFFFF00FF;
+    camera.width = 1;
+    camera.height = 1;
+    camera.name = "Hero";
+    camera.placements = {across(1, markerFrames, Matrix(1, 0, 0, 1, 0, -60), 1, false)};
+    marker.children.push_back(camera);
+    library.addSymbol(marker);
+    library.exportChild("heroMarker_bmp", "heroMarker_bmp");
+
+    const auto path = output_ / "commons" / "parts.swf";
+    std::filesystem::create_directories(path.parent_path());
+    if (!library.writeFile(path)) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return writeText("commons/parts", "hero_head,hero_body,hero_arm,hero_leg,heroMarker_bmp", error);
+}
+
+bool DemoContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {
+    const auto path = output_ / gamePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tools::content

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tools::content {
+
+// Writes the demo game's application folder: its resource libraries, drawn here, and
+// its data text files, copied from content/. The output depends on nothing but this
+// code and those files, so every build writes the same bytes.
+class DemoContent {
+public:
+    DemoContent(std::filesystem::path output, std::filesystem::path sources);
+
+    // Answers false, with the reason in `error`, when a file could not be written.
+    bool writeAll(std::string& error);
+
+private:
+    bool writeCommonResources(std::string& error);
+    bool writeCommonParts(std::string& error);
+    bool writeText(const std::string& gamePath, const std::string& text, std::string& error);
+
+    std::filesystem::path output_;
+    std::filesystem::path sources_;
+};
+
+}  // namespace tools::content
