@@ -1,0 +1,169 @@
+#include "com/kovra/bitmap/BitmapLibrary.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/utils/BitmapUtils.h"
+#include "platform/display/MovieClip.h"
+
+namespace com::kovra::bitmap {
+
+using errors::throwError;
+using utils::BitmapUtils;
+
+namespace {
+
+BitmapLibrary::ScaleSource& appScaleSource() {
+    static BitmapLibrary::ScaleSource source;
+    return source;
+}
+
+BitmapLibrary::ScaleSource& deviceZoomSource() {
+    static BitmapLibrary::ScaleSource source;
+    return source;
+}
+
+// The global scale is not a number until the root view is on the stage; art rasterised
+// before that is drawn at 1 rather than at no size at all.
+double scaleFrom(const BitmapLibrary::ScaleSource& source) {
+    if (!source) return 1;
+    const double value = source();
+    return std::isfinite(value) ? value : 1;
+}
+
+}  // namespace
+
+void BitmapLibrary::setScaleSources(ScaleSource appScale, ScaleSource deviceZoom) {
+    appScaleSource() = std::move(appScale);
+    deviceZoomSource() = std::move(deviceZoom);
+}
+
+BitmapLibrary& BitmapLibrary::getInstance() {
+    // Never destroyed, like the other singletons: it stays reachable to the end.
+    static const SingletonEnforcer token{};
+    static BitmapLibrary* const singleton = new BitmapLibrary(&token);
+    return *singleton;
+}
+
+BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {
+    if (singletonEnforcer == nullptr) throwError("this is a singleton");
+}
+
+void BitmapLibrary::addLevelAnimations(const std::vector<std::string>& animations, double zoom) {
+    addAnimations(animations, level_, zoom);
+}
+
+void BitmapLibrary::addCommonAnimations(const std::vector<std::string>& animations, double zoom) {
+    addAnimations(animations, permanent_, zoom);
+}
+
+void BitmapLibrary::addStateAnimations(const std::vector<std::string>& animations, double zoom) {
+    addAnimations(animations, state_, zoom);
+}
+
+void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, double zoom) {
+    addParts(animations, level_, zoom);
+}
+
+void BitmapLibrary::addCommonParts(const std::vector<std::string>& animations, double zoom) {
+    addParts(animations, permanent_, zoom);
+}
+
+void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, double zoom) {
+    addParts(animations, state_, zoom);
+}
+
+void BitmapLibrary::addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
+                                  double zoom) {
+    if (zoom == -1) zoom = defaultAnimationZoom();
+    const std::size_t count = animations.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& name = animations[i];
+        if (isCached(name)) continue;
+        animations_[name] = Entry{createAnimatedBitmap(name, zoom), nullptr};
+        animationType.push_back(name);
+    }
+}
+
+void BitmapLibrary::addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType,
+                             double zoom) {
+    if (zoom == -1) zoom = defaultPartZoom();
+    const std::size_t count = parts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& name = parts[i];
+        if (isCached(name)) continue;
+        animations_[name] = Entry{nullptr, createPartBmpData(name, zoom)};
+        animationType.push_back(name);
+    }
+}
+
+std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string& name, double zoom) const {
+    const std::shared_ptr<platform::display::MovieClip> clip = loader::AssetsLibrary::getInstance().getAsset(name);
+    if (!clip) {
+        throwError("trying to create animated bitmap null");
+        return nullptr;
+    }
+    return BitmapUtils::FrameToBitmapWithZoom(clip, zoom);
+}
+
+std::shared_ptr<AnimatedBitmapData> BitmapLibrary::createAnimatedBitmap(const std::string& name, double zoom) const {
+    const std::shared_ptr<platform::display::MovieClip> clip = loader::AssetsLibrary::getInstance().getAsset(name);
+    if (!clip) {
+        throwError("trying to create animated bitmap null");
+        return nullptr;
+    }
+    std::shared_ptr<AnimatedBitmapData> record = BitmapUtils::MCToAnimatedBitmap(clip, zoom);
+    record->name = name;
+    return record;
+}
+
+void BitmapLibrary::clearAllLevelAnimations() { clearAnimations(level_); }
+
+void BitmapLibrary::clearAllStateAnimations() { clearAnimations(state_); }
+
+void BitmapLibrary::clearAnimations(std::vector<std::string>& animationType) {
+    std::vector<std::string> names;
+    names.swap(animationType);
+    for (const std::string& name : names) {
+        const auto it = animations_.find(name);
+        if (it == animations_.end() || it->second.empty()) {
+            throwError(" missing bmpData to clear: " + name);
+            continue;
+        }
+        // Not disposed: a view may still show these images. They go with their last holder.
+        animations_.erase(it);
+    }
+}
+
+std::shared_ptr<AnimatedBitmapData> BitmapLibrary::getAnimation(const std::string& name) const {
+    const auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : it->second.animation;
+}
+
+std::shared_ptr<BitmapFrame> BitmapLibrary::getPart(const std::string& name) const {
+    const auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : it->second.part;
+}
+
+bool BitmapLibrary::hasAnimation(const std::string& name) const { return isCached(name); }
+
+bool BitmapLibrary::hasFrame(const std::string& name) const { return getPart(name) != nullptr; }
+
+bool BitmapLibrary::hasAnimatedBitmap(const std::string& name) const { return getAnimation(name) != nullptr; }
+
+bool BitmapLibrary::isCached(const std::string& name) const {
+    const auto it = animations_.find(name);
+    return it != animations_.end() && !it->second.empty();
+}
+
+double BitmapLibrary::defaultAnimationZoom() { return scaleFrom(appScaleSource()) * scaleFrom(deviceZoomSource()); }
+
+double BitmapLibrary::defaultPartZoom() {
+    const double scale = defaultAnimationZoom();
+    return scale + scale * 0.1;
+}
+
+}  // namespace com::kovra::bitmap

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "com/kovra/bitmap/AnimatedBitmapData.h"
+#include "com/kovra/bitmap/BitmapFrame.h"
+
+namespace com::kovra::bitmap {
+
+// The one cache of rasterised art, by library clip name: animations (whole timelines)
+// and parts (single images). Names live in one of three scopes: permanent (the common
+// art, never released), level and state (released when the place or the game state
+// ends). A name is rasterised once whatever its scope; adding it again to any scope
+// does nothing, so it is released with the scope it was first added to.
+//
+// Releasing a scope only drops the cache's references. Records and images are shared
+// with the views showing them, which keep them alive (and on screen) until they let go;
+// the last holder frees the pixels.
+class BitmapLibrary {
+    class SingletonEnforcer {
+        friend class BitmapLibrary;
+        SingletonEnforcer() = default;
+    };
+
+public:
+    // Where the default rendering scale comes from: the root view's global scale and
+    // the device's content zoom. Either one left unset (or answering a value that is not
+    // a finite number) counts as 1.
+    using ScaleSource = std::function<double()>;
+    static void setScaleSources(ScaleSource appScale, ScaleSource deviceZoom);
+
+    static BitmapLibrary& getInstance();
+
+    // Without the token this reports the misuse and still builds a cache of its own,
+    // unrelated to getInstance()'s.
+    explicit BitmapLibrary(const SingletonEnforcer* singletonEnforcer);
+    BitmapLibrary(const BitmapLibrary&) = delete;
+    BitmapLibrary& operator=(const BitmapLibrary&) = delete;
+
+    // A zoom of -1 means the default: the global scale times the device zoom for
+    // animations, and one tenth more than that for parts, so that small pieces stay
+    // sharp. A clip the asset library lacks is reported and cached as missing; a later
+    // add tries it again.
+    void addLevelAnimations(const std::vector<std::string>& animations, double zoom = -1);
+    void addCommonAnimations(const std::vector<std::string>& animations, double zoom = -1);
+    void addStateAnimations(const std::vector<std::string>& animations, double zoom = -1);
+    void addLevelParts(const std::vector<std::string>& animations, double zoom = -1);
+    void addCommonParts(const std::vector<std::string>& animations, double zoom = -1);
+    void addStateParts(const std::vector<std::string>& animations, double zoom = -1);
+
+    // Forget every name of the scope (animations and parts) and start it afresh.
+    void clearAllLevelAnimations();
+    void clearAllStateAnimations();
+
+    // Null for a name that is missing, failed, or names a part.
+    std::shared_ptr<AnimatedBitmapData> getAnimation(const std::string& name) const;
+    // Null for a name that is missing, failed, or names an animation.
+    std::shared_ptr<BitmapFrame> getPart(const std::string& name) const;
+    // An animation or a part is cached under the name.
+    bool hasAnimation(const std::string& name) const;
+    bool hasFrame(const std::string& name) const;
+    bool hasAnimatedBitmap(const std::string& name) const;
+
+private:
+    // Both null when rasterising the name failed.
+    struct Entry {
+        std::shared_ptr<AnimatedBitmapData> animation;
+        std::shared_ptr<BitmapFrame> part;
+        bool empty() const { return !animation && !part; }
+    };
+
+    void addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
+                       double zoom);
+    void addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType, double zoom);
+    std::shared_ptr<BitmapFrame> createPartBmpData(const std::string& name, double zoom) const;
+    std::shared_ptr<AnimatedBitmapData> createAnimatedBitmap(const std::string& name, double zoom) const;
+    void clearAnimations(std::vector<std::string>& animationType);
+    // Whether the name holds a live entry, so that adding it again does nothing.
+    bool isCached(const std::string& name) const;
+
+    static double defaultAnimationZoom();
+    static double defaultPartZoom();
+
+    std::unordered_map<std::string, Entry> animations_;
+    std::vector<std::string> permanent_;
+    std::vector<std::string> level_;
+    std::vector<std::string> state_;
+};
+
+}  // namespace com::kovra::bitmap

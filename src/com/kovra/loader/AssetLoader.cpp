@@ -1,0 +1,79 @@
+#include "com/kovra/loader/AssetLoader.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "com/kovra/errors/throwError.h"
+#include "platform/core/Event.h"
+#include "platform/core/EventQueue.h"
+#include "platform/io/AppFolders.h"
+#include "platform/library/Loader.h"
+
+namespace com::kovra::loader {
+
+using platform::core::Event;
+
+AssetLoader::AssetLoader(std::string id, std::string path, Callback callBack)
+    : BasicLoader(std::move(id), std::move(path), std::move(callBack)) {}
+
+AssetLoader::~AssetLoader() { stopListening(); }
+
+void AssetLoader::init() {
+    loader_ = std::make_shared<platform::library::Loader>();
+    completeKey_ = loader_->addEventListener(Event::COMPLETE, [this](Event& evt) {
+        // The callback may release this library: this loader stays alive until the
+        // completion is over, and dispose() knows not to free the dispatching loader.
+        const std::shared_ptr<BasicLoader> self = weak_from_this().lock();
+        completing_ = true;
+        onCompleted(evt);
+        completing_ = false;
+    });
+
+    const std::optional<std::filesystem::path> file = platform::io::AppFolders::inApplicationFolder(path_);
+    std::error_code error;
+    if (file && std::filesystem::is_regular_file(*file, error)) {
+        path_ = file->string();
+    } else {
+        errors::throwError("file not found: " + path_);
+    }
+    // Started even so: the platform answers a missing file with its error event, which
+    // nobody here listens to. A path that leaves the application folder is never opened.
+    loader_->load(file.value_or(std::filesystem::path()));
+}
+
+std::shared_ptr<platform::display::MovieClip> AssetLoader::getMovieClipById(const std::string& /*id*/) {
+    return nullptr;
+}
+
+std::shared_ptr<platform::media::Sound> AssetLoader::getSoundById(const std::string& /*id*/) { return nullptr; }
+
+void AssetLoader::onCompleted(Event& evt) {
+    stopListening();
+    if (hasLoaded) {
+        // Held by the dispatch: a listener may dispose this loader, which drops it.
+        const auto signal = hasLoaded;
+        signal->dispatch(id_);
+    }
+    BasicLoader::onCompleted(evt);
+}
+
+void AssetLoader::dispose() {
+    elementsInLibrary_.reset();
+    if (loader_) {
+        stopListening();
+        loader_->unload();
+        // Released from inside its own completion, the platform's loader is still in its
+        // dispatch: it is let go on the next delivery, once that dispatch is over.
+        if (completing_) platform::core::EventQueue::main().post([retired = std::move(loader_)] {});
+        loader_.reset();
+    }
+    BasicLoader::dispose();
+}
+
+void AssetLoader::stopListening() {
+    if (loader_) loader_->removeEventListener(Event::COMPLETE, completeKey_);
+}
+
+}  // namespace com::kovra::loader

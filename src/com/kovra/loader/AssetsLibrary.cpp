@@ -1,0 +1,128 @@
+#include "com/kovra/loader/AssetsLibrary.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/loader/AssetLoader.h"
+#include "com/kovra/loader/ElementLoader.h"
+#include "com/kovra/loader/LibraryLoader.h"
+#include "platform/display/MovieClip.h"
+
+namespace com::kovra::loader {
+
+using errors::throwError;
+using platform::display::MovieClip;
+
+AssetsLibrary& AssetsLibrary::getInstance() {
+    // Never destroyed: libraries stay loaded to the end of the run, and their clips may
+    // be on display while static objects are torn down. It stays reachable, so leak
+    // checkers do not count it.
+    static const SingletonEnforcer token{};
+    static AssetsLibrary* const singleton = new AssetsLibrary(&token);
+    return *singleton;
+}
+
+AssetsLibrary::AssetsLibrary(const SingletonEnforcer* singletonEnforcer) {
+    if (singletonEnforcer == nullptr) throwError("this is a singleton");
+}
+
+AssetsLibrary::~AssetsLibrary() {
+    // The loaders call back into this registry on completion.
+    for (auto& [id, library] : libraryById_) library->dispose();
+}
+
+void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Callback callBack, bool isForState,
+                              bool isOnStage) {
+    if (libraryById_.contains(id)) {
+        throwError("library already loaded");
+        // Asked for twice, the library no longer goes with the state: it stays until it
+        // is released by id.
+        std::erase(librariesLoaded_, id);
+        if (callBack) callBack();
+        return;
+    }
+    if (isForState) librariesLoaded_.push_back(id);
+    std::shared_ptr<AssetLoader> library;
+    if (isOnStage) {
+        library = std::make_shared<ElementLoader>(id, url, std::move(callBack));
+    } else {
+        library = std::make_shared<LibraryLoader>(id, url, std::move(callBack));
+    }
+    libraryById_[id] = library;
+    library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
+    library->init();
+}
+
+void AssetsLibrary::onLibraryLoaded(const std::string& id) {
+    const std::shared_ptr<AssetLoader> library = getLibraryById(id);
+    if (!library || !library->elementsInLibrary()) return;
+    for (const std::string& name : *library->elementsInLibrary()) {
+        if (assetsToLibrary_.contains(name)) {
+            throwError("trying to add a reference to an already existing asset " + name);
+        }
+        assetsToLibrary_[name] = id;
+    }
+}
+
+std::shared_ptr<AssetLoader> AssetsLibrary::getLibraryById(const std::string& id) const {
+    const auto found = libraryById_.find(id);
+    return found == libraryById_.end() ? nullptr : found->second;
+}
+
+bool AssetsLibrary::isLoaded(const std::string& libId) const {
+    const std::shared_ptr<AssetLoader> library = getLibraryById(libId);
+    return library && library->isLoaded();
+}
+
+std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId) {
+    const auto found = assetsToLibrary_.find(assetId);
+    if (found == assetsToLibrary_.end()) {
+        throwError("no asset find MC" + assetId);
+        return nullptr;
+    }
+    const std::shared_ptr<AssetLoader> library = getLibraryById(found->second);
+    return library ? library->getMovieClipById(assetId) : nullptr;
+}
+
+std::shared_ptr<platform::media::Sound> AssetsLibrary::getSound(const std::string& /*assetId*/) { return nullptr; }
+
+std::shared_ptr<const std::vector<std::string>> AssetsLibrary::getAllAssetsFromLibrary(const std::string& libId) const {
+    const std::shared_ptr<AssetLoader> library = getLibraryById(libId);
+    return library ? library->elementsInLibrary() : nullptr;
+}
+
+bool AssetsLibrary::hasAsset(const std::string& assetId) const { return assetsToLibrary_.contains(assetId); }
+
+void AssetsLibrary::disposeNonPermanent() {
+    const std::vector<std::string> ids = librariesLoaded_;
+    for (const std::string& id : ids) disposeLibrary(id);
+    librariesLoaded_.clear();
+}
+
+void AssetsLibrary::disposeLibraryById(const std::string& id) {
+    disposeLibrary(id);
+    const auto found = std::find(librariesLoaded_.begin(), librariesLoaded_.end(), id);
+    if (found == librariesLoaded_.end()) {
+        throwError(" missing library " + id);
+    } else {
+        librariesLoaded_.erase(found);
+    }
+}
+
+void AssetsLibrary::disposeLibrary(const std::string& id) {
+    const std::shared_ptr<AssetLoader> library = getLibraryById(id);
+    if (!library) return;
+    onLibraryDisposed(id);
+    library->dispose();
+    libraryById_.erase(id);
+}
+
+void AssetsLibrary::onLibraryDisposed(const std::string& id) {
+    const std::shared_ptr<AssetLoader> library = getLibraryById(id);
+    if (!library || !library->elementsInLibrary()) return;
+    // Every name the library gave goes, also one that a later library has taken over.
+    for (const std::string& name : *library->elementsInLibrary()) assetsToLibrary_.erase(name);
+}
+
+}  // namespace com::kovra::loader

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+class MovieClip;
+}
+namespace platform::media {
+class Sound;
+}
+
+namespace com::kovra::loader {
+
+class AssetLoader;
+
+// The one registry of resource libraries. A library is loaded under an id of the
+// caller's choosing; once in, each of its assets is reached by the asset's name alone,
+// whatever library gave it. A library lives for the whole run (permanent) or until the
+// running game state releases it (per state); any library can be released by id.
+//
+// A name that two libraries give belongs to the one that completed last, and releasing
+// either library forgets the name.
+class AssetsLibrary {
+    // Only AssetsLibrary can make one, so only getInstance() builds the shared registry.
+    class SingletonEnforcer {
+        friend class AssetsLibrary;
+        SingletonEnforcer() = default;
+    };
+
+public:
+    using Callback = std::function<void()>;
+
+    static AssetsLibrary& getInstance();
+
+    // Without the token this reports the misuse and still builds a working registry of
+    // its own, unrelated to getInstance()'s.
+    explicit AssetsLibrary(const SingletonEnforcer* singletonEnforcer);
+    // Releases whatever is still registered.
+    ~AssetsLibrary();
+    AssetsLibrary(const AssetsLibrary&) = delete;
+    AssetsLibrary& operator=(const AssetsLibrary&) = delete;
+
+    // Starts loading the library file at the game path `url` under `id`: per state when
+    // `isForState`, an element library when `isOnStage`, else a class library. The
+    // callback runs once the library's names are registered (isLoaded is still false
+    // then). An id registered already, loaded or loading, is reported; it becomes
+    // permanent and the callback runs at once, with nothing loaded.
+    void loadAsset(const std::string& id, const std::string& url, Callback callBack = nullptr, bool isForState = true,
+                   bool isOnStage = true);
+    // False for an id that is still loading or not registered.
+    bool isLoaded(const std::string& libId) const;
+    // The asset of that name: for an element library the same clip on every call, for a
+    // class library a new one. An unknown name is reported and gives null.
+    std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId);
+    // A sound of that class name, or null.
+    std::shared_ptr<platform::media::Sound> getSound(const std::string& assetId);
+    // The asset names of one library; null while it loads or when it is not registered.
+    std::shared_ptr<const std::vector<std::string>> getAllAssetsFromLibrary(const std::string& libId) const;
+    bool hasAsset(const std::string& assetId) const;
+    // Releases every per-state library; permanent ones stay.
+    void disposeNonPermanent();
+    // Releases one library. One that is not per state is reported as " missing library "
+    // + id, and released all the same.
+    void disposeLibraryById(const std::string& id);
+
+private:
+    void onLibraryLoaded(const std::string& id);
+    std::shared_ptr<AssetLoader> getLibraryById(const std::string& id) const;
+    void disposeLibrary(const std::string& id);
+    void onLibraryDisposed(const std::string& id);
+
+    std::map<std::string, std::shared_ptr<AssetLoader>> libraryById_;
+    std::map<std::string, std::string> assetsToLibrary_;
+    // The per-state ids, in the order their loads started.
+    std::vector<std::string> librariesLoaded_;
+};
+
+}  // namespace com::kovra::loader

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/kovra/loader/GroupLoaderItem.h"
+
+namespace com::kovra::loader {
+
+// Loads a list of libraries through the registry and calls back once, when all of them
+// are in. The constructor starts every load; an item whose id is registered already
+// counts as in at once, so a group of such items calls back before its constructor
+// returns. A group of no items, or with an item that never completes, never calls back.
+//
+// The group need not be kept: the loads it started hold what they need to finish it.
+class GroupLoading {
+public:
+    using Callback = std::function<void()>;
+
+    // stateId and isForState are accepted for the callers' sake and not consulted: each
+    // item's own isForState decides its scope.
+    GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, const std::string& stateId,
+                 bool isForState = true);
+
+private:
+    struct Progress {
+        int itemsToLoad = 0;
+        int itemsLoaded = 0;
+        Callback callBack;
+    };
+
+    static void onItemCompleted(Progress& progress);
+
+    std::shared_ptr<Progress> progress_;
+};
+
+}  // namespace com::kovra::loader

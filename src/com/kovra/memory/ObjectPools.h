@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "com/kovra/memory/ObjectPool.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
+
+namespace com::kovra::memory {
+
+// The game's pools, made once at start-up and never purged, with the operations that
+// lend and take back each kind of object and reset what must be reset.
+//
+// Every pool is fixed: a borrow beyond its size reports the exhaustion and answers
+// null, and every caller checks for it. Give back only what was borrowed, and only once.
+class ObjectPools {
+public:
+    static inline ObjectPool<platform::display::Point> PointPool;
+    static inline ObjectPool<platform::display::Matrix> MatrixPool;
+    static inline ObjectPool<platform::display::Rectangle> RectanglePool;
+    static inline ObjectPool<platform::display::Sprite> SpritePool;
+
+    static constexpr int MATRICES = 3;
+    static constexpr int POINTS = 6;
+    static constexpr int RECTANGLES = 1;
+    static constexpr int SPRITES = 1400;
+
+    // Fills the matrix, point, rectangle and sprite pools, in this order. Called again,
+    // it starts them afresh.
+    static void init();
+
+    // Sets x and y to 0 and gives the point back.
+    static void returnPoint(std::shared_ptr<platform::display::Point> obj);
+    // A point with these coordinates, or null when all six are out.
+    static std::shared_ptr<platform::display::Point> borrowPoint(double x, double y);
+    // Takes the children off, clears the mask, makes the transformation the identity,
+    // the sprite visible and opaque, and gives it back. Its drawing and name stay.
+    static void returnSprite(std::shared_ptr<platform::display::Sprite> obj);
+    static std::shared_ptr<platform::display::Sprite> borrowSprite();
+    // Resets the matrix to the identity and gives it back.
+    static void returnMatrix(std::shared_ptr<platform::display::Matrix> obj);
+    // The identity, or null when all three are out.
+    static std::shared_ptr<platform::display::Matrix> borrowMatrix();
+};
+
+}  // namespace com::kovra::memory

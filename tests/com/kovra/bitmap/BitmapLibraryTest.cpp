@@ -1,0 +1,208 @@
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "com/kovra/bitmap/AnimatedBitmapData.h"
+#include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/TestLibrary.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/memory/ObjectPools.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/MovieClip.h"
+
+using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::memory::ObjectPools;
+using platform::core::ErrorCapture;
+using test_library::at;
+using test_library::frameMarker;
+using test_library::rectangle;
+using test_library::symbol;
+
+namespace {
+
+class BitmapLibraryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        loaded_ = test_library::loadPermanent(
+            "bitmaplibrary_test", {
+                                      symbol("bl_walk", 3, {frameMarker(3)}),
+                                      symbol("bl_jump", 2, {frameMarker(2)}),
+                                      symbol("bl_part", 1, {rectangle("", 10, 4, 0xFF2255DD, {at(1, 1, 0.5, 0)})}),
+                                  });
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(loaded_);
+        ObjectPools::init();
+    }
+    void TearDown() override { BitmapLibrary::setScaleSources(nullptr, nullptr); }
+
+    // A cache of its own for each test: the shared one never releases its permanent
+    // scope. Made without the token, which is reported.
+    static std::unique_ptr<BitmapLibrary> makeLibrary() {
+        const ErrorCapture quiet;
+        return std::make_unique<BitmapLibrary>(nullptr);
+    }
+
+    std::unique_ptr<BitmapLibrary> library = makeLibrary();
+
+private:
+    static inline bool loaded_ = false;
+};
+
+TEST_F(BitmapLibraryTest, OneSharedInstanceAndAReportForAnyOther) {
+    {
+        const ErrorCapture errors;
+        EXPECT_EQ(&BitmapLibrary::getInstance(), &BitmapLibrary::getInstance());
+        EXPECT_TRUE(errors.empty());
+    }
+    const ErrorCapture errors;
+    const BitmapLibrary other(nullptr);
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"this is a singleton"});
+}
+
+TEST_F(BitmapLibraryTest, ANameIsCachedOnceAndReleasedWithTheScopeItWasFirstAddedTo) {
+    const ErrorCapture errors;
+    library->addLevelAnimations({"bl_walk"});
+    const auto walk = library->getAnimation("bl_walk");
+    ASSERT_TRUE(walk);
+
+    library->addCommonAnimations({"bl_walk", "bl_jump"});
+    library->addStateAnimations({"bl_walk"});
+    library->addStateParts({"bl_walk"});
+    EXPECT_EQ(library->getAnimation("bl_walk"), walk);
+    EXPECT_FALSE(library->hasFrame("bl_walk"));
+
+    library->clearAllStateAnimations();
+    EXPECT_TRUE(library->hasAnimation("bl_walk"));
+
+    library->clearAllLevelAnimations();
+    EXPECT_FALSE(library->hasAnimation("bl_walk"));
+    EXPECT_FALSE(library->getAnimation("bl_walk"));
+    EXPECT_TRUE(library->hasAnimation("bl_jump"));
+
+    // The list was started afresh: a second clear has nothing to release.
+    library->clearAllLevelAnimations();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BitmapLibraryTest, AMissingClipIsReportedCachedAsMissingAndTriedAgain) {
+    ErrorCapture errors;
+    library->addStateAnimations({"bl_missing", "bl_walk"});
+    EXPECT_EQ(errors.messages(),
+              (std::vector<std::string>{"no asset find MCbl_missing", "trying to create animated bitmap null"}));
+    EXPECT_FALSE(library->hasAnimation("bl_missing"));
+    EXPECT_FALSE(library->hasFrame("bl_missing"));
+    EXPECT_FALSE(library->hasAnimatedBitmap("bl_missing"));
+    EXPECT_FALSE(library->getAnimation("bl_missing"));
+    EXPECT_FALSE(library->getPart("bl_missing"));
+    EXPECT_TRUE(library->hasAnimatedBitmap("bl_walk"));
+
+    errors.clear();
+    library->addStateParts({"bl_missing"});
+    EXPECT_TRUE(errors.contains("trying to create animated bitmap null"));
+
+    // The failed name stands in the scope once per attempt.
+    errors.clear();
+    library->clearAllStateAnimations();
+    EXPECT_EQ(errors.messages(), (std::vector<std::string>{" missing bmpData to clear: bl_missing",
+                                                           " missing bmpData to clear: bl_missing"}));
+    EXPECT_FALSE(library->hasAnimation("bl_walk"));
+}
+
+TEST_F(BitmapLibraryTest, PartsAndAnimationsAnswerTheirOwnQueries) {
+    library->addLevelParts({"bl_part"}, 1);
+    library->addLevelAnimations({"bl_walk"}, 1);
+
+    EXPECT_TRUE(library->hasAnimation("bl_part"));
+    EXPECT_TRUE(library->hasFrame("bl_part"));
+    EXPECT_FALSE(library->hasAnimatedBitmap("bl_part"));
+    EXPECT_FALSE(library->getAnimation("bl_part"));
+    const auto part = library->getPart("bl_part");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->zoom, 1);
+    EXPECT_EQ(part->bitmapData->width(), 11);
+
+    EXPECT_TRUE(library->hasAnimation("bl_walk"));
+    EXPECT_FALSE(library->hasFrame("bl_walk"));
+    EXPECT_TRUE(library->hasAnimatedBitmap("bl_walk"));
+    EXPECT_FALSE(library->getPart("bl_walk"));
+    const auto walk = library->getAnimation("bl_walk");
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->name, "bl_walk");
+    EXPECT_EQ(walk->frames.size(), 3u);
+    EXPECT_EQ(walk->zoom, 1);
+}
+
+TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double appScale, deviceZoom, animation, part;
+    };
+    const std::vector<Case> cases = {
+        {1.5, 1.0, 1.5, 1.65},
+        {2.0, 1.37, 2.74, 3.014},
+        // Before the root view is on the stage the global scale is not known yet.
+        {NaN, 1.2, 1.2, 1.32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.appScale << " x " << c.deviceZoom);
+        BitmapLibrary::setScaleSources([g = c.appScale] { return g; }, [z = c.deviceZoom] { return z; });
+        auto cache = makeLibrary();
+        cache->addLevelAnimations({"bl_walk"});
+        cache->addLevelParts({"bl_part"});
+        cache->addLevelAnimations({"bl_jump"}, 1);
+        EXPECT_DOUBLE_EQ(cache->getAnimation("bl_walk")->zoom, c.animation);
+        EXPECT_DOUBLE_EQ(cache->getPart("bl_part")->zoom, c.part);
+        EXPECT_EQ(cache->getAnimation("bl_jump")->zoom, 1);
+    }
+
+    BitmapLibrary::setScaleSources(nullptr, nullptr);
+    library->addLevelAnimations({"bl_walk"});
+    library->addLevelParts({"bl_part"});
+    EXPECT_EQ(library->getAnimation("bl_walk")->zoom, 1);
+    EXPECT_DOUBLE_EQ(library->getPart("bl_part")->zoom, 1.1);
+}
+
+// The library's clip is shared by everyone who asks for it: rasterising it again after
+// its scope was released must give the same images.
+TEST_F(BitmapLibraryTest, RasterisingAgainAfterAClearGivesTheSameImages) {
+    const auto clip = AssetsLibrary::getInstance().getAsset("bl_walk");
+    ASSERT_TRUE(clip);
+    const auto* root = clip->parent();
+    ASSERT_NE(root, nullptr);
+    const int index = root->getChildIndex(clip);
+
+    library->addLevelAnimations({"bl_walk"}, 2);
+    library->addLevelParts({"bl_jump"}, 2);
+    const auto first = library->getAnimation("bl_walk");
+    const auto firstPart = library->getPart("bl_jump");
+    library->clearAllLevelAnimations();
+    library->addLevelAnimations({"bl_walk"}, 2);
+    library->addLevelParts({"bl_jump"}, 2);
+    const auto second = library->getAnimation("bl_walk");
+    const auto secondPart = library->getPart("bl_jump");
+
+    ASSERT_TRUE(first && second && firstPart && secondPart);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(second->bitmapFrame.size(), first->bitmapFrame.size());
+    for (std::size_t i = 0; i < first->bitmapFrame.size(); ++i) {
+        const auto& a = *first->bitmapFrame[i];
+        const auto& b = *second->bitmapFrame[i];
+        EXPECT_EQ(b.boundsX, a.boundsX);
+        EXPECT_EQ(b.bitmapData->toPixelBuffer().pixels, a.bitmapData->toPixelBuffer().pixels);
+    }
+    EXPECT_EQ(secondPart->bitmapData->width(), firstPart->bitmapData->width());
+    EXPECT_EQ(clip->scaleX(), 1);
+    EXPECT_EQ(clip->scaleY(), 1);
+    EXPECT_EQ(clip->parent(), root);
+    EXPECT_EQ(root->getChildIndex(clip), index);
+}
+
+}  // namespace

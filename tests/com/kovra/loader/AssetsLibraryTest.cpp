@@ -1,0 +1,267 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/LibraryFolder.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Sprite.h"
+
+using com::kovra::loader::AssetsLibrary;
+using loader_test::LibraryFolder;
+using platform::core::ErrorCapture;
+using platform::display::MovieClip;
+using platform::display::Sprite;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class AssetsLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library = std::make_unique<AssetsLibrary>(nullptr);
+        EXPECT_EQ(errors.messages(), Names{"this is a singleton"});
+        errors.clear();
+    }
+
+    // Loads and completes a library of `assets` at "/<id>.swf".
+    void loadLibrary(const std::string& id, const Names& assets, bool isForState = true) {
+        folder.writeLibrary("/" + id + ".swf", assets);
+        library->loadAsset(id, "/" + id + ".swf", nullptr, isForState);
+        LibraryFolder::deliver();
+        ASSERT_TRUE(library->isLoaded(id)) << id;
+    }
+
+    ErrorCapture errors;
+    LibraryFolder folder;
+    std::unique_ptr<AssetsLibrary> library;
+};
+
+TEST_F(AssetsLibraryTest, OneSharedRegistry) {
+    EXPECT_EQ(&AssetsLibrary::getInstance(), &AssetsLibrary::getInstance());
+}
+
+TEST_F(AssetsLibraryTest, AnElementLibraryCompletesLaterWithItsNamesInBeforeItsCallback) {
+    folder.writeLibrary("/commons/resources.swf", {"hero", "door"});
+    int calls = 0;
+    bool namesDuringCallback = false;
+    bool loadedDuringCallback = true;
+    library->loadAsset(
+        "commons_resources.swf", "/commons/resources.swf",
+        [&] {
+            ++calls;
+            namesDuringCallback = library->hasAsset("hero") && library->hasAsset("door");
+            loadedDuringCallback = library->isLoaded("commons_resources.swf");
+        },
+        false);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(library->isLoaded("commons_resources.swf"));
+    EXPECT_EQ(library->getAllAssetsFromLibrary("commons_resources.swf"), nullptr);
+    EXPECT_FALSE(library->hasAsset("hero"));
+
+    LibraryFolder::deliver();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(namesDuringCallback);
+    EXPECT_FALSE(loadedDuringCallback);
+    EXPECT_TRUE(library->isLoaded("commons_resources.swf"));
+    ASSERT_NE(library->getAllAssetsFromLibrary("commons_resources.swf"), nullptr);
+    EXPECT_EQ(*library->getAllAssetsFromLibrary("commons_resources.swf"), (Names{"hero", "door"}));
+
+    // Every asset waits at frame 1, stopped with its nested clips, at the origin.
+    for (const char* name : {"hero", "door"}) {
+        const auto clip = library->getAsset(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name(), name);
+        EXPECT_EQ(clip->currentFrame(), 1);
+        EXPECT_FALSE(clip->isPlaying());
+        EXPECT_EQ(clip->x(), 0);
+        EXPECT_EQ(clip->y(), 0);
+        const auto inner = std::dynamic_pointer_cast<MovieClip>(clip->getChildByName("inner"));
+        ASSERT_NE(inner, nullptr);
+        EXPECT_FALSE(inner->isPlaying());
+        EXPECT_EQ(inner->currentFrame(), 1);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(folder.uncaught().empty());
+}
+
+TEST_F(AssetsLibraryTest, AnElementAssetIsTheSameClipOnEveryCallEvenAfterItLeftTheRoot) {
+    loadLibrary("parts", {"hero"});
+    const auto hero = library->getAsset("hero");
+    ASSERT_NE(hero, nullptr);
+    const auto holder = std::make_shared<Sprite>();
+    holder->addChild(hero);
+    hero->setX(99);
+    EXPECT_EQ(library->getAsset("hero"), hero);
+    EXPECT_EQ(hero->parent(), holder.get());
+    EXPECT_EQ(hero->x(), 99);
+}
+
+TEST_F(AssetsLibraryTest, AClassLibraryGivesItsClassNamesAndANewClipOnEveryCall) {
+    folder.writeLibrary("/classes.swf", {"hero"});
+    library->loadAsset("classes", "/classes.swf", nullptr, true, false);
+    LibraryFolder::deliver();
+    ASSERT_NE(library->getAllAssetsFromLibrary("classes"), nullptr);
+    EXPECT_EQ(*library->getAllAssetsFromLibrary("classes"), (Names{"Inner", "Part"}));
+    const auto first = library->getAsset("Part");
+    const auto second = library->getAsset("Part");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->totalFrames(), 3);
+    // Its exported instances are no assets of a class library.
+    EXPECT_EQ(library->getAsset("hero"), nullptr);
+    EXPECT_EQ(errors.messages(), Names{"no asset find MChero"});
+}
+
+TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackAtOnceAndMakesItPermanent) {
+    folder.writeLibrary("/level.swf", {"hero"});
+    int firstCalls = 0;
+    int secondCalls = 0;
+    bool assetDuringSecond = true;
+    library->loadAsset("level", "/level.swf", [&] { ++firstCalls; });
+    library->loadAsset("level", "/elsewhere.swf", [&] {
+        ++secondCalls;
+        assetDuringSecond = library->hasAsset("hero");
+    });
+    EXPECT_EQ(errors.messages(), Names{"library already loaded"});
+    EXPECT_EQ(secondCalls, 1);
+    EXPECT_FALSE(assetDuringSecond);
+    EXPECT_EQ(firstCalls, 0);
+
+    LibraryFolder::deliver();
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(secondCalls, 1);
+
+    library->disposeNonPermanent();
+    EXPECT_TRUE(library->isLoaded("level"));
+    EXPECT_TRUE(library->hasAsset("hero"));
+}
+
+TEST_F(AssetsLibraryTest, ANameGivenByTwoLibrariesBelongsToTheLastAndGoesWithEither) {
+    loadLibrary("first", {"hero", "door"});
+    const auto firstHero = library->getAsset("hero");
+    EXPECT_TRUE(errors.empty());
+
+    loadLibrary("second", {"hero"});
+    EXPECT_EQ(errors.messages(), Names{"trying to add a reference to an already existing asset hero"});
+    const auto secondHero = library->getAsset("hero");
+    ASSERT_NE(secondHero, nullptr);
+    EXPECT_NE(secondHero, firstHero);
+    errors.clear();
+
+    library->disposeLibraryById("first");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(library->hasAsset("hero"));
+    EXPECT_FALSE(library->hasAsset("door"));
+    EXPECT_EQ(library->getAsset("hero"), nullptr);
+    EXPECT_EQ(errors.messages(), Names{"no asset find MChero"});
+    EXPECT_TRUE(library->isLoaded("second"));
+}
+
+TEST_F(AssetsLibraryTest, PerStateLibrariesGoWithTheStateAndTheirClipsStop) {
+    loadLibrary("commons", {"button"}, false);
+    loadLibrary("menu", {"ship"});
+    loadLibrary("comic", {"page"});
+    const auto ship = library->getAsset("ship");
+    const auto button = library->getAsset("button");
+    ship->play();
+    button->play();
+
+    library->disposeNonPermanent();
+    EXPECT_FALSE(library->isLoaded("menu"));
+    EXPECT_FALSE(library->isLoaded("comic"));
+    EXPECT_FALSE(library->hasAsset("ship"));
+    EXPECT_FALSE(library->hasAsset("page"));
+    EXPECT_EQ(library->getAllAssetsFromLibrary("menu"), nullptr);
+    EXPECT_FALSE(ship->isPlaying());
+
+    EXPECT_TRUE(library->isLoaded("commons"));
+    EXPECT_EQ(library->getAsset("button"), button);
+    EXPECT_TRUE(button->isPlaying());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AssetsLibraryTest, ReleasingByIdTakesExactlyThatLibraryAndReportsAPermanentOne) {
+    loadLibrary("a", {"pa"});
+    loadLibrary("b", {"pb"});
+    loadLibrary("c", {"pc"});
+    loadLibrary("kept", {"pk"}, false);
+
+    library->disposeLibraryById("b");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(library->isLoaded("b"));
+    EXPECT_TRUE(library->isLoaded("a"));
+    EXPECT_TRUE(library->isLoaded("c"));
+
+    library->disposeLibraryById("kept");
+    EXPECT_EQ(errors.messages(), Names{" missing library kept"});
+    EXPECT_FALSE(library->isLoaded("kept"));
+    EXPECT_FALSE(library->hasAsset("pk"));
+    errors.clear();
+
+    library->disposeNonPermanent();
+    EXPECT_FALSE(library->isLoaded("a"));
+    EXPECT_FALSE(library->isLoaded("c"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AssetsLibraryTest, AMissingOrBrokenFileNeverCompletesAndStaysRegistered) {
+    folder.writeBytes("/broken.swf", "not a library at all");
+    struct Case {
+        const char* path;
+        Names reports;
+    };
+    const std::vector<Case> cases = {
+        {"/commons/missing.swf", {"file not found: /commons/missing.swf"}},
+        {"../outside.swf", {"file not found: ../outside.swf"}},
+        {"/broken.swf", {}},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        const std::size_t uncaughtBefore = folder.uncaught().size();
+        int calls = 0;
+        library->loadAsset(c.path, c.path, [&] { ++calls; });
+        if (!c.reports.empty()) {
+            EXPECT_EQ(errors.messages(), c.reports) << c.path;
+        }
+        LibraryFolder::deliver();
+        LibraryFolder::deliver();
+        EXPECT_EQ(calls, 0) << c.path;
+        EXPECT_EQ(folder.uncaught().size(), uncaughtBefore + 1) << c.path;
+        EXPECT_FALSE(library->isLoaded(c.path));
+
+        errors.clear();
+        library->loadAsset(c.path, c.path);
+        EXPECT_EQ(errors.messages(), Names{"library already loaded"}) << c.path;
+    }
+    EXPECT_NE(folder.uncaught().front().find("URL Not Found"), std::string::npos);
+}
+
+TEST_F(AssetsLibraryTest, ACallbackMayReleaseItsOwnLibrary) {
+    folder.writeLibrary("/level.swf", {"hero"});
+    bool called = false;
+    library->loadAsset("level", "/level.swf", [&] {
+        called = true;
+        library->disposeLibraryById("level");
+    });
+    LibraryFolder::deliver();
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(library->isLoaded("level"));
+    EXPECT_FALSE(library->hasAsset("hero"));
+    EXPECT_TRUE(errors.empty());
+    // The platform's loader is let go on the next delivery.
+    LibraryFolder::deliver();
+}
+
+TEST_F(AssetsLibraryTest, NoSoundsYet) {
+    loadLibrary("sounds", {"hero"});
+    EXPECT_EQ(library->getSound("hero"), nullptr);
+    EXPECT_EQ(library->getSound("Click"), nullptr);
+}
+
+}  // namespace
