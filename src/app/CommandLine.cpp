@@ -51,6 +51,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.seedGiven = true;
+        } else if (option == "--app") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            options.applicationFolder = *text;
         } else if (option == "--screenshot") {
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
@@ -64,7 +68,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 }
 
 std::string CommandLine::usage() {
-    return "usage: pelagrin [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n";
+    return "usage: pelagrin [--app DIR] [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n";
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@ namespace app {
 // The options of the pelagrin program.
 struct CommandLine {
     bool headless = false;
+    std::string applicationFolder;  // empty: the demo game built with the project
     int frames = 240;
     std::string screenshotFolder;  // empty: no screenshots
     int every = 60;

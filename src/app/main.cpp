@@ -9,6 +9,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ std::string frameFileName(std::int64_t frame) {
 }
 
 int runHeadless(const app::CommandLine& options) {
+    platform::io::AppFolders::setApplicationFolder(options.applicationFolder.empty() ? PELAGRIN_DEFAULT_APP
+                                                                                   : options.applicationFolder);
     platform::host::HostSettings settings;
     if (options.seedGiven) settings.seed = options.seed;
     platform::host::HeadlessHost host(settings);

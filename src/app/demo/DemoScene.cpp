@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/demo/DemoArt.h"
+#include "app/demo/LibraryShowcase.h"
 #include "com/kovra/utils/TweenTypes.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -86,6 +87,13 @@ void DemoScene::build() {
     pulsing_->setY(h * 0.70);
     root_->addChild(pulsing_);
 
+    // The library's art arrives a few ticks later; its layer keeps it under the marker.
+    auto libraryLayer = std::make_shared<Sprite>();
+    root_->addChild(libraryLayer);
+    showcase_ = std::make_shared<LibraryShowcase>(libraryLayer, w, h);
+    addComponent(showcase_);
+    showcase_->start();
+
     marker_ = centred(DemoArt::disc(48, 0xFFFFFF));
     marker_->setX(w / 2);
     marker_->setY(h / 2);
@@ -137,6 +145,7 @@ void DemoScene::dispose() {
     markerX_.dispose();
     markerY_.dispose();
     spinners_.clear();
+    showcase_.reset();
     GameComponent::dispose();
 }
 

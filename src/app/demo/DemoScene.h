@@ -14,6 +14,8 @@ class TouchEvent;
 
 namespace app::demo {
 
+class LibraryShowcase;
+
 // The stage the program shows until the game's own screens exist: procedurally drawn
 // bitmaps, scaled, rotated, mirrored, faded and masked, turning frame by frame, and a
 // marker that glides to wherever the stage is tapped.
@@ -29,6 +31,7 @@ public:
     double markerTargetX() const { return markerTargetX_; }
     double markerTargetY() const { return markerTargetY_; }
     const std::shared_ptr<platform::display::Sprite>& marker() const { return marker_; }
+    const std::shared_ptr<LibraryShowcase>& showcase() const { return showcase_; }
 
 protected:
     void update() override;
@@ -43,6 +46,7 @@ private:
     std::vector<std::shared_ptr<platform::display::Sprite>> spinners_;
     std::shared_ptr<platform::display::Sprite> marker_;
     std::shared_ptr<platform::display::Sprite> pulsing_;
+    std::shared_ptr<LibraryShowcase> showcase_;
     com::kovra::utils::Tween markerX_;
     com::kovra::utils::Tween markerY_;
     com::kovra::utils::Tween pulse_;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "app/demo/DemoScene.h"
+#include "app/demo/LibraryShowcase.h"
+#include "com/kovra/bitmap/AnimatedBitmap.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
 #include "platform/io/PngCodec.h"
 #include "support/TestOutput.h"
 
@@ -26,6 +29,7 @@ struct DemoRun {
     std::shared_ptr<DemoScene> scene;
 
     DemoRun() {
+        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         platform::core::ErrorCapture singletonNotice;  // an own loop, not the program's
         loop = std::make_unique<CoreLoop>(nullptr);
         loop->startUpdate(host.stage());
@@ -58,22 +62,35 @@ TEST(DemoSceneTest, ATapSendsTheMarkerThereAndTheRunReportsNothing) {
     EXPECT_TRUE(platform::io::PngCodec::readFile(shot).has_value());
 }
 
+TEST(DemoSceneTest, TheCommonLibrariesLoadAndTheirAnimationsPlay) {
+    platform::core::ErrorCapture reports;
+    DemoRun run;
+    run.host.tick(5);
+    const auto& showcase = run.scene->showcase();
+    ASSERT_TRUE(showcase->ready());
+    const auto& clock = showcase->clock();
+    EXPECT_EQ(clock->totalFrames(), 12);
+    const int before = clock->currentFrame();
+    run.host.tick(3);
+    EXPECT_EQ(clock->currentFrame(), (before + 2) % 12 + 1);
+    EXPECT_TRUE(showcase->marker()->hasGlow());
+    EXPECT_TRUE(showcase->marker()->hasCamera());
+    EXPECT_TRUE(reports.empty()) << reports.messages().front();
+    ASSERT_TRUE(run.host.saveFrame(test_support::outputFolder("demo") / "libraries.png"));
+}
+
 TEST(DemoSceneTest, TheSameInputsGiveTheSameFrames) {
-    DemoRun first;
-    first.host.tick(20);
-    first.host.tap(400, 300);
-    first.host.tick(20);
-    const auto a = first.pixels();
-
-    DemoRun second;
-    second.host.tick(20);
-    second.host.tap(400, 300);
-    second.host.tick(20);
-    EXPECT_TRUE(a == second.pixels());
-
-    DemoRun later;
-    later.host.tick(41);
-    EXPECT_FALSE(a == later.pixels());  // the picture does move
+    // One run at a time: the libraries a run loads are released when it ends.
+    const auto play = [](bool tap) {
+        DemoRun run;
+        run.host.tick(20);
+        if (tap) run.host.tap(400, 300);
+        run.host.tick(tap ? 20 : 21);
+        return run.pixels();
+    };
+    const auto first = play(true);
+    EXPECT_TRUE(first == play(true));
+    EXPECT_FALSE(first == play(false));  // the picture does move
 }
 
 TEST(DemoSceneTest, DisposingTheSceneTakesItOffTheStage) {
