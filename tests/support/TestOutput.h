@@ -8,4 +8,8 @@ namespace test_support {
 // A folder under the build tree where a test may leave files for a person to look at.
 std::filesystem::path outputFolder(const std::string& name);
 
+// A folder of this test process alone, for files a test writes and reads back: ctest
+// runs tests in parallel processes, which must not rewrite each other's files.
+std::filesystem::path scratchFolder(const std::string& name);
+
 }  // namespace test_support

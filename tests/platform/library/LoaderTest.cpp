@@ -31,7 +31,7 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EventQueue::main().clear();
-        folder_ = test_support::outputFolder("library-loader");
+        folder_ = test_support::scratchFolder("library-loader");
         samplePath_ = folder_ / "sample.swf";
         ASSERT_TRUE(sample::writer().writeFile(samplePath_));
     }

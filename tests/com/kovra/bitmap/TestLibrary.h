@@ -71,7 +71,7 @@ inline bool loadPermanent(const std::string& id, const std::vector<LibraryWriter
         writer.addSymbol(s);
         writer.exportChild(s.className, s.className);
     }
-    const std::filesystem::path folder = test_support::outputFolder("bitmap-libraries");
+    const std::filesystem::path folder = test_support::scratchFolder("bitmap-libraries");
     if (!writer.writeFile(folder / (id + ".lib"))) return false;
     platform::io::AppFolders::setApplicationFolder(folder);
     bool completed = false;
