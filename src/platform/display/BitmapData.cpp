@@ -95,6 +95,7 @@ Rectangle BitmapData::rect() const {
 
 std::uint32_t* BitmapData::data() {
     checkAlive();
+    pixelsChanged();
     return pixels_.data();
 }
 
@@ -114,6 +115,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = PixelBuffer::premultiply(argb);
+    pixelsChanged();
 }
 
 void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb) {
@@ -122,6 +124,7 @@ void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb) {
     if (box.empty()) return;
     if (!transparent_) argb |= 0xFF000000;
     const std::uint32_t pixel = PixelBuffer::premultiply(argb);
+    pixelsChanged();
     for (int y = box.y0; y < box.y1; ++y) {
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
         std::fill(row + box.x0, row + box.x1, pixel);
@@ -163,6 +166,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         inStride = w;
     }
     const std::uint32_t opaque = transparent_ ? 0 : 0xFF000000;
+    pixelsChanged();
     for (long y = 0; y < h; ++y) {
         const std::uint32_t* from = in + y * inStride;
         std::uint32_t* to = pixels_.data() + (dy + y) * width_ + dx;
@@ -192,11 +196,13 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix,
 }
 
 void BitmapData::dispose() {
+    pixelsChanged();
     if (transformedImage_ != nullptr) pixman_image_unref(transformedImage_);
     if (image_ != nullptr) pixman_image_unref(image_);
     transformedImage_ = nullptr;
     image_ = nullptr;
     std::vector<std::uint32_t>().swap(pixels_);
+    std::vector<std::uint32_t>().swap(mirrored_);
 }
 
 io::PixelBuffer BitmapData::toPixelBuffer() const {
@@ -216,6 +222,27 @@ pixman_image* BitmapData::image() const {
                                           width_ * 4);
     }
     return image_;
+}
+
+pixman_image* BitmapData::mirroredImage() const {
+    if (mirroredImage_ == nullptr) {
+        mirrored_.resize(pixels_.size());
+        for (int y = 0; y < height_; ++y) {
+            const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+            std::reverse_copy(row, row + width_, mirrored_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+        }
+        mirroredImage_ = pixman_image_create_bits(transparent_ ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, width_, height_,
+                                                  mirrored_.data(), width_ * 4);
+        mirroredFilter_ = -1;
+    }
+    return mirroredImage_;
+}
+
+void BitmapData::pixelsChanged() {
+    if (mirroredImage_ != nullptr) pixman_image_unref(mirroredImage_);
+    mirroredImage_ = nullptr;
+    // The buffer is kept for the next copy: a bitmap that changes and is drawn mirrored
+    // every frame should not allocate every frame.
 }
 
 pixman_image* BitmapData::transformedImage() const {

@@ -74,7 +74,9 @@ public:
     io::PixelBuffer toPixelBuffer() const;
 
     // Raw premultiplied rows for the host and tests: row y starts at
-    // data() + y * stride() / 4.
+    // data() + y * stride() / 4. The writable view counts as a change of the pixels at
+    // the time of the call: a pointer kept and written through after the bitmap has been
+    // drawn again needs a fresh call.
     std::uint32_t* data();
     const std::uint32_t* data() const;
     int stride() const { return width() * 4; }
@@ -88,6 +90,11 @@ private:
     // A second view of the same pixels whose transform and filter the renderer sets per
     // use, so that the plain view never needs its transform reset.
     pixman_image* transformedImage() const;
+    // A view like transformedImage() of a left-right mirrored copy of the pixels, made on
+    // first use: pixman's fast scaling paths take only images that are not mirrored.
+    pixman_image* mirroredImage() const;
+    // Drops what was derived from the pixels.
+    void pixelsChanged();
 
     int width_ = 0;
     int height_ = 0;
@@ -96,6 +103,9 @@ private:
     mutable pixman_image* image_ = nullptr;
     mutable pixman_image* transformedImage_ = nullptr;
     mutable int transformedFilter_ = -1;  // the filter last set on transformedImage_
+    mutable std::vector<std::uint32_t> mirrored_;
+    mutable pixman_image* mirroredImage_ = nullptr;
+    mutable int mirroredFilter_ = -1;  // the filter last set on mirroredImage_
 };
 
 }  // namespace platform::display

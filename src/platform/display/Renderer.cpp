@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
+#include "platform/display/AffineBlitter.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -173,6 +175,7 @@ struct Renderer::Impl {
         *reinterpret_cast<std::uint8_t*>(&alphaPixel) = value;
         return alphaMask;
     }
+    std::uint8_t alphaByte() const { return *reinterpret_cast<const std::uint8_t*>(&alphaPixel); }
 
     static Target targetFor(BitmapData& bitmap, const std::optional<Rectangle>& clip, bool smoothing) {
         Target t;
@@ -286,26 +289,34 @@ struct Renderer::Impl {
         for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
             copy.bits[i] = PixelBuffer::premultiply(ct.apply(PixelBuffer::unpremultiply(in[i] | opaque)));
         }
-        compositeImage(PIXMAN_OP_OVER, copy.image, copy.image, width, height, m, nullptr, box, smooth, t);
+        compositeImage(PIXMAN_OP_OVER, Source{copy.image, copy.image, nullptr, width, height}, m, nullptr, box, smooth,
+                       t);
     }
+
+    // A source as the compositing steps need it.
+    struct Source {
+        pixman_image_t* plain = nullptr;          // for whole-pixel offsets
+        pixman_image_t* transformable = nullptr;  // transform (and filter) set per use
+        const BitmapData* bitmap = nullptr;       // when set, a mirrored copy may stand in
+        int width = 0;
+        int height = 0;
+    };
 
     void composite(pixman_op_t op, pixman_image_t* plain, const BitmapData& data, const Matrix& m, pixman_image_t* mask,
                    const Box& box, bool smooth, const Target& t) {
-        if (isIntegerTranslation(m)) {
-            compositeImage(op, plain, nullptr, data.width(), data.height(), m, mask, box, smooth, t);
-        } else {
-            compositeImage(op, plain, transformedImageOf(data, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST),
-                           data.width(), data.height(), m, mask, box, smooth, t);
+        Source source{plain, nullptr, &data, data.width(), data.height()};
+        if (!isIntegerTranslation(m)) {
+            source.transformable = transformedImageOf(data, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
         }
+        compositeImage(op, source, m, mask, box, smooth, t);
     }
 
-    // `transformable` may be null when the matrix is an integer translation; otherwise
-    // its transform (and, for a scratch image, its filter) is set here. The source is
-    // width x height pixels.
-    void compositeImage(pixman_op_t op, pixman_image_t* plain, pixman_image_t* transformable, int width, int height,
-                        const Matrix& m, pixman_image_t* mask, const Box& box, bool smooth, const Target& t) {
+    // `source.transformable` may be null when the matrix is an integer translation;
+    // otherwise its transform (and, for a scratch image, its filter) is set here.
+    void compositeImage(pixman_op_t op, const Source& source, const Matrix& m, pixman_image_t* mask, const Box& box,
+                        bool smooth, const Target& t) {
         if (isIntegerTranslation(m)) {
-            pixman_image_composite32(op, plain, mask, t.image, box.x0 - static_cast<int>(m.tx),
+            pixman_image_composite32(op, source.plain, mask, t.image, box.x0 - static_cast<int>(m.tx),
                                      box.y0 - static_cast<int>(m.ty), 0, 0, box.x0, box.y0, box.width(), box.height());
             return;
         }
@@ -316,33 +327,85 @@ struct Renderer::Impl {
         const Matrix toSource = Matrix(1, 0, 0, 1, box.x0, box.y0).then(*inverse);
         pixman_transform_t transform;
         if (!toPixmanTransform(toSource, transform)) return;
-        pixman_image_set_transform(transformable, &transform);
-        if (transformable == plain) {
-            pixman_image_set_filter(transformable, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+        const bool turned = !m.isAxisAligned();
+        if (turned && fastPaths && op == PIXMAN_OP_OVER && (mask == nullptr || mask == alphaMask)) {
+            blitTurned(source.transformable, transform, mask == nullptr ? 255 : alphaByte(), box, smooth, t);
+            return;
         }
-        if (m.isAxisAligned()) {
-            pixman_image_composite32(op, transformable, mask, t.image, 0, 0, 0, 0, box.x0, box.y0, box.width(),
-                                     box.height());
+        pixman_image_t* image = source.transformable;
+        const int filter = smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
+        if (!turned && m.a < 0 && fastPaths && source.bitmap != nullptr && mirror(transform, source.width, smooth)) {
+            image = mirroredImageOf(*source.bitmap, filter);
+        }
+        pixman_image_set_transform(image, &transform);
+        if (image == source.plain) pixman_image_set_filter(image, static_cast<pixman_filter_t>(filter), nullptr, 0);
+        if (!turned) {
+            pixman_image_composite32(op, image, mask, t.image, 0, 0, 0, 0, box.x0, box.y0, box.width(), box.height());
             return;
         }
         // A turned image fills little more than half of its bounding box; bands of rows,
-        // each as wide as the image is there, spare pixman the empty corners.
-        const Point quad[4] = {m.transformPoint({0, 0}), m.transformPoint({static_cast<double>(width), 0}),
-                               m.transformPoint({static_cast<double>(width), static_cast<double>(height)}),
-                               m.transformPoint({0, static_cast<double>(height)})};
+        // each as wide as the image is there, spare pixman the empty corners. A smoothed
+        // image fades out over half a source pixel beyond its edges, which the bands take
+        // in; a pixel more of slack covers the rounding of the inverse.
+        const double reachX = smooth ? 0.5 * (std::abs(m.a) + std::abs(m.c)) : 0;
+        const double reachY = smooth ? 0.5 * (std::abs(m.b) + std::abs(m.d)) : 0;
+        const double width = source.width;
+        const double height = source.height;
+        const Point quad[4] = {m.transformPoint({0, 0}), m.transformPoint({width, 0}),
+                               m.transformPoint({width, height}), m.transformPoint({0, height})};
         constexpr int band = 8;
         for (int y = box.y0; y < box.y1; y += band) {
             const int y1 = std::min(y + band, box.y1);
             double left = 0;
             double right = 0;
-            if (!spanOf(quad, y, y1, left, right)) continue;
-            // A pixel of slack on each side for the filter's reach.
-            const int x0 = std::max(box.x0, toInt(std::floor(left)) - 1);
-            const int x1 = std::min(box.x1, toInt(std::ceil(right)) + 1);
+            if (!spanOf(quad, y - reachY, y1 + reachY, left, right)) continue;
+            const int x0 = std::max(box.x0, toInt(std::floor(left - reachX)) - 1);
+            const int x1 = std::min(box.x1, toInt(std::ceil(right + reachX)) + 1);
             if (x1 <= x0) continue;
-            pixman_image_composite32(op, transformable, mask, t.image, x0 - box.x0, y - box.y0, 0, 0, x0, y, x1 - x0,
-                                     y1 - y);
+            pixman_image_composite32(op, image, mask, t.image, x0 - box.x0, y - box.y0, 0, 0, x0, y, x1 - x0, y1 - y);
         }
+    }
+
+    // OVER with a constant alpha through any turn, by the renderer's own loop.
+    static void blitTurned(pixman_image_t* image, const pixman_transform_t& transform, std::uint8_t alpha,
+                           const Box& box, bool smooth, const Target& t) {
+        AffineBlitter::Source source;
+        source.pixels = pixman_image_get_data(image);
+        source.width = pixman_image_get_width(image);
+        source.height = pixman_image_get_height(image);
+        source.strideWords = pixman_image_get_stride(image) / 4;
+        source.opaque = pixman_image_get_format(image) == PIXMAN_x8r8g8b8;
+        AffineBlitter::Transform fixed;
+        fixed.a = transform.matrix[0][0];
+        fixed.c = transform.matrix[0][1];
+        fixed.tx = transform.matrix[0][2];
+        fixed.b = transform.matrix[1][0];
+        fixed.d = transform.matrix[1][1];
+        fixed.ty = transform.matrix[1][2];
+        fixed.originX = box.x0;
+        fixed.originY = box.y0;
+        AffineBlitter::over(source, {t.bits, t.strideWords}, fixed, box.x0, box.y0, box.x1, box.y1, alpha,
+                            smooth ? AffineBlitter::Filter::Bilinear : AffineBlitter::Filter::Nearest);
+    }
+
+    // Turns a transform into source space into the same sampling of the source mirrored
+    // left to right, where x becomes width - x. pixman rounds the half-pixel offset of a
+    // sample point, upwards, once per draw, and takes nearest pixels from just below the
+    // sample and bilinear weights from the top 7 bits of its fraction; the offsets here
+    // undo the differences mirroring makes to each, so that the same pixels are picked
+    // with the same weights. False when the result leaves 16.16 fixed point.
+    static bool mirror(pixman_transform_t& transform, int width, bool smooth) {
+        const std::int64_t a = transform.matrix[0][0];
+        const std::int64_t c = transform.matrix[0][1];
+        const std::int64_t tx = transform.matrix[0][2];
+        const std::int64_t roundingSkew = (a + c) & 1;
+        const std::int64_t nudge = smooth ? (1 << 9) - 1 : 1;
+        const std::int64_t mirroredTx = (std::int64_t{width} << 16) + nudge - tx - roundingSkew;
+        if (mirroredTx < INT32_MIN || mirroredTx > INT32_MAX) return false;
+        transform.matrix[0][0] = static_cast<pixman_fixed_t>(-a);
+        transform.matrix[0][1] = static_cast<pixman_fixed_t>(-c);
+        transform.matrix[0][2] = static_cast<pixman_fixed_t>(mirroredTx);
+        return true;
     }
 
     // The horizontal extent of a convex quadrilateral between two rows.
@@ -440,6 +503,7 @@ struct Renderer::Impl {
     std::vector<Point> polygon;
     std::vector<Point> scratch;
     std::vector<pixman_triangle_t> triangles;
+    bool fastPaths = true;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -447,6 +511,19 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 pixman_image* Renderer::imageOf(const BitmapData& bitmap) { return bitmap.image(); }
+
+pixman_image* Renderer::mirroredImageOf(const BitmapData& bitmap, int filter) {
+    pixman_image_t* image = bitmap.mirroredImage();
+    if (bitmap.mirroredFilter_ != filter) {
+        pixman_image_set_filter(image, static_cast<pixman_filter_t>(filter), nullptr, 0);
+        bitmap.mirroredFilter_ = filter;
+    }
+    return image;
+}
+
+void Renderer::changed(BitmapData& bitmap) { bitmap.pixelsChanged(); }
+
+void Renderer::setFastPaths(bool enabled) { impl_->fastPaths = enabled; }
 
 pixman_image* Renderer::transformedImageOf(const BitmapData& bitmap, int filter) {
     pixman_image_t* image = bitmap.transformedImage();
@@ -463,6 +540,8 @@ void Renderer::render(const DisplayObject& root, BitmapData& target, const Matri
     const Impl::Target t = Impl::targetFor(target, clip, smoothing);
     if (t.clip.empty()) return;
     impl_->drawContent(root, matrix, colorTransform.value_or(ColorTransform()), t);
+    // The tree may show the target itself, mirrored: a copy made while drawing is stale.
+    changed(target);
 }
 
 void Renderer::render(const BitmapData& source, BitmapData& target, const Matrix& matrix,
@@ -479,6 +558,7 @@ void Renderer::render(const Stage& stage, BitmapData& frame) {
     const Impl::Target t = Impl::targetFor(frame, std::nullopt, false);
     pixman_fill(t.bits, t.strideWords, 32, 0, 0, t.clip.width(), t.clip.height(), 0xFF000000 | stage.backgroundColor());
     impl_->drawContent(stage, Matrix(), ColorTransform(), t);
+    changed(frame);
 }
 
 }  // namespace platform::display

@@ -44,6 +44,12 @@ public:
     // then the stage's children are drawn at the stage's scale of 1.
     void render(const Stage& stage, BitmapData& frame);
 
+    // On by default: turned bitmaps are drawn by a loop of the renderer's own and mirrored
+    // ones through a mirrored copy that pixman's fast scaling paths accept. Off, pixman's
+    // general paths draw them: slower, with the same pixels give or take a step of
+    // rounding, which makes them the reference for tests of the fast ones.
+    void setFastPaths(bool enabled);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -51,6 +57,8 @@ private:
     // BitmapData's pixman views, for Impl.
     static pixman_image* imageOf(const BitmapData& bitmap);
     static pixman_image* transformedImageOf(const BitmapData& bitmap, int filter);
+    static pixman_image* mirroredImageOf(const BitmapData& bitmap, int filter);
+    static void changed(BitmapData& bitmap);
 };
 
 }  // namespace platform::display
