@@ -1,8 +1,11 @@
-# Each source folder is one library: the files in it are found by glob so that adding a
-# class means adding its two files and nothing else.
-function(pelagrin_library name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
+# Each source folder (or list of folders) is one library: the files in it are found by
+# glob so that adding a class means adding its two files and nothing else.
+function(pelagrin_library name folders)
+  set(sources)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
