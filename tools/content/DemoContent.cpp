@@ -52,7 +52,28 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
     : output_(std::move(output)), sources_(std::move(sources)) {}
 
 bool DemoContent::writeAll(std::string& error) {
-    return writeCommonResources(error) && writeCommonParts(error);
+    return writeCommonResources(error) && writeCommonParts(error) && copyDataFiles(error);
+}
+
+bool DemoContent::copyDataFiles(std::string& error) {
+    std::error_code failure;
+    std::filesystem::recursive_directory_iterator entries(sources_, failure);
+    for (const std::filesystem::recursive_directory_iterator end; !failure && entries != end; entries.increment(failure)) {
+        if (!entries->is_regular_file()) continue;
+        const auto target = output_ / std::filesystem::relative(entries->path(), sources_);
+        std::filesystem::create_directories(target.parent_path(), failure);
+        if (failure || !std::filesystem::copy_file(entries->path(), target,
+                                                   std::filesystem::copy_options::overwrite_existing, failure)) {
+            error = "could not copy " + entries->path().string() + " to " + target.string() +
+                    (failure ? ": " + failure.message() : std::string());
+            return false;
+        }
+    }
+    if (failure) {
+        error = "could not read " + sources_.string() + ": " + failure.message();
+        return false;
+    }
+    return true;
 }
 
 bool DemoContent::writeCommonResources(std::string& error) {
@@ -96,12 +117,20 @@ bool DemoContent::writeCommonParts(std::string& error) {
     library.addBitmap("arm", Painter::roundedRect(14, 44, 7, 0x264653));
     library.addBitmap("leg", Painter::roundedRect(16, 50, 8, 0x1D3557));
     library.addBitmap("halo", Painter::halo(140, 0xFFE66D));
+    library.addBitmap("foot", Painter::roundedRect(26, 11, 5, 0x14213D));
+    library.addBitmap("hand", Painter::disc(15, 0xE9C46A));
+    library.addBitmap("eye", Painter::disc(9, 0x1B1B1B));
 
+    // Each part's origin is the joint it turns about in the composite animations: the
+    // shoulder for an arm, the hip for a leg, the heel for a foot, the centre otherwise.
     const std::pair<const char*, LibraryWriter::Symbol> parts[] = {
         {"hero_head", still("hero_head", "head", -24, -24)},
         {"hero_body", still("hero_body", "body", -20, -32)},
         {"hero_arm", still("hero_arm", "arm", -7, -4)},
         {"hero_leg", still("hero_leg", "leg", -8, -4)},
+        {"hero_foot", still("hero_foot", "foot", -7, -6)},
+        {"hero_hand", still("hero_hand", "hand", -7.5, -7.5)},
+        {"hero_eye", still("hero_eye", "eye", -4.5, -4.5)},
     };
     for (const auto& [name, symbol] : parts) {
         library.addSymbol(symbol);
@@ -141,7 +170,8 @@ bool DemoContent::writeCommonParts(std::string& error) {
         error = "could not write " + path.string();
         return false;
     }
-    return writeText("commons/parts", "hero_head,hero_body,hero_arm,hero_leg,heroMarker_bmp", error);
+    return writeText("commons/parts",
+                     "hero_head,hero_body,hero_arm,hero_leg,hero_foot,hero_hand,hero_eye,heroMarker_bmp", error);
 }
 
 bool DemoContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {

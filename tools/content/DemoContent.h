@@ -18,6 +18,8 @@ public:
 private:
     bool writeCommonResources(std::string& error);
     bool writeCommonParts(std::string& error);
+    // Every file under the sources, at the same place in the output.
+    bool copyDataFiles(std::string& error);
     bool writeText(const std::string& gamePath, const std::string& text, std::string& error);
 
     std::filesystem::path output_;

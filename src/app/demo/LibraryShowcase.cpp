@@ -6,25 +6,34 @@
 #include "com/kovra/bitmap/AnimatedBitmap.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/CompostView.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
+#include "com/kovra/utils/FileUtils.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/XmlDocument.h"
 
 namespace app::demo {
 
 using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::bitmap::CompostView;
 using com::kovra::loader::AssetsLibrary;
+using orvanta::data::entity::compostView::CompostViewsData;
 using platform::display::Bitmap;
 using platform::display::Sprite;
 
 namespace {
 constexpr int GLOW_PERIOD = 60;
+// The walk's planted foot slides back about 51 units in 8 frames; moving the hero as fast keeps
+// it still on the sand.
+constexpr double WALK_SPEED = 6.33;
 
 // A still part as a bitmap placed where the part's own origin is, shown at the size it
 // was drawn for.
@@ -86,7 +95,35 @@ void LibraryShowcase::onParts() {
     library.addStateAnimations({"waitClock_bmp"});
     // The parts are rasterised: their library is not needed any more.
     AssetsLibrary::getInstance().disposeLibraryById(PARTS_ID);
+    loadAnimations();
     show();
+}
+
+void LibraryShowcase::loadAnimations() const {
+    // Per state, as the showcase's art is: dispose() lets go of them.
+    const auto path = platform::io::AppFolders::inApplicationFolder("/commons/animations");
+    if (!path) {
+        com::kovra::errors::throwError("file not found: /commons/animations");
+        return;
+    }
+    const auto text = com::kovra::utils::FileUtils::loadData(path->string());
+    if (!text) return;
+    std::string reason;
+    const auto document = platform::io::XmlDocument::parse(*text, &reason);
+    if (!document) {
+        com::kovra::errors::throwError("bad animation file /commons/animations: " + reason);
+        return;
+    }
+    CompostViewsData::getInstance().addStateAnimations(document->root());
+}
+
+void LibraryShowcase::showWalker() {
+    walker_ = std::make_shared<CompostView>();
+    walker_->setAnimation("HeroWalk");
+    walker_->setX(width_ * 0.16);
+    walker_->setY(height_ * 0.97);
+    walker_->gotoAndPlay(1);
+    shelf_->addChild(walker_);
 }
 
 void LibraryShowcase::show() {
@@ -117,6 +154,8 @@ void LibraryShowcase::show() {
     shelf_->addChild(partView("hero_arm", fx + 22, fy - 24, -20));
     shelf_->addChild(partView("hero_head", fx, fy - 52));
 
+    showWalker();
+
     // The back button straight from the library, as the game's vector clips are shown.
     if (auto button = AssetsLibrary::getInstance().getAsset("Back_Button")) {
         button->setX(width_ * 0.06);
@@ -131,6 +170,10 @@ void LibraryShowcase::update() {
     if (!ready_) return;
     clock_->update();
     marker_->update();
+    walker_->update();
+    // Left to right across the sand, and in again from the left.
+    const double nextX = walker_->x() + WALK_SPEED;
+    walker_->setX(nextX > width_ * 0.94 ? width_ * 0.16 : nextX);
     // The figure's glow comes and goes, as it does on an object the hero stands at.
     if (++frames_ % GLOW_PERIOD == 0) {
         if ((frames_ / GLOW_PERIOD) % 2 == 1) {
@@ -145,10 +188,13 @@ void LibraryShowcase::dispose() {
     if (shelf_ != nullptr && layer_ != nullptr && shelf_->parent() != nullptr) layer_->removeChild(shelf_);
     if (clock_ != nullptr) clock_->dispose();
     if (marker_ != nullptr) marker_->dispose();
+    if (walker_ != nullptr) walker_->dispose();
     clock_.reset();
     marker_.reset();
+    walker_.reset();
     shelf_.reset();
     BitmapLibrary::getInstance().clearAllStateAnimations();
+    CompostViewsData::getInstance().clearStateAnimations();
     AssetsLibrary::getInstance().disposeNonPermanent();
     layer_.reset();
     ready_ = false;

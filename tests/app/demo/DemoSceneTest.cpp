@@ -6,8 +6,10 @@
 #include "app/demo/DemoScene.h"
 #include "app/demo/LibraryShowcase.h"
 #include "com/kovra/bitmap/AnimatedBitmap.h"
+#include "com/kovra/bitmap/CompostView.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -77,6 +79,49 @@ TEST(DemoSceneTest, TheCommonLibrariesLoadAndTheirAnimationsPlay) {
     EXPECT_TRUE(showcase->marker()->hasCamera());
     EXPECT_TRUE(reports.empty()) << reports.messages().front();
     ASSERT_TRUE(run.host.saveFrame(test_support::outputFolder("demo") / "libraries.png"));
+}
+
+TEST(DemoSceneTest, TheHeroWalksAcrossAsACompositeAnimationOfTheCommonParts) {
+    platform::core::ErrorCapture reports;
+    DemoRun run;
+    run.host.tick(5);
+    const auto& walker = run.scene->showcase()->walker();
+    ASSERT_TRUE(walker);
+    EXPECT_EQ(walker->animation(), "HeroWalk");
+    EXPECT_EQ(walker->totalFrames(), 16);
+    EXPECT_TRUE(walker->isPlaying());
+    // Every layer shows a rasterised part.
+    ASSERT_GT(walker->numChildren(), 0);
+    for (int i = 0; i < walker->numChildren(); ++i) {
+        const auto piece = std::dynamic_pointer_cast<platform::display::Sprite>(walker->getChildAt(i));
+        ASSERT_TRUE(piece && piece->numChildren() == 1) << "layer " << i;
+        const auto part = std::dynamic_pointer_cast<platform::display::Bitmap>(piece->getChildAt(0));
+        EXPECT_TRUE(part && part->bitmapData()) << "layer " << i;
+    }
+
+    const int before = walker->currentFrame();
+    const double x = walker->x();
+    int steps = 0;
+    for (int tick = 0; tick < 16; ++tick) {
+        run.host.tick(1);
+        if (walker->currentLabel() == "fx") ++steps;
+    }
+    EXPECT_EQ(walker->currentFrame(), before);  // one whole stride
+    EXPECT_GT(walker->x(), x);
+    EXPECT_EQ(steps, 2);
+
+    // The hero's other animations come from the same file and play from the same parts.
+    for (const char* id : {"HeroIdle", "HeroNo", "HeroDontKnow"}) {
+        com::kovra::bitmap::CompostView view;
+        view.setAnimation(id);
+        EXPECT_GT(view.totalFrames(), 1) << id;
+        view.gotoAndPlay(1);
+        for (int frame = 1; frame < view.totalFrames(); ++frame) view.update();
+        EXPECT_TRUE(view.isLastFrame()) << id;
+        view.dispose();
+    }
+    EXPECT_TRUE(reports.empty()) << reports.messages().front();
+    ASSERT_TRUE(run.host.saveFrame(test_support::outputFolder("demo") / "hero-walk.png"));
 }
 
 TEST(DemoSceneTest, TheSameInputsGiveTheSameFrames) {

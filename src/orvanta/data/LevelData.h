@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvanta/data/CameraPosData.h"
+#include "orvanta/data/DressInfo.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/StateData.h"
+
+namespace platform::io {
+class XmlNode;
+}
+
+namespace orvanta::data::sound {
+class SoundsData;
+}
+
+namespace orvanta::data {
+
+// One scene, read from its level file "lev": its entities, camera start positions, file
+// lists, dresses, level behaviour and the sounds it names.
+class LevelData {
+public:
+    explicit LevelData(std::string level);
+
+    std::string level;
+    // The scene's folder; every file of the scene is named relative to it.
+    std::string path;
+    std::vector<std::shared_ptr<CameraPosData>> cameraData;
+    // Filled by the level-assets loading, not by the parser.
+    std::shared_ptr<sound::SoundsData> soundsData;
+    // The ids of every "sound" element, in document order, without repeats or empties.
+    std::vector<std::string> soundsIdsToLoad;
+    std::optional<std::string> extraClass;
+    std::vector<std::shared_ptr<DressInfo>> dresses;
+    bool hasDresses = false;
+    std::vector<std::string> bitmapAnimations;
+
+    // Null before parsing. A file without "files" is reported and gets empty lists.
+    const std::shared_ptr<FilesData>& filesData() const { return filesData_; }
+    // A file without "e" is reported and has no entities; an empty entity record (two
+    // "|" in a row, or one at either end) is reported and skipped.
+    void parseData(const platform::io::XmlNode& xmlData);
+    // The id of the last entity of that name; 0 (the first entity) for an unknown name.
+    std::int32_t getIdByName(const std::string& name) const;
+    const std::vector<std::shared_ptr<entity::EntityData>>& entities() const { return entities_; }
+    // Null when the entity has no such state or the index is outside the list.
+    std::shared_ptr<entity::StateData> getStateDataByIds(std::int32_t entityId, const std::string& stateId) const;
+
+private:
+    std::vector<std::shared_ptr<entity::EntityData>> entities_;
+    std::map<std::string, std::int32_t> entitiesByName_;
+    std::shared_ptr<FilesData> filesData_;
+};
+
+}  // namespace orvanta::data

@@ -1,0 +1,70 @@
+#include "orvanta/data/MainData.h"
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/utils/FileUtils.h"
+#include "orvanta/data/ExtraData.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/data/sound/SoundsData.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/XmlDocument.h"
+
+namespace orvanta::data {
+
+using com::kovra::errors::throwError;
+using com::kovra::utils::FileUtils;
+using platform::io::XmlDocument;
+using platform::io::XmlNode;
+
+namespace {
+
+// Parses the file when it can, else hands the record an empty element: every question
+// it asks answers "" or nothing.
+template <typename Record>
+std::shared_ptr<Record> load(const std::string& filePath) {
+    const auto document = MainData::loadXml(filePath);
+    return std::make_shared<Record>(document ? document->root() : XmlNode());
+}
+
+}  // namespace
+
+std::string MainData::assetsPath() {
+    std::string path = platform::io::AppFolders::applicationFolder().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string MainData::getLevelPath(const std::string& level) { return assetsPath() + "/levels/" + level + "/"; }
+
+std::unique_ptr<XmlDocument> MainData::loadXml(const std::string& filePath) {
+    const std::optional<std::string> text = FileUtils::loadData(filePath);
+    if (!text) return nullptr;
+    std::string reason;
+    auto document = XmlDocument::parse(*text, &reason);
+    if (!document) throwError("Malformed data file " + filePath + ": " + reason);
+    return document;
+}
+
+std::shared_ptr<sound::SoundsData> MainData::loadSoundsData(const std::string& filePath) {
+    return load<sound::SoundsData>(filePath);
+}
+
+std::shared_ptr<menu::MenuData> MainData::loadMenuData(const std::string& filePath) {
+    return load<menu::MenuData>(filePath);
+}
+
+std::shared_ptr<ExtraData> MainData::loadExtraData(const std::string& filePath) { return load<ExtraData>(filePath); }
+
+std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std::string& filePath) {
+    return load<inventory::InventoryData>(filePath);
+}
+
+std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level) {
+    auto levelData = std::make_shared<LevelData>(level);
+    const auto document = loadXml(levelData->path + "lev");
+    levelData->parseData(document ? document->root() : XmlNode());
+    return levelData;
+}
+
+}  // namespace orvanta::data

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform::io {
+class XmlDocument;
+}
+
+namespace orvanta::data {
+
+class LevelData;
+class ExtraData;
+namespace sound {
+class SoundsData;
+}
+namespace menu {
+class MenuData;
+}
+namespace inventory {
+class InventoryData;
+}
+
+// Every loaded data set of the run, and where the data files lie.
+class MainData {
+public:
+    MainData() = delete;
+
+    // The scene being played.
+    static inline std::shared_ptr<LevelData> levelData;
+    // Shared by the scenes of one place; null outside a place.
+    static inline std::shared_ptr<sound::SoundsData> soundsLevelData;
+    static inline std::shared_ptr<menu::MenuData> menuData;
+    static inline std::shared_ptr<ExtraData> extraData;
+    // The items of the place; null outside a place, so the next place reads its own.
+    static inline std::shared_ptr<inventory::InventoryData> inventoryData;
+    static inline std::shared_ptr<sound::SoundsData> soundsPermanent;
+    static inline std::shared_ptr<sound::SoundsData> soundsMenu;
+
+    // The application folder's native path, without a trailing separator.
+    static std::string assetsPath();
+    // assetsPath() + "/levels/" + level + "/".
+    static std::string getLevelPath(const std::string& level);
+
+    // A data file read whole and parsed; null after a report when it is missing,
+    // unreadable or not well-formed XML.
+    static std::unique_ptr<platform::io::XmlDocument> loadXml(const std::string& filePath);
+    // The data sets of the files at these native paths. A file that cannot be read is
+    // reported and gives an empty set, so a caller never holds a null set.
+    static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath);
+    static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath);
+    static std::shared_ptr<ExtraData> loadExtraData(const std::string& filePath);
+    static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath);
+    // A scene read from its folder's "lev" file.
+    static std::shared_ptr<LevelData> loadLevelData(const std::string& level);
+};
+
+}  // namespace orvanta::data

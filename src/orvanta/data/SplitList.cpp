@@ -1,0 +1,38 @@
+#include "orvanta/data/SplitList.h"
+
+#include <limits>
+
+#include "platform/core/Convert.h"
+
+namespace orvanta::data {
+
+using platform::core::Convert;
+
+namespace {
+const std::string kEmpty;
+}
+
+SplitList::SplitList(std::string_view text, std::string_view separator) : items_(Convert::split(text, separator)) {}
+
+std::optional<std::string> SplitList::text(std::size_t position) const {
+    if (!has(position)) return std::nullopt;
+    return items_[position - 1];
+}
+
+const std::string& SplitList::textOrEmpty(std::size_t position) const {
+    return has(position) ? items_[position - 1] : kEmpty;
+}
+
+std::int32_t SplitList::integer(std::size_t position) const {
+    return has(position) ? Convert::toInt(items_[position - 1]) : 0;
+}
+
+double SplitList::number(std::size_t position) const {
+    return has(position) ? Convert::toNumber(items_[position - 1]) : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool SplitList::is(std::size_t position, std::string_view value) const {
+    return has(position) && items_[position - 1] == value;
+}
+
+}  // namespace orvanta::data

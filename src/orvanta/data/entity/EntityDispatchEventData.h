@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace orvanta::data::entity {
+
+// An event a state fires at a frame of its animation: its kind ("Camera",
+// "AchievementsEvt", "Level", ...) and its text (for "Camera", the effect's name).
+class EntityDispatchEventData {
+public:
+    EntityDispatchEventData(std::int32_t frame, std::optional<std::string> type, std::optional<std::string> event)
+        : frame(frame), type(std::move(type)), event(std::move(event)) {}
+
+    std::int32_t frame;
+    std::optional<std::string> type;
+    std::optional<std::string> event;
+};
+
+}  // namespace orvanta::data::entity

@@ -1,0 +1,55 @@
+#include "orvanta/data/entity/compostView/CompostViewData.h"
+
+#include "com/kovra/errors/throwError.h"
+#include "orvanta/data/SplitList.h"
+
+namespace orvanta::data::entity::compostView {
+
+using com::kovra::errors::throwError;
+
+void CompostViewData::parseArray(const std::vector<std::string>& elements) {
+    pieces.clear();
+    bool hasLayers = false;
+    for (std::size_t p = 0; p < elements.size(); ++p) {
+        if (elements[p] == "g") {
+            hasGlow = true;
+            glowLayer = static_cast<std::int32_t>(p);
+            continue;
+        }
+        hasLayers = true;
+        if (frames <= 0) continue;
+        auto layer = std::make_shared<CompostViewLayerData>();
+        layer->parseData(elements[p], frames);
+        pieces.push_back(std::move(layer));
+    }
+    if (hasLayers && frames <= 0) throwError("composite animation with layers and no frames: " + name);
+}
+
+void CompostViewData::parseInAndOut(std::string_view data) {
+    hasInAndOut = true;
+    const SplitList points(data, "/");
+    inPos = points.text(1);
+    outPos = points.text(2);
+}
+
+void CompostViewData::parseHeroPosition(std::string_view data) {
+    hasHero = true;
+    heroXPos.clear();
+    heroYPos.clear();
+    const SplitList tracks(data, "/");
+    CompostViewLayerData::Track x(tracks.textOrEmpty(1));
+    CompostViewLayerData::Track y(tracks.textOrEmpty(2));
+    bool ranOut = false;
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+        // The hero stays where the track left it when the track is short.
+        double xValue = heroXPos.empty() ? 0 : heroXPos.back();
+        double yValue = heroYPos.empty() ? 0 : heroYPos.back();
+        if (!x.next(frame, xValue)) ranOut = true;
+        if (!y.next(frame, yValue)) ranOut = true;
+        heroXPos.push_back(xValue);
+        heroYPos.push_back(yValue);
+    }
+    if (ranOut) throwError("composite animation hero track out of values: " + name);
+}
+
+}  // namespace orvanta::data::entity::compostView

@@ -1,0 +1,115 @@
+#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+
+#include <array>
+
+#include "com/kovra/errors/throwError.h"
+#include "orvanta/data/SplitList.h"
+#include "platform/core/Convert.h"
+
+namespace orvanta::data::entity::compostView {
+
+using platform::core::Convert;
+
+namespace {
+
+constexpr std::size_t kTrackCount = 8;
+// The value a property keeps when its track has nothing for a frame: where a part rests
+// untransformed.
+constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1};
+
+}  // namespace
+
+CompostViewLayerData::Track::Track(std::string_view text) : items_(Convert::split(text, ",")) {}
+
+bool CompostViewLayerData::Track::next(std::int32_t frame, double& value) {
+    if (position_ >= items_.size()) return false;
+    const std::string& item = items_[position_];
+    if (item.find(']') == std::string::npos) {
+        value = Convert::toNumber(item);
+        ++position_;
+        return true;
+    }
+    const SplitList parts(item, "]");
+    value = parts.number(2);
+    // A NaN limit is never reached: such an item serves every frame that follows.
+    if (frame >= parts.number(1)) ++position_;
+    return true;
+}
+
+double CompostViewLayerData::getCurrentValue(Track& track, std::int32_t frame, double restingValue, bool& ranOut) {
+    double value = restingValue;
+    if (!track.next(frame, value)) ranOut = true;
+    return value;
+}
+
+bool CompostViewLayerData::checkIfIsEqualToPrevious(const CompostViewFrameData& current,
+                                                    const CompostViewFrameData& previous) {
+    // Named after what it is asked; it answers whether the frames differ. NaN differs
+    // from everything, so two hidden frames count as changed.
+    return current.visible != previous.visible || !(current.x == previous.x) || !(current.y == previous.y) ||
+           !(current.rotation == previous.rotation) || !(current.scaleX == previous.scaleX) ||
+           !(current.scaleY == previous.scaleY) || !(current.skewX == previous.skewX) ||
+           !(current.skewY == previous.skewY) || !(current.alpha == previous.alpha);
+}
+
+void CompostViewLayerData::parseData(std::string_view element, std::int32_t frames) {
+    const SplitList fields(element, "%");
+    assetId = fields.textOrEmpty(1);
+    const SplitList ranges(fields.textOrEmpty(2), "/");
+    const SplitList pivot(fields.textOrEmpty(3), ",");
+    const SplitList scale(fields.textOrEmpty(4), ",");
+    transformationPointX = pivot.number(1);
+    transformationPointY = pivot.number(2);
+    partScaleX = scale.number(1);
+    partScaleY = scale.number(2);
+    isMask = fields.is(5, "1");
+    std::vector<Track> tracks;
+    tracks.reserve(kTrackCount);
+    for (std::size_t t = 0; t < kTrackCount; ++t) tracks.emplace_back(fields.textOrEmpty(6 + t));
+
+    if (const auto at = assetId.find("_mc"); at != std::string::npos) {
+        type = MOVIE;
+        assetId.resize(at);
+    } else if (assetId.find("_bmp") != std::string::npos) {
+        type = ANIMATED_BITMAP;
+    } else if (const auto cut = assetId.find("_cv"); cut != std::string::npos) {
+        type = COMPOST;
+        assetId.resize(cut);
+    } else {
+        type = BITMAP;
+    }
+    restart = assetId.find("_rst") != std::string::npos;
+
+    framesData.clear();
+    framesData.reserve(frames > 0 ? static_cast<std::size_t>(frames) : 0);
+    std::size_t range = 1;
+    SplitList current(ranges.textOrEmpty(range), ",");
+    bool ranOut = false;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        auto frame = std::make_shared<CompostViewFrameData>();
+        const double first = current.number(1);
+        const double last = current.number(2);
+        if (i < first || last < i) {
+            if (last < i && ranges.has(range + 1)) {
+                ++range;
+                current = SplitList(ranges.textOrEmpty(range), ",");
+            }
+        } else {
+            frame->visible = true;
+            frame->x = getCurrentValue(tracks[0], i, kRestingValues[0], ranOut);
+            frame->y = getCurrentValue(tracks[1], i, kRestingValues[1], ranOut);
+            frame->rotation = getCurrentValue(tracks[2], i, kRestingValues[2], ranOut);
+            frame->scaleX = getCurrentValue(tracks[3], i, kRestingValues[3], ranOut);
+            frame->scaleY = getCurrentValue(tracks[4], i, kRestingValues[4], ranOut);
+            frame->skewX = getCurrentValue(tracks[5], i, kRestingValues[5], ranOut);
+            frame->skewY = getCurrentValue(tracks[6], i, kRestingValues[6], ranOut);
+            frame->alpha = getCurrentValue(tracks[7], i, kRestingValues[7], ranOut);
+        }
+        if (!framesData.empty()) frame->hasChanged = checkIfIsEqualToPrevious(*frame, *framesData.back());
+        framesData.push_back(std::move(frame));
+    }
+    if (!framesData.empty()) framesData.front()->hasChanged = true;
+    if (ranOut) com::kovra::errors::throwError("composite animation track out of values: " + assetId);
+}
+
+}  // namespace orvanta::data::entity::compostView

@@ -1,0 +1,77 @@
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
+
+#include "com/kovra/errors/throwError.h"
+#include "orvanta/data/SplitList.h"
+#include "platform/core/Convert.h"
+#include "platform/io/XmlDocument.h"
+
+namespace orvanta::data::entity::compostView {
+
+using com::kovra::errors::throwError;
+using platform::core::Convert;
+using platform::io::XmlNode;
+
+CompostViewsData& CompostViewsData::getInstance() {
+    // Never destroyed, like the other registries: it stays reachable for the whole run.
+    static const SingletonEnforcer token{};
+    static CompostViewsData* const instance = new CompostViewsData(&token);
+    return *instance;
+}
+
+CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {
+    if (singletonEnforcer == nullptr) throwError("this is a singleton");
+}
+
+void CompostViewsData::addLevelAnimations(const XmlNode& data) { addAnimations(data, levelAnimations_); }
+
+void CompostViewsData::addCommonAnimations(const XmlNode& data) { addAnimations(data, permanentAnimations_); }
+
+void CompostViewsData::addStateAnimations(const XmlNode& data) { addAnimations(data, stateAnimations_); }
+
+void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::string>& scope) {
+    for (const XmlNode& element : data.descendants("a")) {
+        const std::string id = element.attribute("id");
+        auto animation = std::make_shared<CompostViewData>();
+        animations_[id] = animation;
+        animation->hasGlow = element.attribute("g") == "1";
+        animation->frames = Convert::toInt(element.attribute("f"));
+        animation->name = id;
+        if (animation->frames > CompostViewData::kMaxFrames) {
+            throwError("composite animation with too many frames: " + id);
+            animation->frames = 0;
+        }
+        if (element.hasAttribute("l")) {
+            const std::string labels = element.attribute("l");
+            if (!labels.empty()) {
+                animation->hasLabels = true;
+                for (const std::string& entry : Convert::split(labels, "/")) {
+                    const SplitList items(entry, ",");
+                    const std::string& label = items.textOrEmpty(1);
+                    animation->labels[items.integer(2)] = label.substr(0, label.find('_'));
+                }
+            }
+        }
+        if (element.hasAttribute("h")) animation->parseHeroPosition(element.attribute("h"));
+        if (element.hasAttribute("io")) animation->parseInAndOut(element.attribute("io"));
+        animation->parseArray(Convert::split(element.text(), "#"));
+        scope.push_back(id);
+    }
+}
+
+void CompostViewsData::clearLevelAnimations() { clear(levelAnimations_); }
+
+void CompostViewsData::clearStateAnimations() { clear(stateAnimations_); }
+
+void CompostViewsData::clear(std::vector<std::string>& scope) {
+    for (const std::string& id : scope) animations_.erase(id);
+    scope.clear();
+}
+
+std::shared_ptr<CompostViewData> CompostViewsData::getAnimation(const std::string& id) const {
+    const auto found = animations_.find(id);
+    return found == animations_.end() ? nullptr : found->second;
+}
+
+bool CompostViewsData::hasAnimation(const std::string& id) const { return animations_.contains(id); }
+
+}  // namespace orvanta::data::entity::compostView

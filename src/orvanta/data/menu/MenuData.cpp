@@ -1,0 +1,41 @@
+#include "orvanta/data/menu/MenuData.h"
+
+#include <algorithm>
+
+#include "platform/core/Convert.h"
+#include "platform/io/XmlDocument.h"
+
+namespace orvanta::data::menu {
+
+using platform::core::Convert;
+
+MenuData::MenuData(const platform::io::XmlNode& data) { parseData(data); }
+
+std::int32_t MenuData::getIndexByName(const std::string& name) const {
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+        if (buttons[n]->name == name) return static_cast<std::int32_t>(n);
+    }
+    return -1;
+}
+
+void MenuData::parseData(const platform::io::XmlNode& data) {
+    buttons.clear();
+    std::int32_t levels = 0;
+    for (const auto& element : data.children("button")) {
+        const std::int32_t piece = element.hasAttribute("piece") ? Convert::toInt(element.attribute("piece")) : 0;
+        auto button = std::make_shared<MenuButtonData>(Convert::toInt(element.attribute("i")), element.attribute("level"),
+                                                       element.attribute("graphic"), element.attribute("comic") == "1",
+                                                       piece);
+        if (!button->isComic) button->idxLevel = ++levels;
+        buttons.push_back(std::move(button));
+    }
+    // The order compares with "<" only, never answering "equal": a stable sort keeps
+    // entries of equal index in file order, where an unstable one may not.
+    std::stable_sort(buttons.begin(), buttons.end(), sortByIndex);
+}
+
+bool MenuData::sortByIndex(const std::shared_ptr<MenuButtonData>& a, const std::shared_ptr<MenuButtonData>& b) {
+    return a->i < b->i;
+}
+
+}  // namespace orvanta::data::menu

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/data/sound/SoundData.h"
+
+namespace orvanta::data::sound {
+
+// A sound-set file: its sound types by id, and the ids in file order.
+class SoundsData {
+public:
+    static constexpr const char* SINGLE = "single";
+    static constexpr const char* RANDOM = "random";
+    static constexpr const char* LOOP = "loop";
+
+    // Takes the root element of the file; only its direct "sound" children are read.
+    explicit SoundsData(const platform::io::XmlNode& xmlData);
+
+    void parseData(const platform::io::XmlNode& xmlData);
+    void dispose();
+    // Null when the set has no such id.
+    std::shared_ptr<SoundData> getSoundDataById(const std::string& id) const;
+    // An id defined twice is listed twice.
+    const std::vector<std::string>& sounds() const { return sounds_; }
+
+    std::map<std::string, std::shared_ptr<SoundData>> soundsById;
+
+private:
+    std::vector<std::string> sounds_;
+};
+
+}  // namespace orvanta::data::sound

@@ -1,0 +1,203 @@
+#include "platform/io/FileStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/core/ErrorHook.h"
+
+namespace platform::io {
+namespace {
+
+FileStore::WriteHook& writeHook() {
+    static FileStore::WriteHook hook;
+    return hook;
+}
+
+FileStore::FileError systemError(int number) { return {number, std::strerror(number)}; }
+
+bool stepAllowed(FileStore::WriteStep step) {
+    const FileStore::WriteHook& hook = writeHook();
+    return !hook || hook(step);
+}
+
+// Closes the descriptor when it goes out of scope, keeping errno as it was.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            const int saved = errno;
+            ::close(fd_);
+            errno = saved;
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now so that a failing close is seen.
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileStore::WriteHook FileStore::setWriteHook(WriteHook hook) { return std::exchange(writeHook(), std::move(hook)); }
+
+bool FileStore::fail(const std::filesystem::path& path, const char* action, FileError value, FileError* error) {
+    if (error) {
+        *error = std::move(value);
+    } else {
+        platform::core::ErrorHook::report(std::string("Cannot ") + action + " " + path.string() + ": " +
+                                          std::to_string(value.number) + " " + value.message);
+    }
+    return false;
+}
+
+bool FileStore::exists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+std::optional<std::vector<std::uint8_t>> FileStore::readBytes(const std::filesystem::path& path,
+                                                             std::uintmax_t maxBytes, FileError* error) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        fail(path, "read", systemError(errno), error);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        fail(path, "read", systemError(errno), error);
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        fail(path, "read", systemError(EISDIR), error);
+        return std::nullopt;
+    }
+    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        fail(path, "read", systemError(EFBIG), error);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "read", systemError(errno), error);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        // The size seen at open may grow meanwhile, or the file may be no regular file.
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            fail(path, "read", systemError(EFBIG), error);
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (!fd.close()) {
+        fail(path, "read", systemError(errno), error);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> FileStore::readText(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                               FileError* error) {
+    std::optional<std::vector<std::uint8_t>> bytes = readBytes(path, maxBytes, error);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& path, FileError* error) {
+    // Only the first 4 bytes count, but a file of any size may hold them.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        fail(path, "read", systemError(errno), error);
+        return std::nullopt;
+    }
+    std::uint8_t bytes[4];
+    std::size_t have = 0;
+    while (have < sizeof bytes) {
+        const ssize_t got = ::read(fd.get(), bytes + have, sizeof bytes - have);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "read", systemError(errno), error);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            fail(path, "read", FileError{ENODATA, "End of file was encountered"}, error);
+            return std::nullopt;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    const std::uint32_t value = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+                                (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+    return static_cast<std::int32_t>(value);
+}
+
+bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FileError* error) {
+    if (path.filename().empty()) return fail(path, "write", systemError(EISDIR), error);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    // The temporary file lies in the target's folder: a rename within one file system
+    // is what makes the replacement all-or-nothing.
+    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    Descriptor fd(::mkstemp(temp.data()));
+    if (fd.get() < 0) return fail(path, "write", systemError(errno), error);
+    ::fcntl(fd.get(), F_SETFD, FD_CLOEXEC);
+
+    auto abandon = [&](FileError value) {
+        ::unlink(temp.c_str());
+        return fail(path, "write", std::move(value), error);
+    };
+    const FileError injected{EIO, "Write stopped"};
+    if (!stepAllowed(WriteStep::TempCreated)) return abandon(injected);
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return abandon(systemError(errno));
+    if (!stepAllowed(WriteStep::DataWritten)) return abandon(injected);
+    if (::fsync(fd.get()) != 0) return abandon(systemError(errno));
+    if (!fd.close()) return abandon(systemError(errno));
+    if (!stepAllowed(WriteStep::DataSynced)) return abandon(injected);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(systemError(errno));
+    // The rename itself reaches the disk with the folder's entry; a failure here leaves
+    // the old or the new file, both whole, so it is not the caller's concern.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return true;
+}
+
+bool FileStore::writeText(const std::filesystem::path& path, std::string_view text, FileError* error) {
+    return writeBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+bool FileStore::writeInt32(const std::filesystem::path& path, std::int32_t value, FileError* error) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+                                   static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+    return writeBytes(path, bytes, error);
+}
+
+}  // namespace platform::io

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::io {
+
+// Whole-file reads and writes. A write never leaves a torn file: the bytes go to a
+// temporary file beside the target, are flushed to the disk, and the temporary file is
+// renamed over the target, so a crash at any moment leaves the old file or the new one.
+//
+// Every operation that fails answers nothing (or false). When the caller passes a
+// FileError, the failure is described there and the caller reports it in its own
+// words; otherwise the failure is reported through the error hook.
+class FileStore {
+public:
+    // The system's error number (errno) and its text.
+    struct FileError {
+        int number = 0;
+        std::string message;
+    };
+
+    // Files the game reads whole are small; anything larger is refused unread.
+    static constexpr std::uintmax_t DEFAULT_MAX_BYTES = 64u * 1024u * 1024u;
+
+    // The steps of a write before the rename, in order. A test may stop a write at any
+    // of them.
+    enum class WriteStep { TempCreated, DataWritten, DataSynced };
+    // Called at every step of every write; answering false makes that step fail. A hook
+    // that never returns (a killed process) leaves the file as a crash there would.
+    using WriteHook = std::function<bool(WriteStep)>;
+    static WriteHook setWriteHook(WriteHook hook);
+
+    static bool exists(const std::filesystem::path& path);
+
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
+                                                              std::uintmax_t maxBytes = DEFAULT_MAX_BYTES,
+                                                              FileError* error = nullptr);
+    static std::optional<std::string> readText(const std::filesystem::path& path,
+                                               std::uintmax_t maxBytes = DEFAULT_MAX_BYTES,
+                                               FileError* error = nullptr);
+    // The first 4 bytes as a signed big-endian integer; a shorter file is an error.
+    static std::optional<std::int32_t> readInt32(const std::filesystem::path& path, FileError* error = nullptr);
+
+    static bool writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           FileError* error = nullptr);
+    static bool writeText(const std::filesystem::path& path, std::string_view text, FileError* error = nullptr);
+    static bool writeInt32(const std::filesystem::path& path, std::int32_t value, FileError* error = nullptr);
+
+private:
+    static bool fail(const std::filesystem::path& path, const char* action, FileError value, FileError* error);
+};
+
+}  // namespace platform::io

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "com/kovra/utils/FileUtils.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
+#include "support/TestOutput.h"
+
+using com::kovra::utils::FileUtils;
+using platform::core::ErrorCapture;
+using platform::io::AppFolders;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path root = test_support::scratchFolder("FileUtilsTest");
+        fs::remove_all(root);
+        app_ = root / "app";
+        storage_ = root / "storage";
+        fs::create_directories(app_);
+        fs::create_directories(storage_);
+        AppFolders::setApplicationFolder(app_);
+        AppFolders::setStorageFolder(storage_);
+    }
+
+    std::string stored(const std::string& name) const { return storage_.string() + "/" + name; }
+    std::string contents(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path app_;
+    fs::path storage_;
+};
+
+TEST_F(FileUtilsTest, IntegerAndTextFilesHoldExactlyTheirBytes) {
+    ErrorCapture capture;
+    EXPECT_TRUE(FileUtils::saveIntegerToFile(stored("level"), 7));
+    EXPECT_EQ(contents(stored("level")), std::string("\x00\x00\x00\x07", 4));
+    EXPECT_EQ(FileUtils::loadInt(stored("level")), 7);
+    EXPECT_TRUE(FileUtils::saveIntegerToFile(stored("level"), -1));
+    EXPECT_EQ(contents(stored("level")), "\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(FileUtils::loadInt(stored("level")), -1);
+
+    EXPECT_TRUE(FileUtils::saveStringDataToFile(stored("completed"), "a longer old content"));
+    EXPECT_TRUE(FileUtils::saveStringDataToFile(stored("completed"), "1"));
+    EXPECT_EQ(contents(stored("completed")), "\x31");
+    EXPECT_EQ(FileUtils::loadData(stored("completed")), "1");
+    EXPECT_TRUE(FileUtils::saveStringDataToFile(stored("firstTime"), ""));
+    EXPECT_EQ(fs::file_size(stored("firstTime")), 0u);
+    EXPECT_EQ(FileUtils::loadData(stored("firstTime")), "");
+
+    // Text is UTF-8 both ways; data files of the application folder read as bytes too.
+    std::ofstream(app_ / "soundData", std::ios::binary) << "<sounds>\xC3\xA9</sounds>";
+    EXPECT_EQ(FileUtils::loadData(app_.string() + "/soundData"), "<sounds>\xC3\xA9</sounds>");
+    EXPECT_EQ(FileUtils::loadByteArrayDataToFile(app_.string() + "/soundData").size(), 19u);
+    // A folder the progress goes into is made on the first write.
+    EXPECT_TRUE(FileUtils::saveIntegerToFile(stored("sub/level"), 3));
+    EXPECT_EQ(FileUtils::loadInt(stored("sub/level")), 3);
+    EXPECT_TRUE(capture.empty());
+}
+
+TEST_F(FileUtilsTest, FailuresAreReportedWithANeutralAnswer) {
+    const std::string missing = stored("level");
+    const std::string noFolder = "/no/such/folder/level";
+    {
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadData(missing), std::nullopt);
+        EXPECT_EQ(FileUtils::loadInt(missing), 0);
+        EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Missing file " + missing, "Missing file " + missing}));
+    }
+    {
+        // No existence test: a missing file is a read error with the system's number.
+        ErrorCapture capture;
+        EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(missing).empty());
+        ASSERT_EQ(capture.messages().size(), 1u);
+        EXPECT_EQ(capture.messages()[0].rfind("Error reading data " + missing + " " + std::to_string(ENOENT) + " ", 0), 0u);
+    }
+    {
+        std::ofstream(missing, std::ios::binary) << "ab";
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadInt(missing), 0);
+        ASSERT_EQ(capture.messages().size(), 1u);
+        EXPECT_EQ(capture.messages()[0],
+                  "Error reading data " + missing + " " + std::to_string(ENODATA) + " End of file was encountered");
+    }
+    {
+        // A folder where the file should be: reads and writes fail, and say so.
+        fs::create_directories(stored("taken"));
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadData(stored("taken")), std::nullopt);
+        EXPECT_FALSE(FileUtils::saveIntegerToFile(stored("taken"), 1));
+        ASSERT_EQ(capture.messages().size(), 2u);
+        EXPECT_EQ(capture.messages()[0].rfind("Error reading data " + stored("taken") + " ", 0), 0u);
+        EXPECT_EQ(capture.messages()[1].rfind("error saving file " + stored("taken") + " ", 0), 0u);
+        EXPECT_TRUE(fs::is_directory(stored("taken")));
+    }
+}
+
+TEST_F(FileUtilsTest, PathsOutsideTheTwoFoldersAreRefused) {
+    const std::string outside = (app_.parent_path() / "outside").string();
+    std::ofstream(outside) << "secret";
+    for (const std::string& path : {outside, app_.string() + "/../outside", std::string("../outside")}) {
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadData(path), std::nullopt) << path;
+        EXPECT_EQ(FileUtils::loadInt(path), 0) << path;
+        EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(path).empty()) << path;
+        EXPECT_FALSE(FileUtils::saveStringDataToFile(path, "x")) << path;
+        ASSERT_EQ(capture.messages().size(), 4u) << path;
+        const std::string denied = " " + std::to_string(EACCES) + " ";
+        EXPECT_EQ(capture.messages()[0], "Error reading data " + path + denied +
+                                             "Path outside the application and storage folders");
+        EXPECT_EQ(capture.messages()[3].rfind("error saving file " + path + denied, 0), 0u);
+    }
+    EXPECT_EQ(std::ifstream(outside).rdbuf()->sgetc(), 's');  // untouched
+    // A path that is not a full one is a name inside the application folder.
+    std::ofstream(app_ / "menuData") << "<menu/>";
+    EXPECT_EQ(FileUtils::loadData("menuData"), "<menu/>");
+    // Folders given relative to the working folder: the paths built from them are used
+    // as they stand, not taken a second time inside the folder.
+    AppFolders::setApplicationFolder(fs::relative(app_, fs::current_path()));
+    EXPECT_EQ(FileUtils::loadData(AppFolders::applicationFolder().string() + "/menuData"), "<menu/>");
+    EXPECT_EQ(FileUtils::loadData(AppFolders::inApplicationFolder("/menuData")->string()), "<menu/>");
+}
+
+}  // namespace

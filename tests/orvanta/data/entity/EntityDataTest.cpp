@@ -1,0 +1,96 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/entity/EntityData.h"
+#include "platform/core/ErrorHook.h"
+
+using orvanta::data::entity::EntityData;
+using platform::core::ErrorCapture;
+
+namespace {
+
+const std::string kIdle = "idle,0,,,,##########";
+const std::string kLamp = "on,0,,,,###lampOn,1,1#######";
+
+TEST(EntityDataTest, TheHeaderGivesNamePositionAndDefaultState) {
+    ErrorCapture errors;
+    const EntityData box("box,12.9,-3.5,90,Closed%%" + kIdle);
+    EXPECT_EQ(box.name(), "box");
+    EXPECT_EQ(box.x, 12);
+    EXPECT_EQ(box.y, -3);
+    EXPECT_EQ(box.angle, 90);
+    EXPECT_EQ(box.defaultState(), "Closed");
+    EXPECT_FALSE(box.hasInitialStates());
+    ASSERT_EQ(box.states().size(), 1u);
+    EXPECT_EQ(box.states().at("idle")->id, "idle");
+
+    // Fewer than five items: no default state, 0 for the missing numbers.
+    const EntityData shortHeader("crate,5");
+    EXPECT_EQ(shortHeader.name(), "crate");
+    EXPECT_EQ(shortHeader.y, 0);
+    EXPECT_FALSE(shortHeader.defaultState().has_value());
+    EXPECT_TRUE(shortHeader.states().empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(EntityDataTest, RulesAreSortedByPriorityKeepingFileOrderOnTies) {
+    const EntityData door("door,0,0,0,Shut%All,Open,2/cave,Broken,1,key#1,rope#0/dock,Ajar,2/x,Y,2");
+    ASSERT_TRUE(door.hasInitialStates());
+    ASSERT_EQ(door.initialStates.size(), 4u);
+    const auto& broken = *door.initialStates[0];
+    EXPECT_EQ(broken.from, "cave");
+    EXPECT_EQ(broken.state, "Broken");
+    EXPECT_EQ(broken.priority, 1);
+    ASSERT_TRUE(broken.hasItems);
+    ASSERT_EQ(broken.items.size(), 2u);
+    EXPECT_EQ(broken.items[0]->id, "key");
+    EXPECT_TRUE(broken.items[0]->isUsed);
+    EXPECT_EQ(broken.items[1]->id, "rope");
+    EXPECT_FALSE(broken.items[1]->isUsed);
+    std::vector<std::string> ties;
+    for (std::size_t n = 1; n < 4; ++n) ties.push_back(door.initialStates[n]->state.value_or("?"));
+    EXPECT_EQ(ties, (std::vector<std::string>{"Open", "Ajar", "Y"}));
+    EXPECT_FALSE(door.initialStates[1]->hasItems);
+
+    // A rule cut short.
+    const EntityData shortRule("door,0,0,0,Shut%All");
+    EXPECT_EQ(shortRule.initialStates[0]->from, "All");
+    EXPECT_FALSE(shortRule.initialStates[0]->state.has_value());
+    EXPECT_EQ(shortRule.initialStates[0]->priority, 0);
+}
+
+TEST(EntityDataTest, BitmapAnimationsListEveryRasterisedState) {
+    const EntityData lamp("lamp,0,0,0,on%%" + kLamp + "%" + kIdle + "%" + "on2,0,,,,###lampOn,1,1#######");
+    EXPECT_EQ(lamp.bitmapAnimations, (std::vector<std::string>{"lampOn", "lampOn"}));
+    EXPECT_EQ(lamp.states().size(), 3u);
+    // A later state of the same id replaces the earlier.
+    const EntityData twice("t,0,0,0,on%%" + kLamp + "%on,0,,,,##########");
+    EXPECT_EQ(twice.states().size(), 1u);
+    EXPECT_EQ(twice.states().at("on")->animationType, 0);
+}
+
+TEST(EntityDataTest, AnEmptyTextLeavesTheRecordEmpty) {
+    ErrorCapture errors;
+    const EntityData empty("");
+    EXPECT_FALSE(empty.isParsed());
+    EXPECT_TRUE(empty.name().empty());
+    EXPECT_TRUE(empty.states().empty());
+    EXPECT_TRUE(empty.bitmapAnimations.empty());
+    const EntityData headerOnly("solo,1,2,3,idle");
+    EXPECT_FALSE(headerOnly.hasInitialStates());
+    EXPECT_TRUE(headerOnly.states().empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(EntityDataTest, ARecordWithoutHeaderIsReportedAndReadOn) {
+    ErrorCapture errors;
+    const EntityData nameless("%%" + kIdle);
+    EXPECT_TRUE(errors.contains("entity record without a header"));
+    EXPECT_TRUE(nameless.name().empty());
+    EXPECT_FALSE(nameless.defaultState().has_value());
+    EXPECT_EQ(nameless.states().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+#include "platform/core/ErrorHook.h"
+
+using orvanta::data::entity::compostView::CompostViewLayerData;
+using platform::core::ErrorCapture;
+
+namespace {
+
+std::vector<double> readTrack(const std::string& text, int frames) {
+    CompostViewLayerData::Track track(text);
+    std::vector<double> values;
+    for (int frame = 0; frame < frames; ++frame) {
+        double value = -999;
+        if (!track.next(frame, value)) break;
+        values.push_back(value);
+    }
+    return values;
+}
+
+TEST(CompostViewLayerDataTest, TracksServeFramesUntilTheirLimit) {
+    struct Case {
+        std::string track;
+        int frames;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases{
+        {"5]0.5,1", 7, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1}},
+        {"0]3,4,5", 3, {3, 4, 5}},
+        {"1,2,3", 3, {1, 2, 3}},
+        {"2]7,1]8,9", 4, {7, 7, 7, 8}},  // 1]8 is reached at once by frame 3
+        {"x]4", 3, {4, 4, 4}},           // an unreadable limit is never reached
+        {"1,2", 5, {1, 2}},              // runs out
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readTrack(c.track, c.frames), c.expected) << c.track;
+    }
+}
+
+TEST(CompostViewLayerDataTest, VisibilityRangesMoveOnAfterTheirLastFrame) {
+    struct Case {
+        std::string ranges;
+        int frames;
+        std::vector<bool> visible;
+    };
+    const std::vector<Case> cases{
+        {"2,4", 8, {false, false, true, true, true, false, false, false}},
+        {"0,2/3,3/4,9", 10, {true, true, true, false, false, true, true, true, true, true}},
+        {"", 3, {true, true, true}},
+        {"1", 3, {false, true, true}},
+    };
+    for (const auto& c : cases) {
+        CompostViewLayerData layer;
+        // Tracks long enough for any of the cases.
+        const std::string track = "99]0";
+        std::string text = "rock%" + c.ranges + "%0,0%1,1%0";
+        for (int t = 0; t < 8; ++t) text += "%" + track;
+        layer.parseData(text, c.frames);
+        ASSERT_EQ(layer.framesData.size(), c.visible.size()) << c.ranges;
+        for (std::size_t i = 0; i < c.visible.size(); ++i) {
+            EXPECT_EQ(layer.framesData[i]->visible, c.visible[i]) << c.ranges << " frame " << i;
+            EXPECT_EQ(std::isnan(layer.framesData[i]->x), !c.visible[i]) << c.ranges << " frame " << i;
+        }
+    }
+}
+
+TEST(CompostViewLayerDataTest, TheAssetNameGivesTheKind) {
+    struct Case {
+        std::string name;
+        std::string assetId;
+        int type;
+        bool restart;
+    };
+    const std::vector<Case> cases{
+        {"door_mc", "door", CompostViewLayerData::MOVIE, false},
+        {"door_rst_mc", "door_rst", CompostViewLayerData::MOVIE, true},
+        {"glow_bmp", "glow_bmp", CompostViewLayerData::ANIMATED_BITMAP, false},
+        {"hand_cv", "hand", CompostViewLayerData::COMPOST, false},
+        {"rock", "rock", CompostViewLayerData::BITMAP, false},
+        {"arm_mc_cv", "arm", CompostViewLayerData::MOVIE, false},
+    };
+    for (const auto& c : cases) {
+        CompostViewLayerData layer;
+        layer.parseData(c.name, 0);
+        EXPECT_EQ(layer.assetId, c.assetId) << c.name;
+        EXPECT_EQ(layer.type, c.type) << c.name;
+        EXPECT_EQ(layer.restart, c.restart) << c.name;
+    }
+}
+
+TEST(CompostViewLayerDataTest, AFullLayerReadsEveryFieldAndMarksChanges) {
+    ErrorCapture errors;
+    CompostViewLayerData layer;
+    layer.parseData("arm%0,3%4.5,-2%0.5,0.25%1%1,1,2,2%3]10%3]0%3]1%3]1%3]0%3]0%2]1,0.5", 4);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(layer.transformationPointX, 4.5);
+    EXPECT_EQ(layer.transformationPointY, -2);
+    EXPECT_EQ(layer.partScaleX, 0.5);
+    EXPECT_EQ(layer.partScaleY, 0.25);
+    EXPECT_TRUE(layer.isMask);
+    ASSERT_EQ(layer.framesData.size(), 4u);
+    const std::vector<double> xs{1, 1, 2, 2};
+    const std::vector<double> alphas{1, 1, 1, 0.5};
+    const std::vector<bool> changed{true, false, true, true};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& frame = *layer.framesData[i];
+        EXPECT_EQ(frame.x, xs[i]) << i;
+        EXPECT_EQ(frame.y, 10) << i;
+        EXPECT_EQ(frame.scaleX, 1) << i;
+        EXPECT_EQ(frame.alpha, alphas[i]) << i;
+        EXPECT_EQ(frame.hasChanged, changed[i]) << i;
+    }
+}
+
+TEST(CompostViewLayerDataTest, HiddenFramesCountAsChangedAndTakeNothingFromTheTracks) {
+    CompostViewLayerData layer;
+    layer.parseData("a%2,3%%%%7,8%9]0%9]0%9]1%9]1%9]0%9]0%9]1", 4);
+    ASSERT_EQ(layer.framesData.size(), 4u);
+    EXPECT_TRUE(layer.framesData[0]->hasChanged);
+    EXPECT_TRUE(layer.framesData[1]->hasChanged);
+    // The first visible frame takes the track's first value.
+    EXPECT_EQ(layer.framesData[2]->x, 7);
+    EXPECT_EQ(layer.framesData[3]->x, 8);
+    // An empty pivot field reads as 0; only a missing one is NaN.
+    EXPECT_EQ(layer.transformationPointX, 0);
+    EXPECT_TRUE(std::isnan(layer.framesData[0]->x));
+}
+
+TEST(CompostViewLayerDataTest, AShortTrackIsReportedOnceAndRestsTheProperty) {
+    ErrorCapture errors;
+    CompostViewLayerData layer;
+    // Only x is given, for one frame of three.
+    layer.parseData("leg%0,2%0,0%1,1%0%5", 3);
+    ASSERT_EQ(errors.messages().size(), 1u);
+    EXPECT_TRUE(errors.contains("composite animation track out of values: leg"));
+    ASSERT_EQ(layer.framesData.size(), 3u);
+    EXPECT_EQ(layer.framesData[0]->x, 5);
+    EXPECT_EQ(layer.framesData[1]->x, 0);
+    EXPECT_EQ(layer.framesData[2]->scaleX, 1);
+    EXPECT_EQ(layer.framesData[2]->alpha, 1);
+    // The empty texts of the missing tracks still serve the first frame, as 0.
+    EXPECT_EQ(layer.framesData[0]->scaleX, 0);
+}
+
+}  // namespace

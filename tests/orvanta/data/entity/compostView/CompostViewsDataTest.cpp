@@ -1,0 +1,135 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/XmlDocument.h"
+
+using orvanta::data::entity::compostView::CompostViewLayerData;
+using orvanta::data::entity::compostView::CompostViewsData;
+using platform::core::ErrorCapture;
+using platform::io::XmlDocument;
+
+namespace {
+
+std::unique_ptr<XmlDocument> xml(const std::string& text) {
+    auto document = XmlDocument::parse(text);
+    EXPECT_NE(document, nullptr) << text;
+    return document;
+}
+
+const std::string kLayer = "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
+
+TEST(CompostViewsDataTest, OneSharedRegistryAndAReportWhenMadeWithoutTheToken) {
+    EXPECT_EQ(&CompostViewsData::getInstance(), &CompostViewsData::getInstance());
+    ErrorCapture errors;
+    CompostViewsData own(nullptr);
+    EXPECT_TRUE(errors.contains("this is a singleton"));
+}
+
+TEST(CompostViewsDataTest, AnAnimationElementGivesItsRecord) {
+    ErrorCapture errors;
+    CompostViewsData registry(nullptr);
+    errors.clear();
+    const auto file = xml("<root><group><a id=\"walk\" f=\"3\" l=\"open_1,1/close,10/fx_step,1\" h=\"1,2,3/2]5\" "
+                          "io=\"in1/out1\">body_mc" + kLayer + "#g#head" + kLayer + "</a></group></root>");
+    registry.addCommonAnimations(file->root());
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+    const auto walk = registry.getAnimation("walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->name, "walk");
+    EXPECT_EQ(walk->frames, 3);
+    ASSERT_EQ(walk->pieces.size(), 2u);
+    EXPECT_EQ(walk->pieces[0]->assetId, "body");
+    EXPECT_EQ(walk->pieces[0]->type, CompostViewLayerData::MOVIE);
+    EXPECT_EQ(walk->pieces[1]->assetId, "head");
+    EXPECT_EQ(walk->pieces[1]->framesData.size(), 3u);
+    // The glow mark sets the glow even without g="1".
+    EXPECT_TRUE(walk->hasGlow);
+    EXPECT_EQ(walk->glowLayer, 1);
+    // A later label of the same frame replaces the earlier; names are cut before "_".
+    EXPECT_TRUE(walk->hasLabels);
+    EXPECT_EQ(walk->labels, (std::map<std::int32_t, std::string>{{1, "fx"}, {10, "close"}}));
+    EXPECT_TRUE(walk->hasHero);
+    EXPECT_EQ(walk->heroXPos, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(walk->heroYPos, (std::vector<double>{5, 5, 5}));
+    EXPECT_TRUE(walk->hasInAndOut);
+    EXPECT_EQ(walk->inPos, "in1");
+    EXPECT_EQ(walk->outPos, "out1");
+}
+
+TEST(CompostViewsDataTest, OptionalAttributesStayUnset) {
+    CompostViewsData registry(nullptr);
+    const auto file = xml("<r><a id=\"still\" f=\"1\" g=\"1\" l=\"\">rock" + kLayer + "</a></r>");
+    registry.addCommonAnimations(file->root());
+    const auto still = registry.getAnimation("still");
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(still->hasGlow);
+    EXPECT_EQ(still->glowLayer, 0);
+    EXPECT_FALSE(still->hasLabels);
+    EXPECT_FALSE(still->hasHero);
+    EXPECT_FALSE(still->hasInAndOut);
+    EXPECT_FALSE(still->inPos.has_value());
+    EXPECT_EQ(registry.getAnimation("never"), nullptr);
+    EXPECT_FALSE(registry.hasAnimation("never"));
+}
+
+TEST(CompostViewsDataTest, ScopesClearWhatTheyAdded) {
+    CompostViewsData registry(nullptr);
+    const auto first = xml("<r><a id=\"x\" f=\"1\">a" + kLayer + "</a><a id=\"keep\" f=\"1\">a" + kLayer + "</a></r>");
+    const auto second = xml("<r><a id=\"x\" f=\"2\">b" + kLayer + "</a></r>");
+    const auto place = xml("<r><a id=\"y\" f=\"1\">a" + kLayer + "</a></r>");
+    const auto common = xml("<r><a id=\"hero\" f=\"1\">a" + kLayer + "</a></r>");
+    registry.addCommonAnimations(common->root());
+    registry.addLevelAnimations(place->root());
+    registry.addStateAnimations(first->root());
+    registry.addStateAnimations(second->root());
+    EXPECT_EQ(registry.getAnimation("x")->frames, 2);
+
+    registry.clearStateAnimations();
+    EXPECT_FALSE(registry.hasAnimation("x"));
+    EXPECT_FALSE(registry.hasAnimation("keep"));
+    EXPECT_TRUE(registry.hasAnimation("y"));
+
+    // A permanent animation replaced by a level one goes with the level scope.
+    const auto override = xml("<r><a id=\"hero\" f=\"1\">b" + kLayer + "</a></r>");
+    registry.addLevelAnimations(override->root());
+    registry.clearLevelAnimations();
+    EXPECT_FALSE(registry.hasAnimation("y"));
+    EXPECT_FALSE(registry.hasAnimation("hero"));
+    registry.addCommonAnimations(common->root());
+    registry.clearLevelAnimations();
+    registry.clearStateAnimations();
+    EXPECT_TRUE(registry.hasAnimation("hero"));
+}
+
+TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
+    struct Case {
+        std::string element;
+        std::string report;
+    };
+    const std::vector<Case> cases{
+        {"<a id=\"none\" f=\"0\">rock" + kLayer + "</a>", "composite animation with layers and no frames: none"},
+        {"<a id=\"huge\" f=\"2000000000\">rock" + kLayer + "</a>", "composite animation with too many frames: huge"},
+        {"<a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a>", "composite animation hero track out of values: hero"},
+    };
+    for (const auto& c : cases) {
+        ErrorCapture errors;
+        CompostViewsData registry(nullptr);
+        errors.clear();
+        const auto file = xml("<r>" + c.element + "</r>");
+        registry.addStateAnimations(file->root());
+        EXPECT_TRUE(errors.contains(c.report)) << c.element;
+    }
+    CompostViewsData registry(nullptr);
+    ErrorCapture errors;
+    registry.addStateAnimations(xml("<r><a id=\"none\" f=\"0\">rock" + kLayer + "</a></r>")->root());
+    EXPECT_TRUE(registry.getAnimation("none")->pieces.empty());
+    registry.addStateAnimations(xml("<r><a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a></r>")->root());
+    // A short hero track leaves the hero where it was last.
+    EXPECT_EQ(registry.getAnimation("hero")->heroXPos, (std::vector<double>{1, 2, 2}));
+    EXPECT_EQ(registry.getAnimation("hero")->heroYPos, (std::vector<double>{0, 0, 0}));
+}
+
+}  // namespace

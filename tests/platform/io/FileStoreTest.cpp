@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/ErrorHook.h"
+#include "platform/io/FileStore.h"
+#include "support/TestOutput.h"
+
+using platform::core::ErrorCapture;
+using platform::io::FileStore;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path folder = test_support::scratchFolder("FileStoreTest") / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Nothing but the target: a write leaves no temporary file behind.
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class HookReset {
+public:
+    ~HookReset() { FileStore::setWriteHook({}); }
+};
+
+TEST(FileStoreTest, WritesAndReadsWholeFiles) {
+    const fs::path folder = freshFolder("whole");
+    const fs::path file = folder / "level";
+    ASSERT_TRUE(FileStore::writeInt32(file, 7));
+    EXPECT_EQ(contents(file), std::string("\x00\x00\x00\x07", 4));
+    EXPECT_EQ(FileStore::readInt32(file), 7);
+    ASSERT_TRUE(FileStore::writeInt32(file, -1));
+    EXPECT_EQ(contents(file), "\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(FileStore::readInt32(file), -1);
+    ASSERT_TRUE(FileStore::writeInt32(file, INT32_MIN));
+    EXPECT_EQ(FileStore::readInt32(file), INT32_MIN);
+
+    // A longer old content leaves nothing behind.
+    ASSERT_TRUE(FileStore::writeText(file, "a much longer text than the next"));
+    ASSERT_TRUE(FileStore::writeText(file, "1"));
+    EXPECT_EQ(FileStore::readText(file), "1");
+    ASSERT_TRUE(FileStore::writeText(file, ""));
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(FileStore::readBytes(file), std::vector<std::uint8_t>{});
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"level"});
+}
+
+TEST(FileStoreTest, ReadFailuresCarryTheSystemError) {
+    const fs::path folder = freshFolder("reads");
+    FileStore::FileError error;
+    EXPECT_FALSE(FileStore::readText(folder / "missing", FileStore::DEFAULT_MAX_BYTES, &error));
+    EXPECT_EQ(error.number, ENOENT);
+    EXPECT_FALSE(error.message.empty());
+
+    ASSERT_TRUE(FileStore::writeText(folder / "short", "ab"));
+    EXPECT_FALSE(FileStore::readInt32(folder / "short", &error));
+    EXPECT_EQ(error.number, ENODATA);
+
+    ASSERT_TRUE(FileStore::writeText(folder / "big", std::string(100, 'x')));
+    EXPECT_FALSE(FileStore::readBytes(folder / "big", 99, &error));
+    EXPECT_EQ(error.number, EFBIG);
+    EXPECT_EQ(FileStore::readBytes(folder / "big", 100)->size(), 100u);
+
+    EXPECT_FALSE(FileStore::readBytes(folder, FileStore::DEFAULT_MAX_BYTES, &error));
+    EXPECT_EQ(error.number, EISDIR);
+
+    // Without a place for the error, the failure is reported.
+    ErrorCapture capture;
+    EXPECT_FALSE(FileStore::readInt32(folder / "missing"));
+    ASSERT_EQ(capture.messages().size(), 1u);
+    EXPECT_NE(capture.messages()[0].find("missing"), std::string::npos);
+}
+
+TEST(FileStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+    const HookReset reset;
+    const fs::path folder = freshFolder("failed");
+    const fs::path file = folder / "progress";
+    ASSERT_TRUE(FileStore::writeText(file, "old"));
+    for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
+                            FileStore::WriteStep::DataSynced}) {
+        FileStore::setWriteHook([step](FileStore::WriteStep at) { return at != step; });
+        ErrorCapture capture;
+        EXPECT_FALSE(FileStore::writeText(file, "new content"));
+        EXPECT_EQ(capture.messages().size(), 1u);
+        EXPECT_EQ(contents(file), "old");
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"progress"});
+    }
+    FileStore::setWriteHook({});
+    FileStore::FileError error;
+    EXPECT_FALSE(FileStore::writeText(folder / "no-such-folder" / "file", "x", &error));
+    EXPECT_EQ(error.number, ENOENT);
+    // A folder in the target's place is not replaced.
+    fs::create_directories(folder / "taken");
+    EXPECT_FALSE(FileStore::writeText(folder / "taken", "x", &error));
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(entries(folder).size(), 2u);
+}
+
+// A writer killed at each step of a write (as a crash or a power cut would stop it)
+// leaves the old file whole; once it gets past the rename, the new file is whole.
+TEST(FileStoreTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
+    const fs::path folder = freshFolder("torn");
+    const fs::path file = folder / "level";
+    const std::string oldText(5000, 'o');
+    const std::string newText(9000, 'n');
+    for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
+                            FileStore::WriteStep::DataSynced}) {
+        ASSERT_TRUE(FileStore::writeText(file, oldText));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileStore::setWriteHook([step](FileStore::WriteStep at) {
+                if (at == step) ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            FileStore::writeText(file, newText);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        EXPECT_EQ(contents(file), oldText) << "killed at step " << static_cast<int>(step);
+    }
+    // The killed writers left their temporary files; they never stand in for the file.
+    EXPECT_GT(entries(folder).size(), 1u);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(FileStore::writeText(file, newText) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(file), newText);
+}
+
+}  // namespace
