@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/shell/DeviceProfile.h"
+
 namespace app {
 namespace {
 template <class Number>
@@ -36,6 +38,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--frames takes a whole number of frames";
                 return std::nullopt;
             }
+            options.framesGiven = true;
         } else if (option == "--every") {
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
@@ -55,6 +58,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
             options.applicationFolder = *text;
+        } else if (option == "--device") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (shell::DeviceProfile::find(*text) == nullptr) {
+                error = "--device takes one of:";
+                for (const auto& profile : shell::DeviceProfile::all()) error += " " + profile.name;
+                return std::nullopt;
+            }
+            options.device = *text;
+        } else if (option == "--language") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            options.language = *text;
+        } else if (option == "--locale") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            options.locale = *text;
         } else if (option == "--screenshot") {
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
@@ -68,7 +88,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 }
 
 std::string CommandLine::usage() {
-    return "usage: pelagrin [--app DIR] [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n";
+    std::string devices;
+    for (const auto& profile : shell::DeviceProfile::all()) {
+        devices += (devices.empty() ? "" : "|") + profile.name;
+    }
+    return "usage: pelagrin [--app DIR] [--device " + devices +
+           "] [--language CODE] [--locale NAME]\n"
+           "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n"
+           "Opens a window when a display is there (the mouse is one finger), else runs headless.\n";
 }
 
 }  // namespace app

@@ -12,6 +12,10 @@ struct CommandLine {
     bool headless = false;
     std::string applicationFolder;  // empty: the demo game built with the project
     int frames = 240;
+    bool framesGiven = false;  // a window runs until it is closed unless a count is given
+    std::string device = "phone";
+    std::string language = "en";
+    std::string locale = "en-US";
     std::string screenshotFolder;  // empty: no screenshots
     int every = 60;
     std::uint64_t seed = 0;

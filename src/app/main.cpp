@@ -1,14 +1,21 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/demo/DemoScene.h"
-#include "com/kovra/core/CoreLoop.h"
+#include "app/demo/ShellDemoState.h"
+#include "app/shell/DeviceProfile.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/ui/ScaleButton.h"
+#include "com/kovra/core/GameState.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/SdlHost.h"
 #include "platform/io/AppFolders.h"
 
 namespace {
@@ -19,33 +26,61 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-int runHeadless(const app::CommandLine& options) {
-    platform::io::AppFolders::setApplicationFolder(options.applicationFolder.empty() ? PELAGRIN_DEFAULT_APP
-                                                                                   : options.applicationFolder);
-    platform::host::HostSettings settings;
-    if (options.seedGiven) settings.seed = options.seed;
-    platform::host::HeadlessHost host(settings);
+// The game's states, with the demo screen in the title's place until the title exists.
+app::shell::StateRoutes routes() {
+    auto table = app::shell::Pelagrin::gameRoutes();
+    if (!table.find(orvanta::levels::AppCommunicationHelper::SPECIAL,
+                    orvanta::levels::AppCommunicationHelper::ENTER_STATE)) {
+        table.add(orvanta::levels::AppCommunicationHelper::SPECIAL, orvanta::levels::AppCommunicationHelper::ENTER_STATE,
+                  com::kovra::core::stateFactory<app::demo::ShellDemoState>());
+    }
+    return table;
+}
 
-    auto& loop = com::kovra::core::CoreLoop::getInstance();
-    loop.startUpdate(host.stage());
-    auto scene = app::demo::DemoScene::create(host.stage());
-    loop.addObject(scene);
+// The application on a stage; it starts as soon as it is on it.
+std::shared_ptr<app::shell::Pelagrin> startApplication(platform::display::Stage& stage) {
+    auto application = std::make_shared<app::shell::Pelagrin>(routes());
+    stage.addChild(application);
+    return application;
+}
+
+void stopApplication(const std::shared_ptr<app::shell::Pelagrin>& application) {
+    if (const auto state = application->currentGameState()) state->dispose();
+}
+
+int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options) {
+    platform::host::HeadlessHost host(settings);
+    const auto application = startApplication(host.stage());
 
     const bool shots = !options.screenshotFolder.empty();
     if (shots) std::filesystem::create_directories(options.screenshotFolder);
     for (int frame = 1; frame <= options.frames; ++frame) {
         host.tick();
-        // A tap now and then, so that a run shows input at work.
+        // A tap now and then, so that a run shows input at work: on the world, and every
+        // fourth one on the zoom button.
         if (frame % 90 == 30) {
-            host.tap(host.stage().stageWidth() * (0.2 + 0.15 * ((frame / 90) % 5)), host.stage().stageHeight() * 0.55);
+            const auto state = std::dynamic_pointer_cast<app::demo::ShellDemoState>(application->currentGameState());
+            const int round = frame / 90;
+            if (state != nullptr && round % 4 == 3) {
+                const auto& view = state->button(app::demo::ShellDemoState::ZOOM_BUTTON)->view();
+                host.tap(view->x(), view->y());
+            } else {
+                host.tap(host.stage().stageWidth() * (0.2 + 0.15 * (round % 5)), host.stage().stageHeight() * 0.55);
+            }
         }
         if (shots && (frame % options.every == 0 || frame == options.frames)) {
             const auto path = std::filesystem::path(options.screenshotFolder) / frameFileName(frame);
             if (!host.saveFrame(path)) platform::core::ErrorHook::report("could not write " + path.string());
         }
     }
-    loop.removeObject(scene.get());
-    scene->dispose();
+    stopApplication(application);
+    return 0;
+}
+
+int runWindow(platform::host::SdlHost& host, const app::CommandLine& options) {
+    const auto application = startApplication(host.stage());
+    host.run(options.framesGiven ? options.frames : 0);
+    stopApplication(application);
     return 0;
 }
 
@@ -65,6 +100,29 @@ int main(int argc, char** argv) {
     platform::core::ErrorHook::setSink([verbose = options->verbose](const std::string& message) {
         if (verbose) std::fprintf(stderr, "%s\n", message.c_str());
     });
-    // Only the headless host exists so far: every run is headless.
-    return runHeadless(*options);
+    platform::io::AppFolders::setApplicationFolder(options->applicationFolder.empty() ? PELAGRIN_DEFAULT_APP
+                                                                                    : options->applicationFolder);
+
+    const app::shell::DeviceProfile* profile = app::shell::DeviceProfile::find(options->device);
+    if (profile == nullptr) profile = &app::shell::DeviceProfile::defaultProfile();
+    platform::core::DeviceInfo::Facts device;
+    device.screenWidth = profile->width;
+    device.screenHeight = profile->height;
+    device.osDescription = profile->osDescription;
+    device.preferredLanguages = {options->language};
+    device.defaultLocale = options->locale;
+    device.versionNumber = PELAGRIN_VERSION;
+    platform::core::DeviceInfo::set(device);
+
+    platform::host::HostSettings settings;
+    settings.width = profile->width;
+    settings.height = profile->height;
+    if (options->seedGiven) settings.seed = options->seed;
+
+    if (!options->headless) {
+        std::string windowError;
+        if (auto host = platform::host::SdlHost::open(settings, windowError)) return runWindow(*host, *options);
+        platform::core::ErrorHook::report(windowError + "; running headless");
+    }
+    return runHeadless(settings, *options);
 }

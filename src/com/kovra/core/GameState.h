@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "com/kovra/core/GameComponent.h"
+#include "platform/core/Signal.h"
+
+namespace com::kovra::core {
+
+class CoreLoop;
+
+// One screen of the game, at the top of its component tree; exactly one runs at a time.
+// A state ends itself by dispatching hasFinished(kind, target); the shell then flags it
+// disposable and starts the next state from inside its disposal (hasDisposedState).
+//
+// A state takes part in the frame loop from its construction on. A constructor cannot
+// hand out a shared_ptr to itself, so whoever constructs a state registers it right
+// after (registerWith); the shell does so for every state it starts.
+class GameState : public GameComponent {
+public:
+    explicit GameState(std::string property);
+
+    // Appends this state to the loop; dispose() takes it out again. Registering a second
+    // time reports the misuse and changes nothing.
+    void registerWith(CoreLoop& loop);
+
+    // Called once by the shell right after construction: load and build the screen.
+    virtual void init() {}
+    // Releases what was loaded for this state: the non-permanent libraries, then the
+    // state-scope animations. States with assets of their own add theirs.
+    virtual void clearStateAssets();
+    // Stops hearing hasFinished, leaves the loop, disposes the tree, releases the state's
+    // assets and finally tells hasDisposedState, whose listener may start the next state.
+    void dispose() override;
+
+    const std::string& id() const { return id_; }
+
+    // (kind, target).
+    std::unique_ptr<platform::core::Signal<const std::string&, const std::string&>> hasFinished;
+    // Dispatched once, as the last step of the disposal; null afterwards.
+    std::unique_ptr<platform::core::Signal<>> hasDisposedState;
+
+protected:
+    std::string id_;
+
+private:
+    CoreLoop* loop_ = nullptr;
+    bool disposing_ = false;
+};
+
+// How a state type is named in a request: something that builds a state from its name.
+using GameStateFactory = std::function<std::shared_ptr<GameState>(const std::string& name)>;
+
+// A factory for the state class T, constructed from the name alone.
+template <class T>
+GameStateFactory stateFactory() {
+    return [](const std::string& name) -> std::shared_ptr<GameState> { return std::make_shared<T>(name); };
+}
+
+}  // namespace com::kovra::core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "orvanta/levels/IRunningEntities.h"
+
+namespace orvanta::levels {
+
+// The application-wide context: facts that parts of the game which do not know each
+// other share. Static only; filled during the start and read everywhere.
+class AppCommunicationHelper {
+public:
+    AppCommunicationHelper() = delete;
+
+    static constexpr const char* MENU_STATE = "menu";
+    static constexpr const char* ENTER_STATE = "enter";
+    static constexpr const char* PRIZE_STATE = "robot";
+    static constexpr const char* SPECIAL = "special";
+    static constexpr const char* LEVEL = "level";
+    static constexpr const char* COMIC = "comic";
+
+    // Not a number until the device profile is chosen.
+    static inline double zoom = std::numeric_limits<double>::quiet_NaN();
+    static inline bool hasCamera = false;
+    // The first scene of the place being played (empty: none yet).
+    static inline std::string enterLevel;
+    // The name given with the latest state request.
+    static inline std::string currentState;
+    // The running level's entities; expired when no level runs.
+    static inline std::weak_ptr<IRunningEntities> entitiesController;
+    static inline bool isIpad = false;
+    static inline bool isIphone = false;
+    static inline std::string version;
+    static inline std::string language;
+
+    // Chooses `language` from the device's first preferred language (lower-cased): its
+    // first two characters decide; Chinese is told apart by the default locale.
+    static void localization(std::string_view value);
+
+    // -1 when the id is not below the number of entities; -1 after a report when the
+    // lookup fails in any other way (no running level, no entity at that index).
+    static int getActionForBubble(int entityId);
+    // The bubble of the current state of the entity; null when no level runs or the id
+    // names no entity.
+    static std::shared_ptr<const data::entity::BubbleData> getBubbleData(int entityId);
+
+    // Back to the values before the start (for a new run in the same process).
+    static void reset();
+};
+
+}  // namespace orvanta::levels
