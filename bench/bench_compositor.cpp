@@ -218,9 +218,9 @@ SceneSpec makeScene() {
 
 class OurScene {
 public:
-    explicit OurScene(const SceneSpec& spec)
+    explicit OurScene(const SceneSpec& layout)
         : stage_(kFrameWidth, kFrameHeight, kBackground), frame_(kFrameWidth, kFrameHeight, false, 0xFF000000) {
-        for (const SpriteSpec& s : spec.sprites) {
+        for (const SpriteSpec& s : layout.sprites) {
             platform::io::PixelBuffer pixels(s.width, s.height);
             pixels.pixels = s.premultiplied;
             auto bitmap = std::make_shared<display::Bitmap>(std::make_shared<display::BitmapData>(pixels),
@@ -274,12 +274,12 @@ private:
 
 class SdlScene {
 public:
-    explicit SdlScene(const SceneSpec& spec) {
+    explicit SdlScene(const SceneSpec& layout) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_ == nullptr) return;
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (renderer_ == nullptr) return;
-        for (const SpriteSpec& s : spec.sprites) {
+        for (const SpriteSpec& s : layout.sprites) {
             SDL_Texture* texture =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s.width, s.height);
             if (texture == nullptr) return;
@@ -545,9 +545,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const SceneSpec spec = makeScene();
-    ours = std::make_unique<OurScene>(spec);
-    sdl = std::make_unique<SdlScene>(spec);
+    const SceneSpec layout = makeScene();
+    ours = std::make_unique<OurScene>(layout);
+    sdl = std::make_unique<SdlScene>(layout);
     if (!sdl->ready()) {
         std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
         return 1;
@@ -599,7 +599,7 @@ int main(int argc, char** argv) {
     const double memcpyFps = reporter.fps("memcpy");
 
     std::printf("\nscene: %d bitmap sprites, 32..256 px, %dx%d frame, overdraw %.2f layers\n", kSpriteCount,
-                kFrameWidth, kFrameHeight, spec.overdraw);
+                kFrameWidth, kFrameHeight, layout.overdraw);
     std::printf("ours: %.1f fps (smoothing)\n", oursFps);
     std::printf("ours nearest: %.1f fps\n", oursNearestFps);
     std::printf("sdl2-software: %.1f fps (linear)\n", sdlFps);
