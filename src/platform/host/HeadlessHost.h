@@ -5,17 +5,9 @@
 #include <memory>
 
 #include "platform/host/HostSettings.h"
-
-namespace platform::display {
-class BitmapData;
-class Renderer;
-class Stage;
-}  // namespace platform::display
+#include "platform/host/HostStage.h"
 
 namespace platform::host {
-
-class StageLoop;
-class TouchTracker;
 
 // The stage without a window, on a virtual clock: a test or a headless run steps its
 // frames, injects touches and reads the frames. Starting one resets the clock to 0,
@@ -28,8 +20,8 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    display::Stage& stage() { return *stage_; }
-    const std::shared_ptr<display::Stage>& stagePtr() const { return stage_; }
+    display::Stage& stage() { return *world_.stage; }
+    const std::shared_ptr<display::Stage>& stagePtr() const { return world_.stage; }
     const HostSettings& settings() const { return settings_; }
 
     // Runs whole frames; the clock moves by the frame time on each (16 or 17 ms at 60
@@ -46,18 +38,14 @@ public:
     void tap(double stageX, double stageY, int touchId = 0);
 
     // The last frame drawn (the background colour before the first tick).
-    const display::BitmapData& frame() const { return *frame_; }
+    const display::BitmapData& frame() const { return *world_.frame; }
     bool saveFrame(const std::filesystem::path& path) const;
 
 private:
     void updateClock();
 
     HostSettings settings_;
-    std::shared_ptr<display::Stage> stage_;
-    std::unique_ptr<display::BitmapData> frame_;
-    std::unique_ptr<display::Renderer> renderer_;
-    std::unique_ptr<StageLoop> loop_;
-    std::unique_ptr<TouchTracker> touches_;
+    HostStage world_;
     std::int64_t extraMilliseconds_ = 0;
 };
 

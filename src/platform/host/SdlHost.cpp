@@ -76,26 +76,16 @@ SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer*
       window_(window),
       renderer_(renderer),
       texture_(texture),
+      world_(settings_),
       pacer_(std::max(1, settings.frameRate)),
       started_(std::chrono::steady_clock::now()) {
     settings_.frameRate = std::max(1, settings_.frameRate);
-    core::Clock::set(0);
-    core::Random::seed(settings_.seed);
-    core::EventQueue::main().clear();
-
-    stage_ = std::make_shared<display::Stage>(settings_.width, settings_.height, settings_.backgroundColor);
-    frame_ = std::make_unique<display::BitmapData>(settings_.width, settings_.height, false,
-                                                   0xFF000000u | settings_.backgroundColor);
-    stageRenderer_ = std::make_unique<display::Renderer>();
-    loop_ = std::make_unique<StageLoop>(*stage_, *frame_, *stageRenderer_);
-    touches_ = std::make_unique<TouchTracker>(*stage_);
     present();
 }
 
 SdlHost::~SdlHost() {
-    // Listeners of the stage's children may refer to each other: empty the tree so that
-    // every object is released with the stage.
-    stage_->removeChildren();
+    // The game's objects go before the window they were shown in.
+    world_.stage->removeChildren();
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -131,12 +121,12 @@ void SdlHost::pumpEvents() {
 void SdlHost::tick(int frames) {
     for (int i = 0; i < frames; ++i) {
         updateClock();
-        loop_->tick();
+        world_.loop->tick();
     }
     present();
 }
 
-std::int64_t SdlHost::frameCount() const { return loop_->frameCount(); }
+std::int64_t SdlHost::frameCount() const { return world_.loop->frameCount(); }
 
 void SdlHost::updateClock() {
     core::Clock::set(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
@@ -144,7 +134,7 @@ void SdlHost::updateClock() {
 }
 
 void SdlHost::present() {
-    SDL_UpdateTexture(texture_, nullptr, frame_->data(), frame_->stride());
+    SDL_UpdateTexture(texture_, nullptr, world_.frame->data(), world_.frame->stride());
     const Letterbox box = letterbox();
     const SDL_Rect dest{box.x(), box.y(), box.width(), box.height()};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -177,20 +167,20 @@ void SdlHost::handleEvent(const SDL_Event& event) {
             // A press on a bar beside the picture touches nothing.
             if (!point.inside) break;
             mouseDown_ = true;
-            touches_->begin(0, point.x, point.y);
+            world_.touches->begin(0, point.x, point.y);
             break;
         }
         case SDL_MOUSEMOTION: {
             if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
             const auto point = letterbox().toStage(event.motion.x, event.motion.y);
-            touches_->move(0, point.x, point.y);
+            world_.touches->move(0, point.x, point.y);
             break;
         }
         case SDL_MOUSEBUTTONUP: {
             if (!mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = false;
             const auto point = letterbox().toStage(event.button.x, event.button.y);
-            touches_->end(0, point.x, point.y);
+            world_.touches->end(0, point.x, point.y);
             break;
         }
         case SDL_FINGERDOWN:
@@ -206,7 +196,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
                 int y = 0;
                 SDL_GetMouseState(&x, &y);
                 const auto point = letterbox().toStage(x, y);
-                touches_->end(0, point.x, point.y);
+                world_.touches->end(0, point.x, point.y);
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 present();
@@ -231,12 +221,12 @@ void SdlHost::fingerEvent(const SDL_Event& event) {
             fingers_.erase({finger.touchId, finger.fingerId});
             return;
         }
-        touches_->begin(id, point.x, point.y);
+        world_.touches->begin(id, point.x, point.y);
     } else if (event.type == SDL_FINGERMOTION) {
-        touches_->move(id, point.x, point.y);
+        world_.touches->move(id, point.x, point.y);
     } else {
         fingers_.erase({finger.touchId, finger.fingerId});
-        touches_->end(id, point.x, point.y);
+        world_.touches->end(id, point.x, point.y);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/host/FramePacer.h"
 #include "platform/host/HostSettings.h"
+#include "platform/host/HostStage.h"
 #include "platform/host/Letterbox.h"
 
 struct SDL_Window;
@@ -49,8 +50,8 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    display::Stage& stage() { return *stage_; }
-    const std::shared_ptr<display::Stage>& stagePtr() const { return stage_; }
+    display::Stage& stage() { return *world_.stage; }
+    const std::shared_ptr<display::Stage>& stagePtr() const { return world_.stage; }
     const HostSettings& settings() const { return settings_; }
 
     // Runs until the window is closed, or until maxFrames frames ran (0: no limit).
@@ -62,7 +63,7 @@ public:
     void present();
 
     std::int64_t frameCount() const;
-    const display::BitmapData& frame() const { return *frame_; }
+    const display::BitmapData& frame() const { return *world_.frame; }
     bool quitRequested() const { return quit_; }
     // Where the picture lies in the window now.
     Letterbox letterbox() const;
@@ -79,11 +80,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
-    std::shared_ptr<display::Stage> stage_;
-    std::unique_ptr<display::BitmapData> frame_;
-    std::unique_ptr<display::Renderer> stageRenderer_;
-    std::unique_ptr<StageLoop> loop_;
-    std::unique_ptr<TouchTracker> touches_;
+    HostStage world_;
     FramePacer pacer_;
     std::chrono::steady_clock::time_point started_;
     bool mouseDown_ = false;

@@ -1,0 +1,33 @@
+#include "platform/host/HostStage.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/EventQueue.h"
+#include "platform/core/Random.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/host/StageLoop.h"
+#include "platform/host/TouchTracker.h"
+
+namespace platform::host {
+
+HostStage::HostStage(const HostSettings& settings) {
+    core::Clock::set(0);
+    core::Random::seed(settings.seed);
+    core::EventQueue::main().clear();
+
+    stage = std::make_shared<display::Stage>(settings.width, settings.height, settings.backgroundColor);
+    frame = std::make_unique<display::BitmapData>(settings.width, settings.height, false,
+                                                  0xFF000000u | settings.backgroundColor);
+    renderer = std::make_unique<display::Renderer>();
+    loop = std::make_unique<StageLoop>(*stage, *frame, *renderer);
+    touches = std::make_unique<TouchTracker>(*stage);
+}
+
+HostStage::~HostStage() {
+    // Listeners of the stage's children may refer to each other: empty the tree so that
+    // every object is released with the stage.
+    stage->removeChildren();
+}
+
+}  // namespace platform::host
