@@ -27,19 +27,15 @@ std::string frameFileName(std::int64_t frame) {
 }
 
 // The game's states, with the demo screen in the title's place until the title exists.
-app::shell::StateRoutes routes() {
-    auto table = app::shell::Pelagrin::gameRoutes();
-    if (!table.find(orvanta::levels::AppCommunicationHelper::SPECIAL,
-                    orvanta::levels::AppCommunicationHelper::ENTER_STATE)) {
-        table.add(orvanta::levels::AppCommunicationHelper::SPECIAL, orvanta::levels::AppCommunicationHelper::ENTER_STATE,
-                  com::kovra::core::stateFactory<app::demo::ShellDemoState>());
-    }
-    return table;
+app::shell::GameStateTypes gameStates() {
+    auto types = app::shell::Pelagrin::gameStateTypes();
+    if (!types.enterState) types.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
+    return types;
 }
 
 // The application on a stage; it starts as soon as it is on it.
 std::shared_ptr<app::shell::Pelagrin> startApplication(platform::display::Stage& stage) {
-    auto application = std::make_shared<app::shell::Pelagrin>(routes());
+    auto application = std::make_shared<app::shell::Pelagrin>(gameStates());
     stage.addChild(application);
     return application;
 }

@@ -16,17 +16,28 @@ namespace app::shell {
 
 using orvanta::levels::AppCommunicationHelper;
 
-StateRoutes Pelagrin::gameRoutes() {
-    StateRoutes routes;
-    // The title, menu, extras, comic and level states add their rows here.
-    return routes;
+namespace {
+// A level request under this name builds the final level.
+constexpr const char* FINAL_LEVEL_NAME = "ending";
+}  // namespace
+
+GameStateTypes Pelagrin::gameStateTypes() {
+    GameStateTypes types;
+    // Still to come, each joining here with one line when it is written:
+    //   enterState  orvanta::enterState::EnterState     (title)
+    //   menuState   orvanta::menu::MenuState            (level selection)
+    //   robotState  orvanta::prizes::RobotState         (extras)
+    //   comicState  orvanta::comic::ComicState
+    //   level       orvanta::levels::Level
+    //   finalLevel  orvanta::levels::FinalLevel
+    return types;
 }
 
 // Key input is never attached in this game.
-Pelagrin::Pelagrin(StateRoutes routes) : MainApp(false), routes_(std::move(routes)) {}
+Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(states)) {}
 
-Pelagrin::Pelagrin(StateRoutes routes, com::kovra::core::CoreLoop& loop)
-    : MainApp(false, loop), routes_(std::move(routes)) {}
+Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
+    : MainApp(false, loop), states_(std::move(states)) {}
 
 void Pelagrin::initZell() {
     // The intro video and the studio splash come with the start-up; until then the
@@ -45,17 +56,39 @@ void Pelagrin::init() {
     }
     AppCommunicationHelper::version = platform::core::DeviceInfo::get().versionNumber;
 
-    const auto title = routes_.find(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
-    if (!title) {
-        com::kovra::errors::throwError("no title state to start with");
-        return;
-    }
-    addState(title, AppCommunicationHelper::ENTER_STATE);
+    startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
 }
 
 void Pelagrin::onFinished(const std::string& type, const std::string& newState) {
-    const auto next = routes_.find(type, newState);
-    if (next) addState(next, newState);
+    if (type == AppCommunicationHelper::SPECIAL) {
+        checkSpecialStates(newState);
+    } else if (type == AppCommunicationHelper::LEVEL) {
+        if (newState == FINAL_LEVEL_NAME) {
+            startState(states_.finalLevel, newState);
+        } else {
+            startState(states_.level, newState);
+        }
+    } else if (type == AppCommunicationHelper::COMIC) {
+        startState(states_.comicState, newState);
+    }
+}
+
+void Pelagrin::checkSpecialStates(const std::string& state) {
+    if (state == AppCommunicationHelper::MENU_STATE) {
+        startState(states_.menuState, state);
+    } else if (state == AppCommunicationHelper::ENTER_STATE) {
+        startState(states_.enterState, state);
+    } else if (state == AppCommunicationHelper::PRIZE_STATE) {
+        startState(states_.robotState, state);
+    }
+}
+
+void Pelagrin::startState(const com::kovra::core::GameStateFactory& type, const std::string& name) {
+    if (!type) {
+        com::kovra::errors::throwError("no game state for " + name + " in this build");
+        return;
+    }
+    addState(type, name);
 }
 
 }  // namespace app::shell

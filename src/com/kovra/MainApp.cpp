@@ -78,8 +78,8 @@ void MainApp::newState() {
         throwError("no game state was built for " + stateProperty_);
         return;
     }
+    // The state took its place in the loop in its own constructor.
     currentGameState_ = state;
-    state->registerWith(loop_);
     state->hasFinished->addOnce(this, &MainApp::onFinished);
     state->init();
 }

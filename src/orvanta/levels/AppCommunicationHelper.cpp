@@ -39,6 +39,13 @@ void AppCommunicationHelper::localization(std::string_view value) {
     }
 }
 
+std::shared_ptr<entities::EntityComposer> AppCommunicationHelper::getEntityComposer(int entityId) {
+    // A wrong id is a fault of the caller; it gets nothing rather than a stray entity.
+    const auto entities = entitiesController.lock();
+    if (entities == nullptr || entityId < 0 || entityId >= entities->numEntities()) return nullptr;
+    return entities->entityComposer(entityId);
+}
+
 int AppCommunicationHelper::getActionForBubble(int entityId) {
     const auto entities = entitiesController.lock();
     if (entities != nullptr && entityId >= entities->numEntities()) return -1;

@@ -7,6 +7,10 @@ namespace orvanta::data::entity {
 class BubbleData;
 }
 
+namespace orvanta::levels::entities {
+class EntityComposer;
+}
+
 namespace orvanta::levels {
 
 // What the application context asks of the running level's entity controller: the
@@ -16,6 +20,8 @@ public:
     virtual ~IRunningEntities() = default;
 
     virtual int numEntities() const = 0;
+    // The entry at that index when it is an entity; null when it is another component.
+    virtual std::shared_ptr<entities::EntityComposer> entityComposer(int entityId) const = 0;
     // The action the entity's bubble offers now; nothing when the entry at that index
     // is not an entity.
     virtual std::optional<int> actionForBubble(int entityId) const = 0;

@@ -31,10 +31,9 @@ namespace {
 // The root view and the loop are singletons: one application per test process.
 TEST(ShellDemoStateTest, ButtonsLayersAndTheFollowingCameraWorkOnTheHeadlessHost) {
     HeadlessHost host;
-    auto routes = Pelagrin::gameRoutes();
-    routes.add(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE,
-               com::kovra::core::stateFactory<ShellDemoState>());
-    auto application = std::make_shared<Pelagrin>(routes);
+    auto states = Pelagrin::gameStateTypes();
+    states.enterState = com::kovra::core::stateFactory<ShellDemoState>();
+    auto application = std::make_shared<Pelagrin>(states);
     host.stage().addChild(application);
     host.tick(2);
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/Pelagrin.h"
-#include "app/shell/StateRoutes.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -15,7 +14,7 @@
 #include "platform/host/HeadlessHost.h"
 
 using app::shell::Pelagrin;
-using app::shell::StateRoutes;
+using app::shell::GameStateTypes;
 using com::kovra::core::CoreLoop;
 using com::kovra::core::GameState;
 using com::kovra::core::GameStateFactory;
@@ -29,24 +28,24 @@ namespace {
 // Stands in for a screen of the game: remembers which row built it.
 class TaggedState : public GameState {
 public:
-    TaggedState(std::string tag, const std::string& name) : GameState(name), tag(std::move(tag)) {}
+    TaggedState(std::string tag, const std::string& name, CoreLoop& loop) : GameState(name, loop), tag(std::move(tag)) {}
     std::string tag;
 };
 
-GameStateFactory tagged(const std::string& tag) {
-    return [tag](const std::string& name) { return std::make_shared<TaggedState>(tag, name); };
+GameStateFactory tagged(const std::string& tag, CoreLoop& loop) {
+    return [tag, &loop](const std::string& name) { return std::make_shared<TaggedState>(tag, name, loop); };
 }
 
-// The game's table, with small states in place of the screens.
-StateRoutes routes() {
-    StateRoutes table = Pelagrin::gameRoutes();
-    table.add("special", "menu", tagged("Menu"));
-    table.add("special", "enter", tagged("Enter"));
-    table.add("special", "robot", tagged("Robot"));
-    table.addAnyTarget("level", tagged("Level"));
-    table.add("level", "ending", tagged("FinalLevel"));
-    table.addAnyTarget("comic", tagged("Comic"));
-    return table;
+// Small states in place of the screens.
+GameStateTypes taggedStates(CoreLoop& loop) {
+    GameStateTypes types = Pelagrin::gameStateTypes();
+    types.enterState = tagged("Enter", loop);
+    types.menuState = tagged("Menu", loop);
+    types.robotState = tagged("Robot", loop);
+    types.comicState = tagged("Comic", loop);
+    types.level = tagged("Level", loop);
+    types.finalLevel = tagged("FinalLevel", loop);
+    return types;
 }
 
 class PelagrinTest : public ::testing::Test {
@@ -59,7 +58,7 @@ protected:
         facts.defaultLocale = "zh-HK";
         facts.versionNumber = "1.2.3";
         DeviceInfo::set(facts);
-        app = std::make_shared<Pelagrin>(routes(), loop);
+        app = std::make_shared<Pelagrin>(taggedStates(loop), loop);
         host.stage().addChild(app);
         errors.clear();
     }
@@ -114,7 +113,7 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
              {"special", "credits"}, {"other", "menu"}, {"Special", "menu"}}) {
         CoreLoop fresh(nullptr);
         HeadlessHost otherHost;
-        auto other = std::make_shared<Pelagrin>(routes(), fresh);
+        auto other = std::make_shared<Pelagrin>(taggedStates(fresh), fresh);
         otherHost.stage().addChild(other);
         auto title = other->currentGameState();
         title->hasFinished->dispatch(kind, target);
@@ -126,19 +125,29 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
     }
 }
 
-TEST(StateRoutesTest, AnExactRowWinsAndALaterRowReplaces) {
-    StateRoutes table;
-    EXPECT_FALSE(table.find("level", "abc"));
-    table.addAnyTarget("level", tagged("Level"));
-    table.add("level", "ending", tagged("Old"));
-    table.add("level", "ending", tagged("FinalLevel"));
-    const auto built = [&](const std::string& kind, const std::string& target) {
-        auto state = table.find(kind, target)(target);
-        return static_cast<TaggedState&>(*state).tag;
-    };
-    EXPECT_EQ(built("level", "ending"), "FinalLevel");
-    EXPECT_EQ(built("level", "x"), "Level");
-    EXPECT_FALSE(table.find("comic", "x"));
+TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
+    CoreLoop fresh(nullptr);
+    HeadlessHost otherHost;
+    GameStateTypes onlyTitle;
+    onlyTitle.enterState = tagged("Enter", fresh);
+    auto other = std::make_shared<Pelagrin>(onlyTitle, fresh);
+    otherHost.stage().addChild(other);
+    auto title = other->currentGameState();
+    errors.clear();
+    title->hasFinished->dispatch("level", "abc");
+    otherHost.tick();
+    EXPECT_EQ(other->currentGameState(), title);
+    EXPECT_EQ(errors.messages(), (std::vector<std::string>{"no game state for abc in this build"}));
+}
+
+TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
+    ErrorCapture errors;
+    CoreLoop loop(nullptr);
+    HeadlessHost host;
+    auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
+    host.stage().addChild(app);
+    EXPECT_EQ(app->currentGameState(), nullptr);
+    EXPECT_TRUE(errors.contains("no game state for enter in this build"));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ namespace {
 // in its update.
 class LoggedState : public GameState {
 public:
-    LoggedState(const std::string& name, Log& log) : GameState(name), log_(log) { log_.push_back("construct " + name); }
+    LoggedState(const std::string& name, Log& log, CoreLoop& loop) : GameState(name, loop), log_(log) {
+        log_.push_back("construct " + name);
+    }
     void init() override { log_.push_back("init " + id_); }
     void clearStateAssets() override {
         log_.push_back("clear " + id_);
@@ -92,7 +94,7 @@ protected:
 
     GameStateFactory factory() {
         return [this](const std::string& name) {
-            auto state = std::make_shared<LoggedState>(name, log);
+            auto state = std::make_shared<LoggedState>(name, log, loop);
             states.push_back(state);
             return state;
         };
@@ -150,7 +152,7 @@ TEST_F(MainAppTest, OfTwoRequestsBeforeTheDisposalTheLaterWinsAndOneStateIsBuilt
     app->addState(factory(), "a");
     Log other;
     app->addState(factory(), "b");
-    app->addState([&other](const std::string& name) { return std::make_shared<LoggedState>(name, other); }, "c");
+    app->addState([&](const std::string& name) { return std::make_shared<LoggedState>(name, other, loop); }, "c");
     EXPECT_EQ(AppCommunicationHelper::currentState, "c");
     frameLog();
     EXPECT_EQ(states.size(), 1u) << "the first factory was not used again";
@@ -231,14 +233,35 @@ TEST_F(MainAppTest, TheBaseHooksOnlyReport) {
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"this function must be overrided by main application"}));
 }
 
-TEST(GameStateTest, DisposalLeavesTheLoopAndTellsItsEndOnce) {
-    ErrorCapture errors;
+// A screen whose constructor registers a helper of its own with the loop, as a level does
+// with its panels and its loader.
+class StateWithHelper : public LoggedState {
+public:
+    StateWithHelper(const std::string& name, Log& log, CoreLoop& loop) : LoggedState(name, log, loop) {
+        loop.addObject(std::make_shared<Recorder>("helper of " + name, log));
+    }
+};
+
+TEST(GameStateTest, TheStateIsInTheLoopBeforeAnythingItsConstructorRegisters) {
     Log log;
     CoreLoop loop(nullptr);
-    auto state = std::make_shared<LoggedState>("s", log);
-    state->registerWith(loop);
-    state->registerWith(loop);
-    EXPECT_TRUE(errors.contains("a game state is registered with the frame loop once, and only when it is shared"));
+    HeadlessHost host;
+    loop.startUpdate(host.stage());
+    auto state = std::make_shared<StateWithHelper>("s", log, loop);
+    log.clear();
+    host.tick();
+    EXPECT_EQ(log, (Log{"update s", "update helper of s"}));
+    state->dispose();
+}
+
+TEST(GameStateTest, DisposalLeavesTheLoopAndTellsItsEndOnce) {
+    Log log;
+    CoreLoop loop(nullptr);
+    HeadlessHost host;
+    loop.startUpdate(host.stage());
+    auto state = std::make_shared<LoggedState>("s", log, loop);
+    host.tick();
+    EXPECT_EQ(log.back(), "update s");
 
     int finished = 0;
     int disposedState = 0;
@@ -257,6 +280,21 @@ TEST(GameStateTest, DisposalLeavesTheLoopAndTellsItsEndOnce) {
     EXPECT_EQ(finished, 0) << "the listeners of hasFinished were removed";
     state.reset();
     EXPECT_TRUE(weak.expired()) << "the loop let go";
+    log.clear();
+    host.tick();
+    EXPECT_TRUE(log.empty()) << "nothing of the state is stepped any more";
+}
+
+TEST(GameStateTest, AStateNobodyHoldsAnyMoreIsNotSteppedAfterItsEnd) {
+    Log log;
+    CoreLoop loop(nullptr);
+    HeadlessHost host;
+    loop.startUpdate(host.stage());
+    // Dropped before any frame: the loop's place must not reach the freed state.
+    std::make_shared<LoggedState>("gone", log, loop).reset();
+    log.clear();
+    host.tick();
+    EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/levels/entities/EntityComposer.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 
 using orvanta::data::entity::BubbleData;
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::IRunningEntities;
+using orvanta::levels::entities::EntityComposer;
 using platform::core::DeviceInfo;
 using platform::core::ErrorCapture;
 
@@ -59,6 +61,9 @@ TEST_F(AppCommunicationHelperTest, TheFirstTwoCharactersChooseTheLanguage) {
 class FakeEntities : public IRunningEntities {
 public:
     int numEntities() const override { return 3; }
+    std::shared_ptr<EntityComposer> entityComposer(int entityId) const override {
+        return entityId == 1 ? nullptr : composers.at(static_cast<std::size_t>(entityId));
+    }
     std::optional<int> actionForBubble(int entityId) const override {
         if (entityId == 1) return std::nullopt;  // some other component
         if (entityId == 2) throw std::runtime_error("no current state");
@@ -66,7 +71,20 @@ public:
     }
     std::shared_ptr<const BubbleData> bubbleData(int /*entityId*/) const override { return bubble; }
     std::shared_ptr<const BubbleData> bubble = std::make_shared<BubbleData>(1, 2);
+    std::vector<std::shared_ptr<EntityComposer>> composers{std::make_shared<EntityComposer>(), nullptr,
+                                                           std::make_shared<EntityComposer>()};
 };
+
+TEST_F(AppCommunicationHelperTest, AnEntityIsFoundByItsIndexWhileItsLevelRuns) {
+    EXPECT_EQ(AppCommunicationHelper::getEntityComposer(0), nullptr) << "no level runs";
+    auto entities = std::make_shared<FakeEntities>();
+    AppCommunicationHelper::entitiesController = entities;
+    EXPECT_EQ(AppCommunicationHelper::getEntityComposer(0), entities->composers[0]);
+    EXPECT_EQ(AppCommunicationHelper::getEntityComposer(2), entities->composers[2]);
+    for (int notAnEntity : {1, 3, -1}) EXPECT_EQ(AppCommunicationHelper::getEntityComposer(notAnEntity), nullptr);
+    entities.reset();
+    EXPECT_EQ(AppCommunicationHelper::getEntityComposer(0), nullptr) << "the level is gone";
+}
 
 TEST_F(AppCommunicationHelperTest, TheBubbleActionIsMinusOneWhenTheLookupFails) {
     ErrorCapture errors;

@@ -9,19 +9,50 @@
 
 namespace com::kovra::core {
 
-GameState::GameState(std::string property)
+// The state's place in the loop. It reaches the state by a plain pointer that the
+// state's destructor clears; once the state is owned by a shared_ptr (at the latest at
+// the first frame), the entry holds it like any registered object.
+class GameState::LoopEntry : public IUpdatable {
+public:
+    explicit LoopEntry(GameState& state) : state_(&state) {}
+
+    void coreUpdate() override {
+        if (state_ == nullptr) return;
+        if (held_ == nullptr) {
+            held_ = std::static_pointer_cast<GameState>(state_->weak_from_this().lock());
+            // A state that nobody shares cannot be kept safely across its own update.
+            if (held_ == nullptr) return;
+        }
+        const std::shared_ptr<GameState> keepAlive = held_;
+        keepAlive->coreUpdate();
+    }
+
+    void forget() {
+        state_ = nullptr;
+        held_.reset();
+    }
+
+private:
+    GameState* state_;
+    std::shared_ptr<GameState> held_;
+};
+
+GameState::GameState(std::string property) : GameState(std::move(property), CoreLoop::getInstance()) {}
+
+GameState::GameState(std::string property, CoreLoop& loop)
     : hasFinished(std::make_unique<platform::core::Signal<const std::string&, const std::string&>>()),
       hasDisposedState(std::make_unique<platform::core::Signal<>>()),
-      id_(std::move(property)) {}
+      id_(std::move(property)),
+      loop_(&loop) {
+    auto entry = std::make_shared<LoopEntry>(*this);
+    loopEntry_ = entry;
+    loop.addObject(std::move(entry));
+}
 
-void GameState::registerWith(CoreLoop& loop) {
-    const std::shared_ptr<GameComponent> self = weak_from_this().lock();
-    if (loop_ != nullptr || self == nullptr) {
-        errors::throwError("a game state is registered with the frame loop once, and only when it is shared");
-        return;
-    }
-    loop_ = &loop;
-    loop.addObject(self);
+GameState::~GameState() {
+    // Only a state that was never shared, or never stepped, can end here while its entry
+    // is still in the loop; the entry then steps nothing.
+    if (const auto entry = loopEntry_.lock()) entry->forget();
 }
 
 void GameState::clearStateAssets() {
@@ -37,7 +68,11 @@ void GameState::dispose() {
     const std::shared_ptr<GameComponent> keepAlive = weak_from_this().lock();
 
     hasFinished->removeAll();
-    if (loop_ != nullptr) loop_->removeObject(this);
+    if (const auto entry = loopEntry_.lock()) {
+        loop_->removeObject(entry.get());
+        // The entry may be the last owner of this state: keepAlive carries it to the end.
+        entry->forget();
+    }
     GameComponent::dispose();
     clearStateAssets();
 

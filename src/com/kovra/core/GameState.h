@@ -15,16 +15,18 @@ class CoreLoop;
 // A state ends itself by dispatching hasFinished(kind, target); the shell then flags it
 // disposable and starts the next state from inside its disposal (hasDisposedState).
 //
-// A state takes part in the frame loop from its construction on. A constructor cannot
-// hand out a shared_ptr to itself, so whoever constructs a state registers it right
-// after (registerWith); the shell does so for every state it starts.
+// A state takes its place in the frame loop in its constructor, before the constructor
+// of a subclass runs, so that whatever a screen registers while it is built is stepped
+// after the state. A constructor cannot hand out a shared_ptr to itself, so the place
+// is held by a small entry that steps the state; from its first step on the entry keeps
+// the state alive, as the loop does for any object, until dispose() takes it out.
 class GameState : public GameComponent {
 public:
+    // On the game's one loop.
     explicit GameState(std::string property);
-
-    // Appends this state to the loop; dispose() takes it out again. Registering a second
-    // time reports the misuse and changes nothing.
-    void registerWith(CoreLoop& loop);
+    // On another loop (a test's own).
+    GameState(std::string property, CoreLoop& loop);
+    ~GameState() override;
 
     // Called once by the shell right after construction: load and build the screen.
     virtual void init() {}
@@ -46,7 +48,10 @@ protected:
     std::string id_;
 
 private:
-    CoreLoop* loop_ = nullptr;
+    class LoopEntry;
+
+    CoreLoop* loop_;
+    std::weak_ptr<LoopEntry> loopEntry_;
     bool disposing_ = false;
 };
 
