@@ -1,6 +1,7 @@
 #include "platform/host/TouchTracker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
@@ -15,7 +16,7 @@ bool TouchTracker::isDown(int touchId) const {
 
 void TouchTracker::begin(int touchId, double stageX, double stageY) {
     if (isDown(touchId)) return;
-    down_.push_back({touchId, stage_.touchTargetAt(stageX, stageY)});
+    down_.push_back({touchId, stage_.touchTargetAt(stageX, stageY)->weak_from_this()});
     stage_.dispatchTouch(TouchEvent::TOUCH_BEGIN, touchId, stageX, stageY);
 }
 
@@ -27,11 +28,12 @@ void TouchTracker::move(int touchId, double stageX, double stageY) {
 void TouchTracker::end(int touchId, double stageX, double stageY) {
     const auto it = std::find_if(down_.begin(), down_.end(), [touchId](const Down& d) { return d.touchId == touchId; });
     if (it == down_.end()) return;
-    // Compared by address only: the object the touch began on may be gone by now.
-    const display::DisplayObjectContainer* beganOn = it->target;
+    const std::weak_ptr<const display::DisplayObject> beganOn = std::move(it->target);
     down_.erase(it);
     stage_.dispatchTouch(TouchEvent::TOUCH_END, touchId, stageX, stageY);
-    if (stage_.touchTargetAt(stageX, stageY) == beganOn) {
+    // Locked after the end's listeners ran, which may have freed the object.
+    const std::shared_ptr<const display::DisplayObject> target = beganOn.lock();
+    if (target != nullptr && stage_.touchTargetAt(stageX, stageY) == target.get()) {
         stage_.dispatchTouch(TouchEvent::TOUCH_TAP, touchId, stageX, stageY);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace platform::display {
-class DisplayObjectContainer;
+class DisplayObject;
 class Stage;
 }  // namespace platform::display
 
@@ -26,7 +27,9 @@ public:
 private:
     struct Down {
         int touchId;
-        const display::DisplayObjectContainer* target;
+        // Weak: the object may be freed while the finger is down, and another object
+        // built at its address must not count as the one the touch began on.
+        std::weak_ptr<const display::DisplayObject> target;
     };
 
     display::Stage& stage_;

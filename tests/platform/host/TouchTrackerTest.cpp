@@ -1,0 +1,69 @@
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/host/HeadlessHost.h"
+
+using platform::core::Event;
+using platform::display::Sprite;
+using platform::display::TouchEvent;
+using platform::host::HeadlessHost;
+
+namespace {
+
+// Builds every sprite in one fixed piece of memory, so that an object made after the
+// previous one was freed lands at exactly the same address, as an allocator may do.
+class OneAddressSprites {
+public:
+    std::shared_ptr<Sprite> make() {
+        auto* sprite = new (storage_) Sprite();
+        sprite->graphics().beginFill(0x00FF00);
+        sprite->graphics().drawRect(0, 0, 100, 100);
+        return std::shared_ptr<Sprite>(sprite, [](Sprite* s) { s->~Sprite(); });
+    }
+
+private:
+    alignas(Sprite) std::byte storage_[sizeof(Sprite)];
+};
+
+class TouchTrackerTest : public ::testing::Test {
+protected:
+    TouchTrackerTest() {
+        host.stage().addEventListener(TouchEvent::TOUCH_TAP, [this](Event&) { ++taps; });
+    }
+
+    OneAddressSprites sprites;  // outlives the host, which may still hold a sprite
+    HeadlessHost host;
+    int taps = 0;
+};
+
+TEST_F(TouchTrackerTest, ATouchThatBeganOnAFreedObjectIsNoTapOnANewObjectAtItsAddress) {
+    auto first = sprites.make();
+    const Sprite* firstAddress = first.get();
+    host.stage().addChild(first);
+    host.touchBegin(0, 50, 50);
+    host.stage().removeChild(first);
+    first.reset();
+
+    auto second = sprites.make();
+    host.stage().addChild(second);
+    ASSERT_EQ(second.get(), firstAddress);
+    host.touchEnd(0, 50, 50);
+    EXPECT_EQ(taps, 0);
+
+    host.tap(50, 50);  // the new object itself is tapped as usual
+    EXPECT_EQ(taps, 1);
+    host.stage().removeChild(second);
+}
+
+TEST_F(TouchTrackerTest, ATouchBeganAndEndedOnTheBareStageIsATap) {
+    host.tap(10, 10);
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
