@@ -28,11 +28,23 @@ double numberPiece(const std::vector<std::string>& pieces, std::size_t index) {
     return index < pieces.size() ? Convert::toNumber(pieces[index]) : std::nan("");
 }
 
+void reportUnplayable(std::string_view type) {
+    errors::throwError("camera effect ignored, it needs at least one frame and a finite amount: " + std::string(type));
+}
+
 // Level data with no frame count or no amount would step cameraVariation forever or
 // make it NaN or infinite: such an effect is dropped.
 bool isPlayable(std::string_view type, int frames, double amount) {
     if (frames >= 1 && std::isfinite(amount)) return true;
-    errors::throwError("camera effect ignored, it needs at least one frame and a finite amount: " + std::string(type));
+    reportUnplayable(type);
+    return false;
+}
+
+// A final value needs no guard: it is used as an integer, and one that is missing or not
+// finite converts to 0. Only the frame count can make the effect endless.
+bool hasFrames(std::string_view type, int frames) {
+    if (frames >= 1) return true;
+    reportUnplayable(type);
     return false;
 }
 
@@ -80,12 +92,12 @@ void CameraEffects::addEffect(std::string_view type) {
     } else if (name == FINAL_VARIATION) {
         const int frames = intPiece(pieces, 1);
         const double finalValue = numberPiece(pieces, 2);
-        if (isPlayable(type, frames, finalValue)) createFinalVariation(frames, finalValue);
+        if (hasFrames(type, frames)) createFinalVariation(frames, finalValue);
     } else if (name == TELEPORT) {
         teleportCam(intPiece(pieces, 1), intPiece(pieces, 2), intPiece(pieces, 3));
     } else if (name == TRAVELLING) {
         const int frames = intPiece(pieces, 4);
-        if (isPlayable(type, frames, 0)) {
+        if (hasFrames(type, frames)) {
             teleportTravelling(intPiece(pieces, 1), intPiece(pieces, 2), intPiece(pieces, 3), frames);
         }
     }
@@ -116,7 +128,8 @@ void CameraEffects::variation(int frames, double amount) {
 }
 
 void CameraEffects::createFinalVariation(int frames, double finalValue) {
-    // The difference is truncated before the division; a NaN variation counts as 0.
+    // The difference is truncated before the division: a NaN variation or a missing final
+    // value makes the step 0, and a missing final value ends the effect at 0.
     variationModifier_ = Convert::toInt32(finalValue - camera_.cameraVariation) / static_cast<double>(frames);
     variationFrame_ = 0;
     variationTotalFrames_ = frames;

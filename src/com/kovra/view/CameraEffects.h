@@ -20,8 +20,10 @@ class CameraController;
 //   "Travelling_x_y_variation_frames"     sets cameraVariation and eases the camera there
 //
 // Only the shake runs on a device without a camera. One effect advances per frame, in
-// the order above (travelling last). An effect with fewer than one frame, or a missing
-// or infinite amount, is reported and ignored.
+// the order above (travelling last). An effect with fewer than one frame, or a Variation
+// with a missing or infinite amount, is reported and ignored. A FinalVariation's final
+// value is taken as an integer, so a missing or infinite one holds the offset still and
+// ends it at 0.
 class CameraEffects {
 public:
     static constexpr const char* SHAKE = "Shake";

@@ -289,12 +289,46 @@ TEST_F(CameraTest, AnEffectWaitingBehindOneThatEndsGoesOn) {
     EXPECT_NEAR(camera->x(), -718, 25);
 }
 
+// A final value that is missing, unreadable or infinite converts to 0 as an integer:
+// the step is 0 and the offset ends at 0. So does an offset that is still NaN, which
+// makes the step 0 and keeps the offset NaN until the last frame sets the final value.
+TEST_F(CameraTest, AFinalVariationConvertsAMissingFinalOrOffsetToZero) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* effect;
+        double from;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {"FinalVariation_3", 12.5, {12.5, 12.5, 0}},
+        {"FinalVariation_3_abc", 12.5, {12.5, 12.5, 0}},
+        {"FinalVariation_3_1e999", 12.5, {12.5, 12.5, 0}},
+        {"FinalVariation_2_30", nan, {nan, 30}},
+    };
+    follow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        ErrorCapture errors;
+        camera->cameraVariation = c.from;
+        camera->cameraEffect(c.effect);
+        for (double expected : c.expected) {
+            host.tick();
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(camera->cameraVariation));
+            } else {
+                EXPECT_EQ(camera->cameraVariation, expected);
+            }
+        }
+        EXPECT_FALSE(camera->hasEffect());
+        EXPECT_TRUE(errors.messages().empty());
+    }
+}
+
 TEST_F(CameraTest, EffectsWithoutFramesOrAmountAreReportedAndIgnored) {
     follow();
     const std::vector<std::string> broken = {
         "Variation",           "Variation_0_2",          "Variation_-3_2",          "Variation_5",
-        "Variation_5_abc",     "Variation_5_1e999",      "FinalVariation_0_10",     "FinalVariation_3",
-        "FinalVariation_-1_5", "Travelling_100_100_0_0", "Travelling_100_100_0_-5", "Travelling_100_100_0",
+        "Variation_5_abc",     "Variation_5_1e999",      "FinalVariation_0_10",     "FinalVariation_-1_5", "Travelling_100_100_0_0", "Travelling_100_100_0_-5", "Travelling_100_100_0",
     };
     for (const std::string& effect : broken) {
         SCOPED_TRACE(effect);
