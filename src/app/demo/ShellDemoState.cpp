@@ -177,7 +177,7 @@ void ShellDemoState::buildButtons() {
         view->setX(root->deviceWidth() - radius * 1.7);
         view->setY(root->deviceHeight() - radius * 1.7 - id * radius * 2.5);
         addView(view, ViewController::UI_LAYER, true);
-        auto button = std::make_shared<ScaleButton>(view);
+        auto button = Button::create<ScaleButton>(view);
         button->hasMouseUp->add([this, id](Button&) { onButton(static_cast<ButtonId>(id)); });
         addComponent(button);
         buttons_[static_cast<std::size_t>(id)] = button;

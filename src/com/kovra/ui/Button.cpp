@@ -9,15 +9,14 @@ namespace com::kovra::ui {
 
 using input::MouseInput;
 
-Button::Button(std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels, bool blockEvents,
-               bool isActive)
+Button::Button(Construction, std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels,
+               bool blockEvents, bool isActive)
     : hasMouseUp(std::make_shared<platform::core::Signal<Button&>>()),
       hasMouseDown(std::make_shared<platform::core::Signal<Button&>>()),
       view_(std::move(view)),
       checkPixels_(checkPixels),
-      blockEvents_(blockEvents) {
-    if (isActive) setActive(true);
-}
+      blockEvents_(blockEvents),
+      startsActive_(isActive) {}
 
 Button::~Button() {
     // The router holds plain pointers to this button's handlers: a button dropped without

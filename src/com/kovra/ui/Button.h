@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "com/kovra/core/ViewGameComponent.h"
 #include "platform/core/Signal.h"
@@ -19,10 +21,31 @@ namespace com::kovra::ui {
 //
 // The owner places the view and puts it on the display; the button never moves, adds or
 // removes it. Held by std::shared_ptr like every component.
+//
+// Every button, of this class or a subclass, is made by create<B>(...): a constructor
+// cannot reach a subclass's setActive, so the first activation waits until the whole
+// object is built. The constructors take a Construction that only create() can make.
 class Button : public core::ViewGameComponent {
+protected:
+    class Construction {
+        friend class Button;
+        Construction() = default;
+    };
+
 public:
-    explicit Button(std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels = true,
-                    bool blockEvents = true, bool isActive = true);
+    // Builds a B (Button or a subclass) from the arguments of its constructor after the
+    // Construction, then activates it through B's setActive when asked to start active.
+    template <class B, class... Args>
+    static std::shared_ptr<B> create(Args&&... args) {
+        static_assert(std::is_base_of_v<Button, B>, "create builds buttons only");
+        std::shared_ptr<B> made = std::make_shared<B>(Construction{}, std::forward<Args>(args)...);
+        Button& button = *made;
+        if (button.startsActive_) button.setActive(true);
+        return made;
+    }
+
+    Button(Construction, std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels = true,
+           bool blockEvents = true, bool isActive = true);
     ~Button() override;
 
     // Stops the button for good: it leaves the router, drops its signals and the view
@@ -63,6 +86,7 @@ private:
     bool checkPixels_;
     bool blockEvents_;
     int touchID_ = 0;
+    bool startsActive_;
 };
 
 }  // namespace com::kovra::ui

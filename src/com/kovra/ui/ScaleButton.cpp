@@ -17,9 +17,9 @@ namespace {
 constexpr const char* GRAPHIC = "graphic";
 }
 
-ScaleButton::ScaleButton(std::shared_ptr<DisplayObject> view, bool checkPixels, bool blockEvents, double scale,
-                         bool isClickable)
-    : Button(std::move(view), checkPixels, blockEvents, isClickable), scale_(scale) {
+ScaleButton::ScaleButton(Construction construction, std::shared_ptr<DisplayObject> view, bool checkPixels,
+                         bool blockEvents, double scale, bool isClickable)
+    : Button(construction, std::move(view), checkPixels, blockEvents, isClickable), scale_(scale) {
     const auto* container = Button::view() != nullptr ? Button::view()->asContainer() : nullptr;
     hasGraphic_ = container != nullptr && container->getChildByName(GRAPHIC) != nullptr;
 }

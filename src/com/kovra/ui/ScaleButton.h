@@ -16,8 +16,9 @@ namespace com::kovra::ui {
 // "graphic" when it has one, else the view.
 class ScaleButton : public Button {
 public:
-    explicit ScaleButton(std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels = true,
-                         bool blockEvents = true, double scale = 0.2, bool isClickable = true);
+    // Made by Button::create<ScaleButton>(view, ...); isClickable is the initial activity.
+    ScaleButton(Construction construction, std::shared_ptr<platform::display::DisplayObject> view,
+                bool checkPixels = true, bool blockEvents = true, double scale = 0.2, bool isClickable = true);
     ~ScaleButton() override;
 
     void dispose() override;

@@ -56,7 +56,7 @@ protected:
     template <class B = Button, class... Args>
     std::shared_ptr<B> button(const std::string& name, std::shared_ptr<Sprite> view, Args... args) {
         host.stage().addChild(view);
-        auto made = std::make_shared<B>(view, args...);
+        auto made = Button::create<B>(view, args...);
         made->hasMouseDown->add([this, name](Button&) { log.push_back(name + " down"); });
         made->hasMouseUp->add([this, name](Button&) { log.push_back(name + " click"); });
         buttons.push_back(made);
@@ -178,7 +178,7 @@ TEST_F(ButtonTest, ADisposedOrDroppedButtonIsNoLongerAsked) {
     host.tap(10, 10);
 
     {
-        auto dropped = std::make_shared<Button>(box(0, 0, 100, 100));
+        auto dropped = Button::create<Button>(box(0, 0, 100, 100));
         (void)dropped;
     }
     host.tap(10, 10);
@@ -191,6 +191,38 @@ TEST_F(ButtonTest, AListenerMayDisposeTheButtonItHears) {
     host.tap(10, 10);
     host.tap(10, 10);
     EXPECT_EQ(log, (Log{"ok down", "ok click", "game down", "game up"}));
+}
+
+// A game button that replaces the activation: it notes every value and stays out of the
+// router until it is unlocked.
+class LockedButton : public Button {
+public:
+    using Button::Button;
+    void setActive(bool value) override {
+        seen.push_back(value);
+        if (!locked || !value) Button::setActive(value);
+    }
+    bool locked = true;
+    std::vector<bool> seen;
+};
+
+TEST_F(ButtonTest, TheFirstActivationReachesASubclassThatReplacesIt) {
+    std::shared_ptr<Button> locked = button<LockedButton>("locked", box(0, 0, 100, 100));
+    auto& asLocked = static_cast<LockedButton&>(*locked);
+    EXPECT_EQ(asLocked.seen, (std::vector<bool>{true}));
+    host.tap(10, 10);
+    EXPECT_EQ(log, (Log{"game down", "game up"}));
+
+    log.clear();
+    asLocked.locked = false;
+    locked->setVisible(false);
+    locked->setVisible(true);
+    EXPECT_EQ(asLocked.seen, (std::vector<bool>{true, false, true}));
+    host.tap(10, 10);
+    EXPECT_EQ(log, (Log{"locked down", "locked click"}));
+
+    auto inactive = button<LockedButton>("inactive", box(0, 0, 100, 100), true, true, false);
+    EXPECT_TRUE(inactive->seen.empty());
 }
 
 // --- the scale variant ---
