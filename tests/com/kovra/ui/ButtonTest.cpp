@@ -11,6 +11,7 @@
 #include "platform/core/ListenerKey.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
 using com::kovra::input::MouseInput;
@@ -20,7 +21,7 @@ using com::kovra::view::ViewController;
 using platform::core::ListenerKey;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
-using platform::host::HostSettings;
+using test_support::TestScreen;
 
 namespace {
 
@@ -41,9 +42,7 @@ std::shared_ptr<Sprite> box(double x, double y, double width, double height) {
 // at this size its global scale (which the rasteriser reads) is 1.
 class ButtonTest : public ::testing::Test {
 protected:
-    ButtonTest() : host(HostSettings{.width = 1365, .height = 854}) {
-        router.setStage(host.stage());
-        host.stage().addChild(ViewController::getInstance());
+    ButtonTest() : screen(ViewController::MAX_WIDTH, ViewController::MAX_HEIGHT, TestScreen::SHARED_ROOT_VIEW) {
         router.subscribeDown(gameDown, [this] { log.push_back("game down"); });
         router.subscribeUp(gameUp, [this] { log.push_back("game up"); });
     }
@@ -63,7 +62,8 @@ protected:
         return made;
     }
 
-    HeadlessHost host;
+    TestScreen screen;
+    HeadlessHost& host = screen.host;
     MouseInput& router = MouseInput::getInstance();
     const ListenerKey gameDown = ListenerKey::make();
     const ListenerKey gameUp = ListenerKey::make();

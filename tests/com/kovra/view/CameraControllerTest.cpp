@@ -12,6 +12,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
+#include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
 using com::kovra::core::ICamera;
@@ -21,7 +22,7 @@ using orvanta::levels::AppCommunicationHelper;
 using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::host::HeadlessHost;
-using platform::host::HostSettings;
+using test_support::TestScreen;
 
 namespace {
 
@@ -52,14 +53,10 @@ private:
 // yByReference(pos) = 427 - 2 (pos + cameraVariation), clamped to -1365..0 and -854..0.
 class CameraTest : public ::testing::Test {
 protected:
-    explicit CameraTest(int width = 1365, int height = 854) : host(HostSettings{.width = width, .height = height}) {
-        ErrorCapture singletonReport;
-        view = std::make_shared<ViewController>(nullptr);
-        host.stage().addChild(view);
-        camera = view->cameraController();
+    explicit CameraTest(int width = ViewController::MAX_WIDTH, int height = ViewController::MAX_HEIGHT)
+        : screen(width, height), host(screen.host), view(screen.view), camera(view->cameraController()) {
         host.stage().addEventListener(Event::ENTER_FRAME, [this](Event&) { camera->coreUpdate(); });
     }
-    ~CameraTest() override { AppCommunicationHelper::hasCamera = false; }
 
     // Following on at zoom 2, variation 0, aimed at design point (450, 300): camera at
     // (-218, -173).
@@ -72,8 +69,9 @@ protected:
     double nodeX() const { return view->layer(0)->x(); }
     double nodeY() const { return view->layer(0)->y(); }
 
-    HeadlessHost host;
-    std::shared_ptr<ViewController> view;
+    TestScreen screen;
+    HeadlessHost& host;
+    const std::shared_ptr<ViewController>& view;
     std::shared_ptr<CameraController> camera;
 };
 

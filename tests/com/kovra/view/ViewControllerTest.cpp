@@ -14,6 +14,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
 using com::kovra::input::MouseInput;
@@ -23,24 +24,9 @@ using orvanta::levels::AppCommunicationHelper;
 using platform::core::ErrorCapture;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
-using platform::host::HostSettings;
+using test_support::TestScreen;
 
 namespace {
-
-// A root view of its own (the shared one reaches a stage once per process) on a screen
-// of the given size. Building it without the token is reported, as it should be.
-struct Screen {
-    Screen(int width, int height) : host(HostSettings{.width = width, .height = height}) {
-        ErrorCapture errors;
-        view = std::make_shared<ViewController>(nullptr);
-        EXPECT_TRUE(errors.contains("Singleton error"));
-        host.stage().addChild(view);
-    }
-    ~Screen() { AppCommunicationHelper::hasCamera = false; }
-
-    HeadlessHost host;
-    std::shared_ptr<ViewController> view;
-};
 
 std::shared_ptr<Sprite> filled(std::uint32_t color, double width, double height) {
     auto sprite = std::make_shared<Sprite>();
@@ -64,7 +50,7 @@ TEST(ViewControllerTest, TheDesignAreaCoversEachDeviceScreenAndIsCentred) {
     };
     for (const Profile& p : profiles) {
         SCOPED_TRACE(testing::Message() << p.stageWidth << "x" << p.stageHeight);
-        Screen screen(p.stageWidth, p.stageHeight);
+        TestScreen screen(p.stageWidth, p.stageHeight);
         const ViewController& view = *screen.view;
         EXPECT_EQ(view.deviceWidth(), p.deviceWidth);
         EXPECT_EQ(view.deviceHeight(), p.deviceHeight);
@@ -88,6 +74,7 @@ TEST(ViewControllerTest, BeforeTheStageTheLayersExistButNothingIsMeasured) {
     AppCommunicationHelper::hasCamera = true;
     ErrorCapture errors;
     auto view = std::make_shared<ViewController>(nullptr);
+    EXPECT_TRUE(errors.contains("Singleton error")) << "built without the token";
     EXPECT_FALSE(AppCommunicationHelper::hasCamera);
     EXPECT_EQ(view->deviceWidth(), 0);
     EXPECT_TRUE(std::isnan(view->appScale()));
@@ -116,7 +103,7 @@ TEST(ViewControllerTest, BeforeTheStageTheLayersExistButNothingIsMeasured) {
 }
 
 TEST(ViewControllerTest, TheLayerAloneDecidesWhatIsDrawnOverWhat) {
-    Screen screen(1334, 750);
+    TestScreen screen(1334, 750);
     ViewController& view = *screen.view;
     view.addView(filled(0x00FF00, ViewController::MAX_WIDTH, ViewController::MAX_HEIGHT),
                  ViewController::GAMEPLAY_FRONT_LAYER);
@@ -132,7 +119,7 @@ TEST(ViewControllerTest, TheLayerAloneDecidesWhatIsDrawnOverWhat) {
 }
 
 TEST(ViewControllerTest, LayersAboveNineStayPutWhileTheCameraPans) {
-    Screen screen(2436, 1125);
+    TestScreen screen(2436, 1125);
     ViewController& view = *screen.view;
     view.cameraController()->setX(-300.5);
     view.cameraController()->setY(-20.4);
@@ -147,7 +134,7 @@ TEST(ViewControllerTest, LayersAboveNineStayPutWhileTheCameraPans) {
 }
 
 TEST(ViewControllerTest, AddedSpritesTakeTheClickableFlag) {
-    Screen screen(1334, 750);
+    TestScreen screen(1334, 750);
     auto quiet = std::make_shared<Sprite>();
     auto touchable = std::make_shared<Sprite>();
     auto shape = std::make_shared<platform::display::Shape>();
@@ -162,7 +149,7 @@ TEST(ViewControllerTest, AddedSpritesTakeTheClickableFlag) {
 }
 
 TEST(ViewControllerTest, ContainsViewLooksThroughTheWholeLayer) {
-    Screen screen(1334, 750);
+    TestScreen screen(1334, 750);
     auto outer = std::make_shared<Sprite>();
     auto middle = std::make_shared<Sprite>();
     auto inner = std::make_shared<Sprite>();
@@ -177,7 +164,7 @@ TEST(ViewControllerTest, ContainsViewLooksThroughTheWholeLayer) {
 }
 
 TEST(ViewControllerTest, RemovingAViewThatIsNotOnTheLayerIsHarmless) {
-    Screen screen(1334, 750);
+    TestScreen screen(1334, 750);
     ErrorCapture errors;
     auto placed = std::make_shared<Sprite>();
     auto elsewhere = std::make_shared<Sprite>();
@@ -197,7 +184,7 @@ TEST(ViewControllerTest, RemovingAViewThatIsNotOnTheLayerIsHarmless) {
 }
 
 TEST(ViewControllerTest, ALayerIdOutsideTheStackIsReportedAndChangesNothing) {
-    Screen screen(1334, 750);
+    TestScreen screen(1334, 750);
     ErrorCapture errors;
     auto sprite = std::make_shared<Sprite>();
     screen.view->addView(sprite, 14);
@@ -212,7 +199,7 @@ TEST(ViewControllerTest, ALayerIdOutsideTheStackIsReportedAndChangesNothing) {
 
 TEST(ViewControllerTest, TheBackgroundTouchPointIsInSceneUnitsWhateverTheCameraDoes) {
     ObjectPools::init();
-    Screen screen(2436, 1125);
+    TestScreen screen(2436, 1125);
     MouseInput& router = MouseInput::getInstance();
     router.setStage(screen.host.stage());
     AppCommunicationHelper::hasCamera = true;
