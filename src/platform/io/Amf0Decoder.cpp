@@ -1,6 +1,5 @@
 #include "platform/io/Amf0Decoder.h"
 
-#include <bit>
 #include <utility>
 
 #include "platform/io/Amf3Decoder.h"
@@ -27,34 +26,25 @@ enum Marker : std::uint8_t {
 }  // namespace
 
 std::nullopt_t Amf0Decoder::fail(std::string reason) {
-    if (error_.empty()) error_ = std::move(reason) + " at byte " + std::to_string(position_);
+    if (error_.empty()) error_ = std::move(reason) + " at byte " + std::to_string(reader_.position());
     return std::nullopt;
 }
 
-bool Amf0Decoder::take(std::size_t count, const std::uint8_t*& out) {
-    if (count > bytes_.size() - position_) {
-        fail("Data ends early");
-        return false;
-    }
-    out = bytes_.data() + position_;
-    position_ += count;
-    return true;
-}
-
-std::optional<std::uint32_t> Amf0Decoder::bigEndian(std::size_t width) {
-    const std::uint8_t* p = nullptr;
-    if (!take(width, p)) return std::nullopt;
-    std::uint32_t result = 0;
-    for (std::size_t i = 0; i < width; ++i) result = (result << 8) | p[i];
-    return result;
+template <typename T>
+std::optional<T> Amf0Decoder::need(std::optional<T> read) {
+    if (!read) fail("Data ends early");
+    return read;
 }
 
 std::optional<std::string> Amf0Decoder::text(std::size_t lengthWidth) {
-    const std::optional<std::uint32_t> length = bigEndian(lengthWidth);
+    std::optional<std::uint32_t> length;
+    if (lengthWidth == 2) {
+        if (const std::optional<std::uint16_t> shortLength = need(reader_.u16())) length = *shortLength;
+    } else {
+        length = need(reader_.u32());
+    }
     if (!length) return std::nullopt;
-    const std::uint8_t* p = nullptr;
-    if (!take(*length, p)) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(p), *length);
+    return need(reader_.text(*length));
 }
 
 std::optional<AmfValue> Amf0Decoder::readValue() {
@@ -68,9 +58,8 @@ std::optional<std::string> Amf0Decoder::readString() {
 }
 
 std::optional<std::uint8_t> Amf0Decoder::readByte() {
-    const std::uint8_t* p = nullptr;
-    if (failed() || !take(1, p)) return std::nullopt;
-    return *p;
+    if (failed()) return std::nullopt;
+    return need(reader_.u8());
 }
 
 bool Amf0Decoder::members(std::vector<std::pair<std::string, AmfValue>>& out, int depth) {
@@ -78,9 +67,9 @@ bool Amf0Decoder::members(std::vector<std::pair<std::string, AmfValue>>& out, in
         std::optional<std::string> name = text(2);
         if (!name) return false;
         if (name->empty()) {
-            const std::uint8_t* p = nullptr;
-            if (!take(1, p)) return false;
-            if (*p != OBJECT_END) {
+            const std::optional<std::uint8_t> end = need(reader_.u8());
+            if (!end) return false;
+            if (*end != OBJECT_END) {
                 fail("Member list not ended");
                 return false;
             }
@@ -94,21 +83,22 @@ bool Amf0Decoder::members(std::vector<std::pair<std::string, AmfValue>>& out, in
 
 std::optional<AmfValue> Amf0Decoder::value(int depth) {
     if (++values_ > MAX_VALUES) return fail("Too many values");
-    const std::uint8_t* p = nullptr;
-    if (!take(1, p)) return std::nullopt;
-    const std::uint8_t marker = *p;
+    const std::optional<std::uint8_t> read = need(reader_.u8());
+    if (!read) return std::nullopt;
+    const std::uint8_t marker = *read;
     const bool nested = marker == OBJECT || marker == ECMA_ARRAY || marker == STRICT_ARRAY || marker == AMF3_VALUE;
     if (nested && depth >= MAX_DEPTH) return fail("Values nested too deeply");
     switch (marker) {
         case NUMBER: {
-            if (!take(8, p)) return std::nullopt;
-            std::uint64_t bits = 0;
-            for (int i = 0; i < 8; ++i) bits = (bits << 8) | p[i];
-            return AmfValue(std::bit_cast<double>(bits));
+            const std::optional<double> number = need(reader_.f64());
+            if (!number) return std::nullopt;
+            return AmfValue(*number);
         }
-        case BOOLEAN:
-            if (!take(1, p)) return std::nullopt;
-            return AmfValue(*p != 0);
+        case BOOLEAN: {
+            const std::optional<std::uint8_t> flag = need(reader_.u8());
+            if (!flag) return std::nullopt;
+            return AmfValue(*flag != 0);
+        }
         case STRING:
         case LONG_STRING: {
             std::optional<std::string> result = text(marker == STRING ? 2 : 4);
@@ -126,15 +116,15 @@ std::optional<AmfValue> Amf0Decoder::value(int depth) {
             return AmfValue();
         case ECMA_ARRAY: {
             // The count is a hint that writers do not keep; the end marker decides.
-            if (!bigEndian(4)) return std::nullopt;
+            if (!need(reader_.u32())) return std::nullopt;
             auto array = std::make_shared<AmfValue::Array>();
             if (!members(array->associative, depth + 1)) return std::nullopt;
             return AmfValue(std::move(array));
         }
         case STRICT_ARRAY: {
-            const std::optional<std::uint32_t> count = bigEndian(4);
+            const std::optional<std::uint32_t> count = need(reader_.u32());
             if (!count) return std::nullopt;
-            if (*count > bytes_.size() - position_) return fail("Count " + std::to_string(*count) + " larger than the data");
+            if (*count > reader_.remaining()) return fail("Count " + std::to_string(*count) + " larger than the data");
             auto array = std::make_shared<AmfValue::Array>();
             array->dense.reserve(*count);
             for (std::uint32_t i = 0; i < *count; ++i) {
@@ -147,13 +137,13 @@ std::optional<AmfValue> Amf0Decoder::value(int depth) {
         case AMF3_VALUE: {
             Amf3Decoder::Limits limits;
             limits.maxDepth = MAX_DEPTH - depth;
-            Amf3Decoder inner(bytes_.subspan(position_), limits);
+            Amf3Decoder inner(reader_.rest(), limits);
             std::optional<AmfValue> result = inner.readValue();
             if (!result) {
-                error_ = "In AMF3: " + inner.error() + " after byte " + std::to_string(position_);
+                error_ = "In AMF3: " + inner.error() + " after byte " + std::to_string(reader_.position());
                 return std::nullopt;
             }
-            position_ += inner.position();
+            reader_.bytes(inner.position());
             return result;
         }
         default:

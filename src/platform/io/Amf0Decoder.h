@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/io/AmfValue.h"
+#include "platform/io/ByteReader.h"
 
 namespace platform::io {
 
@@ -19,28 +20,27 @@ class Amf0Decoder {
 public:
     static constexpr int MAX_DEPTH = 64;
 
-    explicit Amf0Decoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit Amf0Decoder(std::span<const std::uint8_t> bytes) : reader_(bytes) {}
 
     std::optional<AmfValue> readValue();
     // A string with a 16-bit length and no marker (the member names of the store's file).
     std::optional<std::string> readString();
     std::optional<std::uint8_t> readByte();
 
-    std::size_t position() const { return position_; }
-    bool atEnd() const { return position_ >= bytes_.size(); }
+    std::size_t position() const { return reader_.position(); }
+    bool atEnd() const { return reader_.atEnd(); }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
 private:
     std::optional<AmfValue> value(int depth);
-    bool take(std::size_t count, const std::uint8_t*& out);
-    std::optional<std::uint32_t> bigEndian(std::size_t width);
+    template <typename T>
+    std::optional<T> need(std::optional<T> read);
     std::optional<std::string> text(std::size_t lengthWidth);
     bool members(std::vector<std::pair<std::string, AmfValue>>& out, int depth);
     std::nullopt_t fail(std::string reason);
 
-    std::span<const std::uint8_t> bytes_;
-    std::size_t position_ = 0;
+    ByteReader reader_;
     std::size_t values_ = 0;
     std::string error_;
 };

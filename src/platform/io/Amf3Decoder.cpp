@@ -1,49 +1,16 @@
 #include "platform/io/Amf3Decoder.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/Amf3Marker.h"
 
 namespace platform::io {
-namespace {
 
-enum Marker : std::uint8_t {
-    UNDEFINED = 0x00,
-    NULL_VALUE = 0x01,
-    FALSE_VALUE = 0x02,
-    TRUE_VALUE = 0x03,
-    INTEGER = 0x04,
-    DOUBLE = 0x05,
-    STRING = 0x06,
-    XML_DOC = 0x07,
-    DATE = 0x08,
-    ARRAY = 0x09,
-    OBJECT = 0x0A,
-    XML = 0x0B,
-    BYTE_ARRAY = 0x0C,
-    VECTOR_INT = 0x0D,
-    VECTOR_UINT = 0x0E,
-    VECTOR_DOUBLE = 0x0F,
-    VECTOR_OBJECT = 0x10,
-    DICTIONARY = 0x11,
-};
+using Marker = Amf3Marker;
 
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
-}
-
-double bigEndianDouble(const std::uint8_t* p) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits = (bits << 8) | p[i];
-    return std::bit_cast<double>(bits);
-}
-
-}  // namespace
-
-Amf3Decoder::Amf3Decoder(std::span<const std::uint8_t> bytes, Limits limits) : bytes_(bytes), limits_(limits) {}
+Amf3Decoder::Amf3Decoder(std::span<const std::uint8_t> bytes, Limits limits) : reader_(bytes), limits_(limits) {}
 
 std::optional<AmfValue> Amf3Decoder::decode(std::span<const std::uint8_t> bytes, std::string* error) {
     Amf3Decoder decoder(bytes);
@@ -60,8 +27,14 @@ std::optional<AmfValue> Amf3Decoder::decode(std::span<const std::uint8_t> bytes,
 }
 
 std::nullopt_t Amf3Decoder::fail(std::string reason) {
-    if (error_.empty()) error_ = std::move(reason) + " at byte " + std::to_string(position_);
+    if (error_.empty()) error_ = std::move(reason) + " at byte " + std::to_string(reader_.position());
     return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> Amf3Decoder::need(std::optional<T> read) {
+    if (!read) fail("Data ends early");
+    return read;
 }
 
 std::optional<AmfValue> Amf3Decoder::readValue() {
@@ -75,25 +48,14 @@ std::optional<std::string> Amf3Decoder::readString() {
 }
 
 std::optional<std::uint8_t> Amf3Decoder::readByte() {
-    const std::uint8_t* p = nullptr;
-    if (failed() || !take(1, p)) return std::nullopt;
-    return *p;
-}
-
-bool Amf3Decoder::take(std::size_t count, const std::uint8_t*& out) {
-    if (count > bytes_.size() - position_) {
-        fail("Data ends early");
-        return false;
-    }
-    out = bytes_.data() + position_;
-    position_ += count;
-    return true;
+    if (failed()) return std::nullopt;
+    return need(reader_.u8());
 }
 
 bool Amf3Decoder::countFits(std::uint32_t count, std::size_t bytesEach) {
     // Every element takes at least `bytesEach` bytes: a count the rest of the input
     // cannot hold is false, and nothing is reserved for it.
-    if (count > (bytes_.size() - position_) / bytesEach) {
+    if (count > reader_.remaining() / bytesEach) {
         fail("Count " + std::to_string(count) + " larger than the data");
         return false;
     }
@@ -111,11 +73,11 @@ bool Amf3Decoder::enter(int depth) {
 std::optional<std::uint32_t> Amf3Decoder::u29() {
     std::uint32_t result = 0;
     for (int i = 0; i < 4; ++i) {
-        const std::uint8_t* p = nullptr;
-        if (!take(1, p)) return std::nullopt;
-        if (i == 3) return (result << 8) | *p;
-        result = (result << 7) | (*p & 0x7Fu);
-        if ((*p & 0x80u) == 0) return result;
+        const std::optional<std::uint8_t> byte = need(reader_.u8());
+        if (!byte) return std::nullopt;
+        if (i == 3) return (result << 8) | *byte;
+        result = (result << 7) | (*byte & 0x7Fu);
+        if ((*byte & 0x80u) == 0) return result;
     }
     return result;
 }
@@ -129,11 +91,10 @@ std::optional<std::string> Amf3Decoder::string() {
         if (index >= strings_.size()) return fail("String reference " + std::to_string(index) + " out of range");
         result = strings_[index];
     } else {
-        const std::uint32_t length = *header >> 1;
-        const std::uint8_t* p = nullptr;
-        if (!take(length, p)) return std::nullopt;
-        result.assign(reinterpret_cast<const char*>(p), length);
-        if (length > 0) strings_.push_back(result);
+        std::optional<std::string> text = need(reader_.text(*header >> 1));
+        if (!text) return std::nullopt;
+        result = std::move(*text);
+        if (!result.empty()) strings_.push_back(result);
     }
     // A reference repeats a string without repeating its bytes: the total is limited,
     // not only each string.
@@ -157,57 +118,59 @@ std::optional<AmfValue> Amf3Decoder::objectReference(std::uint32_t header) {
 
 std::optional<AmfValue> Amf3Decoder::value(int depth) {
     if (++values_ > limits_.maxValues) return fail("Too many values");
-    const std::uint8_t* p = nullptr;
-    if (!take(1, p)) return std::nullopt;
-    const std::uint8_t marker = *p;
+    const std::optional<std::uint8_t> read = need(reader_.u8());
+    if (!read) return std::nullopt;
+    const std::uint8_t marker = *read;
     switch (marker) {
-        case UNDEFINED:
+        case Marker::UNDEFINED:
             return AmfValue();
-        case NULL_VALUE:
+        case Marker::NULL_VALUE:
             return AmfValue(nullptr);
-        case FALSE_VALUE:
+        case Marker::FALSE_VALUE:
             return AmfValue(false);
-        case TRUE_VALUE:
+        case Marker::TRUE_VALUE:
             return AmfValue(true);
-        case INTEGER: {
+        case Marker::INTEGER: {
             const std::optional<std::uint32_t> raw = u29();
             if (!raw) return std::nullopt;
             // 29 bits, two's complement.
             const auto value = static_cast<std::int32_t>(*raw << 3) >> 3;
             return AmfValue(value);
         }
-        case DOUBLE:
-            if (!take(8, p)) return std::nullopt;
-            return AmfValue(bigEndianDouble(p));
-        case STRING: {
+        case Marker::DOUBLE: {
+            const std::optional<double> number = need(reader_.f64());
+            if (!number) return std::nullopt;
+            return AmfValue(*number);
+        }
+        case Marker::STRING: {
             std::optional<std::string> text = string();
             if (!text) return std::nullopt;
             return AmfValue(std::move(*text));
         }
-        case ARRAY:
+        case Marker::ARRAY:
             if (!enter(depth)) return std::nullopt;
             return array(depth + 1);
-        case OBJECT:
+        case Marker::OBJECT:
             if (!enter(depth)) return std::nullopt;
             return object(depth + 1);
-        case DICTIONARY:
+        case Marker::DICTIONARY:
             if (!enter(depth)) return std::nullopt;
             return dictionary(depth + 1);
-        case VECTOR_INT:
-            return numberVector<std::int32_t>(4);
-        case VECTOR_UINT:
-            return numberVector<std::uint32_t>(4);
-        case VECTOR_DOUBLE:
-            return numberVector<double>(8);
-        case VECTOR_OBJECT:
+        case Marker::VECTOR_INT:
+            return numberVector<std::int32_t>();
+        case Marker::VECTOR_UINT:
+            return numberVector<std::uint32_t>();
+        case Marker::VECTOR_DOUBLE:
+            return numberVector<double>();
+        case Marker::VECTOR_OBJECT:
             if (!enter(depth)) return std::nullopt;
             return objectVector(depth + 1);
-        case XML_DOC:
-        case XML:
+        case Marker::XML_DOC:
+        case Marker::XML:
             return fail("XML values are not accepted");
-        case DATE:
+        case Marker::DATE:
             return fail("Date values are not accepted");
-        case BYTE_ARRAY:
+        case Marker::BYTE_ARRAY:
             return fail("Byte array values are not accepted");
         default:
             return fail("Unknown marker " + std::to_string(marker));
@@ -296,10 +259,10 @@ std::optional<AmfValue> Amf3Decoder::dictionary(int depth) {
     if (!header) return std::nullopt;
     if ((*header & 1u) == 0) return objectReference(*header);
     const std::uint32_t count = *header >> 1;
-    const std::uint8_t* p = nullptr;
-    if (!take(1, p)) return std::nullopt;
+    const std::optional<std::uint8_t> weakKeys = need(reader_.u8());
+    if (!weakKeys) return std::nullopt;
     auto result = std::make_shared<AmfValue::Dictionary>();
-    result->weakKeys = *p != 0;
+    result->weakKeys = *weakKeys != 0;
     const std::size_t slot = *startObject(AmfValue(result));
     if (!countFits(count, 2)) return std::nullopt;
     result->entries.reserve(count);
@@ -315,27 +278,29 @@ std::optional<AmfValue> Amf3Decoder::dictionary(int depth) {
 }
 
 template <typename T>
-std::optional<AmfValue> Amf3Decoder::numberVector(std::size_t width) {
+std::optional<AmfValue> Amf3Decoder::numberVector() {
     const std::optional<std::uint32_t> header = u29();
     if (!header) return std::nullopt;
     if ((*header & 1u) == 0) return objectReference(*header);
     const std::uint32_t count = *header >> 1;
-    const std::uint8_t* p = nullptr;
-    if (!take(1, p)) return std::nullopt;
+    const std::optional<std::uint8_t> fixed = need(reader_.u8());
+    if (!fixed) return std::nullopt;
     auto result = std::make_shared<AmfValue::Vector<T>>();
-    result->fixed = *p != 0;
+    result->fixed = *fixed != 0;
     const std::size_t slot = *startObject(AmfValue(result));
-    if (!countFits(count, width)) return std::nullopt;
+    if (!countFits(count, sizeof(T))) return std::nullopt;
     if (++values_ > limits_.maxValues || count > limits_.maxValues - values_) return fail("Too many values");
     values_ += count;
     result->items.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        take(width, p);
+        std::optional<T> item;
         if constexpr (std::is_same_v<T, double>) {
-            result->items.push_back(bigEndianDouble(p));
-        } else {
-            result->items.push_back(static_cast<T>(bigEndian32(p)));
+            item = need(reader_.f64());
+        } else if (const std::optional<std::uint32_t> bits = need(reader_.u32())) {
+            item = static_cast<T>(*bits);
         }
+        if (!item) return std::nullopt;
+        result->items.push_back(*item);
     }
     finished_[slot] = true;
     return AmfValue(std::move(result));
@@ -346,10 +311,10 @@ std::optional<AmfValue> Amf3Decoder::objectVector(int depth) {
     if (!header) return std::nullopt;
     if ((*header & 1u) == 0) return objectReference(*header);
     const std::uint32_t count = *header >> 1;
-    const std::uint8_t* p = nullptr;
-    if (!take(1, p)) return std::nullopt;
+    const std::optional<std::uint8_t> fixed = need(reader_.u8());
+    if (!fixed) return std::nullopt;
     auto result = std::make_shared<AmfValue::ObjectVector>();
-    result->fixed = *p != 0;
+    result->fixed = *fixed != 0;
     const std::size_t slot = *startObject(AmfValue(result));
     std::optional<std::string> typeName = string();
     if (!typeName) return std::nullopt;

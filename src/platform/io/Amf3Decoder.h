@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/io/AmfValue.h"
+#include "platform/io/ByteReader.h"
 
 namespace platform::io {
 
@@ -38,8 +39,8 @@ public:
     std::optional<std::string> readString();
     std::optional<std::uint8_t> readByte();
 
-    std::size_t position() const { return position_; }
-    bool atEnd() const { return position_ >= bytes_.size(); }
+    std::size_t position() const { return reader_.position(); }
+    bool atEnd() const { return reader_.atEnd(); }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -51,7 +52,8 @@ private:
     std::optional<AmfValue> value(int depth);
     std::optional<std::uint32_t> u29();
     std::optional<std::string> string();
-    bool take(std::size_t count, const std::uint8_t*& out);
+    template <typename T>
+    std::optional<T> need(std::optional<T> read);
     bool countFits(std::uint32_t count, std::size_t bytesEach);
     bool enter(int depth);
     std::optional<std::size_t> startObject(AmfValue placeholder);
@@ -60,13 +62,12 @@ private:
     std::optional<AmfValue> object(int depth);
     std::optional<AmfValue> dictionary(int depth);
     template <typename T>
-    std::optional<AmfValue> numberVector(std::size_t width);
+    std::optional<AmfValue> numberVector();
     std::optional<AmfValue> objectVector(int depth);
     std::nullopt_t fail(std::string reason);
 
-    std::span<const std::uint8_t> bytes_;
+    ByteReader reader_;
     Limits limits_;
-    std::size_t position_ = 0;
     std::size_t values_ = 0;
     std::size_t stringBytes_ = 0;
     std::string error_;

@@ -1,11 +1,14 @@
 #include "platform/io/Amf3Encoder.h"
 
-#include <bit>
+#include <type_traits>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/Amf3Marker.h"
 
 namespace platform::io {
 namespace {
+
+using Marker = Amf3Marker;
 
 constexpr std::uint32_t U29_LIMIT = 1u << 29;
 constexpr std::int32_t INT29_MIN = -(1 << 28);
@@ -47,7 +50,7 @@ std::optional<std::vector<std::uint8_t>> Amf3Encoder::encode(const AmfValue& val
         }
         return std::nullopt;
     }
-    return std::move(encoder.bytes_);
+    return encoder.out_.release();
 }
 
 bool Amf3Encoder::fail(std::string reason) {
@@ -62,19 +65,19 @@ bool Amf3Encoder::writeString(std::string_view text) { return error_.empty() && 
 bool Amf3Encoder::u29(std::uint32_t value) {
     if (value >= U29_LIMIT) return fail("Number " + std::to_string(value) + " too large for 29 bits");
     if (value < 0x80u) {
-        bytes_.push_back(static_cast<std::uint8_t>(value));
+        out_.u8(static_cast<std::uint8_t>(value));
     } else if (value < 0x4000u) {
-        bytes_.push_back(static_cast<std::uint8_t>((value >> 7) | 0x80u));
-        bytes_.push_back(static_cast<std::uint8_t>(value & 0x7Fu));
+        out_.u8(static_cast<std::uint8_t>((value >> 7) | 0x80u));
+        out_.u8(static_cast<std::uint8_t>(value & 0x7Fu));
     } else if (value < 0x200000u) {
-        bytes_.push_back(static_cast<std::uint8_t>((value >> 14) | 0x80u));
-        bytes_.push_back(static_cast<std::uint8_t>(((value >> 7) & 0x7Fu) | 0x80u));
-        bytes_.push_back(static_cast<std::uint8_t>(value & 0x7Fu));
+        out_.u8(static_cast<std::uint8_t>((value >> 14) | 0x80u));
+        out_.u8(static_cast<std::uint8_t>(((value >> 7) & 0x7Fu) | 0x80u));
+        out_.u8(static_cast<std::uint8_t>(value & 0x7Fu));
     } else {
-        bytes_.push_back(static_cast<std::uint8_t>((value >> 22) | 0x80u));
-        bytes_.push_back(static_cast<std::uint8_t>(((value >> 15) & 0x7Fu) | 0x80u));
-        bytes_.push_back(static_cast<std::uint8_t>(((value >> 8) & 0x7Fu) | 0x80u));
-        bytes_.push_back(static_cast<std::uint8_t>(value & 0xFFu));
+        out_.u8(static_cast<std::uint8_t>((value >> 22) | 0x80u));
+        out_.u8(static_cast<std::uint8_t>(((value >> 15) & 0x7Fu) | 0x80u));
+        out_.u8(static_cast<std::uint8_t>(((value >> 8) & 0x7Fu) | 0x80u));
+        out_.u8(static_cast<std::uint8_t>(value & 0xFFu));
     }
     return true;
 }
@@ -91,7 +94,7 @@ bool Amf3Encoder::string(std::string_view text) {
         if (found != strings_.end()) return u29(found->second << 1);
     }
     if (!count(text.size())) return false;
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    out_.text(text);
     if (!text.empty()) {
         const auto index = static_cast<std::uint32_t>(strings_.size());
         strings_.emplace(std::string(text), index);
@@ -99,29 +102,13 @@ bool Amf3Encoder::string(std::string_view text) {
     return true;
 }
 
-void Amf3Encoder::bigEndian32(std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void Amf3Encoder::doubleBits(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    for (int shift = 56; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
-}
-
-bool Amf3Encoder::reference(const void* identity, bool& failed) {
-    failed = false;
-    if (open_.count(identity) != 0) {
-        failed = true;
-        return fail("A value contains itself");
-    }
+std::optional<bool> Amf3Encoder::reference(const void* identity) {
+    if (open_.count(identity) != 0) return fail("A value contains itself");
     const auto found = objects_.find(identity);
-    if (found != objects_.end()) {
-        failed = !u29(found->second << 1);
-        return true;
-    }
+    if (found != objects_.end()) return u29(found->second << 1);
     const auto index = static_cast<std::uint32_t>(objects_.size());
     objects_.emplace(identity, index);
-    return false;
+    return std::nullopt;
 }
 
 bool Amf3Encoder::traits(const AmfValue::Traits& traits) {
@@ -156,131 +143,125 @@ bool Amf3Encoder::value(const AmfValue& item, int depth) {
     if (nested && depth >= MAX_DEPTH) return fail("Values nested too deeply");
     // A complex value with no content behind it has nothing to write but null.
     if (type >= Type::Array && item.identity() == nullptr) {
-        bytes_.push_back(0x01);
+        out_.u8(Marker::NULL_VALUE);
         return true;
     }
     switch (type) {
         case Type::Undefined:
-            bytes_.push_back(0x00);
+            out_.u8(Marker::UNDEFINED);
             return true;
         case Type::Null:
-            bytes_.push_back(0x01);
+            out_.u8(Marker::NULL_VALUE);
             return true;
         case Type::Boolean:
-            bytes_.push_back(item.asBool() ? 0x03 : 0x02);
+            out_.u8(item.asBool() ? Marker::TRUE_VALUE : Marker::FALSE_VALUE);
             return true;
-        case Type::Integer: {
-            const std::int32_t number = item.asInt();
-            if (number < INT29_MIN || number > INT29_MAX) {
-                bytes_.push_back(0x05);
-                doubleBits(number);
-                return true;
-            }
-            bytes_.push_back(0x04);
-            return u29(static_cast<std::uint32_t>(number) & (U29_LIMIT - 1));
-        }
+        case Type::Integer:
+            return integer(item.asInt());
         case Type::Double:
-            bytes_.push_back(0x05);
-            doubleBits(item.asNumber());
+            out_.u8(Marker::DOUBLE);
+            out_.f64(item.asNumber());
             return true;
         case Type::String:
-            bytes_.push_back(0x06);
+            out_.u8(Marker::STRING);
             return string(*item.asString());
-        default:
-            break;
-    }
-
-    const void* identity = item.identity();
-    bool failed = false;
-    switch (type) {
-        case Type::Array: {
-            bytes_.push_back(0x09);
-            if (reference(identity, failed)) return !failed;
-            if (failed) return false;
-            const OpenGuard guard(open_, identity);
-            const AmfValue::Array& array = *item.asArray();
-            if (!count(array.dense.size()) || !members(array.associative, depth + 1)) return false;
-            for (const AmfValue& element : array.dense) {
-                if (!value(element, depth + 1)) return false;
-            }
-            return true;
-        }
-        case Type::Object: {
-            bytes_.push_back(0x0A);
-            if (reference(identity, failed)) return !failed;
-            if (failed) return false;
-            const OpenGuard guard(open_, identity);
-            const AmfValue::Object& object = *item.asObject();
-            static const AmfValue::Traits anonymous{"", {}, true};
-            const AmfValue::Traits& shape = object.traits ? *object.traits : anonymous;
-            if (shape.sealedNames.size() != object.sealedValues.size()) {
-                return fail("Sealed values do not match the sealed names");
-            }
-            if (!shape.dynamic && !object.dynamicMembers.empty()) return fail("Dynamic members on a sealed object");
-            if (!traits(shape)) return false;
-            for (const AmfValue& element : object.sealedValues) {
-                if (!value(element, depth + 1)) return false;
-            }
-            return !shape.dynamic || members(object.dynamicMembers, depth + 1);
-        }
-        case Type::Dictionary: {
-            bytes_.push_back(0x11);
-            if (reference(identity, failed)) return !failed;
-            if (failed) return false;
-            const OpenGuard guard(open_, identity);
-            const AmfValue::Dictionary& dictionary = *item.asDictionary();
-            if (!count(dictionary.entries.size())) return false;
-            bytes_.push_back(dictionary.weakKeys ? 1 : 0);
-            for (const auto& [key, element] : dictionary.entries) {
-                if (!value(key, depth + 1) || !value(element, depth + 1)) return false;
-            }
-            return true;
-        }
+        case Type::Array:
+            return array(*item.asArray(), depth + 1);
+        case Type::Object:
+            return object(*item.asObject(), depth + 1);
+        case Type::Dictionary:
+            return dictionary(*item.asDictionary(), depth + 1);
         case Type::IntVector:
-        case Type::UintVector: {
-            bytes_.push_back(type == Type::IntVector ? 0x0D : 0x0E);
-            if (reference(identity, failed)) return !failed;
-            if (failed) return false;
-            if (type == Type::IntVector) {
-                const auto& vector = *item.asIntVector();
-                if (!count(vector.items.size())) return false;
-                bytes_.push_back(vector.fixed ? 1 : 0);
-                for (const std::int32_t element : vector.items) bigEndian32(static_cast<std::uint32_t>(element));
-            } else {
-                const auto& vector = *item.asUintVector();
-                if (!count(vector.items.size())) return false;
-                bytes_.push_back(vector.fixed ? 1 : 0);
-                for (const std::uint32_t element : vector.items) bigEndian32(element);
-            }
-            return true;
-        }
-        case Type::DoubleVector: {
-            bytes_.push_back(0x0F);
-            if (reference(identity, failed)) return !failed;
-            if (failed) return false;
-            const auto& vector = *item.asDoubleVector();
-            if (!count(vector.items.size())) return false;
-            bytes_.push_back(vector.fixed ? 1 : 0);
-            for (const double element : vector.items) doubleBits(element);
-            return true;
-        }
-        case Type::ObjectVector: {
-            bytes_.push_back(0x10);
-            if (reference(identity, failed)) return !failed;
-            if (failed) return false;
-            const OpenGuard guard(open_, identity);
-            const auto& vector = *item.asObjectVector();
-            if (!count(vector.items.size())) return false;
-            bytes_.push_back(vector.fixed ? 1 : 0);
-            if (!string(vector.typeName)) return false;
-            for (const AmfValue& element : vector.items) {
-                if (!value(element, depth + 1)) return false;
-            }
-            return true;
-        }
+            return numberVector(Marker::VECTOR_INT, *item.asIntVector());
+        case Type::UintVector:
+            return numberVector(Marker::VECTOR_UINT, *item.asUintVector());
+        case Type::DoubleVector:
+            return numberVector(Marker::VECTOR_DOUBLE, *item.asDoubleVector());
+        case Type::ObjectVector:
+            return objectVector(*item.asObjectVector(), depth + 1);
         default:
             return fail("Unknown value");
     }
+}
+
+bool Amf3Encoder::integer(std::int32_t number) {
+    if (number < INT29_MIN || number > INT29_MAX) {
+        out_.u8(Marker::DOUBLE);
+        out_.f64(number);
+        return true;
+    }
+    out_.u8(Marker::INTEGER);
+    return u29(static_cast<std::uint32_t>(number) & (U29_LIMIT - 1));
+}
+
+bool Amf3Encoder::array(const AmfValue::Array& array, int depth) {
+    out_.u8(Marker::ARRAY);
+    if (const std::optional<bool> done = reference(&array)) return *done;
+    const OpenGuard guard(open_, &array);
+    if (!count(array.dense.size()) || !members(array.associative, depth)) return false;
+    for (const AmfValue& element : array.dense) {
+        if (!value(element, depth)) return false;
+    }
+    return true;
+}
+
+bool Amf3Encoder::object(const AmfValue::Object& object, int depth) {
+    out_.u8(Marker::OBJECT);
+    if (const std::optional<bool> done = reference(&object)) return *done;
+    const OpenGuard guard(open_, &object);
+    static const AmfValue::Traits anonymous{"", {}, true};
+    const AmfValue::Traits& shape = object.traits ? *object.traits : anonymous;
+    if (shape.sealedNames.size() != object.sealedValues.size()) {
+        return fail("Sealed values do not match the sealed names");
+    }
+    if (!shape.dynamic && !object.dynamicMembers.empty()) return fail("Dynamic members on a sealed object");
+    if (!traits(shape)) return false;
+    for (const AmfValue& element : object.sealedValues) {
+        if (!value(element, depth)) return false;
+    }
+    return !shape.dynamic || members(object.dynamicMembers, depth);
+}
+
+bool Amf3Encoder::dictionary(const AmfValue::Dictionary& dictionary, int depth) {
+    out_.u8(Marker::DICTIONARY);
+    if (const std::optional<bool> done = reference(&dictionary)) return *done;
+    const OpenGuard guard(open_, &dictionary);
+    if (!count(dictionary.entries.size())) return false;
+    out_.u8(dictionary.weakKeys ? 1 : 0);
+    for (const auto& [key, element] : dictionary.entries) {
+        if (!value(key, depth) || !value(element, depth)) return false;
+    }
+    return true;
+}
+
+// Numbers hold no values, so a vector of them cannot contain itself.
+template <typename T>
+bool Amf3Encoder::numberVector(std::uint8_t marker, const AmfValue::Vector<T>& vector) {
+    out_.u8(marker);
+    if (const std::optional<bool> done = reference(&vector)) return *done;
+    if (!count(vector.items.size())) return false;
+    out_.u8(vector.fixed ? 1 : 0);
+    for (const T element : vector.items) {
+        if constexpr (std::is_same_v<T, double>) {
+            out_.f64(element);
+        } else {
+            out_.u32(static_cast<std::uint32_t>(element));
+        }
+    }
+    return true;
+}
+
+bool Amf3Encoder::objectVector(const AmfValue::ObjectVector& vector, int depth) {
+    out_.u8(Marker::VECTOR_OBJECT);
+    if (const std::optional<bool> done = reference(&vector)) return *done;
+    const OpenGuard guard(open_, &vector);
+    if (!count(vector.items.size())) return false;
+    out_.u8(vector.fixed ? 1 : 0);
+    if (!string(vector.typeName)) return false;
+    for (const AmfValue& element : vector.items) {
+        if (!value(element, depth)) return false;
+    }
+    return true;
 }
 
 }  // namespace platform::io

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/io/AmfValue.h"
+#include "platform/io/ByteWriter.h"
 
 namespace platform::io {
 
@@ -26,9 +27,9 @@ public:
     bool writeValue(const AmfValue& value);
     // A string with no marker (the member names of the store's file).
     bool writeString(std::string_view text);
-    void writeByte(std::uint8_t byte) { bytes_.push_back(byte); }
+    void writeByte(std::uint8_t byte) { out_.u8(byte); }
 
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    const std::vector<std::uint8_t>& bytes() const { return out_.data(); }
     const std::string& error() const { return error_; }
 
     // The bytes of one value. A failure is answered in `error` when given, else
@@ -37,19 +38,27 @@ public:
 
 private:
     bool value(const AmfValue& value, int depth);
+    bool integer(std::int32_t value);
+    // The complex values, from their marker on; `depth` is that of their content.
+    bool array(const AmfValue::Array& array, int depth);
+    bool object(const AmfValue::Object& object, int depth);
+    bool dictionary(const AmfValue::Dictionary& dictionary, int depth);
+    template <typename T>
+    bool numberVector(std::uint8_t marker, const AmfValue::Vector<T>& vector);
+    bool objectVector(const AmfValue::ObjectVector& vector, int depth);
+
     bool u29(std::uint32_t value);
     bool count(std::size_t value);
     bool string(std::string_view text);
-    void bigEndian32(std::uint32_t value);
-    void doubleBits(double value);
-    // Writes a reference and answers true when the value was written before; otherwise
-    // gives it the next index.
-    bool reference(const void* identity, bool& failed);
+    // After the value's marker: when the value was written before, writes a reference
+    // and answers whether that worked; answers false for a value that contains itself.
+    // Otherwise gives the value the next index and answers nothing: its content follows.
+    std::optional<bool> reference(const void* identity);
     bool traits(const AmfValue::Traits& traits);
     bool members(const std::vector<std::pair<std::string, AmfValue>>& members, int depth);
     bool fail(std::string reason);
 
-    std::vector<std::uint8_t> bytes_;
+    ByteWriter out_;
     std::string error_;
     std::unordered_map<std::string, std::uint32_t> strings_;
     std::map<std::string, std::uint32_t> traits_;

@@ -1,17 +1,22 @@
 #include "platform/io/SolCodec.h"
 
-#include <cstring>
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/ErrorHook.h"
 #include "platform/io/Amf0Decoder.h"
 #include "platform/io/Amf3Decoder.h"
 #include "platform/io/Amf3Encoder.h"
+#include "platform/io/ByteReader.h"
+#include "platform/io/ByteWriter.h"
 
 namespace platform::io {
 namespace {
 
+constexpr std::uint16_t MARKER = 0x00BF;
 constexpr std::uint8_t SIGNATURE[] = {'T', 'C', 'S', 'O', 0x00, 0x04, 0x00, 0x00, 0x00, 0x00};
+// Between the name and the AMF version.
+constexpr std::uint8_t PADDING[] = {0x00, 0x00, 0x00};
 
 std::optional<SolCodec::Content> failed(const std::string& reason, std::string* error) {
     const std::string text = "Cannot read shared object data: " + reason;
@@ -21,12 +26,6 @@ std::optional<SolCodec::Content> failed(const std::string& reason, std::string* 
         platform::core::ErrorHook::report(text);
     }
     return std::nullopt;
-}
-
-std::uint32_t bigEndian(const std::uint8_t* p, std::size_t width) {
-    std::uint32_t result = 0;
-    for (std::size_t i = 0; i < width; ++i) result = (result << 8) | p[i];
-    return result;
 }
 
 // Later members of one name replace earlier ones, as assignments would.
@@ -65,34 +64,40 @@ bool readBody(Decoder& decoder, SolCodec::Content& content, std::string& reason)
 }  // namespace
 
 std::optional<SolCodec::Content> SolCodec::read(std::span<const std::uint8_t> bytes, std::string* error) {
-    constexpr std::size_t headerSize = 2 + 4 + sizeof SIGNATURE + 2;
-    if (bytes.size() < headerSize) return failed("too short", error);
-    if (bytes[0] != 0x00 || bytes[1] != 0xBF) return failed("not a shared object file", error);
-    const std::uint32_t length = bigEndian(&bytes[2], 4);
-    if (length != bytes.size() - 6) return failed("length " + std::to_string(length) + " does not match the file", error);
-    if (std::memcmp(&bytes[6], SIGNATURE, sizeof SIGNATURE) != 0) return failed("not a shared object file", error);
-    std::size_t position = 6 + sizeof SIGNATURE;
-    const std::uint32_t nameLength = bigEndian(&bytes[position], 2);
-    position += 2;
-    if (nameLength + 4u > bytes.size() - position) return failed("name runs past the end", error);
-    Content content;
-    content.name.assign(reinterpret_cast<const char*>(&bytes[position]), nameLength);
-    position += nameLength;
-    if (bytes[position] != 0 || bytes[position + 1] != 0 || bytes[position + 2] != 0) {
+    ByteReader reader(bytes);
+    const auto marker = reader.u16();
+    const auto length = reader.u32();
+    const std::size_t counted = reader.remaining();  // the length counts every byte after it
+    const auto signature = reader.bytes(sizeof SIGNATURE);
+    const auto nameLength = reader.u16();
+    // A failed read fails every later one: the last one stands for all.
+    if (!nameLength) return failed("too short", error);
+    if (*marker != MARKER) return failed("not a shared object file", error);
+    if (*length != counted) {
+        return failed("length " + std::to_string(*length) + " does not match the file", error);
+    }
+    if (!std::equal(signature->begin(), signature->end(), std::begin(SIGNATURE))) {
+        return failed("not a shared object file", error);
+    }
+    std::optional<std::string> name = reader.text(*nameLength);
+    const auto padding = reader.bytes(sizeof PADDING);
+    const auto version = reader.u8();
+    if (!version) return failed("name runs past the end", error);
+    if (!std::equal(padding->begin(), padding->end(), std::begin(PADDING))) {
         return failed("unknown header after the name", error);
     }
-    const std::uint8_t version = bytes[position + 3];
-    position += 4;
-    const std::span<const std::uint8_t> body = bytes.subspan(position);
+    Content content;
+    content.name = std::move(*name);
+    const std::span<const std::uint8_t> body = reader.rest();
     std::string reason;
-    if (version == 3) {
+    if (*version == 3) {
         Amf3Decoder decoder(body);
         if (!readBody(decoder, content, reason)) return failed(reason, error);
-    } else if (version == 0) {
+    } else if (*version == 0) {
         Amf0Decoder decoder(body);
         if (!readBody(decoder, content, reason)) return failed(reason, error);
     } else {
-        return failed("unknown AMF version " + std::to_string(version), error);
+        return failed("unknown AMF version " + std::to_string(*version), error);
     }
     return content;
 }
@@ -113,20 +118,19 @@ std::optional<std::vector<std::uint8_t>> SolCodec::write(const Content& content,
         if (!body.writeString(name) || !body.writeValue(value)) return refuse(body.error());
         body.writeByte(0);
     }
-    std::vector<std::uint8_t> out;
-    const std::size_t rest = sizeof SIGNATURE + 2 + content.name.size() + 4 + body.bytes().size();
+    const std::size_t rest = sizeof SIGNATURE + 2 + content.name.size() + sizeof PADDING + 1 + body.bytes().size();
     if (rest > 0xFFFFFFFFu) return refuse("too large");
+    ByteWriter out;
     out.reserve(6 + rest);
-    out.push_back(0x00);
-    out.push_back(0xBF);
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(rest >> shift));
-    out.insert(out.end(), std::begin(SIGNATURE), std::end(SIGNATURE));
-    out.push_back(static_cast<std::uint8_t>(content.name.size() >> 8));
-    out.push_back(static_cast<std::uint8_t>(content.name.size()));
-    out.insert(out.end(), content.name.begin(), content.name.end());
-    out.insert(out.end(), {0x00, 0x00, 0x00, 0x03});
-    out.insert(out.end(), body.bytes().begin(), body.bytes().end());
-    return out;
+    out.u16(MARKER);
+    out.u32(static_cast<std::uint32_t>(rest));
+    out.bytes(SIGNATURE);
+    out.u16(static_cast<std::uint16_t>(content.name.size()));
+    out.text(content.name);
+    out.bytes(PADDING);
+    out.u8(3);
+    out.bytes(body.bytes());
+    return out.release();
 }
 
 }  // namespace platform::io
