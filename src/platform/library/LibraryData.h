@@ -5,12 +5,13 @@
 
 #include "platform/display/Matrix.h"
 #include "platform/io/PixelBuffer.h"
-#include "platform/library/LibraryWriter.h"
+#include "platform/library/LibraryChild.h"
+#include "platform/library/LibrarySymbol.h"
 
 namespace platform::library {
 
 // The content of a resource-library file as plain records: what the reader gives and a
-// Library is built from. Symbols and their children are the writer's records.
+// Library is built from. Symbols and their children are the records the writer takes.
 struct LibraryData {
     struct Bitmap {
         std::string name;
@@ -19,8 +20,8 @@ struct LibraryData {
         double resolution = 1;
         bool smoothing = true;
     };
-    using Child = LibraryWriter::Child;
-    using Symbol = LibraryWriter::Symbol;
+    using Child = LibraryChild;
+    using Symbol = LibrarySymbol;
     // A child of the root clip: an instance of a symbol under an instance name.
     struct Export {
         std::string name;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/ByteReader.h"
 #include "platform/io/PngCodec.h"
 #include "platform/library/LibraryFormat.h"
 #include "platform/library/LibraryValidator.h"
@@ -13,31 +14,7 @@
 namespace platform::library {
 namespace {
 
-// A cursor over the file that never reads past its end.
-class ByteReader {
-public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::size_t remaining() const { return bytes_.size() - position_; }
-
-    std::optional<std::uint32_t> u32() {
-        if (remaining() < 4) return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value = value << 8 | bytes_[position_++];
-        return value;
-    }
-
-    std::optional<std::span<const std::uint8_t>> take(std::size_t count) {
-        if (remaining() < count) return std::nullopt;
-        const auto part = bytes_.subspan(position_, count);
-        position_ += count;
-        return part;
-    }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t position_ = 0;
-};
+using io::ByteReader;
 
 // The size a PNG's header announces, read before the codec allocates anything, so that
 // the total over all images can be held to its limit. None when there is no header to
@@ -45,15 +22,14 @@ private:
 std::optional<std::int64_t> announcedPixels(std::span<const std::uint8_t> png) {
     static constexpr std::uint8_t header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
                                               'I',  'H', 'D', 'R'};
-    if (png.size() < sizeof header + 8 || !std::equal(std::begin(header), std::end(header), png.begin())) {
-        return std::nullopt;
-    }
-    ByteReader reader(png.subspan(sizeof header, 8));
-    const std::int64_t width = *reader.u32();
-    const std::int64_t height = *reader.u32();
+    ByteReader reader(png);
+    const auto start = reader.bytes(sizeof header);
+    const auto width = reader.u32();
+    const auto height = reader.u32();
+    if (!height || !std::equal(std::begin(header), std::end(header), start->begin())) return std::nullopt;
     // Sides the codec refuses anyway are left to it (and would overflow the product).
-    if (width > io::PngCodec::MAX_SIDE || height > io::PngCodec::MAX_SIDE) return std::nullopt;
-    return width * height;
+    if (*width > io::PngCodec::MAX_SIDE || *height > io::PngCodec::MAX_SIDE) return std::nullopt;
+    return std::int64_t{*width} * *height;
 }
 
 struct Malformed {
@@ -65,7 +41,7 @@ struct Malformed {
 LibraryData readOrThrow(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > LibraryFormat::MAX_FILE_BYTES) fail("the file is larger than the limit");
     ByteReader reader(bytes);
-    const auto magic = reader.take(LibraryFormat::MAGIC.size());
+    const auto magic = reader.bytes(LibraryFormat::MAGIC.size());
     if (!magic || !std::equal(magic->begin(), magic->end(), LibraryFormat::MAGIC.begin())) {
         fail("not a library file");
     }
@@ -76,7 +52,7 @@ LibraryData readOrThrow(std::span<const std::uint8_t> bytes) {
     const auto manifestLength = reader.u32();
     if (!manifestLength) fail("the file ends inside its header");
     if (*manifestLength > LibraryFormat::MAX_MANIFEST_BYTES) fail("the manifest is larger than the limit");
-    const auto manifest = reader.take(*manifestLength);
+    const auto manifest = reader.bytes(*manifestLength);
     if (!manifest) fail("the file ends inside the manifest");
 
     const auto imageCount = reader.u32();
@@ -89,7 +65,7 @@ LibraryData readOrThrow(std::span<const std::uint8_t> bytes) {
     pngs.reserve(*imageCount);
     for (std::uint32_t i = 0; i < *imageCount; ++i) {
         const auto length = reader.u32();
-        const auto png = length ? reader.take(*length) : std::nullopt;
+        const auto png = reader.bytes(length.value_or(0));
         if (!png) fail("the file ends inside image " + std::to_string(i));
         pngs.push_back(*png);
     }

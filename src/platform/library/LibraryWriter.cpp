@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/ByteWriter.h"
 #include "platform/io/PngCodec.h"
 #include "platform/library/LibraryFormat.h"
 
@@ -43,10 +44,6 @@ std::string colorText(std::uint32_t color) {
     std::string text(8, '0');
     for (int i = 7; i >= 0; --i, color >>= 4) text[static_cast<std::size_t>(i)] = digits[color & 0xF];
     return text;
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void writeChild(pugi::xml_node symbol, const LibraryWriter::Child& child) {
@@ -144,16 +141,17 @@ std::vector<std::uint8_t> LibraryWriter::bytes() const {
     }
     const std::string text = manifest();
 
-    std::vector<std::uint8_t> out(LibraryFormat::MAGIC.begin(), LibraryFormat::MAGIC.end());
-    putU32(out, LibraryFormat::VERSION);
-    putU32(out, static_cast<std::uint32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-    putU32(out, static_cast<std::uint32_t>(pngs.size()));
+    io::ByteWriter out;
+    out.bytes(LibraryFormat::MAGIC);
+    out.u32(LibraryFormat::VERSION);
+    out.u32(static_cast<std::uint32_t>(text.size()));
+    out.text(text);
+    out.u32(static_cast<std::uint32_t>(pngs.size()));
     for (const auto& png : pngs) {
-        putU32(out, static_cast<std::uint32_t>(png.size()));
-        out.insert(out.end(), png.begin(), png.end());
+        out.u32(static_cast<std::uint32_t>(png.size()));
+        out.bytes(png);
     }
-    return out;
+    return out.release();
 }
 
 bool LibraryWriter::writeFile(const std::filesystem::path& path) const {

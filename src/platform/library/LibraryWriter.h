@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/display/Matrix.h"
-#include "platform/display/Timeline.h"
 #include "platform/io/PixelBuffer.h"
+#include "platform/library/LibraryChild.h"
+#include "platform/library/LibrarySymbol.h"
 
 namespace platform::library {
 
@@ -18,29 +17,8 @@ namespace platform::library {
 // it writes.
 class LibraryWriter {
 public:
-    // A child instance inside a symbol.
-    struct Child {
-        enum class Kind { Bitmap, Rectangle, Symbol };
-        Kind kind = Kind::Bitmap;
-        // Bitmap: the bitmap's name. Symbol: the symbol's class name.
-        std::string ref;
-        // Rectangle: its colour (unmultiplied 0xAARRGGBB) and size, from its origin.
-        std::uint32_t color = 0xFF000000;
-        double width = 0;
-        double height = 0;
-        // The instance name ("" for none).
-        std::string name;
-        // The frame ranges on which the child is present, with its placement there.
-        std::vector<display::Timeline::Placement> placements;
-    };
-
-    struct Symbol {
-        std::string className;
-        int totalFrames = 1;
-        std::map<int, std::string> labels;  // frame (from 1) to label
-        std::set<int> stops;                // frames the clip stops on when it reaches them
-        std::vector<Child> children;        // depth order, bottom first
-    };
+    using Child = LibraryChild;
+    using Symbol = LibrarySymbol;
 
     // A bitmap drawn at `resolution` times its display size: its instances show it
     // scaled by 1 / resolution.
