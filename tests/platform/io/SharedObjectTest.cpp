@@ -182,4 +182,38 @@ TEST(SharedObjectTest, BrokenFilesAndBadNamesGiveNoObject) {
     }
 }
 
+TEST(SharedObjectTest, EachFaultOfAFileIsReportedWithItsPlace) {
+    const Bytes good = solFile("x", 3, {0x03, 'a', 0x04, 0x01, 0x00});
+    ASSERT_TRUE(SolCodec::read(good));
+    auto changed = [&](std::size_t at, std::uint8_t to) {
+        Bytes bytes = good;
+        bytes[at] = to;
+        return bytes;
+    };
+    // The header up to the name length, with an empty name and nothing after it.
+    Bytes headerOnly = solFile("", 3, {});
+    headerOnly.resize(headerOnly.size() - 4);
+    headerOnly[5] -= 4;
+
+    const std::vector<std::pair<Bytes, std::string>> cases = {
+        {{}, "too short"},
+        {Bytes(good.begin(), good.begin() + 17), "too short"},
+        {changed(1, 0xBE), "not a shared object file"},
+        {changed(5, static_cast<std::uint8_t>(good[5] + 1)), "length 23 does not match the file"},
+        {changed(9, 'X'), "not a shared object file"},
+        {headerOnly, "name runs past the end"},
+        {changed(19, 0x01), "unknown header after the name"},
+        {solFile("x", 2, {}), "unknown AMF version 2"},
+        {solFile("x", 3, {0x03, 'a', 0x04}), "Data ends early at byte 3"},
+        {solFile("x", 3, {0x03, 'a', 0x04, 0x01, 0x07}), "Member \"a\" not ended by 0"},
+        {solFile("x", 0, {0x00, 0x01, 'a', 0x0A, 0x00, 0x00, 0x00, 0x01, 0x11, 0x04}),
+         "In AMF3: Data ends early at byte 1 after byte 9"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(SolCodec::read(bytes, &error)) << reason;
+        EXPECT_EQ(error, "Cannot read shared object data: " + reason);
+    }
+}
+
 }  // namespace
