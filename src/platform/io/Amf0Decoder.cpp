@@ -143,7 +143,7 @@ std::optional<AmfValue> Amf0Decoder::value(int depth) {
                 error_ = "In AMF3: " + inner.error() + " after byte " + std::to_string(reader_.position());
                 return std::nullopt;
             }
-            reader_.bytes(inner.position());
+            reader_.bytes(inner.position());  // past what the AMF3 decoder took
             return result;
         }
         default:
