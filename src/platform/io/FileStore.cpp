@@ -39,6 +39,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     // Closes now so that a failing close is seen.
     bool close() {
         const int fd = std::exchange(fd_, -1);
@@ -62,6 +63,30 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Opens a file for reading only when it is a regular file: the game's data never comes
+// from pipes, devices or folders. The open itself does not wait (a named pipe with no
+// writer would hold it until one came); on a regular file that changes nothing.
+int openRegular(const std::filesystem::path& path, struct stat& info, FileStore::FileError& failure) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        failure = systemError(errno);
+        return -1;
+    }
+    if (::fstat(fd.get(), &info) != 0) {
+        failure = systemError(errno);
+        return -1;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        failure = systemError(EISDIR);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        failure = {EINVAL, "Not a regular file"};
+        return -1;
+    }
+    return fd.release();
+}
+
 }  // namespace
 
 FileStore::WriteHook FileStore::setWriteHook(WriteHook hook) { return std::exchange(writeHook(), std::move(hook)); }
@@ -83,26 +108,19 @@ bool FileStore::exists(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::uint8_t>> FileStore::readBytes(const std::filesystem::path& path,
                                                              std::uintmax_t maxBytes, FileError* error) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail(path, "read", systemError(errno), error);
-        return std::nullopt;
-    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        fail(path, "read", systemError(errno), error);
+    FileError failure;
+    Descriptor fd(openRegular(path, info, failure));
+    if (fd.get() < 0) {
+        fail(path, "read", std::move(failure), error);
         return std::nullopt;
     }
-    if (S_ISDIR(info.st_mode)) {
-        fail(path, "read", systemError(EISDIR), error);
-        return std::nullopt;
-    }
-    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         fail(path, "read", systemError(EFBIG), error);
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
-    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[16384];
     for (;;) {
         const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
@@ -112,7 +130,7 @@ std::optional<std::vector<std::uint8_t>> FileStore::readBytes(const std::filesys
             return std::nullopt;
         }
         if (got == 0) break;
-        // The size seen at open may grow meanwhile, or the file may be no regular file.
+        // The file may grow while it is read.
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
             fail(path, "read", systemError(EFBIG), error);
             return std::nullopt;
@@ -135,9 +153,11 @@ std::optional<std::string> FileStore::readText(const std::filesystem::path& path
 
 std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& path, FileError* error) {
     // Only the first 4 bytes count, but a file of any size may hold them.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    FileError failure;
+    Descriptor fd(openRegular(path, info, failure));
     if (fd.get() < 0) {
-        fail(path, "read", systemError(errno), error);
+        fail(path, "read", std::move(failure), error);
         return std::nullopt;
     }
     std::uint8_t bytes[4];

@@ -15,6 +15,9 @@ namespace platform::io {
 // temporary file beside the target, are flushed to the disk, and the temporary file is
 // renamed over the target, so a crash at any moment leaves the old file or the new one.
 //
+// Reads take regular files only: a folder fails with EISDIR, and a pipe, a device or a
+// socket with EINVAL, without a byte read, and no read ever waits for a writer.
+//
 // Every operation that fails answers nothing (or false). When the caller passes a
 // FileError, the failure is described there and the caller reports it in its own
 // words; otherwise the failure is reported through the error hook.

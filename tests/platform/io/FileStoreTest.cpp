@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/core/ErrorHook.h"
 #include "platform/io/FileStore.h"
+#include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
 using platform::core::ErrorCapture;
@@ -89,6 +93,29 @@ TEST(FileStoreTest, ReadFailuresCarryTheSystemError) {
     EXPECT_FALSE(FileStore::readInt32(folder / "missing"));
     ASSERT_EQ(capture.messages().size(), 1u);
     EXPECT_NE(capture.messages()[0].find("missing"), std::string::npos);
+}
+
+// A pipe or a folder where a data file should be is refused without waiting for a
+// writer and without reading it.
+TEST(FileStoreTest, OnlyRegularFilesAreRead) {
+    const fs::path folder = freshFolder("kinds");
+    const test_support::StuckFifo pipe(folder / "pipe");
+    fs::create_directories(folder / "folder");
+    using Read = std::function<bool(const fs::path&, FileStore::FileError*)>;
+    const std::vector<std::pair<const char*, Read>> reads = {
+        {"bytes", [](const fs::path& p, FileStore::FileError* e) { return FileStore::readBytes(p, 100, e).has_value(); }},
+        {"text", [](const fs::path& p, FileStore::FileError* e) { return FileStore::readText(p, 100, e).has_value(); }},
+        {"int", [](const fs::path& p, FileStore::FileError* e) { return FileStore::readInt32(p, e).has_value(); }},
+    };
+    for (const auto& [kind, read] : reads) {
+        for (const fs::path& path : {pipe.path(), folder / "folder"}) {
+            FileStore::FileError error;
+            EXPECT_FALSE(read(path, &error)) << kind << " " << path;
+            EXPECT_EQ(error.number, path == pipe.path() ? EINVAL : EISDIR) << kind << " " << path;
+            EXPECT_FALSE(error.message.empty());
+        }
+    }
+    EXPECT_FALSE(pipe.rescuedAReader());
 }
 
 TEST(FileStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
