@@ -5,11 +5,11 @@
 namespace platform::io {
 namespace {
 std::filesystem::path& applicationPath() {
-    static std::filesystem::path folder = ".";
+    static std::filesystem::path folder;
     return folder;
 }
 std::filesystem::path& storagePath() {
-    static std::filesystem::path folder = ".";
+    static std::filesystem::path folder;
     return folder;
 }
 }  // namespace
@@ -27,7 +27,16 @@ std::optional<std::filesystem::path> AppFolders::inStorageFolder(std::string_vie
     return inside(storagePath(), gamePath);
 }
 
+std::optional<std::filesystem::path> AppFolders::alreadyInApplicationFolder(std::string_view path) {
+    return alreadyInside(applicationPath(), path);
+}
+
+std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::string_view path) {
+    return alreadyInside(storagePath(), path);
+}
+
 std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder, std::string_view gamePath) {
+    if (folder.empty()) return std::nullopt;
     std::filesystem::path result = folder;
     bool any = false;
     std::size_t start = 0;
@@ -48,6 +57,26 @@ std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::p
     }
     if (!any) return std::nullopt;
     return result;
+}
+
+std::optional<std::filesystem::path> AppFolders::alreadyInside(const std::filesystem::path& folder,
+                                                               std::string_view path) {
+    namespace fs = std::filesystem;
+    if (folder.empty() || path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+    const auto resolved = [](const fs::path& given) -> std::optional<fs::path> {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(given, error);
+        if (error) return std::nullopt;
+        fs::path result = fs::weakly_canonical(absolute, error);
+        if (error) return std::nullopt;
+        return result;
+    };
+    const std::optional<fs::path> base = resolved(folder);
+    const std::optional<fs::path> candidate = resolved(fs::path(std::string(path)));
+    if (!base || !candidate) return std::nullopt;
+    const fs::path relative = candidate->lexically_relative(*base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return std::nullopt;
+    return candidate;
 }
 
 }  // namespace platform::io

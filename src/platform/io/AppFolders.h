@@ -9,6 +9,9 @@ namespace platform::io {
 // The two folders the game reads and writes: the application folder (its data,
 // libraries, sounds) and the storage folder (saved progress). The game names files by
 // paths like "/commons/parts.swf"; these are always inside one of the folders.
+//
+// Neither folder is set at start, and setting an empty path unsets one. A folder that
+// is not set holds no file: it never falls back on the working folder.
 class AppFolders {
 public:
     static void setApplicationFolder(std::filesystem::path folder);
@@ -21,8 +24,17 @@ public:
     static std::optional<std::filesystem::path> inApplicationFolder(std::string_view gamePath);
     static std::optional<std::filesystem::path> inStorageFolder(std::string_view gamePath);
 
+    // The file a path names when, taken as it stands (a full path, or one relative to
+    // the working folder), it already leads inside the folder: the paths the game builds
+    // from a folder's own path. Links and ".." are resolved first, so a path that only
+    // seems to lead inside does not count.
+    static std::optional<std::filesystem::path> alreadyInApplicationFolder(std::string_view path);
+    static std::optional<std::filesystem::path> alreadyInStorageFolder(std::string_view path);
+
 private:
     static std::optional<std::filesystem::path> inside(const std::filesystem::path& folder, std::string_view gamePath);
+    static std::optional<std::filesystem::path> alreadyInside(const std::filesystem::path& folder,
+                                                              std::string_view path);
 };
 
 }  // namespace platform::io

@@ -38,6 +38,10 @@ bool acceptedName(std::string_view name) {
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name, std::string* error) {
     const std::string text(name);
+    if (AppFolders::storageFolder().empty()) {
+        answer("No storage folder for shared object \"" + text + "\"", error);
+        return nullptr;
+    }
     const std::optional<std::filesystem::path> file =
         acceptedName(name) ? AppFolders::inStorageFolder(text + ".sol") : std::nullopt;
     if (!file) {

@@ -17,4 +17,23 @@ TEST(AppFoldersTest, GamePathsStayInsideTheirFolder) {
     }
 }
 
+TEST(AppFoldersTest, AFolderNotSetHoldsNoFile) {
+    AppFolders::setApplicationFolder({});
+    AppFolders::setStorageFolder({});
+    EXPECT_FALSE(AppFolders::inApplicationFolder("/commons/parts.swf").has_value());
+    EXPECT_FALSE(AppFolders::inStorageFolder("level").has_value());
+    EXPECT_FALSE(AppFolders::alreadyInStorageFolder("level").has_value());
+    EXPECT_FALSE(AppFolders::alreadyInStorageFolder(std::filesystem::current_path().string() + "/level").has_value());
+}
+
+TEST(AppFoldersTest, AFullPathIsTakenAsItStandsOnlyWhenItLeadsIntoTheFolder) {
+    AppFolders::setApplicationFolder("/app");
+    EXPECT_EQ(AppFolders::alreadyInApplicationFolder("/app/levels/a/x.swf"), std::filesystem::path("/app/levels/a/x.swf"));
+    EXPECT_EQ(AppFolders::alreadyInApplicationFolder("/app/levels/../commons/x.swf"),
+              std::filesystem::path("/app/commons/x.swf"));
+    for (const char* other : {"/commons/x.swf", "/app", "/app/../etc/passwd", "/application/x.swf", "", "x.swf"}) {
+        EXPECT_FALSE(AppFolders::alreadyInApplicationFolder(other).has_value()) << other;
+    }
+}
+
 }  // namespace

@@ -68,6 +68,15 @@ const Bytes LEVELS_BODY = {
     0x05, 'o', 'k', 0x03, 0x00,                        // ok = true
 };
 
+// Without a storage folder there is nowhere to keep the object; the working folder is
+// not taken in its place.
+TEST(SharedObjectTest, NoStorageFolderGivesNoObject) {
+    AppFolders::setStorageFolder({});
+    std::string error;
+    EXPECT_EQ(SharedObject::getLocal("GameData", &error), nullptr);
+    EXPECT_EQ(error, "No storage folder for shared object \"GameData\"");
+}
+
 TEST(SharedObjectTest, ReadsLevelRecordsOfAnOlderRelease) {
     const fs::path folder = freshStorage("levels");
     writeFile(folder / "GameData_Kovra.io.sol", solFile("GameData_Kovra.io", 3, LEVELS_BODY));

@@ -17,27 +17,14 @@ using platform::io::FileStore;
 
 enum class Use { Read, Write };
 
-bool within(const fs::path& candidate, const fs::path& folder) {
-    std::error_code error;
-    const fs::path base = fs::weakly_canonical(fs::absolute(folder, error), error);
-    if (error) return false;
-    const fs::path relative = candidate.lexically_relative(base);
-    if (relative.empty() || relative == ".") return false;
-    return *relative.begin() != "..";
-}
-
 // The file a caller's path names, when it lies inside the application or the storage
 // folder. The game only builds paths there; anything else is a fault to refuse. A path
 // that is not a full one and does not lead into a folder as it stands (the folders may
 // be given relative to the working folder) names a file inside the folder of its use.
 std::optional<fs::path> resolve(std::string_view text, Use use) {
-    const fs::path given{std::string(text)};
-    std::error_code error;
-    const fs::path candidate = fs::weakly_canonical(fs::absolute(given, error), error);
-    if (!error && (within(candidate, AppFolders::applicationFolder()) || within(candidate, AppFolders::storageFolder()))) {
-        return candidate;
-    }
-    if (given.is_absolute()) return std::nullopt;
+    if (std::optional<fs::path> file = AppFolders::alreadyInApplicationFolder(text)) return file;
+    if (std::optional<fs::path> file = AppFolders::alreadyInStorageFolder(text)) return file;
+    if (fs::path(std::string(text)).is_absolute()) return std::nullopt;
     return use == Use::Read ? AppFolders::inApplicationFolder(text) : AppFolders::inStorageFolder(text);
 }
 
@@ -111,6 +98,10 @@ std::vector<std::uint8_t> FileUtils::loadByteArrayDataToFile(std::string_view fi
     const std::optional<fs::path> file = resolve(filePath, Use::Read);
     if (!file) {
         readFailed(filePath, OUTSIDE);
+        return {};
+    }
+    if (!FileStore::exists(*file)) {
+        errors::throwError("Missing file " + std::string(filePath));
         return {};
     }
     FileStore::FileError error;

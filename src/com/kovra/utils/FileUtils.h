@@ -16,7 +16,7 @@ namespace com::kovra::utils {
 // storage folder (progress) followed by "/" and a name. A path that is not a full one
 // and does not lead into either folder as it stands is taken inside the application
 // folder for reads and inside the storage folder for writes; a path that leads out of
-// both folders is refused.
+// both folders is refused, and so is every path into a folder that is not set yet.
 class FileUtils {
 public:
     // The whole file as UTF-8 text; nothing when it is missing or cannot be read.
@@ -24,7 +24,7 @@ public:
     // The first 4 bytes as a signed big-endian integer; 0 when the file is missing,
     // shorter or cannot be read.
     static std::int32_t loadInt(std::string_view filePath);
-    // The whole file as bytes; empty when it cannot be read.
+    // The whole file as bytes; empty when it is missing or cannot be read.
     static std::vector<std::uint8_t> loadByteArrayDataToFile(std::string_view filePath);
 
     // Replace the file whole, atomically: after a crash the file holds the old content

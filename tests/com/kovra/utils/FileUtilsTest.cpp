@@ -8,6 +8,7 @@
 #include "com/kovra/utils/FileUtils.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
+#include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
 using com::kovra::utils::FileUtils;
@@ -78,11 +79,9 @@ TEST_F(FileUtilsTest, FailuresAreReportedWithANeutralAnswer) {
         EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Missing file " + missing, "Missing file " + missing}));
     }
     {
-        // No existence test: a missing file is a read error with the system's number.
         ErrorCapture capture;
         EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(missing).empty());
-        ASSERT_EQ(capture.messages().size(), 1u);
-        EXPECT_EQ(capture.messages()[0].rfind("Error reading data " + missing + " " + std::to_string(ENOENT) + " ", 0), 0u);
+        EXPECT_EQ(capture.messages(), std::vector<std::string>{"Missing file " + missing});
     }
     {
         std::ofstream(missing, std::ios::binary) << "ab";
@@ -102,6 +101,18 @@ TEST_F(FileUtilsTest, FailuresAreReportedWithANeutralAnswer) {
         EXPECT_EQ(capture.messages()[0].rfind("Error reading data " + stored("taken") + " ", 0), 0u);
         EXPECT_EQ(capture.messages()[1].rfind("error saving file " + stored("taken") + " ", 0), 0u);
         EXPECT_TRUE(fs::is_directory(stored("taken")));
+    }
+    {
+        // A pipe where a data file should be is reported at once, never waited on.
+        const test_support::StuckFifo pipe(app_ / "ground");
+        const std::string path = pipe.path().string();
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadData(path), std::nullopt);
+        EXPECT_EQ(FileUtils::loadInt(path), 0);
+        EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(path).empty());
+        const std::string notRegular = "Error reading data " + path + " " + std::to_string(EINVAL) + " Not a regular file";
+        EXPECT_EQ(capture.messages(), std::vector<std::string>(3, notRegular));
+        EXPECT_FALSE(pipe.rescuedAReader());
     }
 }
 
@@ -129,6 +140,37 @@ TEST_F(FileUtilsTest, PathsOutsideTheTwoFoldersAreRefused) {
     AppFolders::setApplicationFolder(fs::relative(app_, fs::current_path()));
     EXPECT_EQ(FileUtils::loadData(AppFolders::applicationFolder().string() + "/menuData"), "<menu/>");
     EXPECT_EQ(FileUtils::loadData(AppFolders::inApplicationFolder("/menuData")->string()), "<menu/>");
+}
+
+// Until the program is given a storage folder, none is assumed: a path into the working
+// folder is as foreign as any other, for reads and for writes.
+TEST_F(FileUtilsTest, AFolderThatIsNotSetHoldsNothing) {
+    AppFolders::setStorageFolder({});
+    const fs::path working = test_support::scratchFolder("FileUtilsTest") / "working";
+    fs::create_directories(working);
+    const fs::path previous = fs::current_path();
+    fs::current_path(working);
+    std::ofstream(working / "level", std::ios::binary) << std::string("\x00\x00\x00\x05", 4);
+    const std::string full = (working / "level").string();
+    {
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadInt(full), 0);
+        EXPECT_FALSE(FileUtils::saveIntegerToFile(full, 9));
+        EXPECT_FALSE(FileUtils::saveIntegerToFile("level", 9));
+        EXPECT_FALSE(FileUtils::saveIntegerToFile("./fresh", 9));
+        ASSERT_EQ(capture.messages().size(), 4u);
+        const std::string denied = " " + std::to_string(EACCES) + " Path outside the application and storage folders";
+        EXPECT_EQ(capture.messages()[0], "Error reading data " + full + denied);
+        EXPECT_EQ(capture.messages()[2], "error saving file level" + denied);
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(contents(full), std::string("\x00\x00\x00\x05", 4));
+    EXPECT_FALSE(fs::exists(working / "fresh"));
+
+    AppFolders::setApplicationFolder({});
+    ErrorCapture capture;
+    EXPECT_EQ(FileUtils::loadData("menuData"), std::nullopt);
+    EXPECT_EQ(capture.messages().size(), 1u);
 }
 
 }  // namespace
