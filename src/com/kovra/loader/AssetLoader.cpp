@@ -9,6 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
+#include "platform/library/IOErrorEvent.h"
 #include "platform/library/Loader.h"
 
 namespace com::kovra::loader {
@@ -22,24 +23,25 @@ AssetLoader::~AssetLoader() { stopListening(); }
 
 void AssetLoader::init() {
     loader_ = std::make_shared<platform::library::Loader>();
-    completeKey_ = loader_->addEventListener(Event::COMPLETE, [this](Event& evt) {
-        // The callback may release this library: this loader stays alive until the
-        // completion is over, and dispose() knows not to free the dispatching loader.
-        const std::shared_ptr<BasicLoader> self = weak_from_this().lock();
-        completing_ = true;
-        onCompleted(evt);
-        completing_ = false;
-    });
+    completeKey_ = loader_->addEventListener(Event::COMPLETE,
+                                             [this](Event& evt) { whileDispatching([&] { onCompleted(evt); }); });
+    if (onFailed_) {
+        failKey_ = loader_->addEventListener(platform::library::Loader::IO_ERROR, [this](Event& evt) {
+            const std::string text = static_cast<platform::library::IOErrorEvent&>(evt).text();
+            whileDispatching([&] { onFailed(text); });
+        });
+    }
 
-    const std::optional<std::filesystem::path> file = platform::io::AppFolders::inApplicationFolder(path_);
+    std::optional<std::filesystem::path> file = platform::io::AppFolders::alreadyInApplicationFolder(path_);
+    if (!file) file = platform::io::AppFolders::inApplicationFolder(path_);
     std::error_code error;
     if (file && std::filesystem::is_regular_file(*file, error)) {
         path_ = file->string();
     } else {
         errors::throwError("file not found: " + path_);
     }
-    // Started even so: the platform answers a missing file with its error event, which
-    // nobody here listens to. A path that leaves the application folder is never opened.
+    // Started even so: the platform answers a missing file with its error event. A path
+    // that leaves the application folder is never opened.
     loader_->load(file.value_or(std::filesystem::path()));
 }
 
@@ -64,16 +66,38 @@ void AssetLoader::dispose() {
     if (loader_) {
         stopListening();
         loader_->unload();
-        // Released from inside its own completion, the platform's loader is still in its
-        // dispatch: it is let go on the next delivery, once that dispatch is over.
+        // Released from inside its own completion or failure, the platform's loader is
+        // still in its dispatch: it is let go on the next delivery, once that is over.
         if (completing_) platform::core::EventQueue::main().post([retired = std::move(loader_)] {});
         loader_.reset();
     }
+    onFailed_ = nullptr;
     BasicLoader::dispose();
 }
 
+void AssetLoader::onFailed(const std::string& text) {
+    stopListening();
+    errors::throwError("library " + id_ + " not loaded: " + text);
+    // The completion never comes: its callback goes unused.
+    callBack_ = nullptr;
+    Callback onFailed = std::move(onFailed_);
+    onFailed_ = nullptr;
+    if (onFailed) onFailed();
+}
+
+void AssetLoader::whileDispatching(const std::function<void()>& handler) {
+    // The handler may release this library: this loader stays alive until it is over,
+    // and dispose() knows not to free the dispatching platform loader.
+    const std::shared_ptr<BasicLoader> self = weak_from_this().lock();
+    completing_ = true;
+    handler();
+    completing_ = false;
+}
+
 void AssetLoader::stopListening() {
-    if (loader_) loader_->removeEventListener(Event::COMPLETE, completeKey_);
+    if (!loader_) return;
+    loader_->removeEventListener(Event::COMPLETE, completeKey_);
+    loader_->removeEventListener(platform::library::Loader::IO_ERROR, failKey_);
 }
 
 }  // namespace com::kovra::loader

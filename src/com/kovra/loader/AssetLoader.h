@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com/kovra/loader/BasicLoader.h"
@@ -30,10 +32,16 @@ public:
     // The list never changes once made.
     const std::shared_ptr<const std::vector<std::string>>& elementsInLibrary() const { return elementsInLibrary_; }
 
-    // Starts the load. A game path that names no file in the application folder is
-    // reported as "file not found: " + path; the load is started all the same, and the
-    // platform's error for it goes to the uncaught-error funnel.
+    // Starts the load. The path is a full path into the application folder (as the
+    // levels build them) or a game path inside it ("/commons/parts.swf"). One that names
+    // no file there, or leads out of the folder, is reported as "file not found: " + path;
+    // the load is started all the same and fails in the platform, whose error goes to the
+    // uncaught-error funnel unless a failure callback is set.
     virtual void init();
+    // Set before init(): when the platform cannot load the library, the failure is
+    // reported as "library " + id + " not loaded: " + the platform's text and this runs
+    // once, instead of the completion and its callback.
+    void setFailureCallback(Callback onFailed) { onFailed_ = std::move(onFailed); }
     virtual std::shared_ptr<platform::display::MovieClip> getMovieClipById(const std::string& id);
     virtual std::shared_ptr<platform::media::Sound> getSoundById(const std::string& id);
 
@@ -49,10 +57,15 @@ protected:
     std::shared_ptr<const std::vector<std::string>> elementsInLibrary_;
 
 private:
+    void onFailed(const std::string& text);
+    // Runs a handler of the platform's loader, which the handler may release.
+    void whileDispatching(const std::function<void()>& handler);
     void stopListening();
 
+    Callback onFailed_;
     platform::core::ListenerKey completeKey_;
-    // While the platform's loader dispatches its completion to this one.
+    platform::core::ListenerKey failKey_;
+    // While the platform's loader dispatches its completion or failure to this one.
     bool completing_ = false;
 };
 

@@ -33,7 +33,7 @@ AssetsLibrary::~AssetsLibrary() {
 }
 
 void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Callback callBack, bool isForState,
-                              bool isOnStage) {
+                              bool isOnStage, Callback onFailed) {
     if (libraryById_.contains(id)) {
         throwError("library already loaded");
         // Asked for twice, the library no longer goes with the state: it stays until it
@@ -51,6 +51,7 @@ void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Cal
     }
     libraryById_[id] = library;
     library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
+    if (onFailed) library->setFailureCallback(std::move(onFailed));
     library->init();
 }
 

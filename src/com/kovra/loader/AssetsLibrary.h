@@ -49,8 +49,12 @@ public:
     // callback runs once the library's names are registered (isLoaded is still false
     // then). An id registered already, loaded or loading, is reported; it becomes
     // permanent and the callback runs at once, with nothing loaded.
+    //
+    // A library the platform cannot load never completes and stays registered as
+    // loading. Without `onFailed` its failure goes to the uncaught-error funnel; with it,
+    // the failure is reported and `onFailed` runs once in place of the callback.
     void loadAsset(const std::string& id, const std::string& url, Callback callBack = nullptr, bool isForState = true,
-                   bool isOnStage = true);
+                   bool isOnStage = true, Callback onFailed = nullptr);
     // False for an id that is still loading or not registered.
     bool isLoaded(const std::string& libId) const;
     // The asset of that name: for an element library the same clip on every call, for a

@@ -13,8 +13,10 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
     progress_->itemsToLoad = static_cast<int>(files.size());
     progress_->itemsLoaded = 0;
     for (const GroupLoaderItem& item : files) {
-        AssetsLibrary::getInstance().loadAsset(
-            item.id, item.path, [progress = progress_] { onItemCompleted(*progress); }, item.isForState, true);
+        const Callback done = [progress = progress_] { onItemCompleted(*progress); };
+        // A library that fails is reported by the registry and counted all the same: the
+        // group must not wait for ever on a file that will never load.
+        AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, item.isForState, true, done);
     }
 }
 

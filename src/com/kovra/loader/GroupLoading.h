@@ -12,7 +12,8 @@ namespace com::kovra::loader {
 // Loads a list of libraries through the registry and calls back once, when all of them
 // are in. The constructor starts every load; an item whose id is registered already
 // counts as in at once, so a group of such items calls back before its constructor
-// returns. A group of no items, or with an item that never completes, never calls back.
+// returns. An item whose library fails to load is reported and counts as in, so the
+// group still calls back once the others are in. A group of no items never calls back.
 //
 // The group need not be kept: the loads it started hold what they need to finish it.
 class GroupLoading {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,13 +213,21 @@ TEST_F(AssetsLibraryTest, ReleasingByIdTakesExactlyThatLibraryAndReportsAPermane
 
 TEST_F(AssetsLibraryTest, AMissingOrBrokenFileNeverCompletesAndStaysRegistered) {
     folder.writeBytes("/broken.swf", "not a library at all");
+    // A full path that leads out of the application folder is not opened, even when a
+    // library lies there.
+    folder.writeLibrary("/spare.swf", {"spare"});
+    const std::string outside = folder.path().string() + "-outside.swf";
+    std::filesystem::copy_file(folder.path() / "spare.swf", outside);
     struct Case {
-        const char* path;
+        std::string path;
         Names reports;
     };
     const std::vector<Case> cases = {
         {"/commons/missing.swf", {"file not found: /commons/missing.swf"}},
         {"../outside.swf", {"file not found: ../outside.swf"}},
+        {folder.path().string() + "/../" + folder.path().filename().string() + "-outside.swf",
+         {"file not found: " + folder.path().string() + "/../" + folder.path().filename().string() + "-outside.swf"}},
+        {outside, {"file not found: " + outside}},
         {"/broken.swf", {}},
     };
     for (const Case& c : cases) {
@@ -240,6 +249,18 @@ TEST_F(AssetsLibraryTest, AMissingOrBrokenFileNeverCompletesAndStaysRegistered) 
         EXPECT_EQ(errors.messages(), Names{"library already loaded"}) << c.path;
     }
     EXPECT_NE(folder.uncaught().front().find("URL Not Found"), std::string::npos);
+    std::filesystem::remove(outside);
+}
+
+// A level builds the full path of its files from the application folder.
+TEST_F(AssetsLibraryTest, AFullPathIntoTheApplicationFolderIsTakenAsItStands) {
+    folder.writeLibrary("/levels/beach/beach.swf", {"crab"});
+    int calls = 0;
+    library->loadAsset("beach_beach.swf", folder.path().string() + "/levels/beach/beach.swf", [&] { ++calls; });
+    LibraryFolder::deliver();
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(library->getAsset("crab"), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
 TEST_F(AssetsLibraryTest, ACallbackMayReleaseItsOwnLibrary) {

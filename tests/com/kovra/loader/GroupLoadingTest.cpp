@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,16 +61,56 @@ TEST_F(GroupLoadingTest, AGroupOfRegisteredItemsCallsBackInsideItsConstructor) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(GroupLoadingTest, AnEmptyGroupOrOneWithAMissingFileNeverCallsBack) {
-    folder.writeLibrary("/a.swf", {"pa"});
+TEST_F(GroupLoadingTest, AnEmptyGroupNeverCallsBack) {
     GroupLoading empty({}, [this] { ++calls; }, "level");
-    GroupLoading missing({{"a", "/a.swf"}, {"gone", "/gone.swf"}}, [this] { ++calls; }, "level");
-    EXPECT_TRUE(errors.contains("file not found: /gone.swf"));
-    LibraryFolder::deliver();
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 0);
+}
+
+// A level names its files by their full paths, built from the application folder.
+TEST_F(GroupLoadingTest, ItemsMayNameTheirFilesByTheirFullPaths) {
+    folder.writeLibrary("/levels/beach/beach.swf", {"crab"});
+    folder.writeLibrary("/levels/beach/parts.swf", {"claw"});
+    const std::string levelPath = folder.path().string() + "/levels/beach/";
+    GroupLoading({{"beach_beach.swf", levelPath + "beach.swf"}, {"beach_parts.swf", levelPath + "parts.swf"}},
+                 [this] { ++calls; }, "beach");
+    LibraryFolder::deliver();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(AssetsLibrary::getInstance().hasAsset("crab"));
+    EXPECT_TRUE(AssetsLibrary::getInstance().hasAsset("claw"));
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// An item that cannot be loaded is reported and counted as done, so the group still
+// calls back, once, when the others are in. A full path that leads out of the
+// application folder is never opened.
+TEST_F(GroupLoadingTest, AnItemThatFailsIsReportedAndCountsAsDone) {
+    folder.writeLibrary("/a.swf", {"pa"});
+    folder.writeBytes("/broken.swf", "not a library at all");
+    const std::filesystem::path outside = folder.path().parent_path() / (folder.path().filename().string() + "-out.swf");
+    std::filesystem::copy_file(folder.path() / "a.swf", outside, std::filesystem::copy_options::overwrite_existing);
+
+    GroupLoading({{"a", "/a.swf"}, {"gone", "/gone.swf"}, {"broken", "/broken.swf"}, {"out", outside.string()}},
+                 [this] { ++calls; }, "level");
+    EXPECT_EQ(calls, 0);
+    LibraryFolder::deliver();
+    EXPECT_EQ(calls, 1);
+    LibraryFolder::deliver();
+    EXPECT_EQ(calls, 1);
+    std::filesystem::remove(outside);
+
     EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("a"));
-    EXPECT_EQ(folder.uncaught().size(), 1u);
+    for (const char* id : {"gone", "broken", "out"}) {
+        EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded(id)) << id;
+        const std::string failed = std::string("library ") + id + " not loaded: ";
+        EXPECT_TRUE(std::ranges::any_of(errors.messages(), [&](const std::string& m) { return m.starts_with(failed); }))
+            << id;
+    }
+    EXPECT_TRUE(errors.contains("file not found: /gone.swf"));
+    EXPECT_TRUE(errors.contains("file not found: " + outside.string()));
+    // The copy outside would have given "pa" a second time.
+    EXPECT_FALSE(errors.contains("trying to add a reference to an already existing asset pa"));
+    EXPECT_TRUE(folder.uncaught().empty());
 }
 
 }  // namespace

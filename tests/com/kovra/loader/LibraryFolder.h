@@ -23,6 +23,9 @@ public:
     void writeLibrary(const std::string& gamePath, const std::vector<std::string>& assets) const;
     void writeBytes(const std::string& gamePath, const std::string& bytes) const;
 
+    // The application folder itself.
+    const std::filesystem::path& path() const { return folder_; }
+
     // Delivers the platform's due results (loader completions among them).
     static void deliver();
 
