@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/FileStore.h"
 
 namespace platform::io {
 namespace {
@@ -164,17 +165,15 @@ std::optional<PixelBuffer> PngCodec::decode(std::span<const std::uint8_t> bytes)
 }
 
 std::optional<PixelBuffer> PngCodec::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        core::ErrorHook::report("PNG: cannot open " + path.string());
+    FileStore::FileError error;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        FileStore::readBytes(path, FileStore::DEFAULT_MAX_BYTES, &error);
+    if (!bytes) {
+        core::ErrorHook::report("PNG: cannot open " + path.string() + ": " + std::to_string(error.number) + " " +
+                                error.message);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        core::ErrorHook::report("PNG: cannot read " + path.string());
-        return std::nullopt;
-    }
-    std::optional<PixelBuffer> image = decode(bytes);
+    std::optional<PixelBuffer> image = decode(*bytes);
     if (!image) core::ErrorHook::report("PNG: no image read from " + path.string());
     return image;
 }

@@ -1,6 +1,6 @@
 #include "platform/library/Loader.h"
 
-#include <fstream>
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/MovieClip.h"
+#include "platform/io/FileStore.h"
 #include "platform/library/IOErrorEvent.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibraryFormat.h"
@@ -25,19 +26,10 @@ std::string urlOf(const std::filesystem::path& path) {
 
 // The whole file, or none when it cannot be read. `tooLarge` tells the two apart.
 std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path, bool& tooLarge) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    if (size > LibraryFormat::MAX_FILE_BYTES) {
-        tooLarge = true;
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    // A file that changed size since is read as it was found, or not at all.
-    if (!file || file.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+    io::FileStore::FileError error;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        io::FileStore::readBytes(path, LibraryFormat::MAX_FILE_BYTES, &error);
+    tooLarge = !bytes && error.number == EFBIG;
     return bytes;
 }
 

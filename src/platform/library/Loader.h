@@ -26,7 +26,8 @@ class Library;
 //
 // The texts are the reference runtime's: "Error #2035: URL Not Found. URL: file://..."
 // for a missing or unreadable file, "Error #2124: Loaded file is an unknown type." for
-// a malformed one, whose fault is also reported through the error hook. A second
+// a malformed one, whose fault is also reported through the error hook. Only regular
+// files are read: a pipe or a folder is unreadable, and a load never waits for a writer. A second
 // load() unloads the first. Destroying the loader cancels a load still waiting.
 class Loader : public core::EventDispatcher {
 public:

@@ -8,6 +8,7 @@
 
 #include "platform/core/ErrorHook.h"
 #include "platform/io/PngCodec.h"
+#include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
 using platform::core::ErrorCapture;
@@ -158,6 +159,19 @@ TEST(PngCodecTest, FileProblemsAreReported) {
     ErrorCapture errors;
     EXPECT_FALSE(PngCodec::readFile(test_support::outputFolder("png") / "missing.png"));
     EXPECT_TRUE(errors.contains("cannot open"));
+    {
+        // Neither a pipe nor a folder is read, nor waited on.
+        const std::filesystem::path scratch = test_support::scratchFolder("PngCodecTest");
+        const test_support::StuckFifo pipe(scratch / "pipe.png");
+        std::filesystem::create_directories(scratch / "folder.png");
+        for (const auto& path : {pipe.path(), scratch / "folder.png"}) {
+            ErrorCapture refused;
+            EXPECT_FALSE(PngCodec::readFile(path)) << path;
+            ASSERT_EQ(refused.messages().size(), 1u) << path;
+            EXPECT_TRUE(refused.messages()[0].starts_with("PNG: cannot open " + path.string())) << refused.messages()[0];
+        }
+        EXPECT_FALSE(pipe.rescuedAReader());
+    }
     EXPECT_FALSE(PngCodec::writeFile(test_support::outputFolder("png") / "no-such-folder" / "x.png", sample()));
     EXPECT_TRUE(errors.contains("cannot write"));
 

@@ -14,6 +14,7 @@
 #include "platform/library/IOErrorEvent.h"
 #include "platform/library/Library.h"
 #include "platform/library/Loader.h"
+#include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
 using platform::core::ErrorCapture;
@@ -73,15 +74,22 @@ TEST_F(LoaderTest, CompletesOnceOnALaterDelivery) {
     EXPECT_EQ(loader.library()->asset("blink"), loader.content()->getChildByName("blink"));
 }
 
-TEST_F(LoaderTest, AMissingFileGivesAnIoErrorWithTheUrl) {
-    Loader loader;
-    listen(loader);
-    const auto missing = folder_ / "missing.swf";
-    loader.load(missing);
-    EventQueue::main().deliverDue();
-    EXPECT_EQ(events_, (std::vector<std::string>{"ioError: Error #2035: URL Not Found. URL: file://" +
-                                                 std::filesystem::absolute(missing).generic_string()}));
-    EXPECT_EQ(loader.content(), nullptr);
+// A pipe or a folder in the library's place is no file to load: the load neither
+// waits for a writer nor reads it.
+TEST_F(LoaderTest, AMissingFileOrOneThatIsNoRegularFileGivesAnIoErrorWithTheUrl) {
+    const test_support::StuckFifo pipe(folder_ / "pipe.swf");
+    std::filesystem::create_directories(folder_ / "folder.swf");
+    for (const auto& path : {folder_ / "missing.swf", pipe.path(), folder_ / "folder.swf"}) {
+        events_.clear();
+        Loader loader;
+        listen(loader);
+        loader.load(path);
+        EventQueue::main().deliverDue();
+        EXPECT_EQ(events_, (std::vector<std::string>{"ioError: Error #2035: URL Not Found. URL: file://" +
+                                                     std::filesystem::absolute(path).generic_string()}));
+        EXPECT_EQ(loader.content(), nullptr);
+    }
+    EXPECT_FALSE(pipe.rescuedAReader());
 }
 
 TEST_F(LoaderTest, AnIoErrorNobodyHearsIsUncaught) {
