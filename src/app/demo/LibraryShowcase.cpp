@@ -1,7 +1,6 @@
 #include "app/demo/LibraryShowcase.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "com/kovra/bitmap/AnimatedBitmap.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
@@ -74,13 +73,14 @@ void LibraryShowcase::onResources() {
 std::vector<std::string> LibraryShowcase::readPartsList(std::vector<std::string>& animations) const {
     std::vector<std::string> parts;
     const auto path = platform::io::AppFolders::inApplicationFolder("/commons/parts");
-    std::ifstream file(path.value_or(""), std::ios::binary);
-    if (!path || !file) {
+    if (!path) {
         com::kovra::errors::throwError("file not found: /commons/parts");
         return parts;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    for (auto& name : platform::core::Convert::split(text, ",")) {
+    // The file reader reports a list it cannot read and answers no text.
+    const std::optional<std::string> text = com::kovra::utils::FileUtils::loadData(path->string());
+    if (!text) return parts;
+    for (auto& name : platform::core::Convert::split(*text, ",")) {
         (name.find("_bmp") != std::string::npos ? animations : parts).push_back(std::move(name));
     }
     return parts;
