@@ -68,7 +68,7 @@ void AssetLoader::dispose() {
         loader_->unload();
         // Released from inside its own completion or failure, the platform's loader is
         // still in its dispatch: it is let go on the next delivery, once that is over.
-        if (completing_) platform::core::EventQueue::main().post([retired = std::move(loader_)] {});
+        if (dispatching_) platform::core::EventQueue::main().post([retired = std::move(loader_)] {});
         loader_.reset();
     }
     onFailed_ = nullptr;
@@ -89,9 +89,9 @@ void AssetLoader::whileDispatching(const std::function<void()>& handler) {
     // The handler may release this library: this loader stays alive until it is over,
     // and dispose() knows not to free the dispatching platform loader.
     const std::shared_ptr<BasicLoader> self = weak_from_this().lock();
-    completing_ = true;
+    dispatching_ = true;
     handler();
-    completing_ = false;
+    dispatching_ = false;
 }
 
 void AssetLoader::stopListening() {

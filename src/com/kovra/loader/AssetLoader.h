@@ -66,7 +66,7 @@ private:
     platform::core::ListenerKey completeKey_;
     platform::core::ListenerKey failKey_;
     // While the platform's loader dispatches its completion or failure to this one.
-    bool completing_ = false;
+    bool dispatching_ = false;
 };
 
 }  // namespace com::kovra::loader

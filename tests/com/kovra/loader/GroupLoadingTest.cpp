@@ -113,4 +113,20 @@ TEST_F(GroupLoadingTest, AnItemThatFailsIsReportedAndCountsAsDone) {
     EXPECT_TRUE(folder.uncaught().empty());
 }
 
+// The group's callback may run inside the failure of its last item and release every
+// library of the state, the failed one with the others.
+TEST_F(GroupLoadingTest, ACallbackInsideAFailureMayReleaseTheFailedLibrary) {
+    folder.writeLibrary("/c.swf", {"pc"});
+    GroupLoading({{"c", "/c.swf"}, {"gone", "/gone.swf"}}, [this] {
+        ++calls;
+        AssetsLibrary::getInstance().disposeNonPermanent();
+    }, "level");
+    LibraryFolder::deliver();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("c"));
+    EXPECT_FALSE(AssetsLibrary::getInstance().hasAsset("pc"));
+    // The platform's loader of the failed library is let go on the next delivery.
+    LibraryFolder::deliver();
+}
+
 }  // namespace
