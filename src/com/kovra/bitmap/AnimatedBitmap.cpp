@@ -112,11 +112,16 @@ void AnimatedBitmap::drawBitmapFrame(const BitmapFrame& bitmapFrame) {
 }
 
 const BitmapFrame* AnimatedBitmap::currentImage() const {
+    return imageOfCurrentFrame(onGlow_ && animatedBitmapData_ && animatedBitmapData_->hasGlow);
+}
+
+const BitmapFrame* AnimatedBitmap::currentNormalImage() const { return imageOfCurrentFrame(false); }
+
+const BitmapFrame* AnimatedBitmap::imageOfCurrentFrame(bool glow) const {
     if (!animatedBitmapData_) return nullptr;
     const std::vector<int>& frames = animatedBitmapData_->frames;
     if (currentFrame_ < 0 || currentFrame_ >= static_cast<int>(frames.size())) return nullptr;
     const int index = frames[static_cast<std::size_t>(currentFrame_)];
-    const bool glow = onGlow_ && animatedBitmapData_->hasGlow;
     const auto& images = glow ? animatedBitmapData_->glowFrames : animatedBitmapData_->bitmapFrame;
     if (index < 0 || index >= static_cast<int>(images.size())) return nullptr;
     return images[static_cast<std::size_t>(index)].get();
@@ -157,12 +162,12 @@ void AnimatedBitmap::showGlow() {
 bool AnimatedBitmap::hasCamera() const { return animatedBitmapData_ && animatedBitmapData_->hasCamera; }
 
 int AnimatedBitmap::cameraX() const {
-    const BitmapFrame* image = currentImage();
+    const BitmapFrame* image = currentNormalImage();
     return truncated(x() + (image != nullptr ? image->camX : 0));
 }
 
 int AnimatedBitmap::cameraY() const {
-    const BitmapFrame* image = currentImage();
+    const BitmapFrame* image = currentNormalImage();
     return truncated(y() + (image != nullptr ? image->camY : 0));
 }
 

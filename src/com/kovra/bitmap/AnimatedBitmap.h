@@ -52,7 +52,8 @@ public:
     // Only for an animation that has glow; otherwise the normal images stay.
     void showGlow() override;
     bool hasCamera() const override;
-    // The player's position plus the camera point of the image shown, truncated.
+    // The player's position plus the camera point of the current frame, truncated; the
+    // same whether the glow shows or not.
     int cameraX() const override;
     int cameraY() const override;
 
@@ -72,6 +73,9 @@ private:
     void drawSpriteSheet();
     // The image the current frame shows, or null.
     const BitmapFrame* currentImage() const;
+    // The current frame's normal image, glow or not: only it carries the camera point.
+    const BitmapFrame* currentNormalImage() const;
+    const BitmapFrame* imageOfCurrentFrame(bool glow) const;
     // A frame number below 1 is reported and taken as 1.
     int checkedFrame(int value) const;
 

@@ -33,7 +33,7 @@ using test_library::symbol;
 namespace {
 
 constexpr double ZOOM = 2;
-const std::vector<std::string> ANIMATIONS = {"ab_walk", "ab_still", "ab_glow", "ab_hero", "ab_final"};
+const std::vector<std::string> ANIMATIONS = {"ab_walk", "ab_still", "ab_glow", "ab_hero", "ab_glow_hero", "ab_final"};
 
 // Counts the frames the player shows, through its drawing hook.
 class CountingBitmap : public AnimatedBitmap {
@@ -72,6 +72,10 @@ protected:
                 symbol("ab_hero", 2,
                        {rectangle("body", 6, 6, 0xFF2255DD, {at(1, 2)}),
                         rectangle("Hero", 1, 1, 0x00000000, {at(1, 1, -12, 7.9), at(2, 2, -12.9, -7.9)})}),
+                symbol("ab_glow_hero", 2,
+                       {rectangle("body", 6, 6, 0xFF2255DD, {at(1, 2)}),
+                        rectangle("Glow", 8, 8, 0xFFFF0000, {at(1, 2, -1, -1)}),
+                        rectangle("Hero", 1, 1, 0x00000000, {at(1, 1, -12, 7.9), at(2, 2, 5, -7.9)})}),
                 symbol("ab_final", 6, {frameMarker(6)}, {{3, "final"}}),
             });
     }
@@ -229,6 +233,31 @@ TEST_F(AnimatedBitmapTest, CameraPointOfTheShownFrameInTheLayer) {
     view->dispose();
     view->setAnimation("ab_walk");
     EXPECT_FALSE(view->hasCamera());
+}
+
+// A camera following the entity must not jump when the entity starts or stops glowing.
+TEST_F(AnimatedBitmapTest, TheGlowLeavesTheCameraPointWhereTheFrameHasIt) {
+    view->setAnimation("ab_glow_hero");
+    ASSERT_TRUE(view->hasGlow());
+    ASSERT_TRUE(view->hasCamera());
+    view->setX(100);
+    view->setY(10);
+    for (int frame = 1; frame <= 2; ++frame) {
+        view->gotoAndStop(frame);
+        view->hideGlow();
+        const int x = view->cameraX();
+        const int y = view->cameraY();
+        view->showGlow();
+        EXPECT_EQ(view->cameraX(), x) << "frame " << frame;
+        EXPECT_EQ(view->cameraY(), y) << "frame " << frame;
+    }
+    // The glow stays on while the frames change.
+    view->gotoAndStop(1);
+    EXPECT_EQ(view->cameraX(), 88);
+    EXPECT_EQ(view->cameraY(), 17);
+    view->gotoAndStop(2);
+    EXPECT_EQ(view->cameraX(), 105);
+    EXPECT_EQ(view->cameraY(), 3);
 }
 
 TEST_F(AnimatedBitmapTest, FramesAfterFinalShowTheReusedImages) {
