@@ -49,7 +49,9 @@ public:
     double alpha() const { return colorTransform_.alphaMultiplier; }
     void setAlpha(double value);
     bool visible() const { return visible_; }
-    void setVisible(bool value) { visible_ = value; }
+    // Virtual: an object made of parts may have to reset them when it is hidden, whoever
+    // hides it.
+    virtual void setVisible(bool value) { visible_ = value; }
 
     // The size of the bounds in the parent's space. Setting one changes the scale of that
     // axis to value / local size (a negative scale becomes positive); an object with no

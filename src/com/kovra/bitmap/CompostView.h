@@ -90,9 +90,8 @@ public:
     void drawGlow();
 
     // Hiding the view also sends its nested and clip pieces back to their frame 1, so
-    // that they start afresh when the view is shown again. It hides the display
-    // object's own setter: call it through the view's type.
-    void setVisible(bool value);
+    // that they start afresh when the view is shown again.
+    void setVisible(bool value) override;
 
     void setRotation(double degrees) override { Sprite::setRotation(degrees); }
     void setX(double value) override { Sprite::setX(value); }
@@ -105,8 +104,17 @@ protected:
     // The piece of one layer, by the layer's kind.
     virtual std::shared_ptr<platform::display::Sprite> createPiece(const CompostViewLayerData& data);
     // The piece of a bitmap layer: the part named by the layer's asset. Views that show
-    // a variant of the part (a dressed hero) pick another name here.
+    // a variant of the part (a dressed hero) pick another name here, and take the
+    // holder from borrowSprite() so that dispose() gives it back.
     virtual std::shared_ptr<platform::display::Sprite> createBmp(const CompostViewLayerData& data);
+
+    // A sprite from the pool, or a new one when the pool is out (the pool reports that).
+    // Pieces a subclass builds from sprites borrowed here go back to the pool on
+    // dispose(); a sprite taken from the pool any other way would be lost to it.
+    std::shared_ptr<platform::display::Sprite> borrowSprite();
+    // Hands a sprite borrowed above back to the pool at once (one the subclass ended up
+    // not using); any other sprite is just dropped.
+    void returnSprite(const std::shared_ptr<platform::display::Sprite>& sprite);
 
     int totalFrames_ = 0;
     bool onGlow_ = false;
@@ -128,10 +136,6 @@ private:
     const CompostViewLayerData* layerAt(std::size_t index) const;
     // A pooled sprite holding the part `id`; an empty image when the library lacks it.
     std::shared_ptr<platform::display::Sprite> createBmpById(const std::string& id);
-    // A sprite from the pool, or a new one when the pool is out (the pool reports that).
-    std::shared_ptr<platform::display::Sprite> borrowSprite();
-    // Hands a sprite back to the pool when it came from there; any other is just dropped.
-    void returnSprite(const std::shared_ptr<platform::display::Sprite>& sprite);
     void buildGlow();
     void checkGlow(int idx);
     void drawGlowPiece(int idx);

@@ -63,6 +63,19 @@ std::string join(const std::vector<std::string>& layers) {
     return text;
 }
 
+// Builds its bitmap pieces from sprites of its own choosing, as a view that dresses its
+// parts does: each piece is a borrowed sprite named after the layer's asset.
+class OwnPiecesView : public CompostView {
+protected:
+    std::shared_ptr<Sprite> createBmp(const CompostViewLayerData& data) override {
+        // A spare borrowed and given back again must not count as a piece.
+        returnSprite(borrowSprite());
+        auto holder = borrowSprite();
+        holder->setName(data.assetId);
+        return holder;
+    }
+};
+
 class CompostViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -301,11 +314,24 @@ TEST_F(CompostViewTest, NestedAnimationsAdvanceWithTheViewAndRestartWhenTheyReap
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 0, 0, 1, 2}));
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 
-    // Hiding the view sends the nested piece back to its first frame.
-    view->setVisible(false);
-    EXPECT_FALSE(view->visible());
-    EXPECT_FALSE(piece(0)->visible());
-    EXPECT_EQ(nested->currentFrame(), 1);
+    // Hiding the view sends the nested piece back to its first frame, also when the
+    // view is hidden as a plain display object (a layer hiding its children).
+    for (const bool throughBase : {false, true}) {
+        view->gotoAndStop(4);  // hidden there
+        view->gotoAndPlay(1);
+        view->update();
+        ASSERT_EQ(nested->currentFrame(), 2);
+        if (throughBase) {
+            platform::display::DisplayObject& object = *view;
+            object.setVisible(false);
+        } else {
+            view->setVisible(false);
+        }
+        EXPECT_FALSE(view->visible()) << throughBase;
+        EXPECT_FALSE(piece(0)->visible()) << throughBase;
+        EXPECT_EQ(nested->currentFrame(), 1) << throughBase;
+        view->setVisible(true);
+    }
 }
 
 TEST_F(CompostViewTest, AOneFrameAnimationDoesNotRedrawSoItsNestedPiecesStayPut) {
@@ -476,6 +502,20 @@ TEST_F(CompostViewTest, DisposeHandsTheBorrowedSpritesBackAndAnExhaustedPoolStil
     view->dispose();
     EXPECT_EQ(ObjectPools::SpritePool.usedCount(), 0);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(CompostViewTest, SpritesASubclassBorrowsForItsPiecesGoBackOnDispose) {
+    animation("own", 2, {layer("cv_part", "0,1"), layer("cv_anim_bmp", "0,1"), layer("cv_other", "0,1")});
+    OwnPiecesView own;
+    own.setAnimation("own");
+    ASSERT_EQ(own.numChildren(), 3);
+    EXPECT_EQ(own.getChildAt(0)->name(), "cv_part");
+    EXPECT_EQ(own.getChildAt(2)->name(), "cv_other");
+    EXPECT_EQ(ObjectPools::SpritePool.usedCount(), 2);
+    own.dispose();
+    EXPECT_EQ(ObjectPools::SpritePool.usedCount(), 0);
+    EXPECT_EQ(ObjectPools::SpritePool.unusedCount(), ObjectPools::SPRITES);
+    EXPECT_EQ(own.numChildren(), 0);
 }
 
 }  // namespace
