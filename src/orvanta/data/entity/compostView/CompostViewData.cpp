@@ -41,7 +41,8 @@ void CompostViewData::parseHeroPosition(std::string_view data) {
     CompostViewLayerData::Track y(tracks.textOrEmpty(2));
     bool ranOut = false;
     for (std::int32_t frame = 0; frame < frames; ++frame) {
-        // The hero stays where the track left it when the track is short.
+        // The hero stays where the track left it when the track is short or its value
+        // is not a finite number.
         double xValue = heroXPos.empty() ? 0 : heroXPos.back();
         double yValue = heroYPos.empty() ? 0 : heroYPos.back();
         if (!x.next(frame, xValue)) ranOut = true;
@@ -50,6 +51,7 @@ void CompostViewData::parseHeroPosition(std::string_view data) {
         heroYPos.push_back(yValue);
     }
     if (ranOut) throwError("composite animation hero track out of values: " + name);
+    if (x.metNonFinite() || y.metNonFinite()) throwError("composite animation hero position that is not finite: " + name);
 }
 
 }  // namespace orvanta::data::entity::compostView

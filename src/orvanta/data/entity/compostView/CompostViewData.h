@@ -43,7 +43,8 @@ public:
     // no layers (nothing could draw them) and is reported.
     void parseArray(const std::vector<std::string>& elements);
     void parseInAndOut(std::string_view data);
-    // "xtrack/ytrack", read for frames 0 to frames - 1.
+    // "xtrack/ytrack", read for frames 0 to frames - 1. Where a track is short or gives
+    // a value that is not a finite number, the hero stays where it was; both are reported.
     void parseHeroPosition(std::string_view data);
 };
 

@@ -1,6 +1,7 @@
 #include "orvanta/data/entity/compostView/CompostViewLayerData.h"
 
 #include <array>
+#include <cmath>
 
 #include "com/kovra/errors/throwError.h"
 #include "orvanta/data/SplitList.h"
@@ -25,15 +26,35 @@ bool CompostViewLayerData::Track::next(std::int32_t frame, double& value) {
     if (position_ >= items_.size()) return false;
     const std::string& item = items_[position_];
     if (item.find(']') == std::string::npos) {
-        value = Convert::toNumber(item);
+        take(Convert::toNumber(item), value);
         ++position_;
         return true;
     }
     const SplitList parts(item, "]");
-    value = parts.number(2);
-    // A NaN limit is never reached: such an item serves every frame that follows.
-    if (frame >= parts.number(1)) ++position_;
+    take(parts.number(2), value);
+    const double limit = parts.number(1);
+    // An unreadable limit is never reached: such an item serves every frame that follows.
+    if (!std::isfinite(limit)) {
+        metNonFinite_ = true;
+    } else if (frame >= limit) {
+        ++position_;
+    }
     return true;
+}
+
+void CompostViewLayerData::Track::take(double read, double& value) {
+    if (std::isfinite(read)) {
+        value = read;
+    } else {
+        metNonFinite_ = true;
+    }
+}
+
+double CompostViewLayerData::readNumber(const SplitList& list, std::size_t position, double neutral, bool& bad) {
+    const double value = list.number(position);
+    if (!list.has(position) || std::isfinite(value)) return value;
+    bad = true;
+    return neutral;
 }
 
 double CompostViewLayerData::getCurrentValue(Track& track, std::int32_t frame, double restingValue, bool& ranOut) {
@@ -58,10 +79,11 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     const SplitList ranges(fields.textOrEmpty(2), "/");
     const SplitList pivot(fields.textOrEmpty(3), ",");
     const SplitList scale(fields.textOrEmpty(4), ",");
-    transformationPointX = pivot.number(1);
-    transformationPointY = pivot.number(2);
-    partScaleX = scale.number(1);
-    partScaleY = scale.number(2);
+    bool notFinite = false;
+    transformationPointX = readNumber(pivot, 1, 0, notFinite);
+    transformationPointY = readNumber(pivot, 2, 0, notFinite);
+    partScaleX = readNumber(scale, 1, 1, notFinite);
+    partScaleY = readNumber(scale, 2, 1, notFinite);
     isMask = fields.is(5, "1");
     std::vector<Track> tracks;
     tracks.reserve(kTrackCount);
@@ -87,8 +109,9 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     bool ranOut = false;
     for (std::int32_t i = 0; i < frames; ++i) {
         auto frame = std::make_shared<CompostViewFrameData>();
-        const double first = current.number(1);
-        const double last = current.number(2);
+        // A missing last frame (NaN) leaves the range open to the end, as does a bad one.
+        const double first = readNumber(current, 1, 0, notFinite);
+        const double last = readNumber(current, 2, CompostViewFrameData::kUnset, notFinite);
         if (i < first || last < i) {
             if (last < i && ranges.has(range + 1)) {
                 ++range;
@@ -110,6 +133,8 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     }
     if (!framesData.empty()) framesData.front()->hasChanged = true;
     if (ranOut) com::kovra::errors::throwError("composite animation track out of values: " + assetId);
+    for (const Track& track : tracks) notFinite = notFinite || track.metNonFinite();
+    if (notFinite) com::kovra::errors::throwError("composite animation number that is not finite in layer: " + assetId);
 }
 
 }  // namespace orvanta::data::entity::compostView

@@ -9,6 +9,10 @@
 
 #include "orvanta/data/entity/compostView/CompostViewFrameData.h"
 
+namespace orvanta::data {
+class SplitList;
+}
+
 namespace orvanta::data::entity::compostView {
 
 // One layer of a composite animation: which asset it shows and, frame by frame, where.
@@ -39,6 +43,10 @@ public:
 
     // A track short of values for its visible frames is reported once, and the frames
     // it cannot serve take the property's resting value (0, or 1 for scales and alpha).
+    // So do values that are not finite numbers ("nan", "1e400"), reported once for the
+    // layer, as are pivot and part-scale items like that (read as 0 and 1) and frame
+    // numbers of the visibility ranges (a bad first one is the first frame, a bad last
+    // one the last).
     void parseData(std::string_view element, std::int32_t frames);
 
     // A keyframe track read frame by frame: a plain item serves one frame; an item
@@ -48,14 +56,25 @@ public:
     public:
         explicit Track(std::string_view text);
         // False when the track has no value left for the frame; `value` is then untouched.
+        // A value that is not a finite number serves its frame but leaves `value`
+        // untouched too; a limit like that is never reached. Both are remembered.
         bool next(std::int32_t frame, double& value);
+        // Whether next() met a value or limit that is not a finite number.
+        bool metNonFinite() const { return metNonFinite_; }
 
     private:
+        // `value` becomes `read` when that is a finite number.
+        void take(double read, double& value);
+
         std::vector<std::string> items_;
         std::size_t position_ = 0;
+        bool metNonFinite_ = false;
     };
 
 private:
+    // The item as a number; a present item that is not finite sets `bad` and reads as
+    // `neutral`. A missing item stays NaN.
+    static double readNumber(const SplitList& list, std::size_t position, double neutral, bool& bad);
     static double getCurrentValue(Track& track, std::int32_t frame, double restingValue, bool& ranOut);
     static bool checkIfIsEqualToPrevious(const CompostViewFrameData& current, const CompostViewFrameData& previous);
 };

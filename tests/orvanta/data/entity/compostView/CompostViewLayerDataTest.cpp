@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "orvanta/data/entity/compostView/CompostViewLayerData.h"
 #include "platform/core/ErrorHook.h"
 
+using orvanta::data::entity::compostView::CompostViewFrameData;
 using orvanta::data::entity::compostView::CompostViewLayerData;
 using platform::core::ErrorCapture;
 
@@ -145,6 +147,83 @@ TEST(CompostViewLayerDataTest, AShortTrackIsReportedOnceAndRestsTheProperty) {
     EXPECT_EQ(layer.framesData[2]->alpha, 1);
     // The empty texts of the missing tracks still serve the first frame, as 0.
     EXPECT_EQ(layer.framesData[0]->scaleX, 0);
+}
+
+// The fields of a well-formed two-frame layer "leg"; each case breaks one of them.
+struct LayerFields {
+    std::string ranges = "0,1";
+    std::string pivot = "0,0";
+    std::string scale = "1,1";
+    std::vector<std::string> tracks{"9]2", "9]3", "9]0", "9]1", "9]1", "9]0", "9]0", "9]1"};
+
+    std::string text() const {
+        std::string result = "leg%" + ranges + "%" + pivot + "%" + scale + "%0";
+        for (const auto& track : tracks) result += "%" + track;
+        return result;
+    }
+};
+
+TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeutralValue) {
+    using Read = std::function<double(const CompostViewLayerData&)>;
+    const auto frame = [](std::size_t i, double CompostViewFrameData::* field) {
+        return Read([=](const CompostViewLayerData& layer) { return (*layer.framesData.at(i)).*field; });
+    };
+    const auto visibleAt = [](std::size_t i) {
+        return Read([=](const CompostViewLayerData& layer) { return layer.framesData.at(i)->visible ? 1.0 : 0.0; });
+    };
+    struct Case {
+        std::string what;
+        std::function<void(LayerFields&)> breakIt;
+        Read read;
+        double expected;
+    };
+    using F = CompostViewFrameData;
+    const std::vector<Case> cases{
+        {"x nan", [](LayerFields& f) { f.tracks[0] = "nan,5"; }, frame(0, &F::x), 0},
+        {"x inf", [](LayerFields& f) { f.tracks[0] = "inf,5"; }, frame(0, &F::x), 0},
+        {"x after a bad one", [](LayerFields& f) { f.tracks[0] = "nan,5"; }, frame(1, &F::x), 5},
+        {"y 1e400", [](LayerFields& f) { f.tracks[1] = "1e400,1"; }, frame(0, &F::y), 0},
+        {"rotation -1e400", [](LayerFields& f) { f.tracks[2] = "9]-1e400"; }, frame(1, &F::rotation), 0},
+        {"scaleX Infinity", [](LayerFields& f) { f.tracks[3] = "9]Infinity"; }, frame(0, &F::scaleX), 1},
+        {"scaleY NaN", [](LayerFields& f) { f.tracks[4] = "9]NaN"; }, frame(0, &F::scaleY), 1},
+        {"skewX 1e999", [](LayerFields& f) { f.tracks[5] = "9]1e999"; }, frame(0, &F::skewX), 0},
+        {"skewY nan", [](LayerFields& f) { f.tracks[6] = "nan,nan"; }, frame(1, &F::skewY), 0},
+        {"alpha 1e400", [](LayerFields& f) { f.tracks[7] = "9]1e400"; }, frame(0, &F::alpha), 1},
+        // An unreadable limit is never reached: its value serves every frame.
+        {"limit nan", [](LayerFields& f) { f.tracks[0] = "nan]7"; }, frame(1, &F::x), 7},
+        {"limit 1e400", [](LayerFields& f) { f.tracks[0] = "1e400]7"; }, frame(1, &F::x), 7},
+        {"pivot x", [](LayerFields& f) { f.pivot = "nan,2"; },
+         [](const CompostViewLayerData& l) { return l.transformationPointX; }, 0},
+        {"pivot y", [](LayerFields& f) { f.pivot = "1,-1e400"; },
+         [](const CompostViewLayerData& l) { return l.transformationPointY; }, 0},
+        {"part scale x", [](LayerFields& f) { f.scale = "inf,1"; },
+         [](const CompostViewLayerData& l) { return l.partScaleX; }, 1},
+        {"part scale y", [](LayerFields& f) { f.scale = "1,1e400"; },
+         [](const CompostViewLayerData& l) { return l.partScaleY; }, 1},
+        // A bad first frame reads as the start, a bad last one as the end.
+        {"first visible frame", [](LayerFields& f) { f.ranges = "1e400,1"; }, visibleAt(0), 1},
+        {"last visible frame", [](LayerFields& f) { f.ranges = "0,-1e400"; }, visibleAt(1), 1},
+        {"last visible frame nan", [](LayerFields& f) { f.ranges = "1,nan"; }, visibleAt(1), 1},
+    };
+    for (const auto& c : cases) {
+        LayerFields fields;
+        c.breakIt(fields);
+        ErrorCapture errors;
+        CompostViewLayerData layer;
+        layer.parseData(fields.text(), 2);
+        EXPECT_EQ(errors.messages(),
+                  std::vector<std::string>{"composite animation number that is not finite in layer: leg"})
+            << c.what;
+        EXPECT_EQ(c.read(layer), c.expected) << c.what;
+    }
+
+    // The same layer unbroken, and fields that are missing rather than bad, say nothing.
+    ErrorCapture errors;
+    CompostViewLayerData layer;
+    layer.parseData(LayerFields{}.text(), 2);
+    layer.parseData("leg%1%0%1%0%1,2", 2);
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+    EXPECT_TRUE(std::isnan(layer.transformationPointY));
 }
 
 }  // namespace

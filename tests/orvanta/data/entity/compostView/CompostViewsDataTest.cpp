@@ -113,6 +113,8 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
         {"<a id=\"none\" f=\"0\">rock" + kLayer + "</a>", "composite animation with layers and no frames: none"},
         {"<a id=\"huge\" f=\"2000000000\">rock" + kLayer + "</a>", "composite animation with too many frames: huge"},
         {"<a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a>", "composite animation hero track out of values: hero"},
+        {"<a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a>",
+         "composite animation hero position that is not finite: far"},
     };
     for (const auto& c : cases) {
         ErrorCapture errors;
@@ -130,6 +132,10 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
     // A short hero track leaves the hero where it was last.
     EXPECT_EQ(registry.getAnimation("hero")->heroXPos, (std::vector<double>{1, 2, 2}));
     EXPECT_EQ(registry.getAnimation("hero")->heroYPos, (std::vector<double>{0, 0, 0}));
+    // So does a position that is not a finite number.
+    registry.addStateAnimations(xml("<r><a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a></r>")->root());
+    EXPECT_EQ(registry.getAnimation("far")->heroXPos, (std::vector<double>{1, 1, 3}));
+    EXPECT_EQ(registry.getAnimation("far")->heroYPos, (std::vector<double>{0, 2, 2}));
 }
 
 }  // namespace
