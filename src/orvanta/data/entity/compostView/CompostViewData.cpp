@@ -51,7 +51,9 @@ void CompostViewData::parseHeroPosition(std::string_view data) {
         heroYPos.push_back(yValue);
     }
     if (ranOut) throwError("composite animation hero track out of values: " + name);
-    if (x.metNonFinite() || y.metNonFinite()) throwError("composite animation hero position that is not finite: " + name);
+    if (x.metNonFinite() || y.metNonFinite()) {
+        throwError("composite animation hero position that is not finite: " + name);
+    }
 }
 
 }  // namespace orvanta::data::entity::compostView

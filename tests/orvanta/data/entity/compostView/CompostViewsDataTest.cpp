@@ -133,7 +133,8 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
     EXPECT_EQ(registry.getAnimation("hero")->heroXPos, (std::vector<double>{1, 2, 2}));
     EXPECT_EQ(registry.getAnimation("hero")->heroYPos, (std::vector<double>{0, 0, 0}));
     // So does a position that is not a finite number.
-    registry.addStateAnimations(xml("<r><a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a></r>")->root());
+    const std::string far = "<a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a>";
+    registry.addStateAnimations(xml("<r>" + far + "</r>")->root());
     EXPECT_EQ(registry.getAnimation("far")->heroXPos, (std::vector<double>{1, 1, 3}));
     EXPECT_EQ(registry.getAnimation("far")->heroYPos, (std::vector<double>{0, 2, 2}));
 }
