@@ -39,7 +39,7 @@ void AppCommunicationHelper::localization(std::string_view value) {
     }
 }
 
-std::shared_ptr<entities::EntityComposer> AppCommunicationHelper::getEntityComposer(int entityId) {
+std::shared_ptr<entities::components::EntityComposer> AppCommunicationHelper::getEntityComposer(int entityId) {
     // A wrong id is a fault of the caller; it gets nothing rather than a stray entity.
     const auto entities = entitiesController.lock();
     if (entities == nullptr || entityId < 0 || entityId >= entities->numEntities()) return nullptr;

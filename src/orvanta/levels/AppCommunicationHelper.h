@@ -42,7 +42,7 @@ public:
 
     // The running level's entity at that index; null when no level runs, the id is out of
     // range or the entry is not an entity.
-    static std::shared_ptr<entities::EntityComposer> getEntityComposer(int entityId);
+    static std::shared_ptr<entities::components::EntityComposer> getEntityComposer(int entityId);
     // -1 when the id is not below the number of entities; -1 after a report when the
     // lookup fails in any other way (no running level, no entity at that index).
     static int getActionForBubble(int entityId);

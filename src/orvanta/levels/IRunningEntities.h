@@ -7,7 +7,7 @@ namespace orvanta::data::entity {
 class BubbleData;
 }
 
-namespace orvanta::levels::entities {
+namespace orvanta::levels::entities::components {
 class EntityComposer;
 }
 
@@ -21,7 +21,7 @@ public:
 
     virtual int numEntities() const = 0;
     // The entry at that index when it is an entity; null when it is another component.
-    virtual std::shared_ptr<entities::EntityComposer> entityComposer(int entityId) const = 0;
+    virtual std::shared_ptr<entities::components::EntityComposer> entityComposer(int entityId) const = 0;
     // The action the entity's bubble offers now; nothing when the entry at that index
     // is not an entity.
     virtual std::optional<int> actionForBubble(int entityId) const = 0;

@@ -8,14 +8,14 @@
 
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/levels/entities/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 
 using orvanta::data::entity::BubbleData;
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::IRunningEntities;
-using orvanta::levels::entities::EntityComposer;
+using orvanta::levels::entities::components::EntityComposer;
 using platform::core::DeviceInfo;
 using platform::core::ErrorCapture;
 

@@ -47,4 +47,12 @@ void ObjectPools::returnMatrix(std::shared_ptr<Matrix> obj) {
 
 std::shared_ptr<Matrix> ObjectPools::borrowMatrix() { return MatrixPool.object(); }
 
+void ObjectPools::initEntities(const std::string& className, ObjectPool<core::GameComponent>::Factory makeEntity) {
+    EntityPool.allocate(className, ENTITIES, std::move(makeEntity));
+}
+
+std::shared_ptr<core::GameComponent> ObjectPools::borrowEntity() { return EntityPool.object(); }
+
+void ObjectPools::returnEntity(std::shared_ptr<core::GameComponent> obj) { EntityPool.setObject(std::move(obj)); }
+
 }  // namespace com::kovra::memory

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <string>
+
+#include "com/kovra/core/GameComponent.h"
 #include "com/kovra/memory/ObjectPool.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
@@ -21,11 +24,15 @@ public:
     static inline ObjectPool<platform::display::Matrix> MatrixPool;
     static inline ObjectPool<platform::display::Rectangle> RectanglePool;
     static inline ObjectPool<platform::display::Sprite> SpritePool;
+    // The running entities of every scene. The game's start-up fills it with its own
+    // entity class, which the framework does not know.
+    static inline ObjectPool<core::GameComponent> EntityPool;
 
     static constexpr int MATRICES = 3;
     static constexpr int POINTS = 6;
     static constexpr int RECTANGLES = 1;
     static constexpr int SPRITES = 1400;
+    static constexpr int ENTITIES = 150;
 
     // Fills the matrix, point, rectangle and sprite pools, in this order. Called again,
     // it starts them afresh.
@@ -43,6 +50,14 @@ public:
     static void returnMatrix(std::shared_ptr<platform::display::Matrix> obj);
     // The identity, or null when all three are out.
     static std::shared_ptr<platform::display::Matrix> borrowMatrix();
+
+    // Builds the 150 entities with makeEntity, once at start-up; the pool does not grow.
+    // className names them in the exhaustion report.
+    static void initEntities(const std::string& className, ObjectPool<core::GameComponent>::Factory makeEntity);
+    // The next free entity, or null (after the exhaustion report) when all are out.
+    static std::shared_ptr<core::GameComponent> borrowEntity();
+    // Gives an entity back unchanged; more returns than borrows are ignored.
+    static void returnEntity(std::shared_ptr<core::GameComponent> obj);
 };
 
 }  // namespace com::kovra::memory

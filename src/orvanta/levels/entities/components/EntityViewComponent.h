@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "com/kovra/core/ICamera.h"
+
+namespace com::kovra::bitmap {
+class AnimatedBitmap;
+class CompostView;
+}  // namespace com::kovra::bitmap
+
+namespace platform::display {
+class DisplayObject;
+}
+
+namespace orvanta::levels::entities {
+class IView;
+}
+
+namespace orvanta::levels::entities::components {
+
+class EntityComposer;
+class EntitySprite;
+
+// Shows the current state's animation on the state's layer through one of three reused
+// views (a library clip, a rasterised animation, a composite animation), shows the glow
+// of an entity the hero stands at, and lends the entity to the camera while its
+// animation carries a camera point.
+class EntityViewComponent : public com::kovra::core::ICamera,
+                            public std::enable_shared_from_this<EntityViewComponent> {
+public:
+    static constexpr int VECTOR = 0;
+    static constexpr int BITMAP = 1;
+    static constexpr int COMPOST = 2;
+
+    explicit EntityViewComponent(EntityComposer& entityComposer);
+    ~EntityViewComponent() override;
+    EntityViewComponent(const EntityViewComponent&) = delete;
+    EntityViewComponent& operator=(const EntityViewComponent&) = delete;
+
+    // The view shown, or null.
+    IView* view() const { return view_; }
+    // The shown view as a display object, or null.
+    std::shared_ptr<platform::display::DisplayObject> viewObject() const;
+    bool hasView() const { return hasView_; }
+    // Puts the shown view at the entity's position and angle.
+    virtual void positionUpdate();
+    // Shows the current state's animation (the same animation plays on).
+    virtual void updateView();
+    virtual void refreshView();
+    // Removes what is shown.
+    virtual void clearView();
+    virtual void dispose();
+    virtual void update();
+    virtual void showGlow();
+    virtual void hideGlow();
+    // True when nothing is shown.
+    virtual bool isLastFrame() const;
+    virtual void stop();
+    // A one-frame animation goes to frame 1 and stops instead.
+    virtual void play();
+    virtual void pause();
+
+    void setAsCameraReference() override;
+    void clearCameraReference() override;
+    bool hasReference() const override;
+    int cameraX() const override;
+    int cameraY() const override;
+
+    bool hasOneFrame = false;
+    int layerId() const { return layerId_; }
+    const std::string& animation() const { return animation_; }
+
+private:
+    EntityComposer& entityComposer_;
+    IView* view_ = nullptr;
+    std::shared_ptr<com::kovra::bitmap::AnimatedBitmap> animatedBitmap_;
+    std::shared_ptr<EntitySprite> entitySprite_;
+    std::shared_ptr<com::kovra::bitmap::CompostView> compostView_;
+    int layerId_ = 0;
+    std::string animation_;
+    bool hasView_ = false;
+};
+
+}  // namespace orvanta::levels::entities::components

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvanta::levels::entities::components {
+class EntityComposer;
+}
+
+namespace orvanta::levels::specialFunctionalities {
+
+class BasicFunctionality;
+
+// The behaviours that level data can name, by their qualified class name
+// ("orvanta.levels.specialFunctionalities." + short name, compared exactly). Each
+// behaviour class joins the table with one row.
+class Imports {
+public:
+    static constexpr const char* PACKAGE = "orvanta.levels.specialFunctionalities.";
+
+    using EntityBehaviourFactory =
+        std::function<std::unique_ptr<BasicFunctionality>(entities::components::EntityComposer*)>;
+
+    Imports() = delete;
+
+    // The entity behaviour of that name built for the entity, or null for a name that
+    // no behaviour has.
+    static std::unique_ptr<BasicFunctionality> createEntityBehaviour(const std::string& qualifiedName,
+                                                                     entities::components::EntityComposer* entity);
+    // Adds or replaces a row (tests add their own behaviours).
+    static void registerEntityBehaviour(const std::string& qualifiedName, EntityBehaviourFactory factory);
+    static void unregisterEntityBehaviour(const std::string& qualifiedName);
+};
+
+}  // namespace orvanta::levels::specialFunctionalities

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Signal.h"
+
+namespace orvanta::data::entity {
+class StoredItemsData;
+}
+
+namespace orvanta::levels::status {
+
+class InventoryItem;
+
+// The run-time inventory of the place being played: one item per entry of the level's
+// inventory data, the ordinary items picked in pick order, the extras picked here, and
+// the signals the in-level panels listen to.
+class InventoryStatus {
+public:
+    InventoryStatus();
+    InventoryStatus(const InventoryStatus&) = delete;
+    InventoryStatus& operator=(const InventoryStatus&) = delete;
+
+    const std::map<std::string, std::shared_ptr<InventoryItem>>& allItems() const;
+    const std::vector<std::string>& itemsPicked() const { return itemsPicked_; }
+    // Uninitialised again; every listener removed.
+    void dispose();
+    // Hands the extras picked here to the saved-game status.
+    void saveExtras();
+    // Builds the table from the running level's inventory data.
+    void init();
+    void addItem(int id, const std::string& name, bool isPicked, bool hasLogic = false,
+                 const std::optional<std::string>& logic = std::nullopt);
+    // Null for an id the table lacks.
+    std::shared_ptr<InventoryItem> getItem(const std::string& id) const;
+    // "Item non existent" for an id the table lacks.
+    void pickItem(const data::entity::StoredItemsData& storeItem);
+    void usedItem(const std::string& id);
+    bool isPicked(const std::string& id) const;
+    bool isInventoryInitialized() const { return inventory_.has_value(); }
+
+    std::unique_ptr<platform::core::Signal<const std::string&>> hasExtra;
+    std::unique_ptr<platform::core::Signal<>> hasFinal;
+    // The id of a shown pick, or empty for a pick not shown and for any use.
+    std::unique_ptr<platform::core::Signal<const std::string&>> hasItem;
+    int extrasNumber = 0;
+    std::vector<std::string> extrasStored;
+
+private:
+    void clearItem(const std::string& id);
+
+    std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>> inventory_;
+    std::vector<std::string> itemsPicked_;
+};
+
+}  // namespace orvanta::levels::status

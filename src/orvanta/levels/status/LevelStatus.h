@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvanta::levels::entities::components {
+class EntityComposer;
+}
+
+namespace orvanta::levels::status {
+
+class InventoryStatus;
+
+// The memory of the place being played: the state every entity of each visited scene
+// was left in, the scene left last, and the inventory. Leaving the place forgets it.
+class LevelStatus {
+    class SingletonEnforcer {
+        friend class LevelStatus;
+        SingletonEnforcer() = default;
+    };
+
+public:
+    static LevelStatus& getInstance();
+    // Without the token: reported ("this is a singleton") and still a working object.
+    explicit LevelStatus(const SingletonEnforcer* singletonEnforcer);
+
+    // Forgets the place; the inventory stays, uninitialised.
+    void clear();
+    // Stores the running scene's entities as if each current state had just ended.
+    void storeLevel(const std::vector<std::shared_ptr<entities::components::EntityComposer>>& entities);
+    // The state stored for that entity name under the running scene; nothing when none.
+    std::optional<std::string> getEntityState(const std::string& entityId) const;
+
+    // The scene left last in this place (empty: none).
+    std::string previousLevel;
+    const std::unique_ptr<InventoryStatus> inventory;
+
+private:
+    std::optional<std::map<std::string, std::map<std::string, std::string>>> levelStates_;
+};
+
+}  // namespace orvanta::levels::status
