@@ -1,6 +1,8 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 
 #include "com/kovra/memory/ObjectPools.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/levels/entities/components/ColliderComponent.h"
@@ -30,7 +32,13 @@ const std::string& EntityComposer::name() const {
 }
 
 std::shared_ptr<data::entity::StateData> EntityComposer::getPreviousStateData() const { return nullptr; }
-void EntityComposer::init(int entityId) { id = entityId; }
+void EntityComposer::init(int entityId) {
+    id = entityId;
+    const auto& level = data::MainData::levelData;
+    entityData_ = level != nullptr && entityId >= 0 && entityId < static_cast<int>(level->entities().size())
+                      ? level->entities()[static_cast<std::size_t>(entityId)]
+                      : nullptr;
+}
 void EntityComposer::heroEnter() {}
 bool EntityComposer::isChangingState() const { return stateChanger_->isChangingState; }
 void EntityComposer::heroExit() {}
