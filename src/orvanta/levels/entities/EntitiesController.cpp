@@ -1,30 +1,143 @@
 #include "orvanta/levels/entities/EntitiesController.h"
 
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/memory/ObjectPools.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/BubbleData.h"
+#include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/StateData.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/entities/EntitiesEventsController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/levels/entities/persistent/hero/IHero.h"
+#include "platform/core/Convert.h"
 
 namespace orvanta::levels::entities {
 
-std::shared_ptr<EntitiesController> EntitiesController::create() { return std::make_shared<EntitiesController>(); }
+using com::kovra::errors::throwError;
+using components::EntityComposer;
+using persistent::hero::IHero;
+
+std::shared_ptr<EntitiesController> EntitiesController::create() {
+    auto controller = std::make_shared<EntitiesController>();
+    // Registered before the entities are built: their set-up may already look others up.
+    AppCommunicationHelper::entitiesController = controller;
+    controller->build();
+    return controller;
+}
+
 EntitiesController::EntitiesController()
     : hasCompleted(std::make_unique<platform::core::Signal<const std::string&>>()),
       events_(std::make_unique<EntitiesEventsController>(*this)) {}
+
 EntitiesController::~EntitiesController() = default;
-void EntitiesController::init() {}
-void EntitiesController::onHeroEvent(int /*entityId*/, const std::string& /*type*/, int /*action*/) {}
-void EntitiesController::onEntityEvent(int /*entityId*/, const std::string& /*type*/, const std::string& /*event*/) {}
-void EntitiesController::setPause(bool /*value*/) {}
-void EntitiesController::dispose() { GameComponent::dispose(); }
+
+void EntitiesController::build() {
+    const auto& level = data::MainData::levelData;
+    if (level == nullptr) return;
+    const int records = static_cast<int>(level->entities().size());
+    if (records > MAX_ENTITIES) {
+        throwError("a scene has at most " + std::to_string(MAX_ENTITIES) + " entities; " + level->level +
+                   " has " + std::to_string(records) + " and plays the first " + std::to_string(MAX_ENTITIES));
+    }
+    for (int id = 0; id < records && id < MAX_ENTITIES; ++id) {
+        const std::size_t before = entities_.size();
+        addEntity(id);
+        // Ids are list positions: without this entity the later ones would take wrong ids.
+        if (entities_.size() == before) break;
+    }
+}
+
+void EntitiesController::addEntity(int entityId) {
+    auto entity = std::dynamic_pointer_cast<EntityComposer>(com::kovra::memory::ObjectPools::borrowEntity());
+    if (entity == nullptr) return;
+    addComponent(entity);
+    entities_.push_back(entity);
+    entity->hasEvent->add(this, &EntitiesController::onEntityEvent);
+    entity->init(entityId);
+    const std::string& state = entity->getCurrentState();
+    if (state != EntityComposer::DISPOSE && state != "null" && entity->getCurrentStateData() != nullptr) {
+        events_->pushEvents(entity->getCurrentStateData()->eventsToListen(), entityId);
+    }
+}
+
+void EntitiesController::init() {
+    for (const auto& entity : entities_) entity->viewEntity().play();
+    if (const auto hero = IHero::getInstance()) hero->forceRecheck();
+}
+
+void EntitiesController::onHeroEvent(int entityId, const std::string& type, int action) {
+    const auto entity = entityComposer(entityId);
+    if (entity == nullptr) return;
+    if (type == "Enter") {
+        entity->heroEnter();
+    } else if (type == "Bubble") {
+        if (action != -1) entity->heroAction(action);
+    } else if (type == "Exit") {
+        entity->heroExit();
+    }
+    if (events_ != nullptr) events_->sendEntityEvents(entity->name(), type);
+}
+
+void EntitiesController::onEntityEvent(int entityId, const std::string& type, const std::string& event) {
+    const auto entity = entityComposer(entityId);
+    if (entity == nullptr || events_ == nullptr) return;
+    if (type == EntityComposer::CHANGE_STATE_EVENT) {
+        if (const auto left = entity->getPreviousStateData()) events_->clearEvents(left->eventsToListen(), entityId);
+        if (event != EntityComposer::DISPOSE && entity->getCurrentStateData() != nullptr) {
+            events_->pushEvents(entity->getCurrentStateData()->eventsToListen(), entityId);
+        }
+        events_->sendEntityEvents(entity->name(), event);
+    } else if (type == EntityComposer::LEVEL_EVENT) {
+        hasCompleted->dispatch(event);
+    } else if (type == EntityComposer::HERO_EVENT) {
+        if (const auto hero = IHero::getInstance()) hero->setStatus(platform::core::Convert::toInt(event));
+    } else if (type == EntityComposer::HERO_SPEED) {
+        if (const auto hero = IHero::getInstance()) hero->setSpeed(platform::core::Convert::toInt(event));
+    } else if (type == EntityComposer::HERO_WALK) {
+        if (const auto hero = IHero::getInstance()) hero->setWalkSound(event);
+    } else {
+        events_->sendEntityEvents(entity->name(), event);
+    }
+}
+
+void EntitiesController::setPause(bool value) {
+    for (const auto& entity : entities_) entity->setPause(value);
+}
+
+void EntitiesController::dispose() {
+    hasCompleted->removeAll();
+    if (events_ != nullptr) {
+        events_->dispose();
+        events_.reset();
+    }
+    // Every entity is released and goes back to the pool.
+    GameComponent::dispose();
+    entities_.clear();
+    if (AppCommunicationHelper::entitiesController.lock().get() == this) {
+        AppCommunicationHelper::entitiesController.reset();
+    }
+}
+
 int EntitiesController::numEntities() const { return static_cast<int>(entities_.size()); }
-std::shared_ptr<components::EntityComposer> EntitiesController::entityComposer(int /*entityId*/) const {
-    return nullptr;
+
+std::shared_ptr<EntityComposer> EntitiesController::entityComposer(int entityId) const {
+    if (entityId < 0 || entityId >= static_cast<int>(entities_.size())) return nullptr;
+    return entities_[static_cast<std::size_t>(entityId)];
 }
-std::optional<int> EntitiesController::actionForBubble(int /*entityId*/) const { return std::nullopt; }
-std::shared_ptr<const data::entity::BubbleData> EntitiesController::bubbleData(int /*entityId*/) const {
-    return nullptr;
+
+std::optional<int> EntitiesController::actionForBubble(int entityId) const {
+    const auto entity = entityComposer(entityId);
+    if (entity == nullptr) return std::nullopt;
+    return entity->actionForBubble();
 }
-void EntitiesController::addEntity(int /*entityId*/) {}
-void EntitiesController::build() {}
+
+std::shared_ptr<const data::entity::BubbleData> EntitiesController::bubbleData(int entityId) const {
+    const auto entity = entityComposer(entityId);
+    if (entity == nullptr || entity->getCurrentStateData() == nullptr) return nullptr;
+    return entity->getCurrentStateData()->bubbleData();
+}
 
 }  // namespace orvanta::levels::entities

@@ -20,6 +20,8 @@ class EntitiesController;
 class EntitiesEventsController {
 public:
     using ListenRecords = std::vector<std::shared_ptr<data::entity::EntityListenEventData>>;
+    // How deep notifications may nest (each may change a state that notifies others).
+    static constexpr int MAX_DEPTH = 64;
 
     explicit EntitiesEventsController(EntitiesController& entitiesController);
     virtual ~EntitiesEventsController() = default;
@@ -44,6 +46,7 @@ protected:
 private:
     std::unordered_map<std::string, std::optional<std::vector<int>>> entityEvents_;
     EntitiesController* entitiesController_;
+    int depth_ = 0;
 };
 
 }  // namespace orvanta::levels::entities

@@ -122,6 +122,11 @@ protected:
     void update() override;
 
 private:
+    // The record of that state among the entity's states; null when it has none.
+    std::shared_ptr<data::entity::StateData> stateData(const std::string& stateId) const;
+    // Live, in play and in a known state.
+    bool canChange() const;
+
     std::unique_ptr<StateChanger> stateChanger_;
     std::unique_ptr<ColliderComponent> collider_;
     std::shared_ptr<EntityViewComponent> view_;
@@ -130,6 +135,8 @@ private:
     int delayCounter_ = 0;
     bool hasDelay_ = false;
     bool canUpdate_ = false;
+    // Set up for a scene and not yet given back.
+    bool live_ = false;
 };
 
 }  // namespace orvanta::levels::entities::components

@@ -42,6 +42,8 @@ protected:
 private:
     EntityComposer& entityComposer_;
     std::string newState_;
+    // Counts resets, so that the hero's arrival after one finishes nothing.
+    unsigned generation_ = 0;
 };
 
 }  // namespace orvanta::levels::entities::components
