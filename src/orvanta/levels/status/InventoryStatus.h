@@ -31,15 +31,19 @@ public:
     void dispose();
     // Hands the extras picked here to the saved-game status.
     void saveExtras();
-    // Builds the table from the running level's inventory data.
+    // Builds the table from the running level's inventory data (an empty table, after a
+    // report, when there is none).
     void init();
+    // Reported and ignored before init().
     void addItem(int id, const std::string& name, bool isPicked, bool hasLogic = false,
                  const std::optional<std::string>& logic = std::nullopt);
     // Null for an id the table lacks.
     std::shared_ptr<InventoryItem> getItem(const std::string& id) const;
     // "Item non existent" for an id the table lacks.
     void pickItem(const data::entity::StoredItemsData& storeItem);
+    // An id the table lacks is reported; nothing is used and nothing signalled.
     void usedItem(const std::string& id);
+    // An id the table lacks is reported and answers false.
     bool isPicked(const std::string& id) const;
     bool isInventoryInitialized() const { return inventory_.has_value(); }
 

@@ -30,6 +30,7 @@ public:
     // Forgets the place; the inventory stays, uninitialised.
     void clear();
     // Stores the running scene's entities as if each current state had just ended.
+    // Without a running level it is reported and stores nothing.
     void storeLevel(const std::vector<std::shared_ptr<entities::components::EntityComposer>>& entities);
     // The state stored for that entity name under the running scene; nothing when none.
     std::optional<std::string> getEntityState(const std::string& entityId) const;
@@ -39,6 +40,10 @@ public:
     const std::unique_ptr<InventoryStatus> inventory;
 
 private:
+    // The state the entity would be in once its current state ended; the end's items
+    // are picked and used up on the way.
+    std::string stateToStore(entities::components::EntityComposer& entity);
+
     std::optional<std::map<std::string, std::map<std::string, std::string>>> levelStates_;
 };
 
