@@ -10,8 +10,9 @@ void FakeGameCenter::saveScore() {}
 bool FakeGameCenter::isLeadeboardReady() { return false; }
 std::string FakeGameCenter::storedExtras() const { return {}; }
 int FakeGameCenter::levelScore() const { return 0; }
-void FakeGameCenter::onRetrieveExtras() {}
-void FakeGameCenter::onRetrieveLevel() {}
+// Nothing to read: the read is over before the call returns.
+void FakeGameCenter::onRetrieveExtras() { hasSyncExtras_.dispatch(); }
+void FakeGameCenter::onRetrieveLevel() { hasSyncLevel_.dispatch(); }
 void FakeGameCenter::saveCurrentExtraStatus() {}
 
 }  // namespace com::kovra::gameCenter

@@ -1,34 +1,93 @@
 #include "com/kovra/gameCenter/GameCenterController.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "com/kovra/errors/throwError.h"
 #include "com/kovra/gameCenter/FakeGameCenter.h"
+#include "com/kovra/gameCenter/IGameCenter.h"
+#include "platform/core/Convert.h"
 
 namespace com::kovra::gameCenter {
 
-void GameCenterController::setPlatformBackEnd(BackEndFactory /*factory*/) {}
+namespace {
+GameCenterController::BackEndFactory& platformBackEnd() {
+    static GameCenterController::BackEndFactory factory;
+    return factory;
+}
+
+std::unique_ptr<IGameCenter> createBackEnd() {
+    std::unique_ptr<IGameCenter> backEnd;
+    if (platformBackEnd()) backEnd = platformBackEnd()();
+    if (backEnd == nullptr) backEnd = std::make_unique<FakeGameCenter>();
+    return backEnd;
+}
+}  // namespace
+
+void GameCenterController::setPlatformBackEnd(BackEndFactory factory) { platformBackEnd() = std::move(factory); }
+
 GameCenterController& GameCenterController::getInstance() {
     static const SingletonEnforcer token{};
     static GameCenterController* const singleton = new GameCenterController(&token);
     return *singleton;
 }
-GameCenterController::GameCenterController(const SingletonEnforcer* /*singletonEnforcer*/)
-    : gameCenter_(std::make_unique<FakeGameCenter>()) {}
+
+GameCenterController::GameCenterController(const SingletonEnforcer* singletonEnforcer) {
+    if (singletonEnforcer == nullptr) errors::throwError("this is a Singleton");
+    gameCenter_ = createBackEnd();
+    gameCenter_->hasSyncExtras().add(this, &GameCenterController::onSyncExtras);
+    gameCenter_->hasSyncLevel().add(this, &GameCenterController::onSyncLevel);
+    gameCenter_->hasSaved().add(this, &GameCenterController::onSaved);
+    gameCenter_->hasFailed().add(this, &GameCenterController::onFailed);
+    gameCenter_->hasLoaded().add(this, &GameCenterController::onLoaded);
+}
+
 GameCenterController::~GameCenterController() = default;
-void GameCenterController::storeAchievement(const std::string& /*id*/) {}
-void GameCenterController::openAchievements() {}
-void GameCenterController::syncAndSubmitScore(int /*score*/) {}
-void GameCenterController::saveGame() {}
-void GameCenterController::saveScore() {}
-int GameCenterController::levelScore() const { return 0; }
-bool GameCenterController::isLeadeboardReady() { return false; }
-std::string GameCenterController::storedExtras() const { return {}; }
-void GameCenterController::onRetrieveExtras() {}
-void GameCenterController::onRetrieveLevel() {}
-void GameCenterController::saveCurrentExtraStatus() {}
-std::string GameCenterController::mergeStringExtrasData(const std::string& /*value*/) { return {}; }
-void GameCenterController::onSyncExtras() {}
-void GameCenterController::onSyncLevel() {}
-void GameCenterController::onSaved() {}
-void GameCenterController::onFailed() {}
-void GameCenterController::onLoaded() {}
+
+void GameCenterController::storeAchievement(const std::string& id) { gameCenter_->storeAchievement(id); }
+void GameCenterController::openAchievements() { gameCenter_->openAchievements(); }
+void GameCenterController::syncAndSubmitScore(int score) { gameCenter_->syncAndSubmitScore(score); }
+void GameCenterController::saveGame() { gameCenter_->saveGame(); }
+void GameCenterController::saveScore() { gameCenter_->saveScore(); }
+int GameCenterController::levelScore() const { return gameCenter_->levelScore(); }
+bool GameCenterController::isLeadeboardReady() { return gameCenter_->isLeadeboardReady(); }
+std::string GameCenterController::storedExtras() const { return gameCenter_->storedExtras(); }
+void GameCenterController::onRetrieveExtras() { gameCenter_->onRetrieveExtras(); }
+void GameCenterController::onRetrieveLevel() { gameCenter_->onRetrieveLevel(); }
+void GameCenterController::saveCurrentExtraStatus() { gameCenter_->saveCurrentExtraStatus(); }
+
+std::string GameCenterController::mergeStringExtrasData(const std::string& value) {
+    // Ids in the order they first appear, so that the same input always gives the same
+    // text; readers look records up by id and do not depend on it.
+    std::vector<std::string> order;
+    std::map<std::string, bool> viewed;
+    for (const std::string& piece : platform::core::Convert::split(value, "/")) {
+        const std::vector<std::string> fields = platform::core::Convert::split(piece, ",");
+        if (fields.empty()) continue;
+        const std::string& id = fields.front();
+        // "null" is how a missing cloud text reads once joined in.
+        if (id.empty() || id == "null") continue;
+        const bool isViewed = fields.size() > 1 && fields[1] == "1";
+        const auto [entry, added] = viewed.try_emplace(id, isViewed);
+        if (added) {
+            order.push_back(id);
+        } else {
+            entry->second = entry->second || isViewed;
+        }
+    }
+    std::string merged;
+    for (const std::string& id : order) {
+        if (!merged.empty()) merged += "/";
+        merged += id + (viewed[id] ? ",1" : ",0");
+    }
+    return merged;
+}
+
+void GameCenterController::onSyncExtras() { hasSyncExtras.dispatch(); }
+void GameCenterController::onSyncLevel() { hasSyncLevel.dispatch(); }
+void GameCenterController::onSaved() { hasSaved.dispatch(); }
+void GameCenterController::onFailed() { hasFailed.dispatch(); }
+void GameCenterController::onLoaded() { hasLoaded.dispatch(); }
 
 }  // namespace com::kovra::gameCenter

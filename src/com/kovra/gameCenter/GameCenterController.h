@@ -20,7 +20,8 @@ class GameCenterController {
 
 public:
     // Builds the platform back end, or null where there is none (then the facade uses
-    // the do-nothing back end). The platform back end sets it when it exists.
+    // the do-nothing back end). The platform back end sets it when it exists; a facade
+    // uses the factory set when it is built.
     using BackEndFactory = std::function<std::unique_ptr<IGameCenter>()>;
     static void setPlatformBackEnd(BackEndFactory factory);
 
