@@ -76,8 +76,10 @@ TEST_F(LevelStatusTest, EachEntityIsStoredUnderItsNameInItsCurrentState) {
 }
 
 TEST_F(LevelStatusTest, AnEntityThatWouldMoveOnByItselfIsStoredInTheNextState) {
+    // Picked once the scene stands: set up with the key, the door would move on at once.
+    const Entities entities = scene({"shut", "closed", "glow"});
     pick("key");
-    status().storeLevel(scene({"shut", "closed", "glow"}));
+    status().storeLevel(entities);
     EXPECT_EQ(stored("Door"), "open");
     EXPECT_EQ(itemStatus("key"), InventoryItem::USED);
     EXPECT_TRUE(inventory().itemsPicked().empty());
@@ -86,8 +88,8 @@ TEST_F(LevelStatusTest, AnEntityThatWouldMoveOnByItselfIsStoredInTheNextState) {
 TEST_F(LevelStatusTest, EndItemsEnterTheInventoryInEntityOrder) {
     // The chest is listed first: its end picks the coin and the gem and uses up the key
     // before the door's completion asks for the key.
-    pick("key");
     const Entities entities = scene({"shut", "opening", "glow"});
+    pick("key");
     status().storeLevel({entities[1], entities[0], entities[2]});
     EXPECT_EQ(stored("Chest"), "opening");
     EXPECT_EQ(stored("Door"), "shut");
@@ -98,8 +100,9 @@ TEST_F(LevelStatusTest, EndItemsEnterTheInventoryInEntityOrder) {
     // The other way round the door takes the key first, then the chest uses it again.
     status().clear();
     inventory().init();
+    const Entities again = scene({"shut", "opening", "glow"});
     pick("key");
-    status().storeLevel(scene({"shut", "opening", "glow"}));
+    status().storeLevel(again);
     EXPECT_EQ(stored("Door"), "open");
 }
 

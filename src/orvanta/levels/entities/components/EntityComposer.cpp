@@ -160,10 +160,10 @@ void EntityComposer::changeState(const std::string& newState) {
 }
 
 void EntityComposer::receiveEvent(const std::string& entityName, const std::string& event) {
-    if (currentStateData == nullptr) return;
-    // Copied: a record taken here may change the state, and with it the list.
-    const auto records = currentStateData->eventsToListen();
-    for (const auto& record : records) {
+    // Held: a record taken here changes the state, and the entity lets go of this one.
+    const auto state = currentStateData;
+    if (state == nullptr) return;
+    for (const auto& record : state->eventsToListen()) {
         if (record == nullptr || record->name != entityName || record->type != event) continue;
         if (!isEmpty(record->item)) {
             if (!inventory().isPicked(*record->item)) continue;

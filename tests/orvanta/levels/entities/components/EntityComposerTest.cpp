@@ -1,0 +1,221 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/entity/StoredItemsData.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/SceneFixture.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
+#include "orvanta/levels/specialFunctionalities/Imports.h"
+#include "orvanta/levels/status/InventoryItem.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/ErrorHook.h"
+
+using orvanta::data::entity::StoredItemsData;
+using orvanta::levels::entities::components::EntityComposer;
+using orvanta::levels::specialFunctionalities::BasicFunctionality;
+using orvanta::levels::specialFunctionalities::Imports;
+using orvanta::levels::status::InventoryStatus;
+using orvanta::levels::status::LevelStatus;
+using platform::core::ErrorCapture;
+using test_support::entityRecord;
+using test_support::SceneFixture;
+using test_support::stateRecord;
+
+namespace {
+
+const std::string ITEMS = R"(<item name="key" asset="k"/><item name="rope" asset="r"/><item name="coin" asset="c"/>)";
+
+class EntityComposerTest : public ::testing::Test {
+protected:
+    EntityComposer& entity(int id) { return *scene.controller->entities().at(static_cast<std::size_t>(id)); }
+    InventoryStatus& inventory() { return *LevelStatus::getInstance().inventory; }
+    void pick(const std::string& item) { inventory().pickItem(StoredItemsData(item)); }
+
+    ErrorCapture errors;
+    SceneFixture scene;
+};
+
+TEST_F(EntityComposerTest, TheStartStateIsTheRuleOverTheStoredOverTheDefault) {
+    // Gate: default Shut; stored Open when pier was left; a rule from "dock" with the key
+    // picked (and used) gives Broken.
+    const std::string gate = entityRecord("Gate,0,0,0,Shut", "dock,Broken,1,key#1/harbour,Ajar,2",
+                                          {stateRecord("Shut"), stateRecord("Open"), stateRecord("Broken"),
+                                           stateRecord("Ajar")});
+    scene.setLevel("pier", {gate}, ITEMS);
+    scene.build();
+    EXPECT_EQ(entity(0).getCurrentState(), "Shut") << "first scene of the place: no rule applies";
+
+    LevelStatus::getInstance().previousLevel = "pier";
+    entity(0).currentState = "Open";
+    LevelStatus::getInstance().storeLevel(scene.controller->entities());
+    scene.controller->dispose();
+    scene.controller = nullptr;
+
+    LevelStatus::getInstance().previousLevel = "dock";
+    scene.build();
+    EXPECT_EQ(entity(0).getCurrentState(), "Open") << "stored, and the rule's key is not picked";
+    scene.controller->dispose();
+
+    pick("key");
+    scene.build();
+    EXPECT_EQ(entity(0).getCurrentState(), "Broken");
+    EXPECT_EQ(inventory().getItem("key")->status(), orvanta::levels::status::InventoryItem::USED);
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(EntityComposerTest, TheBubbleOffersTheFirstActionItsItemsAllow) {
+    struct Case {
+        std::string bubble;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"", -2},                                      // no bubble
+        {"0,0,0,0", -1},                               // no actions
+        {"0,0,0,0/0,Open,key,0/1,Open,coin,1", -1},    // every action needs an item not picked
+        {"0,0,0,0/0,Open,coin,0/1,Open,,1", 1},        // the empty item wins over a later picked one
+        {"0,0,0,0/0,Open,rope,0/1,Open,,1", 0},        // rope is picked
+    };
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::map<int, std::string> fields;
+        if (!cases[i].bubble.empty()) fields[6] = cases[i].bubble;
+        records.push_back(entityRecord("E" + std::to_string(i) + ",0,0,0,S", "",
+                                       {stateRecord("S", fields), stateRecord("Open")}));
+    }
+    scene.setLevel("pier", records, ITEMS);
+    pick("rope");
+    scene.build();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(entity(static_cast<int>(i)).actionForBubble(), cases[i].expected) << cases[i].bubble;
+    }
+}
+
+TEST_F(EntityComposerTest, ABubbleActionUsesItsItemUnlessItKeepsIt) {
+    const auto box = [](const std::string& name, const std::string& action) {
+        return entityRecord(name + ",0,0,0,Shut", "", {stateRecord("Shut", {{6, "0,0,0,0/" + action}}),
+                                                       stateRecord("Open")});
+    };
+    scene.setLevel("pier", {box("Kept", "0,Open,rope,1"), box("Used", "0,Open,key,0")}, ITEMS);
+    pick("rope");
+    pick("key");
+    scene.build();
+    entity(0).heroAction(-1);
+    entity(0).heroAction(5);
+    EXPECT_EQ(entity(0).getCurrentState(), "Shut");
+    EXPECT_TRUE(errors.contains("entity Kept has no bubble action 5"));
+    entity(0).heroAction(0);
+    entity(1).heroAction(0);
+    EXPECT_EQ(entity(0).getCurrentState(), "Open");
+    EXPECT_EQ(entity(1).getCurrentState(), "Open");
+    EXPECT_TRUE(inventory().isPicked("rope"));
+    EXPECT_FALSE(inventory().isPicked("key"));
+}
+
+TEST_F(EntityComposerTest, AListenRecordWithAnItemNotPickedLetsALaterOneDecide) {
+    scene.setLevel("pier", {entityRecord("Lamp,0,0,0,Off", "",
+                                         {stateRecord("Off", {{7, "0,Bright,Door,Open,key,0/1,Dim,Door,Open,,0"}}),
+                                          stateRecord("Bright"), stateRecord("Dim")})},
+                   ITEMS);
+    scene.build();
+    entity(0).receiveEvent("Door", "Shut");
+    EXPECT_EQ(entity(0).getCurrentState(), "Off");
+    entity(0).receiveEvent("Door", "Open");
+    EXPECT_EQ(entity(0).getCurrentState(), "Dim");
+}
+
+TEST_F(EntityComposerTest, AStartDelayHoldsTheComponentsBackForThatManyUpdates) {
+    scene.setLevel("pier", {entityRecord("Horn,0,0,0,Quiet", "",
+                                         {stateRecord("Quiet", {{6, "0,0,0,0/0,Blow,,1"}}),
+                                          stateRecord("Blow", {{1, "Blow,0,,,,3"}, {10, "toot,1,0"}})})});
+    scene.build();
+    entity(0).heroAction(0);
+    for (int update = 1; update <= 3; ++update) {
+        scene.step();
+        EXPECT_TRUE(scene.sounds->played.empty()) << "update " << update;
+    }
+    scene.step();
+    EXPECT_EQ(scene.sounds->played, std::vector<std::string>{"toot@0"});
+}
+
+TEST_F(EntityComposerTest, AnEntityOutOfPlayStaysOutWhateverAsksIt) {
+    scene.setLevel("pier", {entityRecord("Ghost,0,0,0,Dispose", "", {stateRecord("Idle")}),
+                            entityRecord("Crate,0,0,0,Idle", "", {stateRecord("Idle"), stateRecord("Open")})});
+    scene.build();
+    EntityComposer& ghost = entity(0);
+    EXPECT_FALSE(ghost.canUpdate());
+    ghost.setPause(true);
+    ghost.setPause(false);
+    EXPECT_FALSE(ghost.canUpdate()) << "resuming leaves it out";
+    ghost.changeState("Idle");
+    EXPECT_EQ(ghost.getCurrentState(), "Dispose");
+
+    entity(1).changeState("Nowhere");
+    EXPECT_EQ(entity(1).getCurrentState(), "Idle");
+    EXPECT_TRUE(errors.contains("entity Crate has no state Nowhere"));
+}
+
+TEST_F(EntityComposerTest, AReleasedEntityIsBackInThePoolAndLivesAgainForTheNextScene) {
+    scene.setLevel("pier", {entityRecord("Crate,0,0,0,Idle", "", {stateRecord("Idle"), stateRecord("Open")})});
+    scene.build();
+    const std::shared_ptr<EntityComposer> crate = scene.controller->entities()[0];
+    scene.controller->dispose();
+    scene.controller = nullptr;
+    EXPECT_EQ(crate->getCurrentState(), "Dispose");
+    EXPECT_EQ(crate->angle, -1);
+    crate->changeState("Open");
+    EXPECT_EQ(crate->getCurrentState(), "Dispose") << "released: nothing changes";
+
+    scene.setLevel("dock", {entityRecord("Barrel,5,6,30,Full", "", {stateRecord("Full")})});
+    scene.build();
+    EXPECT_EQ(entity(0).name(), "Barrel");
+    EXPECT_EQ(entity(0).getCurrentState(), "Full");
+    EXPECT_EQ(entity(0).angle, 30);
+    EXPECT_TRUE(entity(0).canUpdate());
+}
+
+// A behaviour that turns every request for "Open" into "Locked" and counts its updates.
+class Lock : public BasicFunctionality {
+public:
+    using BasicFunctionality::BasicFunctionality;
+    static inline int updates = 0;
+    static inline int disposed = 0;
+    std::string changeState(const std::string& newState) override {
+        return newState == "Open" ? "Locked" : newState;
+    }
+    void update() override { ++updates; }
+    void dispose() override {
+        ++disposed;
+        BasicFunctionality::dispose();
+    }
+};
+
+TEST_F(EntityComposerTest, ABehaviourNamedByTheStateRewritesChangesAndIsDisposedWhenNoLongerNamed) {
+    Imports::registerEntityBehaviour("orvanta.levels.specialFunctionalities.Lock",
+                                     [](EntityComposer* entity) { return std::make_unique<Lock>(entity); });
+    Lock::updates = 0;
+    Lock::disposed = 0;
+    scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "",
+                                         {stateRecord("Shut", {{1, "Shut,0,,,Lock,"}}),
+                                          stateRecord("Locked", {{1, "Locked,0,,,Lock,"}}), stateRecord("Open"),
+                                          stateRecord("Free")}),
+                            entityRecord("Odd,0,0,0,S", "", {stateRecord("S", {{1, "S,0,,,Unknown,"}})})});
+    scene.build();
+    EXPECT_EQ(Lock::updates, 1) << "once when the components start";
+    EXPECT_TRUE(errors.contains("no entity behaviour Unknown for entity Odd"));
+    entity(0).changeState("Open");
+    EXPECT_EQ(entity(0).getCurrentState(), "Locked");
+    EXPECT_EQ(Lock::disposed, 1) << "left with its state; a new one comes with Locked";
+    scene.step();
+    EXPECT_EQ(Lock::updates, 3);
+    entity(0).changeState("Free");
+    EXPECT_EQ(Lock::disposed, 2);
+    EXPECT_FALSE(entity(0).hasDynamicClass);
+    Imports::unregisterEntityBehaviour("orvanta.levels.specialFunctionalities.Lock");
+}
+
+}  // namespace
