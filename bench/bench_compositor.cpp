@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <random>
 #include <string>
@@ -37,78 +35,9 @@
 #include "platform/display/Stage.h"
 #include "platform/io/PixelBuffer.h"
 #include "platform/io/PngCodec.h"
+#include "support/AllocationCounter.h"
 
-// ---------------------------------------------------------------------------------------
-// Every operator new of the program is counted, so that a stretch of code can be checked
-// for heap traffic by the difference of two readings.
 
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-void* countedAlloc(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t alignment) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded)) return p;
-    throw std::bad_alloc();
-}
-
-std::uint64_t allocationsSoFar() { return allocationCount.load(std::memory_order_relaxed); }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return countedAlloc(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return countedAlloc(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return countedAlignedAlloc(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return countedAlignedAlloc(size, alignment); }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return countedAlignedAlloc(size, alignment);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return countedAlignedAlloc(size, alignment);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -500,9 +429,9 @@ LoopResult measureLoopAllocations() {
     capture.clear();
     long movesBefore = 0;
     for (const auto& v : views) movesBefore += v->moves;
-    const std::uint64_t before = allocationsSoFar();
+    const std::uint64_t before = bench_support::allocationsSoFar();
     for (int i = 0; i < countedFrames; ++i) frame();
-    const std::uint64_t after = allocationsSoFar();
+    const std::uint64_t after = bench_support::allocationsSoFar();
     long movesAfter = 0;
     for (const auto& v : views) movesAfter += v->moves;
     result.allocationsPerFrame = static_cast<double>(after - before) / countedFrames;
@@ -565,9 +494,9 @@ int main(int argc, char** argv) {
                          platform::io::PngCodec::writeFile(folder / "bench-sdl.png", sdlFrame);
 
     // A steady frame of ours should not touch the heap (pixman's own mallocs are not seen).
-    const std::uint64_t beforeFrame = allocationsSoFar();
+    const std::uint64_t beforeFrame = bench_support::allocationsSoFar();
     ours->render();
-    const std::uint64_t renderAllocations = allocationsSoFar() - beforeFrame;
+    const std::uint64_t renderAllocations = bench_support::allocationsSoFar() - beforeFrame;
 
     auto settings = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->MinWarmUpTime(0.2);

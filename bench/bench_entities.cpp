@@ -1,0 +1,173 @@
+// The cost of one frame of a full scene: 150 entities (the pool's maximum), each with a
+// collider and a running timeline, the hero's per-frame ground queries and a burst of
+// 100 routed entity events, against the 16.7 ms budget of a frame; and how many heap
+// allocations a steady frame makes.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/memory/ObjectPools.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/levels/background/TerrainData.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/core/EventQueue.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Timeline.h"
+#include "platform/io/AmfValue.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/XmlDocument.h"
+#include "platform/library/LibraryWriter.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using orvanta::levels::background::TerrainData;
+using orvanta::levels::entities::EntitiesController;
+using orvanta::levels::entities::components::EntityComposer;
+using platform::io::AmfValue;
+
+constexpr int ENTITIES = 150;
+constexpr int ANIMATION_FRAMES = 12;
+constexpr int EVENTS_PER_FRAME = 100;
+constexpr int WARM_UP_FRAMES = 120;
+constexpr int MEASURED_FRAMES = 1200;
+constexpr double FRAME_BUDGET_SECONDS = 1.0 / 60.0;
+
+// A 12-frame clip of a moving square, loaded as the level's library would be.
+bool loadClip(const std::filesystem::path& folder) {
+    platform::library::LibraryWriter writer;
+    platform::library::LibraryWriter::Symbol clip;
+    clip.className = "bench_spin";
+    clip.totalFrames = ANIMATION_FRAMES;
+    platform::library::LibraryWriter::Child square;
+    square.kind = platform::library::LibraryWriter::Child::Kind::Rectangle;
+    square.name = "square";
+    square.width = 24;
+    square.height = 24;
+    square.color = 0xFF3366CC;
+    for (int frame = 1; frame <= ANIMATION_FRAMES; ++frame) {
+        platform::display::Timeline::Placement placement;
+        placement.firstFrame = frame;
+        placement.lastFrame = frame;
+        placement.matrix = platform::display::Matrix(1, 0, 0, 1, 2.0 * frame, 0);
+        square.placements.push_back(placement);
+    }
+    clip.children.push_back(square);
+    writer.addSymbol(clip);
+    writer.exportChild("bench_spin", "bench_spin");
+    if (!writer.writeFile(folder / "bench.lib")) return false;
+
+    platform::io::AppFolders::setApplicationFolder(folder);
+    bool loaded = false;
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("bench", "/bench.lib", [&loaded] { loaded = true; },
+                                                               false, true);
+    for (int tick = 0; tick < 10 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
+    return loaded;
+}
+
+// Entity i stands at x = 9 i on the floor, shows the clip, covers 7 positions of line 0,
+// fires "ping" at frame 6 and glows when its neighbour pings.
+std::string levelText() {
+    std::string records;
+    for (int i = 0; i < ENTITIES; ++i) {
+        const std::string name = "E" + std::to_string(i);
+        const std::string next = "E" + std::to_string((i + 1) % ENTITIES);
+        const int x = 9 * i;
+        const std::string state = "Run,0,,,,###bench_spin,5,1#0,0," + std::to_string(x) + ",6##0,ShowGlow," +
+                                  next + ",ping#ping,Custom,6##bench_step,1,0#";
+        records += (i == 0 ? "" : "|") + name + "," + std::to_string(x) + ",600,0,Run%%" + state;
+    }
+    return "<level><files/><e>" + records + "</e></level>";
+}
+
+// One floor line, x = 0..1365 at y = 600.
+AmfValue floorGround() {
+    auto points = std::make_shared<AmfValue::Dictionary>();
+    for (int x = 0; x <= 1365; ++x) {
+        points->entries.emplace_back(AmfValue(x), AmfValue::anonymous({{"x", AmfValue(static_cast<double>(x))},
+                                                                        {"y", AmfValue(600.0)}}));
+    }
+    const auto list = [](AmfValue value) {
+        auto array = std::make_shared<AmfValue::Array>();
+        array->dense.push_back(std::move(value));
+        return AmfValue(array);
+    };
+    return AmfValue::anonymous({{"ground", list(AmfValue(points))},
+                                {"center", list(AmfValue::anonymous({{"x", AmfValue(0.0)}, {"y", AmfValue(0.0)}}))},
+                                {"type", list(AmfValue(TerrainData::HORIZONTAL))}});
+}
+
+}  // namespace
+
+int main() {
+    int reports = 0;
+    platform::core::ErrorHook::setSink([&reports](const std::string&) { ++reports; });
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pelagrin-bench-entities-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    if (!loadClip(folder)) {
+        std::fprintf(stderr, "bench_entities: the clip library did not load\n");
+        return 1;
+    }
+    com::kovra::memory::ObjectPools::init();
+    EntityComposer::initPool();
+    com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({"bench_spin"}, 1);
+
+    const auto document = platform::io::XmlDocument::parse(levelText());
+    auto level = std::make_shared<orvanta::data::LevelData>("bench");
+    level->parseData(document->root());
+    orvanta::data::MainData::levelData = level;
+    TerrainData& terrain = TerrainData::getInstance();
+    terrain.setCurrentGroundData(floorGround());
+
+    const auto controller = EntitiesController::create();
+    controller->init();
+    const auto& entities = controller->entities();
+
+    int found = 0;
+    const auto frame = [&](int index) {
+        controller->coreUpdate();
+        // The hero's look at the ground under it and where it is heading.
+        for (int step = 0; step < 4; ++step) {
+            const int x = (index * 7 + step * 5) % 1366;
+            if (terrain.getGroundPosition(0, x) != nullptr) ++found;
+            if (terrain.getColliderGroundOnPosition(0, x) >= 0) ++found;
+        }
+        for (int event = 0; event < EVENTS_PER_FRAME; ++event) {
+            const int id = (index + event) % ENTITIES;
+            entities[static_cast<std::size_t>(id)]->hasEvent->dispatch(id, EntityComposer::CUSTOM_EVENT, "ping");
+        }
+    };
+
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame(i);
+    const std::uint64_t allocationsBefore = bench_support::allocationsSoFar();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < MEASURED_FRAMES; ++i) frame(WARM_UP_FRAMES + i);
+    const auto end = std::chrono::steady_clock::now();
+    const std::uint64_t allocations = bench_support::allocationsSoFar() - allocationsBefore;
+
+    const double frameSeconds = std::chrono::duration<double>(end - start).count() / MEASURED_FRAMES;
+    std::printf("entities: %d, events per frame: %d, frame update: %.1f us, ground hits: %d, reports: %d\n",
+                static_cast<int>(entities.size()), EVENTS_PER_FRAME, frameSeconds * 1e6, found, reports);
+    std::printf("budget fraction: %.4f\n", frameSeconds / FRAME_BUDGET_SECONDS);
+    std::printf("allocations per frame: %g\n", static_cast<double>(allocations) / MEASURED_FRAMES);
+
+    controller->dispose();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}
