@@ -6,6 +6,7 @@
 
 #include "platform/display/Matrix.h"
 #include "platform/library/LibraryWriter.h"
+#include "tools/content/HarbourContent.h"
 #include "tools/content/Painter.h"
 
 namespace tools::content {
@@ -52,7 +53,8 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
     : output_(std::move(output)), sources_(std::move(sources)) {}
 
 bool DemoContent::writeAll(std::string& error) {
-    return writeCommonResources(error) && writeCommonParts(error) && copyDataFiles(error);
+    return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
+           copyDataFiles(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {

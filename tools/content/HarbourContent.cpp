@@ -1,0 +1,403 @@
+#include "tools/content/HarbourContent.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/display/Matrix.h"
+#include "platform/library/LibraryWriter.h"
+#include "tools/content/HarbourArt.h"
+#include "tools/content/Painter.h"
+
+namespace tools::content {
+
+using platform::display::Matrix;
+using platform::display::Timeline;
+using platform::library::LibraryWriter;
+using Child = LibraryWriter::Child;
+using Symbol = LibraryWriter::Symbol;
+using Placement = Timeline::Placement;
+
+namespace {
+
+constexpr int kSceneWidth = 1365;
+constexpr int kSceneHeight = 854;
+// The pulsing halo every clip with a glow carries as its child "Glow".
+constexpr const char* kGlow = "GlowPulse";
+
+Matrix at(double x, double y) { return Matrix(1, 0, 0, 1, x, y); }
+
+Matrix scaledAt(double sx, double sy, double x, double y) { return Matrix(sx, 0, 0, sy, x, y); }
+
+// Turned by `degrees` about the image point (pivotX, pivotY), which lands on (x, y).
+Matrix turned(double degrees, double pivotX, double pivotY, double x, double y) {
+    Matrix m(1, 0, 0, 1, -pivotX, -pivotY);
+    m.rotate(degrees * M_PI / 180.0);
+    m.translate(x, y);
+    return m;
+}
+
+std::vector<Placement> steady(int frames, Matrix matrix) { return {Placement{1, frames, matrix, 1, true}}; }
+
+std::vector<Placement> perFrame(int frames, const std::function<Matrix(int frame)>& matrixAt,
+                                const std::function<double(int frame)>& alphaAt = nullptr) {
+    std::vector<Placement> placements;
+    for (int frame = 1; frame <= frames; ++frame) {
+        placements.push_back(Placement{frame, frame, matrixAt(frame), alphaAt ? alphaAt(frame) : 1, true});
+    }
+    return placements;
+}
+
+Child bitmap(std::string name, std::vector<Placement> placements, std::string instance = "") {
+    Child child;
+    child.kind = Child::Kind::Bitmap;
+    child.ref = std::move(name);
+    child.name = std::move(instance);
+    child.placements = std::move(placements);
+    return child;
+}
+
+Child glow(int frames, double scale, double x, double y) {
+    Child child;
+    child.kind = Child::Kind::Symbol;
+    child.ref = kGlow;
+    child.name = "Glow";
+    child.placements = steady(frames, scaledAt(scale, scale, x, y));
+    return child;
+}
+
+// The camera point of a clip: an invisible child named "Hero".
+Child cameraPoint(std::vector<Placement> placements) {
+    Child child;
+    child.kind = Child::Kind::Rectangle;
+    child.color = 0xFFFF00FF;
+    child.width = 1;
+    child.height = 1;
+    child.name = "Hero";
+    for (auto& placement : placements) placement.visible = false;
+    child.placements = std::move(placements);
+    return child;
+}
+
+// A clip of `frames` frames; a one-shot animation stops on its last frame, so the state
+// that shows it rests there.
+Symbol clip(std::string name, int frames, bool stopAtEnd, std::vector<Child> children) {
+    Symbol symbol;
+    symbol.className = std::move(name);
+    symbol.totalFrames = frames;
+    if (stopAtEnd) symbol.stops.insert(frames);
+    symbol.children = std::move(children);
+    return symbol;
+}
+
+void exportClip(LibraryWriter& library, Symbol symbol) {
+    const std::string name = symbol.className;
+    library.addSymbol(std::move(symbol));
+    library.exportChild(name, name);
+}
+
+void addGlowSymbol(LibraryWriter& library) {
+    library.addBitmap("glowHalo", Painter::halo(120, 0xFFE66D));
+    constexpr int frames = 8;
+    library.addSymbol(clip(kGlow, frames, false,
+                           {bitmap("glowHalo", perFrame(frames, [](int) { return at(-60, -60); },
+                                                        [](int f) { return 0.55 + 0.45 * std::sin(M_PI * (f - 1) / (frames - 1)); }))}));
+}
+
+double eased(int frame, int frames) {
+    const double t = frames > 1 ? static_cast<double>(frame - 1) / (frames - 1) : 1.0;
+    return t * t * (3 - 2 * t);
+}
+
+bool save(const LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
+    std::filesystem::create_directories(path.parent_path());
+    if (!library.writeFile(path)) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ",") + name;
+    return text;
+}
+
+}  // namespace
+
+HarbourContent::HarbourContent(std::filesystem::path output) : output_(std::move(output)) {}
+
+bool HarbourContent::writeAll(std::string& error) {
+    return writeHarbourLibrary(error) && writeHarbourParts(error) && writePlaceLibrary(error) &&
+           writePlaceParts(error) && writeDockLibrary(error);
+}
+
+bool HarbourContent::writeHarbourLibrary(std::string& error) {
+    LibraryWriter library;
+    addGlowSymbol(library);
+    library.addBitmap("harbourBackground", HarbourArt::harbourBackground(kSceneWidth, kSceneHeight));
+    exportClip(library, clip("Background", 1, false, {bitmap("harbourBackground", steady(1, at(0, 0)))}));
+
+    // The crate: its lid swings open about the back hinge over eight frames.
+    library.addBitmap("crateBody", HarbourArt::planks(110, 80, 0xB07A45));
+    library.addBitmap("crateLid", Painter::roundedRect(116, 16, 4, 0x8C5A2E));
+    library.addBitmap("crateKey", HarbourArt::keyIcon(40));
+    const auto lid = [](double degrees) { return turned(degrees, 2, 14, -56, -80); };
+    exportClip(library, clip("Crate_Closed", 1, false,
+                             {glow(1, 1.3, 0, -50), bitmap("crateBody", steady(1, at(-55, -80))),
+                              bitmap("crateLid", steady(1, lid(0)))}));
+    constexpr int crateFrames = 8;
+    exportClip(library, clip("Crate_Open", crateFrames, true,
+                             {glow(crateFrames, 1.3, 0, -50), bitmap("crateBody", steady(crateFrames, at(-55, -80))),
+                              bitmap("crateKey", perFrame(crateFrames, [](int f) { return at(-20, -90 - 6.0 * f); })),
+                              bitmap("crateLid", perFrame(crateFrames, [&](int f) { return lid(-115 * eased(f, crateFrames)); }))}));
+    exportClip(library, clip("Crate_Empty", 1, false,
+                             {bitmap("crateBody", steady(1, at(-55, -80))), bitmap("crateLid", steady(1, lid(-115)))}));
+
+    // The stairs up to the ring, and a climber going up or down them.
+    library.addBitmap("stairs", HarbourArt::steps(60, 160, 8));
+    library.addBitmap("climber", HarbourArt::figure(20, 40));
+    static constexpr int climbFrames = 6;
+    exportClip(library, clip("Stairs_Still", 1, false, {glow(1, 1.2, 0, -40), bitmap("stairs", steady(1, at(-30, -160)))}));
+    const auto stairsClimb = [&](const std::string& name, bool up) {
+        exportClip(library, clip(name, climbFrames, true,
+                                 {bitmap("stairs", steady(climbFrames, at(-30, -160))),
+                                  bitmap("climber", perFrame(climbFrames, [up](int f) {
+                                             const double t = eased(f, climbFrames);
+                                             return at(-10, -40 - 160 * (up ? t : 1 - t));
+                                         }))}));
+    };
+    stairsClimb("Stairs_Climb", true);
+    stairsClimb("Stairs_Down", false);
+
+    // The ladder to the tower wall.
+    library.addBitmap("ladder", HarbourArt::ladder(40, 360));
+    exportClip(library, clip("Ladder_Still", 1, false, {glow(1, 1.2, 0, -40), bitmap("ladder", steady(1, at(-20, -360)))}));
+    const auto ladderClimb = [&](const std::string& name, bool up) {
+        exportClip(library, clip(name, climbFrames, true,
+                                 {bitmap("ladder", steady(climbFrames, at(-20, -360))),
+                                  bitmap("climber", perFrame(climbFrames, [up](int f) {
+                                             const double t = eased(f, climbFrames);
+                                             return at(-10 + 25 * (up ? t : 1 - t), -40 - 40 * (up ? t : 1 - t));
+                                         }))}));
+    };
+    ladderClimb("Ladder_Climb", true);
+    ladderClimb("Ladder_Down", false);
+
+    // The lever on the wall: its handle turns from up to down, away from the wall.
+    library.addBitmap("leverPlate", Painter::roundedRect(30, 70, 6, 0x5C6066));
+    library.addBitmap("leverHandle", Painter::roundedRect(8, 56, 4, 0xC0392B));
+    library.addBitmap("leverKnob", Painter::disc(14, 0x2B2D42));
+    const auto handle = [](double degrees) { return turned(degrees, 4, 52, 0, 0); };
+    exportClip(library, clip("Lever_Up", 1, false,
+                             {glow(1, 1.0, 0, -10), bitmap("leverPlate", steady(1, at(-15, -35))),
+                              bitmap("leverHandle", steady(1, handle(0))), bitmap("leverKnob", steady(1, at(-7, -7)))}));
+    constexpr int leverFrames = 6;
+    exportClip(library, clip("Lever_Pull", leverFrames, true,
+                             {bitmap("leverPlate", steady(leverFrames, at(-15, -35))),
+                              bitmap("leverHandle", perFrame(leverFrames, [&](int f) { return handle(-180 * eased(f, leverFrames)); })),
+                              bitmap("leverKnob", steady(leverFrames, at(-7, -7)))}));
+
+    // The gate: twelve frames of its bars folding aside against the left post.
+    library.addBitmap("gatePost", Painter::roundedRect(10, 214, 3, 0x2B2D42));
+    library.addBitmap("gateBars", HarbourArt::bars(60, 200));
+    const auto gate = [](int frames, const std::function<double(int)>& open) {
+        return std::vector<Child>{bitmap("gateBars", perFrame(frames, [&](int f) { return scaledAt(1 - 0.85 * open(f), 1, -30, -200); })),
+                                  bitmap("gatePost", steady(frames, at(-40, -214))),
+                                  bitmap("gatePost", steady(frames, at(30, -214)))};
+    };
+    exportClip(library, clip("Gate_Shut", 1, false, gate(1, [](int) { return 0.0; })));
+    constexpr int gateFrames = 12;
+    exportClip(library, clip("Gate_Open", gateFrames, true, gate(gateFrames, [](int f) { return eased(f, gateFrames); })));
+    exportClip(library, clip("Gate_Opened", 1, false, gate(1, [](int) { return 1.0; })));
+
+    // The signal lamp at the ring's hub, rasterised: dark, then lit with turning beams.
+    library.addBitmap("lampBase", Painter::roundedRect(24, 40, 5, 0x3D405B));
+    library.addBitmap("lampCap", Painter::roundedRect(44, 12, 5, 0x2B2D42));
+    library.addBitmap("lampGlassDark", Painter::disc(50, 0x6C7A89));
+    library.addBitmap("lampGlassLit", Painter::disc(50, 0xFFE66D));
+    library.addBitmap("lampRays", HarbourArt::rays(170, 0xFFF3B0));
+    const std::vector<Child> lampHousing = {bitmap("lampBase", steady(1, at(-12, 22))), bitmap("lampCap", steady(1, at(-22, -34)))};
+    std::vector<Child> dark = lampHousing;
+    dark.push_back(bitmap("lampGlassDark", steady(1, at(-25, -25))));
+    exportClip(library, clip("Lamp_Dark_bmp", 1, false, dark));
+    constexpr int lampFrames = 8;
+    std::vector<Child> lit = {glow(lampFrames, 1.4, 0, 0),
+                              bitmap("lampRays", perFrame(lampFrames, [](int f) { return turned(7.5 * (f - 1), 85, 85, 0, 0); }))};
+    for (auto part : lampHousing) {
+        part.placements.front().lastFrame = lampFrames;
+        lit.push_back(std::move(part));
+    }
+    lit.push_back(bitmap("lampGlassLit", steady(lampFrames, at(-25, -25))));
+    exportClip(library, clip("Lamp_Lit_bmp", lampFrames, false, lit));
+
+    // The flagpole, rasterised: bare, the flag going up, the flag flying.
+    library.addBitmap("pole", Painter::roundedRect(8, 260, 4, 0x6D4C3D));
+    library.addBitmap("poleKnob", Painter::disc(14, 0xE9C46A));
+    static constexpr double pennant[] = {0, 0, 70, 20, 0, 40};
+    library.addBitmap("flagCloth", HarbourArt::polygon(70, 40, pennant, 3, 0xE63946));
+    const auto pole = [](int frames) {
+        return std::vector<Child>{bitmap("pole", steady(frames, at(-4, -260))), bitmap("poleKnob", steady(frames, at(-7, -268)))};
+    };
+    exportClip(library, clip("Flagpole_Bare_bmp", 1, false, pole(1)));
+    constexpr int raiseFrames = 10;
+    auto raising = pole(raiseFrames);
+    raising.push_back(bitmap("flagCloth", perFrame(raiseFrames, [](int f) { return scaledAt(0.4 + 0.6 * eased(f, raiseFrames), 1, 4, -60 - 195 * eased(f, raiseFrames)); })));
+    exportClip(library, clip("Flagpole_Raise_bmp", raiseFrames, true, raising));
+    constexpr int flyFrames = 8;
+    auto flying = pole(flyFrames);
+    flying.push_back(bitmap("flagCloth", perFrame(flyFrames, [](int f) { return scaledAt(0.85 + 0.15 * std::cos(2 * M_PI * (f - 1) / flyFrames), 1, 4, -255); })));
+    exportClip(library, clip("Flagpole_Flying_bmp", flyFrames, false, flying));
+
+    // Confetti over the cheering keeper (a clip layer of a composite animation).
+    constexpr int confettiFrames = 6;
+    const std::uint32_t colours[] = {0xE63946, 0xFFE66D, 0x2A9D8F, 0x457B9D, 0xF4A261};
+    std::vector<Child> confetti;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "confetti" + std::to_string(i);
+        library.addBitmap(name, Painter::disc(8, colours[i]));
+        confetti.push_back(bitmap(name, perFrame(confettiFrames, [i](int f) {
+                                      return at(-50 + 25 * i + 6 * std::sin(f + i), -20 + 9 * ((f + 2 * i) % confettiFrames));
+                                  })));
+    }
+    exportClip(library, clip("Confetti", confettiFrames, false, confetti));
+
+    return save(library, output_ / "levels" / "harbour" / "harbour.swf", error);
+}
+
+bool HarbourContent::writeHarbourParts(std::string& error) {
+    LibraryWriter library;
+    library.addBitmap("gullBody", HarbourArt::ellipse(54, 24, 0xF5F5F5));
+    library.addBitmap("gullHead", Painter::disc(18, 0xFAFAFA));
+    static constexpr double beak[] = {0, 0, 12, 4, 0, 8};
+    library.addBitmap("gullBeak", HarbourArt::polygon(12, 8, beak, 3, 0xF4A261));
+    library.addBitmap("gullWing", HarbourArt::ellipse(44, 14, 0x9AA5B1));
+    library.addBitmap("gullHalo", Painter::halo(96, 0xFFE66D));
+    library.addBitmap("keeperHat", Painter::roundedRect(44, 18, 7, 0x1D3557));
+    library.addBitmap("keeperBrim", Painter::roundedRect(54, 6, 3, 0x14213D));
+    library.addBitmap("droplet", Painter::disc(8, 0x8ECAE6));
+
+    // A part's origin is the point its composite animations move and turn it about.
+    exportClip(library, clip("gull_body", 1, false,
+                             {bitmap("gullBody", steady(1, at(-27, -12))), bitmap("gullHead", steady(1, at(16, -22))),
+                              bitmap("gullBeak", steady(1, at(33, -16)))}));
+    exportClip(library, clip("gull_wing", 1, false, {bitmap("gullWing", steady(1, at(-4, -7)))}));
+    exportClip(library, clip("gull_body_Glow", 1, false, {bitmap("gullHalo", steady(1, at(-48, -48)))}));
+    exportClip(library, clip("keeper_hat", 1, false,
+                             {bitmap("keeperHat", steady(1, at(-22, -14))), bitmap("keeperBrim", steady(1, at(-20, 2)))}));
+    constexpr int splashFrames = 5;
+    std::vector<Child> splash;
+    for (int i = 0; i < 4; ++i) {
+        const double direction = i - 1.5;
+        splash.push_back(bitmap("droplet", perFrame(splashFrames, [direction](int f) {
+                                    return at(-4 + 9 * direction * f, -4 - 14 * f + 3 * f * f);
+                                }, [](int f) { return 1.0 - 0.15 * (f - 1); })));
+    }
+    exportClip(library, clip("splash_bmp", splashFrames, false, splash));
+
+    if (!save(library, output_ / "levels" / "harbour" / "parts.swf", error)) return false;
+    return writeText("levels/harbour/parts", joined({"gull_body", "gull_wing", "gull_body_Glow", "keeper_hat", "splash_bmp"}), error);
+}
+
+bool HarbourContent::writePlaceLibrary(std::string& error) {
+    LibraryWriter library;
+    addGlowSymbol(library);
+
+    // The boat of both scenes: it bobs at its mooring, or sails off to the left with
+    // the camera following its camera point.
+    static constexpr double hull[] = {0, 0, 220, 0, 190, 56, 30, 56};
+    static constexpr double sail[] = {0, 0, 0, 120, 90, 120};
+    library.addBitmap("hull", HarbourArt::polygon(220, 56, hull, 4, 0x7F4F24));
+    library.addBitmap("mast", Painter::roundedRect(6, 160, 3, 0x4A3222));
+    library.addBitmap("sail", HarbourArt::polygon(90, 120, sail, 3, 0xF1FAEE));
+    const auto boat = [](int frames, const std::function<double(int)>& dx, const std::function<double(int)>& dy) {
+        return std::vector<Child>{
+            bitmap("mast", perFrame(frames, [&](int f) { return at(-3 + dx(f), -206 + dy(f)); })),
+            bitmap("sail", perFrame(frames, [&](int f) { return at(4 + dx(f), -190 + dy(f)); })),
+            bitmap("hull", perFrame(frames, [&](int f) { return at(-110 + dx(f), -56 + dy(f)); }))};
+    };
+    constexpr int bobFrames = 4;
+    auto moored = boat(bobFrames, [](int) { return 0.0; }, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
+    moored.insert(moored.begin(), glow(bobFrames, 2.0, 0, -90));
+    exportClip(library, clip("Boat_Moored", bobFrames, false, moored));
+    constexpr int sailFrames = 16;
+    const auto sailX = [](int f) { return -420 * eased(f, sailFrames); };
+    auto sailing = boat(sailFrames, sailX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
+    sailing.push_back(cameraPoint(perFrame(sailFrames, [&](int f) { return at(sailX(f), -90); })));
+    exportClip(library, clip("Boat_Sail", sailFrames, true, sailing));
+
+    // The inventory icons of the place.
+    const std::pair<const char*, platform::io::PixelBuffer> icons[] = {
+        {"ropeIcon", HarbourArt::ropeIcon(64)},     {"keyIcon", HarbourArt::keyIcon(64)},
+        {"ticketIcon", HarbourArt::ticketIcon(64)}, {"flagIcon", HarbourArt::flagIcon(64)},
+        {"medalIcon", HarbourArt::medalIcon(64)},
+    };
+    for (const auto& [name, image] : icons) {
+        const std::string picture = std::string(name) + "Picture";
+        library.addBitmap(picture, image);
+        exportClip(library, clip(name, 1, false, {bitmap(picture, steady(1, at(-32, -32)))}));
+    }
+
+    return save(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
+}
+
+bool HarbourContent::writePlaceParts(std::string& error) {
+    LibraryWriter library;
+    library.addBitmap("crabShell", HarbourArt::ellipse(50, 28, 0xD9480F));
+    library.addBitmap("crabEye", Painter::disc(7, 0x1B1B1B));
+    library.addBitmap("crabClaw", Painter::disc(18, 0xE85D04));
+    library.addBitmap("crabLeg", Painter::roundedRect(6, 18, 3, 0x9D0208));
+    exportClip(library, clip("crab_body", 1, false,
+                             {bitmap("crabShell", steady(1, at(-25, -14))), bitmap("crabEye", steady(1, at(-12, -19))),
+                              bitmap("crabEye", steady(1, at(5, -19)))}));
+    exportClip(library, clip("crab_claw", 1, false, {bitmap("crabClaw", steady(1, at(-9, -9)))}));
+    exportClip(library, clip("crab_leg", 1, false, {bitmap("crabLeg", steady(1, at(-3, 0)))}));
+
+    if (!save(library, output_ / "levels" / "harbour" / "harbourParts.swf", error)) return false;
+    return writeText("levels/harbour/harbourParts", joined({"crab_body", "crab_claw", "crab_leg"}), error);
+}
+
+bool HarbourContent::writeDockLibrary(std::string& error) {
+    LibraryWriter library;
+    addGlowSymbol(library);
+    library.addBitmap("dockBackground", HarbourArt::dockBackground(kSceneWidth, kSceneHeight));
+    exportClip(library, clip("Background", 1, false, {bitmap("dockBackground", steady(1, at(0, 0)))}));
+
+    // The chest, rasterised: its lid opens on a flag and a medal.
+    library.addBitmap("chestBody", HarbourArt::planks(100, 56, 0x8C5A2E));
+    library.addBitmap("chestLid", Painter::roundedRect(104, 26, 10, 0x6F4518));
+    library.addBitmap("chestLock", Painter::disc(14, 0xE9C46A));
+    library.addBitmap("chestFlag", HarbourArt::flagIcon(44));
+    library.addBitmap("chestMedal", HarbourArt::medalIcon(40));
+    const auto lid = [](double degrees) { return turned(degrees, 2, 24, -52, -56); };
+    exportClip(library, clip("Chest_Locked_bmp", 1, false,
+                             {glow(1, 1.2, 0, -40), bitmap("chestBody", steady(1, at(-50, -56))),
+                              bitmap("chestLid", steady(1, lid(0))), bitmap("chestLock", steady(1, at(-7, -60)))}));
+    constexpr int chestFrames = 8;
+    exportClip(library, clip("Chest_Open_bmp", chestFrames, true,
+                             {bitmap("chestBody", steady(chestFrames, at(-50, -56))),
+                              bitmap("chestFlag", perFrame(chestFrames, [](int f) { return at(-40, -50 - 8.0 * f); })),
+                              bitmap("chestMedal", perFrame(chestFrames, [](int f) { return at(0, -46 - 7.0 * f); })),
+                              bitmap("chestLid", perFrame(chestFrames, [&](int f) { return lid(-110 * eased(f, chestFrames)); }))}));
+    exportClip(library, clip("Chest_Empty_bmp", 1, false,
+                             {bitmap("chestBody", steady(1, at(-50, -56))), bitmap("chestLid", steady(1, lid(-110)))}));
+
+    return save(library, output_ / "levels" / "harbourDock" / "dock.swf", error);
+}
+
+bool HarbourContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {
+    const auto path = output_ / gamePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tools::content
