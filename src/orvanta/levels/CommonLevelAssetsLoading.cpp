@@ -1,0 +1,60 @@
+#include "orvanta/levels/CommonLevelAssetsLoading.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/loader/GroupLoaderItem.h"
+#include "com/kovra/loader/GroupLoading.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/sound/SoundsData.h"
+#include "platform/io/XmlDocument.h"
+
+namespace orvanta::levels {
+
+using com::kovra::loader::GroupLoaderItem;
+using data::MainData;
+
+namespace {
+// The last component of a file's path, extension included.
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+}  // namespace
+
+CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBack, const std::string& stateId) {
+    const auto& level = MainData::levelData;
+    if (level == nullptr) {
+        com::kovra::errors::throwError("no level to load for " + stateId);
+        return;
+    }
+    const bool firstSceneOfPlace = MainData::inventoryData == nullptr;
+    if (const auto document = MainData::loadXml(level->path + "lev")) level->parseData(document->root());
+
+    std::vector<GroupLoaderItem> items;
+    const auto& files = level->filesData();
+    const auto add = [&](const std::string& prefix, const std::string& name) {
+        items.emplace_back(prefix + "_" + fileName(name), level->path + name, true, true);
+    };
+    if (files != nullptr) {
+        for (const std::string& name : files->assetsFiles) add(stateId, name);
+        if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
+    }
+    if (firstSceneOfPlace) {
+        MainData::inventoryData =
+            MainData::loadInventoryData(level->path + (files != nullptr ? files->inventoryData : std::string()));
+        if (files != nullptr) {
+            for (const std::string& name : files->commonAssetsFiles) add("commons", name);
+            if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
+            if (!files->soundCommons.empty()) {
+                MainData::soundsLevelData = MainData::loadSoundsData(level->path + files->soundCommons);
+            }
+        }
+    }
+    level->soundsData = MainData::loadSoundsData(level->path + "soundData");
+
+    com::kovra::loader::GroupLoading(items, std::move(callBack), stateId, true);
+}
+
+}  // namespace orvanta::levels
