@@ -10,6 +10,10 @@ class AnimatedBitmap;
 class CompostView;
 }  // namespace com::kovra::bitmap
 
+namespace com::kovra::view {
+class CameraController;
+}
+
 namespace platform::display {
 class DisplayObject;
 }
@@ -42,7 +46,7 @@ public:
     // The view shown, or null.
     IView* view() const { return view_; }
     // The shown view as a display object, or null.
-    std::shared_ptr<platform::display::DisplayObject> viewObject() const;
+    std::shared_ptr<platform::display::DisplayObject> viewObject() const { return viewObject_; }
     bool hasView() const { return hasView_; }
     // Puts the shown view at the entity's position and angle.
     virtual void positionUpdate();
@@ -73,8 +77,18 @@ public:
     const std::string& animation() const { return animation_; }
 
 private:
+    // The reused view object of a view kind, or null for a kind the data should not give.
+    std::shared_ptr<platform::display::DisplayObject> viewObjectOfKind(int kind, IView*& view) const;
+    // Whether the view found the animation it was just given.
+    bool hasShownAnimation(int kind, const std::string& animation) const;
+    // The current state's animation name; empty when it has none.
+    std::string stateAnimation() const;
+    int stateLayer() const;
+    std::shared_ptr<com::kovra::view::CameraController> camera() const;
+
     EntityComposer& entityComposer_;
     IView* view_ = nullptr;
+    std::shared_ptr<platform::display::DisplayObject> viewObject_;
     std::shared_ptr<com::kovra::bitmap::AnimatedBitmap> animatedBitmap_;
     std::shared_ptr<EntitySprite> entitySprite_;
     std::shared_ptr<com::kovra::bitmap::CompostView> compostView_;
