@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/demo/HarbourDemoState.h"
 #include "app/demo/ShellDemoState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -26,10 +27,12 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-// The game's states, with the demo screen in the title's place until the title exists.
+// The game's states, with the demo screens in the places of those that do not exist yet.
 app::shell::GameStateTypes gameStates() {
     auto types = app::shell::Pelagrin::gameStateTypes();
     if (!types.enterState) types.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
+    // The demo plays the scenes of its places until the level exists.
+    if (!types.level) types.level = com::kovra::core::stateFactory<app::demo::HarbourDemoState>();
     return types;
 }
 

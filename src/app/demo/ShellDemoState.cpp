@@ -60,8 +60,11 @@ std::shared_ptr<Sprite> roundButton(double radius, std::uint32_t colour, int ico
         g.drawCircle(0, 0, 2.6 * u);
         g.beginFill(colour);
         g.drawCircle(0, 0, 1.7 * u);
-    } else {  // steps onwards
+    } else if (icon == 2) {  // steps onwards
         for (int i = 0; i < 3; ++i) g.drawRect(-2.5 * u + i * 1.8 * u, 1.5 * u - i * 1.5 * u, 1.4 * u, 1.4 * u);
+    } else {  // a flag: off to the harbour
+        g.drawRect(-1.8 * u, -2.6 * u, 0.6 * u, 5.2 * u);
+        g.drawRect(-1.2 * u, -2.6 * u, 3.2 * u, 2.2 * u);
     }
     g.endFill();
     view->addChild(graphic);
@@ -171,8 +174,8 @@ void ShellDemoState::buildLayerSquares() {
 void ShellDemoState::buildButtons() {
     const auto& root = ViewController::getInstance();
     const double radius = root->deviceHeight() * 0.07;
-    const std::uint32_t colours[3] = {0xF58231, 0x1A9E8F, 0x7B3FB4};
-    for (int id = 0; id < 3; ++id) {
+    const std::uint32_t colours[BUTTON_COUNT] = {0xF58231, 0x1A9E8F, 0x7B3FB4, 0x2E86DE};
+    for (int id = 0; id < BUTTON_COUNT; ++id) {
         auto view = roundButton(radius, colours[id], id);
         view->setX(root->deviceWidth() - radius * 1.7);
         view->setY(root->deviceHeight() - radius * 1.7 - id * radius * 2.5);
@@ -205,6 +208,9 @@ void ShellDemoState::onButton(ButtonId id) {
         case NEXT_BUTTON:
             // A fresh screen of the same kind: the shell disposes this one first.
             if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
+            break;
+        case PLAY_BUTTON:
+            if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::LEVEL, DEMO_PLACE);
             break;
     }
 }

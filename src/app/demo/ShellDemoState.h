@@ -25,7 +25,8 @@ class DemoScene;
 // The screen the program shows until the game's own title exists: the procedural demo
 // scene as the world on the background layer, a stack of squares with one square on
 // each layer of the root view (the gameplay ones move with the camera, the interface
-// ones stay), three buttons (shake the camera, change its zoom, start a fresh screen)
+// ones stay), four buttons (shake the camera, change its zoom, start a fresh screen, play
+// the demo's place)
 // and a marker that glides to every tap on the world, with the camera following it.
 class ShellDemoState : public com::kovra::core::GameState {
 public:
@@ -43,7 +44,10 @@ public:
     double targetY() const { return targetY_; }
     double markerX() const;
     double markerY() const;
-    enum ButtonId { SHAKE_BUTTON, ZOOM_BUTTON, NEXT_BUTTON };
+    enum ButtonId { SHAKE_BUTTON, ZOOM_BUTTON, NEXT_BUTTON, PLAY_BUTTON };
+    static constexpr int BUTTON_COUNT = 4;
+    // The demo's place that the play button opens.
+    static constexpr const char* DEMO_PLACE = "harbour";
     const std::shared_ptr<com::kovra::ui::ScaleButton>& button(ButtonId id) const { return buttons_[id]; }
     int clicks(ButtonId id) const { return clicks_[id]; }
     const std::shared_ptr<DemoScene>& scene() const { return scene_; }
@@ -65,8 +69,8 @@ private:
     std::shared_ptr<platform::display::DisplayObject> world_;
     std::shared_ptr<platform::display::Sprite> marker_;
     std::shared_ptr<FollowedPoint> followed_;
-    std::array<std::shared_ptr<com::kovra::ui::ScaleButton>, 3> buttons_;
-    std::array<int, 3> clicks_{};
+    std::array<std::shared_ptr<com::kovra::ui::ScaleButton>, BUTTON_COUNT> buttons_;
+    std::array<int, BUTTON_COUNT> clicks_{};
     std::vector<std::pair<std::shared_ptr<platform::display::DisplayObject>, int>> views_;
     platform::core::ListenerKey gameplayKey_ = platform::core::ListenerKey::make();
     double targetX_ = 0;

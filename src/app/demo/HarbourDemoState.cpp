@@ -1,0 +1,223 @@
+#include "app/demo/HarbourDemoState.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/demo/DemoHero.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/input/MouseInput.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/memory/ObjectPools.h"
+#include "com/kovra/utils/FileUtils.h"
+#include "com/kovra/view/CameraController.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/levels/CommonLevelAssetsLoading.h"
+#include "orvanta/levels/background/TerrainData.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Convert.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Point.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/XmlDocument.h"
+
+namespace app::demo {
+
+using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::input::MouseInput;
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::view::ViewController;
+using orvanta::data::MainData;
+using orvanta::levels::AppCommunicationHelper;
+using orvanta::levels::entities::EntitiesController;
+using orvanta::levels::entities::components::EntityComposer;
+using orvanta::levels::entities::persistent::hero::IHero;
+using orvanta::levels::status::LevelStatus;
+
+namespace {
+// The common hero parts, which the composite characters of the scenes are drawn from.
+// The start-up of the game will keep them for the whole run; the demo loads them once.
+constexpr const char* COMMON_PARTS_ID = "commonParts";
+constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
+constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
+constexpr int HERO_START = 683;
+// How long "LevelCompleted" stays on screen before the title comes back.
+constexpr int COMPLETION_FRAMES = 90;
+
+// The names of a comma-separated list file of the application folder.
+std::vector<std::string> readList(const std::string& path) {
+    const auto text = com::kovra::utils::FileUtils::loadData(path);
+    if (!text) return {};
+    std::vector<std::string> names;
+    for (auto& name : platform::core::Convert::split(*text, ",")) {
+        if (!name.empty()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string fileName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+HarbourDemoState::HarbourDemoState(const std::string& name) : GameState(name), hero_(std::make_shared<DemoHero>()) {}
+
+HarbourDemoState::~HarbourDemoState() { MouseInput::getInstance().unsubscribeDown(gameplayKey_); }
+
+void HarbourDemoState::init() {
+    com::kovra::memory::ObjectPools::init();
+    if (com::kovra::memory::ObjectPools::EntityPool.size() == 0) EntityComposer::initPool();
+    if (AssetsLibrary::getInstance().isLoaded(COMMON_PARTS_ID)) {
+        onCommonParts();
+        return;
+    }
+    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, COMMON_PARTS_FILE, [this] { onCommonParts(); }, false);
+}
+
+void HarbourDemoState::onCommonParts() {
+    if (hasDisposedState == nullptr) return;
+    static bool rasterised = false;
+    if (!rasterised) {
+        rasterised = true;
+        const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
+        std::vector<std::string> parts;
+        for (auto& name : list ? readList(list->string()) : std::vector<std::string>{}) {
+            if (name.find("_bmp") == std::string::npos) parts.push_back(std::move(name));
+        }
+        BitmapLibrary::getInstance().addCommonParts(parts);
+    }
+    MainData::levelData = std::make_shared<orvanta::data::LevelData>(id_);
+    AppCommunicationHelper::currentState = id_;
+    orvanta::levels::CommonLevelAssetsLoading([this] { onAssetsLoaded(); }, id_);
+}
+
+void HarbourDemoState::rasteriseArt() {
+    const auto& level = MainData::levelData;
+    const auto& files = level->filesData();
+    auto& bitmaps = BitmapLibrary::getInstance();
+    if (files != nullptr) {
+        if (!files->parts.empty()) bitmaps.addStateParts(readList(level->path + files->parts));
+        // The place's parts stay for its other scenes.
+        if (!files->partsCommons.empty()) bitmaps.addLevelParts(readList(level->path + files->partsCommons));
+        if (!files->animations.empty()) {
+            if (const auto document = MainData::loadXml(level->path + files->animations)) {
+                orvanta::data::entity::compostView::CompostViewsData::getInstance().addStateAnimations(
+                    document->root());
+            }
+        }
+        for (const std::string& name : files->assetsFiles) ownLibraries_.push_back(id_ + "_" + fileName(name));
+    }
+    bitmaps.addStateAnimations(level->bitmapAnimations);
+}
+
+void HarbourDemoState::onAssetsLoaded() {
+    if (hasDisposedState == nullptr) return;
+    rasteriseArt();
+    if (const auto background = AssetsLibrary::getInstance().getAsset("Background")) {
+        addView(background, ViewController::BACKGROUND_LAYER);
+    }
+    orvanta::levels::background::TerrainData::getInstance().readGround();
+    auto& inventory = *LevelStatus::getInstance().inventory;
+    if (!inventory.isInventoryInitialized()) inventory.init();
+    if (AppCommunicationHelper::enterLevel.empty()) AppCommunicationHelper::enterLevel = id_;
+
+    controller_ = EntitiesController::create();
+    addComponent(controller_);
+    controller_->hasCompleted->add([this](const std::string& event) { onCompleted(event); });
+    hero_->hasEvent.add(controller_.get(), &EntitiesController::onHeroEvent);
+    IHero::setInstance(hero_);
+    hero_->start(0, HERO_START);
+    controller_->init();
+
+    if (const auto& camera = ViewController::getInstance()->cameraController()) {
+        camera->setZoom(std::isfinite(AppCommunicationHelper::zoom) ? AppCommunicationHelper::zoom : 1);
+        camera->cameraVariation = 0;
+        hero_->setAsCameraReference();
+        camera->on();
+    }
+    MouseInput::getInstance().subscribeDown(gameplayKey_, [this] { onGameplayDown(); });
+}
+
+void HarbourDemoState::onCompleted(const std::string& event) {
+    if (!outcome_.empty()) return;
+    outcome_ = event;
+    if (event == EntityComposer::LEVEL_COMPLETED_EVENT) {
+        // No completion panel yet: the scene holds for a moment, then the title returns.
+        framesSinceCompletion_ = 0;
+        if (controller_ != nullptr) controller_->setPause(true);
+        return;
+    }
+    // Another scene of the place: this one is remembered as it stands.
+    leavesPlace_ = false;
+    LevelStatus::getInstance().previousLevel = id_;
+    if (controller_ != nullptr) LevelStatus::getInstance().storeLevel(controller_->entities());
+    if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::LEVEL, event);
+}
+
+void HarbourDemoState::onGameplayDown() {
+    const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);
+    if (background == nullptr || controller_ == nullptr) return;
+    const platform::display::Point point = background->globalToLocal(MouseInput::getInstance().touchOnStage());
+    hero_->onTap(point.x, point.y);
+}
+
+void HarbourDemoState::update() {
+    if (controller_ == nullptr) return;
+    hero_->update();
+    if (framesSinceCompletion_ >= 0 && ++framesSinceCompletion_ == COMPLETION_FRAMES && hasFinished) {
+        hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
+    }
+}
+
+void HarbourDemoState::addView(const std::shared_ptr<platform::display::DisplayObject>& view, int layerId) {
+    ViewController::getInstance()->addView(view, layerId);
+    views_.emplace_back(view, layerId);
+}
+
+void HarbourDemoState::clearStateAssets() {
+    auto& assets = AssetsLibrary::getInstance();
+    if (leavesPlace_) {
+        GameState::clearStateAssets();
+        BitmapLibrary::getInstance().clearAllLevelAnimations();
+    } else {
+        for (const std::string& id : ownLibraries_) assets.disposeLibraryById(id);
+        BitmapLibrary::getInstance().clearAllStateAnimations();
+    }
+    orvanta::data::entity::compostView::CompostViewsData::getInstance().clearStateAnimations();
+}
+
+void HarbourDemoState::dispose() {
+    if (hasDisposedState == nullptr) return;
+    MouseInput::getInstance().unsubscribeDown(gameplayKey_);
+    if (controller_ != nullptr) {
+        controller_->setPause(true);
+        hero_->hasEvent.removeAll();
+        hero_->stop();
+        if (IHero::getInstance() == hero_) IHero::setInstance(nullptr);
+        if (const auto& camera = ViewController::getInstance()->cameraController()) {
+            if (camera->reference() == hero_) camera->changeCameraReference(nullptr);
+        }
+    }
+    for (const auto& [view, layer] : views_) ViewController::getInstance()->removeView(view.get(), layer);
+    views_.clear();
+    if (leavesPlace_) {
+        LevelStatus::getInstance().clear();
+        MainData::inventoryData = nullptr;
+        AppCommunicationHelper::enterLevel.clear();
+    }
+    // The entities go back to the pool with the component tree.
+    GameState::dispose();
+    controller_ = nullptr;
+}
+
+}  // namespace app::demo
