@@ -1,5 +1,9 @@
 #pragma once
 
+namespace orvanta::data::entity {
+class ColliderData;
+}
+
 namespace orvanta::levels::entities::components {
 
 class EntityComposer;
@@ -17,9 +21,13 @@ public:
     virtual void setColliderToColliderGround();
     // Takes the entity's stretch away when the current state has a collider record.
     virtual void clearCollider();
+    // Clears the collider and forgets the entity: the component does nothing after.
     virtual void dispose();
 
 private:
+    // The current state's collider record; null without entity, state or record.
+    const data::entity::ColliderData* currentCollider() const;
+
     EntityComposer* entityComposer_;
 };
 
