@@ -2,9 +2,16 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/display/Matrix.h"
+#include "platform/io/Amf3Encoder.h"
+#include "platform/io/AmfValue.h"
+#include "platform/io/ZlibCodec.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/HarbourContent.h"
 #include "tools/content/Painter.h"
@@ -15,6 +22,7 @@ using platform::display::Matrix;
 using platform::display::Timeline;
 using platform::library::LibraryWriter;
 using Child = LibraryWriter::Child;
+using platform::io::AmfValue;
 
 namespace {
 
@@ -47,6 +55,14 @@ Matrix rotatedAbout(double degrees, double pivotX, double pivotY, double x, doub
     return m;
 }
 
+AmfValue groundPoint(double x, double y) { return AmfValue::anonymous({{"x", x}, {"y", y}}); }
+
+AmfValue list(std::vector<AmfValue> items) {
+    auto array = std::make_shared<AmfValue::Array>();
+    array->dense = std::move(items);
+    return AmfValue(std::move(array));
+}
+
 }  // namespace
 
 DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sources)
@@ -54,7 +70,7 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
-           copyDataFiles(error);
+           copyDataFiles(error) && writeHarbourGround(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {
@@ -174,6 +190,52 @@ bool DemoContent::writeCommonParts(std::string& error) {
     }
     return writeText("commons/parts",
                      "hero_head,hero_body,hero_arm,hero_leg,hero_foot,hero_hand,hero_eye,heroMarker_bmp", error);
+}
+
+bool DemoContent::writeHarbourGround(std::string& error) {
+    // The quay: a floor at y 600 across the whole scene, keyed by x.
+    auto quay = std::make_shared<AmfValue::Dictionary>();
+    for (int x = 0; x <= 1365; ++x) quay->entries.emplace_back(AmfValue(x), groundPoint(x, 600));
+    // The harbour wall, keyed by y; its keys are decimal text, the other form ground files use.
+    auto wall = std::make_shared<AmfValue::Dictionary>();
+    for (int y = 250; y <= 600; ++y) wall->entries.emplace_back(AmfValue(std::to_string(y)), groundPoint(1250, y));
+    // The capstan, walked round by angle in whole degrees.
+    constexpr double capstanX = 650;
+    constexpr double capstanY = 330;
+    constexpr double capstanRadius = 110;
+    auto capstan = std::make_shared<AmfValue::Dictionary>();
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const double radians = degrees * M_PI / 180.0;
+        capstan->entries.emplace_back(AmfValue(degrees), groundPoint(capstanX + capstanRadius * std::cos(radians),
+                                                                     capstanY + capstanRadius * std::sin(radians)));
+    }
+    const AmfValue ground = AmfValue::anonymous({
+        {"ground", list({AmfValue(quay), AmfValue(wall), AmfValue(capstan)})},
+        {"center", list({groundPoint(0, 0), groundPoint(0, 0), groundPoint(capstanX, capstanY)})},
+        {"type", list({AmfValue(1), AmfValue(2), AmfValue(0)})},
+    });
+
+    // The dock has the quay alone.
+    const AmfValue dock = AmfValue::anonymous({
+        {"ground", list({AmfValue(quay)})},
+        {"center", list({groundPoint(0, 0)})},
+        {"type", list({AmfValue(1)})},
+    });
+    return writeGround("harbour", ground, error) && writeGround("harbourDock", dock, error);
+}
+
+bool DemoContent::writeGround(const std::string& scene, const AmfValue& ground, std::string& error) {
+    const auto amf = platform::io::Amf3Encoder::encode(ground, &error);
+    const auto packed = amf ? platform::io::ZlibCodec::deflate(*amf, 9, &error) : std::nullopt;
+    const auto path = output_ / "levels" / scene / "ground";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (packed) file.write(reinterpret_cast<const char*>(packed->data()), static_cast<std::streamsize>(packed->size()));
+    if (!packed || !file) {
+        error = "could not write " + path.string() + (error.empty() ? "" : ": " + error);
+        return false;
+    }
+    return true;
 }
 
 bool DemoContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <string>
 
+namespace platform::io {
+class AmfValue;
+}
+
 namespace tools::content {
 
 // Writes the demo game's application folder: its resource libraries, drawn here, and
@@ -20,6 +24,10 @@ private:
     bool writeCommonParts(std::string& error);
     // Every file under the sources, at the same place in the output.
     bool copyDataFiles(std::string& error);
+    // The ground lines of the scenes of the place "harbour", in the game's ground file form.
+    bool writeHarbourGround(std::string& error);
+    // One scene's ground file: the value in AMF3, deflated.
+    bool writeGround(const std::string& scene, const platform::io::AmfValue& ground, std::string& error);
     bool writeText(const std::string& gamePath, const std::string& text, std::string& error);
 
     std::filesystem::path output_;
