@@ -196,7 +196,7 @@ bool TerrainData::takeApart(const AmfValue& value, std::string& why) {
         return false;
     }
     if (lines->size() > MAX_GROUND_LINES) {
-        why = std::to_string(lines->size()) + " lines";
+        why = std::to_string(lines->size()) + " lines, more than " + std::to_string(MAX_GROUND_LINES);
         return false;
     }
     // A file without centres has only straight lines.

@@ -307,7 +307,8 @@ TEST(TerrainDataTest, ABrokenFileIsReportedAndLeavesNoGround) {
                                   {"center", valueBytes(Amf3Bytes().array(1).object().name("x").integer(1).end())},
                                   {"type", valueBytes(Amf3Bytes().array(1).integer(0))}})),
          malformed + "centre of line 0 has no numeric x and y"},
-        {"too many lines", storedZlib(groundObject({{"ground", manyNulls.bytes()}, {"type", floorType}})), malformed},
+        {"too many lines", storedZlib(groundObject({{"ground", manyNulls.bytes()}, {"type", floorType}})),
+         malformed + "1025 lines, more than 1024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
