@@ -72,7 +72,7 @@ TEST(ShellDemoStateTest, ButtonsLayersAndTheFollowingCameraWorkOnTheHeadlessHost
     auto fresh = std::dynamic_pointer_cast<ShellDemoState>(application->currentGameState());
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(old.expired());
-    EXPECT_EQ(root->layer(ViewController::UI_LAYER)->numChildren(), 4) << "one square and three buttons, not six";
+    EXPECT_EQ(root->layer(ViewController::UI_LAYER)->numChildren(), 5) << "one square and four buttons, not ten";
 
     fresh->dispose();
 }
