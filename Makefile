@@ -4,7 +4,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-sanitize
 TYPE       ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
-FRAMES     ?= 240
+FRAMES     ?= 1800
 SHOTS      ?= out/screenshots
 
 .PHONY: all deps configure build run test test-sanitize bench clean

@@ -11,7 +11,7 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     std::string applicationFolder;  // empty: the demo game built with the project
-    int frames = 240;
+    int frames = 1800;
     bool framesGiven = false;  // a window runs until it is closed unless a count is given
     std::string device = "phone";
     std::string language = "en";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/demo/DemoTour.h"
 #include "app/demo/HarbourDemoState.h"
 #include "app/demo/ShellDemoState.h"
 #include "app/shell/DeviceProfile.h"
@@ -51,21 +52,16 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     platform::host::HeadlessHost host(settings);
     const auto application = startApplication(host.stage());
 
+    auto tour = app::demo::DemoTour::harbour();
     const bool shots = !options.screenshotFolder.empty();
     if (shots) std::filesystem::create_directories(options.screenshotFolder);
     for (int frame = 1; frame <= options.frames; ++frame) {
         host.tick();
-        // A tap now and then, so that a run shows input at work: on the world, and every
-        // fourth one on the zoom button.
-        if (frame % 90 == 30) {
-            const auto state = std::dynamic_pointer_cast<app::demo::ShellDemoState>(application->currentGameState());
-            const int round = frame / 90;
-            if (state != nullptr && round % 4 == 3) {
-                const auto& view = state->button(app::demo::ShellDemoState::ZOOM_BUTTON)->view();
-                host.tap(view->x(), view->y());
-            } else {
-                host.tap(host.stage().stageWidth() * (0.2 + 0.15 * (round % 5)), host.stage().stageHeight() * 0.55);
-            }
+        // A tap on the world of the title screen, then the tour plays the harbour through.
+        if (frame == 30) {
+            host.tap(host.stage().stageWidth() * 0.3, host.stage().stageHeight() * 0.55);
+        } else if (frame > 60) {
+            tour.step(*application, host);
         }
         if (shots && (frame % options.every == 0 || frame == options.frames)) {
             const auto path = std::filesystem::path(options.screenshotFolder) / frameFileName(frame);

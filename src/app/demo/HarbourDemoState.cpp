@@ -50,6 +50,7 @@ constexpr const char* COMMON_PARTS_ID = "commonParts";
 constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
 constexpr int HERO_START = 683;
+bool commonPartsRasterised = false;
 // How long "LevelCompleted" stays on screen before the title comes back.
 constexpr int COMPLETION_FRAMES = 90;
 
@@ -77,24 +78,25 @@ HarbourDemoState::~HarbourDemoState() { MouseInput::getInstance().unsubscribeDow
 void HarbourDemoState::init() {
     com::kovra::memory::ObjectPools::init();
     if (com::kovra::memory::ObjectPools::EntityPool.size() == 0) EntityComposer::initPool();
-    if (AssetsLibrary::getInstance().isLoaded(COMMON_PARTS_ID)) {
+    if (commonPartsRasterised) {
         onCommonParts();
         return;
     }
-    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, COMMON_PARTS_FILE, [this] { onCommonParts(); }, false);
+    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, COMMON_PARTS_FILE, [this] { onCommonParts(); });
 }
 
 void HarbourDemoState::onCommonParts() {
     if (hasDisposedState == nullptr) return;
-    static bool rasterised = false;
-    if (!rasterised) {
-        rasterised = true;
+    if (!commonPartsRasterised) {
+        commonPartsRasterised = true;
         const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
         std::vector<std::string> parts;
         for (auto& name : list ? readList(list->string()) : std::vector<std::string>{}) {
             if (name.find("_bmp") == std::string::npos) parts.push_back(std::move(name));
         }
         BitmapLibrary::getInstance().addCommonParts(parts);
+        // Rasterised for the rest of the run: the library is not needed any more.
+        AssetsLibrary::getInstance().disposeLibraryById(COMMON_PARTS_ID);
     }
     MainData::levelData = std::make_shared<orvanta::data::LevelData>(id_);
     AppCommunicationHelper::currentState = id_;

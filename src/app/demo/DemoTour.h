@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace com::kovra {
+class MainApp;
+}
+namespace platform::host {
+class HeadlessHost;
+}
+
+namespace app::demo {
+
+// The headless run's player: it plays the demo through, one tap at a time, each when
+// the screen is ready for it (the title's button when the title shows; a point of the
+// scene when the hero stands still in a scene that plays).
+class DemoTour {
+public:
+    // The whole harbour: the keeper, the crate, the ladder and the lever, the boat to
+    // the dock, the chest, back, the flag, and the completion.
+    static DemoTour harbour();
+
+    // Called after every frame; taps when the next step is due.
+    void step(com::kovra::MainApp& application, platform::host::HeadlessHost& host);
+    bool finished() const { return next_ >= steps_.size(); }
+
+private:
+    struct Step {
+        // A shell button (>= 0) or a point of the scene in design units.
+        int button = -1;
+        double x = 0;
+        double y = 0;
+    };
+    // Frames to wait once the screen is ready, so that each tap shows on its own.
+    static constexpr int PAUSE_FRAMES = 20;
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int readyFrames_ = 0;
+};
+
+}  // namespace app::demo
