@@ -65,6 +65,19 @@ std::vector<std::string> readList(const std::string& path) {
     return names;
 }
 
+// A parts list names still parts and, ending in "_bmp", animations.
+struct PartsList {
+    std::vector<std::string> parts;
+    std::vector<std::string> animations;
+};
+PartsList splitParts(std::vector<std::string> names) {
+    PartsList list;
+    for (auto& name : names) {
+        (name.find("_bmp") != std::string::npos ? list.animations : list.parts).push_back(std::move(name));
+    }
+    return list;
+}
+
 std::string fileName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -90,11 +103,8 @@ void HarbourDemoState::onCommonParts() {
     if (!commonPartsRasterised) {
         commonPartsRasterised = true;
         const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
-        std::vector<std::string> parts;
-        for (auto& name : list ? readList(list->string()) : std::vector<std::string>{}) {
-            if (name.find("_bmp") == std::string::npos) parts.push_back(std::move(name));
-        }
-        BitmapLibrary::getInstance().addCommonParts(parts);
+        BitmapLibrary::getInstance().addCommonParts(
+            splitParts(list ? readList(list->string()) : std::vector<std::string>{}).parts);
         // Rasterised for the rest of the run: the library is not needed any more.
         AssetsLibrary::getInstance().disposeLibraryById(COMMON_PARTS_ID);
     }
@@ -108,9 +118,17 @@ void HarbourDemoState::rasteriseArt() {
     const auto& files = level->filesData();
     auto& bitmaps = BitmapLibrary::getInstance();
     if (files != nullptr) {
-        if (!files->parts.empty()) bitmaps.addStateParts(readList(level->path + files->parts));
+        if (!files->parts.empty()) {
+            const PartsList list = splitParts(readList(level->path + files->parts));
+            bitmaps.addStateParts(list.parts);
+            bitmaps.addStateAnimations(list.animations);
+        }
         // The place's parts stay for its other scenes.
-        if (!files->partsCommons.empty()) bitmaps.addLevelParts(readList(level->path + files->partsCommons));
+        if (!files->partsCommons.empty()) {
+            const PartsList list = splitParts(readList(level->path + files->partsCommons));
+            bitmaps.addLevelParts(list.parts);
+            bitmaps.addLevelAnimations(list.animations);
+        }
         if (!files->animations.empty()) {
             if (const auto document = MainData::loadXml(level->path + files->animations)) {
                 orvanta::data::entity::compostView::CompostViewsData::getInstance().addStateAnimations(

@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/demo/DemoHero.h"
+#include "app/demo/HarbourDemoState.h"
+#include "app/demo/ShellDemoState.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/view/CameraController.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/sound/SoundEventData.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
+
+using app::demo::HarbourDemoState;
+using app::shell::Pelagrin;
+using orvanta::levels::entities::components::EntityComposer;
+using orvanta::levels::status::LevelStatus;
+using platform::host::HeadlessHost;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class RecordingSounds : public orvanta::sound::ISoundEventPlayer {
+public:
+    Log played;
+    void soundEvent(const orvanta::data::sound::SoundEventData& event, int entityId) override {
+        played.push_back(event.id + "@" + std::to_string(entityId));
+    }
+};
+
+// The harbour place of the demo game, built from its files and played through on the
+// headless host. The entities are driven the way the hero will drive them, through the
+// controller's hero events; the demo's stand-in hero only does the walking they ask for.
+class HarbourSceneTest : public ::testing::Test {
+protected:
+    HarbourSceneTest() {
+        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+        orvanta::sound::ISoundEventPlayer::setInstance(sounds);
+        auto states = Pelagrin::gameStateTypes();
+        states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
+        states.level = com::kovra::core::stateFactory<HarbourDemoState>();
+        application = std::make_shared<Pelagrin>(states);
+        host.stage().addChild(application);
+    }
+    ~HarbourSceneTest() override {
+        if (const auto state = application->currentGameState()) state->dispose();
+        orvanta::sound::ISoundEventPlayer::setInstance(nullptr);
+    }
+
+    std::shared_ptr<HarbourDemoState> scene() const {
+        return std::dynamic_pointer_cast<HarbourDemoState>(application->currentGameState());
+    }
+    EntityComposer& entity(int id) const {
+        return *scene()->controller()->entities().at(static_cast<std::size_t>(id));
+    }
+    std::string state(int id) const { return entity(id).getCurrentState(); }
+    bool picked(const std::string& item) const { return LevelStatus::getInstance().inventory->isPicked(item); }
+    // Frames until the condition holds; false when it never did.
+    bool tickUntil(const std::function<bool()>& condition, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) return true;
+            host.tick();
+        }
+        return condition();
+    }
+    bool enterScene(const std::string& name) {
+        return tickUntil([&] { return scene() != nullptr && scene()->id() == name && scene()->isPlaying(); });
+    }
+    // The hero at the entity, then its bubble's action.
+    void act(int id) {
+        scene()->controller()->onHeroEvent(id, "Enter", 0);
+        const int action = entity(id).actionForBubble();
+        ASSERT_GE(action, 0) << entity(id).name() << " offers nothing in " << state(id);
+        scene()->controller()->onHeroEvent(id, "Bubble", action);
+    }
+
+    platform::core::ErrorCapture errors;
+    std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+    HeadlessHost host;
+    std::shared_ptr<Pelagrin> application;
+};
+
+enum Harbour { BOAT, GATE, KEEPER, CRATE, STAIRS, LAMP, GULL, FLAGPOLE, LADDER, LEVER };
+enum Dock { DOCK_BOAT, CHEST, CRAB };
+
+TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
+    application->currentGameState()->hasFinished->dispatch("level", "harbour");
+    ASSERT_TRUE(enterScene("harbour"));
+    ASSERT_EQ(scene()->controller()->numEntities(), 10);
+    for (int id : {BOAT, GATE, KEEPER, CRATE, LAMP, GULL}) {
+        EXPECT_TRUE(entity(id).viewEntity().hasView()) << entity(id).name() << " shows its animation";
+    }
+    EXPECT_EQ(state(BOAT), "Moored");
+    EXPECT_EQ(entity(BOAT).actionForBubble(), -1) << "the boat wants the logic item ready";
+
+    // The keeper: the hero walks in, the rope comes with the talk, which ends by itself.
+    act(KEEPER);
+    EXPECT_EQ(state(KEEPER), "Talking");
+    EXPECT_FALSE(picked("rope")) << "given once the hero has arrived";
+    ASSERT_TRUE(tickUntil([&] { return state(KEEPER) == "Idle"; }));
+    EXPECT_TRUE(picked("rope"));
+    EXPECT_FALSE(scene()->hero()->isInside()) << "the talk's exit point let the hero out";
+
+    // The crate: opened, it gives the key when it closes its state.
+    act(CRATE);
+    ASSERT_TRUE(tickUntil([&] { return state(CRATE) == "Empty"; }));
+    EXPECT_TRUE(picked("key"));
+
+    // The lever uses the key; the gate listens to the lever and the lamp to the gate, in
+    // that order, each at its own pace (the gate waits 8 frames, the lamp 12).
+    Log changes;
+    for (int id : {GATE, LAMP}) {
+        entity(id).hasEvent->add([&changes, this, id](int, const std::string& type, const std::string& event) {
+            if (type == "ChangeState") changes.push_back(entity(id).name() + " " + event + ", gate " + state(GATE));
+        });
+    }
+    sounds->played.clear();
+    act(LEVER);
+    EXPECT_FALSE(picked("key"));
+    ASSERT_TRUE(tickUntil([&] { return state(LAMP) == "Lit"; }));
+    // The gate's arrival in Open reaches the lamp inside that very event, before this
+    // test's own listener hears it.
+    EXPECT_EQ(changes, (Log{"gate Opening, gate Opening", "lamp Lit, gate Open", "gate Open, gate Open"}));
+    EXPECT_EQ(sounds->played.front(), "clank@9") << "the lever's frame 1";
+    EXPECT_NE(std::find(sounds->played.begin(), sounds->played.end(), "gateOpen@1"), sounds->played.end());
+    EXPECT_EQ(entity(BOAT).actionForBubble(), 0) << "rope picked and the gate open: ready holds";
+
+    // The gull flies off and is gone for good.
+    act(GULL);
+    ASSERT_TRUE(tickUntil([&] { return state(GULL) == "Dispose"; }));
+    EXPECT_FALSE(entity(GULL).viewEntity().hasView());
+
+    // The boat leads to the dock; the harbour is remembered as it was left.
+    act(BOAT);
+    ASSERT_TRUE(enterScene("harbourDock"));
+    EXPECT_EQ(LevelStatus::getInstance().previousLevel, "harbour");
+    EXPECT_TRUE(picked("ticket"));
+    EXPECT_EQ(state(DOCK_BOAT), "Arrived");
+
+    act(CHEST);
+    ASSERT_TRUE(tickUntil([&] { return state(CHEST) == "Empty"; }));
+    EXPECT_EQ(state(CRAB), "Hide") << "the crab listens to the chest";
+    EXPECT_TRUE(picked("flag"));
+    EXPECT_TRUE(picked("rope")) << "the chest keeps the rope";
+    EXPECT_EQ(LevelStatus::getInstance().inventory->extrasStored, std::vector<std::string>{"harbourMedal"});
+
+    // Back in the harbour: what was stored comes back, and the rules of the arrival win
+    // over it.
+    act(DOCK_BOAT);
+    ASSERT_TRUE(enterScene("harbour"));
+    EXPECT_EQ(state(CRATE), "Empty");
+    EXPECT_EQ(state(GATE), "Open");
+    EXPECT_EQ(state(LAMP), "Lit");
+    EXPECT_EQ(state(GULL), "Dispose");
+    EXPECT_EQ(state(BOAT), "Returned");
+    EXPECT_FALSE(picked("ticket")) << "used up by leaving the dock";
+
+    // The flag raised, the keeper cheers and the level completes; then the title is back
+    // and the place is forgotten.
+    EXPECT_TRUE(state(KEEPER) == "Thanks" || state(KEEPER) == "Idle") << state(KEEPER);
+    act(FLAGPOLE);
+    ASSERT_TRUE(tickUntil([&] { return scene()->outcome() == "LevelCompleted"; }));
+    EXPECT_EQ(state(KEEPER), "Cheer");
+    ASSERT_TRUE(tickUntil([&] { return scene() == nullptr; }));
+    EXPECT_NE(std::dynamic_pointer_cast<app::demo::ShellDemoState>(application->currentGameState()), nullptr);
+    EXPECT_EQ(LevelStatus::getInstance().previousLevel, "");
+    EXPECT_FALSE(LevelStatus::getInstance().inventory->isInventoryInitialized());
+    EXPECT_EQ(LevelStatus::getInstance().getEntityState("crate"), std::nullopt);
+
+    for (const std::string& message : errors.messages()) {
+        EXPECT_EQ(message, "library already loaded") << "only the parts of a scene played again";
+    }
+}
+
+}  // namespace
