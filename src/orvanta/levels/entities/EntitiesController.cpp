@@ -1,11 +1,14 @@
 #include "orvanta/levels/entities/EntitiesController.h"
 
+#include <set>
+
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/EntityListenEventData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/entities/EntitiesEventsController.h"
@@ -42,11 +45,31 @@ void EntitiesController::build() {
         throwError("a scene has at most " + std::to_string(MAX_ENTITIES) + " entities; " + level->level +
                    " has " + std::to_string(records) + " and plays the first " + std::to_string(MAX_ENTITIES));
     }
+    reportUnknownListenedNames(*level);
     for (int id = 0; id < records && id < MAX_ENTITIES; ++id) {
         const std::size_t before = entities_.size();
         addEntity(id);
         // Ids are list positions: without this entity the later ones would take wrong ids.
         if (entities_.size() == before) break;
+    }
+}
+
+void EntitiesController::reportUnknownListenedNames(const data::LevelData& level) {
+    std::set<std::string> names;
+    for (const auto& record : level.entities()) {
+        if (record != nullptr) names.insert(record->name());
+    }
+    // Such a record can never be met; it is listed once, and it stays harmless.
+    for (const auto& record : level.entities()) {
+        if (record == nullptr) continue;
+        for (const auto& [stateId, state] : record->states()) {
+            if (state == nullptr) continue;
+            for (const auto& listen : state->eventsToListen()) {
+                if (listen == nullptr || (listen->name && names.contains(*listen->name))) continue;
+                throwError("entity " + record->name() + " in state " + stateId + " listens to no entity: " +
+                           listen->name.value_or("null"));
+            }
+        }
     }
 }
 

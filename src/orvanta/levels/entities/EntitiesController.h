@@ -8,6 +8,10 @@
 #include "orvanta/levels/IRunningEntities.h"
 #include "platform/core/Signal.h"
 
+namespace orvanta::data {
+class LevelData;
+}
+
 namespace orvanta::levels::entities {
 
 namespace components {
@@ -58,6 +62,8 @@ protected:
 
 private:
     void build();
+    // Listen records naming an entity the scene does not have are reported.
+    void reportUnknownListenedNames(const data::LevelData& level);
 
     std::unique_ptr<EntitiesEventsController> events_;
     std::vector<std::shared_ptr<components::EntityComposer>> entities_;

@@ -114,6 +114,14 @@ TEST_F(EntitiesControllerTest, EntityEventsForTheLevelAndTheHeroAreHandledByTheC
     EXPECT_EQ(entity(1).getCurrentState(), "Moved");
 }
 
+TEST_F(EntitiesControllerTest, AListenRecordNamingNoEntityIsReportedOnceAndNeverMet) {
+    scene.setLevel("pier", {door(), listener("Lamp", "Dorr", "Open")});
+    scene.build();
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"entity Lamp in state Idle listens to no entity: Dorr"});
+    scene.controller->onHeroEvent(0, "Bubble", 0);
+    EXPECT_EQ(entity(1).getCurrentState(), "Idle");
+}
+
 TEST_F(EntitiesControllerTest, AnEntityOutOfPlayHasNoSubscriptionsAndItsDisposeIsHeard) {
     scene.setLevel("pier", {door(), entityRecord("Ghost,0,0,0,Dispose", "",
                                                  {stateRecord("Idle", {{7, "0,Moved,Door,Open"}})}),
