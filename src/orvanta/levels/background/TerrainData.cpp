@@ -225,7 +225,11 @@ bool TerrainData::takeApart(const AmfValue& value, std::string& why) {
     types.resize(std::min(types.size(), lines->size()));
     // The walking model moves by a line's type: a line of points needs a known one.
     for (std::size_t i = 0; i < grounds.size(); ++i) {
-        if (!grounds[i]) continue;
+        if (!grounds[i]) {
+            // A line number without a line has no type either, whatever the file says.
+            if (i < types.size() && (types[i] < 0 || types[i] >= INC)) types[i] = -1;
+            continue;
+        }
         if (i >= types.size() || types[i] < 0 || types[i] >= INC) {
             why = lineName(i) + " has no ground type from 0 to " + std::to_string(INC - 1);
             return false;

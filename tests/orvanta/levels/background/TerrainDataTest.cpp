@@ -386,6 +386,18 @@ TEST(TerrainDataTest, TheClosestLineIsTheOneThatCanMeasureThePointNearest) {
     }
 }
 
+TEST(TerrainDataTest, ALineNumberWithoutALineHasNoTypeWhateverTheFileSays) {
+    Terrain terrain;
+    ErrorCapture errors;
+    terrain->setCurrentGroundData(
+        ground({line(TerrainData::HORIZONTAL, 0, 3, 10), AmfValue(nullptr), AmfValue(nullptr)},
+               {TerrainData::HORIZONTAL, 48, TerrainData::VERTICAL}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(terrain->getType(0), TerrainData::HORIZONTAL);
+    EXPECT_EQ(terrain->getType(1), -1);
+    EXPECT_EQ(terrain->getType(2), TerrainData::VERTICAL);
+}
+
 TEST(TerrainDataTest, PointsFarAwayAreFarNotWrappedAround) {
     Terrain terrain;
     terrain->setCurrentGroundData(
