@@ -14,6 +14,7 @@
 #include "platform/io/ZlibCodec.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/HarbourContent.h"
+#include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
 namespace tools::content {
@@ -228,26 +229,16 @@ bool DemoContent::writeGround(const std::string& scene, const AmfValue& ground, 
     const auto amf = platform::io::Amf3Encoder::encode(ground, &error);
     const auto packed = amf ? platform::io::ZlibCodec::deflate(*amf, 9, &error) : std::nullopt;
     const auto path = output_ / "levels" / scene / "ground";
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (packed) file.write(reinterpret_cast<const char*>(packed->data()), static_cast<std::streamsize>(packed->size()));
-    if (!packed || !file) {
+    if (!packed) {
         error = "could not write " + path.string() + (error.empty() ? "" : ": " + error);
         return false;
     }
-    return true;
+    return writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(packed->data()), packed->size()),
+                           error);
 }
 
 bool DemoContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {
-    const auto path = output_ / gamePath;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
+    return writeOutputFile(output_ / gamePath, text, error);
 }
 
 }  // namespace tools::content

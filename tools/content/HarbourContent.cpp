@@ -9,6 +9,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/HarbourArt.h"
+#include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
 namespace tools::content {
@@ -389,15 +390,7 @@ bool HarbourContent::writeDockLibrary(std::string& error) {
 }
 
 bool HarbourContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {
-    const auto path = output_ / gamePath;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
+    return writeOutputFile(output_ / gamePath, text, error);
 }
 
 }  // namespace tools::content
