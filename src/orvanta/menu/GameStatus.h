@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvanta/menu/ExtraStatusData.h"
+#include "orvanta/menu/IExtrasStatus.h"
+#include "orvanta/menu/LevelStatusData.h"
+
+namespace platform::io {
+class AmfValue;
+}
+
+namespace orvanta::menu {
+
+class GameStatusDB;
+
+// The player's progress for the whole run: the level index, the status of every menu
+// entry, the collected extras and their viewed marks, the two flags, and the token
+// achievements. Every change is written when it happens: the small files "/level",
+// "/completed" and "/firstTime" of the storage folder and "status.db".
+class GameStatus : public IExtrasStatus {
+    class SingletonEnforcer {
+        friend class GameStatus;
+        SingletonEnforcer() = default;
+    };
+
+public:
+    static constexpr int NOT_COMPLETED = 0;
+    static constexpr int COMPLETED = 1;
+    static constexpr int CURRENT = 2;
+
+    // Created on first use; it registers itself as the inventory's IExtrasStatus.
+    static const std::shared_ptr<GameStatus>& getInstance();
+    // Without the token: reported ("this is a singleton") and still a working object.
+    explicit GameStatus(const SingletonEnforcer* singletonEnforcer);
+    ~GameStatus() override;
+
+    int currentShipIdx() const { return currentShipIdx_; }
+    LevelStatusData getLevelStatus(const std::string& name) const;
+    void levelCompleted(const std::string& name, int time);
+    void restartTimeCompleteLevel();
+    void completedGame();
+    void resetCompletedGame();
+    void playedFirstLevel();
+    void resetPlayedFirstLevel();
+    void resetLevels();
+    void resetExtras();
+    void loadExtras();
+    bool storeExtra(const std::string& id) override;
+    void saveExtras() override;
+    bool isExtraStored(const std::string& id) const;
+    bool isExtraViewed(const std::string& id) const;
+    void setExtraViewed(const std::string& id);
+    std::string extrasString() const;
+    void onUpdateFromGameCenter();
+    void restoreFromGameCenter();
+    void setLevelsStatus();
+    // The index of the first menu entry whose record is not completed.
+    int lastToComplete(const platform::io::AmfValue& levels) const;
+
+    bool hasNewExtras = false;
+    int lastLevelSelected = 0;
+    bool isChangingLevel = false;
+    bool hasDoneFirstTime = false;
+    bool hasCompletedGame = false;
+    int extrasFound = 0;
+
+private:
+    bool hasLoadExtras_ = false;
+    std::optional<std::map<std::string, ExtraStatusData>> extras_;
+    int extrasToView_ = 0;
+    int currentShipIdx_ = 0;
+    std::map<std::string, LevelStatusData> levels_;
+    std::unique_ptr<GameStatusDB> db_;
+    int timeCompleteLevel_ = 0;
+};
+
+}  // namespace orvanta::menu
