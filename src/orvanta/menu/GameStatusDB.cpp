@@ -1,5 +1,7 @@
 #include "orvanta/menu/GameStatusDB.h"
 
+#include "platform/io/SqliteDatabase.h"
+
 namespace orvanta::menu {
 
 GameStatusDB::GameStatusDB() = default;
