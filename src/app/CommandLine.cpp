@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "app/shell/DeviceProfile.h"
 
@@ -58,6 +59,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
             options.applicationFolder = *text;
+        } else if (option == "--storage") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (text->empty()) {
+                error = "--storage takes a folder";
+                return std::nullopt;
+            }
+            options.storageFolder = *text;
         } else if (option == "--device") {
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
@@ -92,10 +101,18 @@ std::string CommandLine::usage() {
     for (const auto& profile : shell::DeviceProfile::all()) {
         devices += (devices.empty() ? "" : "|") + profile.name;
     }
-    return "usage: pelagrin [--app DIR] [--device " + devices +
+    return "usage: pelagrin [--app DIR] [--storage DIR] [--device " + devices +
            "] [--language CODE] [--locale NAME]\n"
            "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n"
            "Opens a window when a display is there (the mouse is one finger), else runs headless.\n";
+}
+
+std::string CommandLine::defaultStorageFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && *data == '/') return std::string(data) + "/pelagrin";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/') return std::string(home) + "/.local/share/pelagrin";
+    return "pelagrin-data";
 }
 
 }  // namespace app

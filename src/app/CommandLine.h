@@ -11,6 +11,7 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     std::string applicationFolder;  // empty: the demo game built with the project
+    std::string storageFolder;      // empty: defaultStorageFolder()
     int frames = 1800;
     bool framesGiven = false;  // a window runs until it is closed unless a count is given
     std::string device = "phone";
@@ -26,6 +27,9 @@ struct CommandLine {
     // Answers nothing and fills `error` when an option is unknown or its value is bad.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
     static std::string usage();
+    // Where saved progress lives unless --storage says: $XDG_DATA_HOME/pelagrin, else
+    // $HOME/.local/share/pelagrin, else a folder "pelagrin-data" in the working folder.
+    static std::string defaultStorageFolder();
 };
 
 }  // namespace app

@@ -97,6 +97,15 @@ int main(int argc, char** argv) {
     });
     platform::io::AppFolders::setApplicationFolder(options->applicationFolder.empty() ? PELAGRIN_DEFAULT_APP
                                                                                     : options->applicationFolder);
+    const std::filesystem::path storage =
+        options->storageFolder.empty() ? app::CommandLine::defaultStorageFolder() : options->storageFolder;
+    std::error_code storageError;
+    std::filesystem::create_directories(storage, storageError);
+    // Without its folder the game keeps no progress; it says so and plays on.
+    if (storageError) {
+        platform::core::ErrorHook::report("no storage folder " + storage.string() + ": " + storageError.message());
+    }
+    platform::io::AppFolders::setStorageFolder(storage);
 
     const app::shell::DeviceProfile* profile = app::shell::DeviceProfile::find(options->device);
     if (profile == nullptr) profile = &app::shell::DeviceProfile::defaultProfile();

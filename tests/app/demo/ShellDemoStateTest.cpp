@@ -90,7 +90,8 @@ TEST(ShellDemoStateTest, TheHeadlessProgramDrawsTheSameFramesForTheSameInputs) {
         const auto shots = folder / ("run" + std::to_string(run));
         std::filesystem::remove_all(shots);
         const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --frames 100 "
-                                    "--every 100 --screenshot \"" + shots.string() + "\"";
+                                    "--every 100 --screenshot \"" + shots.string() + "\" --storage \"" +
+                                    (folder / ("storage" + std::to_string(run))).string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         frames[run] = fileBytes(shots / "frame-00100.png");
         ASSERT_FALSE(frames[run].empty());
