@@ -23,6 +23,7 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/menu/GameStatus.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
@@ -148,8 +149,12 @@ void HarbourDemoState::onAssetsLoaded() {
     }
     orvanta::levels::background::TerrainData::getInstance().readGround();
     auto& inventory = *LevelStatus::getInstance().inventory;
-    if (!inventory.isInventoryInitialized()) inventory.init();
-    if (AppCommunicationHelper::enterLevel.empty()) AppCommunicationHelper::enterLevel = id_;
+    if (!inventory.isInventoryInitialized()) {
+        // The first scene of the place.
+        inventory.init();
+        AppCommunicationHelper::enterLevel = id_;
+        orvanta::menu::GameStatus::getInstance()->restartTimeCompleteLevel();
+    }
 
     controller_ = EntitiesController::create();
     addComponent(controller_);
@@ -172,9 +177,11 @@ void HarbourDemoState::onCompleted(const std::string& event) {
     if (!outcome_.empty()) return;
     outcome_ = event;
     if (event == EntityComposer::LEVEL_COMPLETED_EVENT) {
+        LevelStatus::getInstance().inventory->saveExtras();
+        if (controller_ != nullptr) controller_->setPause(true);
+        orvanta::menu::GameStatus::getInstance()->levelCompleted(AppCommunicationHelper::enterLevel, 0);
         // No completion panel yet: the scene holds for a moment, then the title returns.
         framesSinceCompletion_ = 0;
-        if (controller_ != nullptr) controller_->setPause(true);
         return;
     }
     // Another scene of the place: this one is remembered as it stands.

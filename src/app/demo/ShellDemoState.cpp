@@ -10,6 +10,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/GameStatus.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -110,6 +111,8 @@ void ShellDemoState::init() {
     const auto& root = ViewController::getInstance();
     if (root->stage() == nullptr) return;
     initialised_ = true;
+    // The title reads the saved extras each time it is built; this screen stands in.
+    orvanta::menu::GameStatus::getInstance()->loadExtras();
     buildWorld();
     buildLayerSquares();
     buildButtons();

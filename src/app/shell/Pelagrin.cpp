@@ -9,6 +9,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/DeviceInfo.h"
 
@@ -55,8 +56,18 @@ void Pelagrin::init() {
         camera->activateCamera();
     }
     AppCommunicationHelper::version = platform::core::DeviceInfo::get().versionNumber;
+    loadCommonData();
 
     startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
+}
+
+void Pelagrin::loadCommonData() {
+    using orvanta::data::MainData;
+    const std::string root = MainData::assetsPath();
+    MainData::soundsPermanent = MainData::loadSoundsData(root + "/soundData");
+    MainData::soundsMenu = MainData::loadSoundsData(root + "/mainMenu/soundData");
+    MainData::menuData = MainData::loadMenuData(root + "/mainMenu/menuData");
+    MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");
 }
 
 void Pelagrin::onFinished(const std::string& type, const std::string& newState) {

@@ -31,6 +31,9 @@ protected:
     void checkSpecialStates(const std::string& state);
 
 private:
+    // The data every screen reads: the permanent and menu sound sets, the menu and the
+    // extras.
+    static void loadCommonData();
     // Requests the state built by `type` under `name`, or reports that the screen is
     // missing and leaves the running state as it is.
     void startState(const com::kovra::core::GameStateFactory& type, const std::string& name);

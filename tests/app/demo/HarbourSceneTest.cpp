@@ -23,6 +23,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
+#include "support/TestOutput.h"
 
 using app::demo::HarbourDemoState;
 using app::shell::Pelagrin;
@@ -48,6 +49,7 @@ class HarbourSceneTest : public ::testing::Test {
 protected:
     HarbourSceneTest() {
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+        platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HarbourScene"));
         orvanta::sound::ISoundEventPlayer::setInstance(sounds);
         auto states = Pelagrin::gameStateTypes();
         states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();

@@ -17,6 +17,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
 
 using app::demo::ShellDemoState;
@@ -31,6 +32,7 @@ namespace {
 // The root view and the loop are singletons: one application per test process.
 TEST(ShellDemoStateTest, ButtonsLayersAndTheFollowingCameraWorkOnTheHeadlessHost) {
     HeadlessHost host;
+    platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("ShellDemoStateStorage"));
     auto states = Pelagrin::gameStateTypes();
     states.enterState = com::kovra::core::stateFactory<ShellDemoState>();
     auto application = std::make_shared<Pelagrin>(states);
