@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,28 +17,35 @@ namespace orvanta::menu {
 // one row per collected extra with its viewed and captured marks. Every statement binds
 // its values; a failure is reported with the fixed prefix, the engine's error number and
 // message, and the operation returns normally.
+//
+// Every open makes sure both tables and the level row are there, so that a file left
+// half made by a crash works again; a file that is no database at all is moved aside
+// (kept, under a new name) and a fresh one takes its place.
 class GameStatusDB {
 public:
     static constexpr const char* FILE_NAME = "status.db";
 
-    // Opens or creates "status.db" in the storage folder.
+    // Opens or creates "status.db" in the storage folder. Without a storage folder, or
+    // when the file cannot be opened, every operation fails and reports.
     GameStatusDB();
     ~GameStatusDB();
     GameStatusDB(const GameStatusDB&) = delete;
     GameStatusDB& operator=(const GameStatusDB&) = delete;
 
-    // The position of the level row, or -1.
+    // The position of the first level row, or -1 (reported when the table has no row).
     int level();
     void changeLevel(int lvl);
     // Every extras row to not viewed, not captured.
     void clearExtras();
-    // Reads every extras row into the held records (the newest row of a name wins).
+    // Reads every extras row into the held records; of several rows of one name the
+    // newest wins. extrasLength() counts rows, not names.
     void loadExtras();
     const std::map<std::string, ExtraStatusData>& extras() const { return extras_; }
     int extrasLength() const { return extrasLength_; }
     // An immediate update of a held record, or an entry of the pending insert batch.
     void modifyExtra(const std::string& name, int viewed, int captured);
-    // Runs the pending insert batch, if any.
+    // Inserts the pending batch, if any, all rows or none; a batch that fails is kept
+    // and tried again by the next call.
     void updateExtrasTable();
 
 private:
@@ -47,8 +53,10 @@ private:
         std::string name;
         int viewed = 0;
         int captured = 0;
+        bool operator==(const PendingExtra&) const = default;
     };
 
+    void open();
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);
@@ -56,9 +64,10 @@ private:
     void insertExtra(const std::string& name, int viewed, int captured);
 
     std::unique_ptr<platform::io::SqliteDatabase> conn_;
-    bool hasToCreateTables_ = false;
     std::map<std::string, ExtraStatusData> extras_;
     int extrasLength_ = 0;
+    // Extras not held, to be inserted by the next updateExtrasTable: each distinct entry
+    // once, at the place of its latest modifyExtra.
     std::vector<PendingExtra> insertBatch_;
 };
 

@@ -1,8 +1,87 @@
 #include "platform/io/SqliteDatabase.h"
 
-namespace platform::io {
+#include <sqlite3.h>
 
-SqliteDatabase::SqliteDatabase() = default;
-SqliteDatabase::~SqliteDatabase() = default;
+#include <climits>
+#include <string>
+
+namespace platform::io {
+namespace {
+
+SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase() : error_(notOpen()) {}
+
+SqliteDatabase::~SqliteDatabase() { close(); }
+
+bool SqliteDatabase::open(const std::filesystem::path& file) {
+    close();
+    sqlite3* connection = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A failed open still hands over a connection, which carries the message.
+    connection_ = connection;
+    if (code != SQLITE_OK) {
+        fail(code);
+        close();
+        return false;
+    }
+    // Reading the schema makes the engine look at the file's header and first page.
+    if (!exec("SELECT count(*) FROM sqlite_master")) {
+        const SqliteError failure = error_;
+        close();
+        error_ = failure;
+        return false;
+    }
+    error_ = {};
+    return true;
+}
+
+void SqliteDatabase::close() {
+    if (connection_ == nullptr) return;
+    // Every statement is finalized by its owner before the connection goes; v2 keeps
+    // the connection alive until then should one still be around.
+    sqlite3_close_v2(connection_);
+    connection_ = nullptr;
+    error_ = notOpen();
+}
+
+bool SqliteDatabase::exec(std::string_view sql) {
+    if (connection_ == nullptr) {
+        error_ = notOpen();
+        return false;
+    }
+    // sqlite3_exec takes a terminated text.
+    const std::string text(sql);
+    const int code = sqlite3_exec(connection_, text.c_str(), nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    error_ = {};
+    return true;
+}
+
+SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
+    if (connection_ == nullptr) return SqliteStatement(notOpen());
+    if (sql.size() > static_cast<std::size_t>(INT_MAX)) return SqliteStatement(SqliteError::fromCode(SQLITE_TOOBIG));
+    sqlite3_stmt* statement = nullptr;
+    const int code =
+        sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return SqliteStatement(SqliteError{code, sqlite3_errmsg(connection_)});
+    }
+    if (statement == nullptr) {
+        // Text with no statement in it (blank, or only a comment) has nothing to run.
+        return SqliteStatement(SqliteError{SQLITE_MISUSE, "no statement to prepare"});
+    }
+    return SqliteStatement(connection_, statement);
+}
+
+int SqliteDatabase::changes() const { return connection_ != nullptr ? sqlite3_changes(connection_) : 0; }
+
+bool SqliteDatabase::fail(int code) {
+    error_ = SqliteError{code, sqlite3_errmsg(connection_)};
+    return false;
+}
 
 }  // namespace platform::io

@@ -1,14 +1,51 @@
 #pragma once
 
+#include <filesystem>
+#include <string_view>
+
+#include "platform/io/SqliteError.h"
+#include "platform/io/SqliteStatement.h"
+
+struct sqlite3;
+
 namespace platform::io {
 
-// An open SQLite database file; statements are prepared and run with bound values.
+// A connection to one SQLite database file, closed when it goes out of scope. Nothing
+// here reports: a failed operation answers false (or a failed statement) and leaves the
+// engine's error for the caller to report.
 class SqliteDatabase {
 public:
     SqliteDatabase();
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Opens the file for reading and writing, creating it when missing; a database
+    // already open is closed first. The engine reads a file lazily, so the open also
+    // reads the schema: a file that is not a database fails here, with an error whose
+    // isUnreadableFile() is true, and not at some later statement.
+    bool open(const std::filesystem::path& file);
+    void close();
+    bool isOpen() const { return connection_ != nullptr; }
+
+    // Runs statements that take no values (schema, pragmas, transaction control).
+    bool exec(std::string_view sql);
+    // The first statement of sql, ready for its values. Without an open database, or
+    // when sql does not compile, the statement comes back failed.
+    SqliteStatement prepare(std::string_view sql);
+
+    // Rows written by the last INSERT, UPDATE or DELETE that finished.
+    int changes() const;
+
+    // The failure of the last open or exec; without an open database, the engine's
+    // "unable to open database file".
+    const SqliteError& error() const { return error_; }
+
+private:
+    bool fail(int code);
+
+    sqlite3* connection_ = nullptr;
+    SqliteError error_;
 };
 
 }  // namespace platform::io

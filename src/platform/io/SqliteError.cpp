@@ -1,0 +1,13 @@
+#include "platform/io/SqliteError.h"
+
+#include <sqlite3.h>
+
+namespace platform::io {
+
+SqliteError SqliteError::fromCode(int code) { return {code, sqlite3_errstr(code)}; }
+
+SqliteError SqliteError::noRow() { return fromCode(SQLITE_DONE); }
+
+bool SqliteError::isUnreadableFile() const { return number == SQLITE_NOTADB || number == SQLITE_CORRUPT; }
+
+}  // namespace platform::io

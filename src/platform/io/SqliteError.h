@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace platform::io {
+
+// A failure of the SQLite engine: its result code and its message. The database classes
+// never report; they hand this to the caller, which reports it in its own words.
+struct SqliteError {
+    int number = 0;
+    std::string message;
+
+    // The engine's code with the engine's own text for it.
+    static SqliteError fromCode(int code);
+    // A read that needed a row where the result had none left.
+    static SqliteError noRow();
+
+    // The file holds no database the engine can read (foreign bytes, or a damaged
+    // header or schema): no statement will ever run on it as it stands.
+    bool isUnreadableFile() const;
+};
+
+}  // namespace platform::io
