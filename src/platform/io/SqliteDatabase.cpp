@@ -3,12 +3,20 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
+#include <system_error>
 #include <string>
 
 namespace platform::io {
 namespace {
 
 SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
+
+bool isEmpty(const std::filesystem::path& file) {
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(file, failure);
+    return failure || size == 0;
+}
 
 }  // namespace
 
@@ -27,11 +35,19 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
         close();
         return false;
     }
-    // Reading the schema makes the engine look at the file's header and first page.
+    // Reading the schema makes the engine look at the file's header and first page (and
+    // play back the journal a crash left).
     if (!exec("SELECT count(*) FROM sqlite_master")) {
         const SqliteError failure = error_;
         close();
         error_ = failure;
+        return false;
+    }
+    // The engine takes a file too short for a header as a database without pages, and
+    // would write over it.
+    if (pageCount() == 0 && !isEmpty(file)) {
+        close();
+        error_ = SqliteError::fromCode(SQLITE_NOTADB);
         return false;
     }
     error_ = {};
@@ -75,6 +91,13 @@ SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
         return SqliteStatement(SqliteError{SQLITE_MISUSE, "no statement to prepare"});
     }
     return SqliteStatement(connection_, statement);
+}
+
+std::int64_t SqliteDatabase::pageCount() {
+    SqliteStatement count = prepare("PRAGMA page_count");
+    count.step();
+    const std::int64_t pages = count.columnInt(0);
+    return count.failed() ? -1 : pages;
 }
 
 int SqliteDatabase::changes() const { return connection_ != nullptr ? sqlite3_changes(connection_) : 0; }

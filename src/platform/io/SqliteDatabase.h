@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -43,6 +44,8 @@ public:
 
 private:
     bool fail(int code);
+    // Pages in the file as the engine sees it; -1 when the count cannot be read.
+    std::int64_t pageCount();
 
     sqlite3* connection_ = nullptr;
     SqliteError error_;

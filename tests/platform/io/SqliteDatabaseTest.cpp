@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/io/SqliteDatabase.h"
+#include "platform/io/SqliteError.h"
+#include "platform/io/SqliteStatement.h"
+#include "platform/io/SqliteTransaction.h"
+#include "support/TestOutput.h"
+
+using platform::io::SqliteDatabase;
+using platform::io::SqliteError;
+using platform::io::SqliteStatement;
+using platform::io::SqliteTransaction;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine's result codes the tests expect, by their documented numbers.
+constexpr int ERROR = 1;
+constexpr int CANTOPEN = 14;
+constexpr int CONSTRAINT = 19;
+constexpr int MISUSE = 21;
+constexpr int RANGE = 25;
+constexpr int NOTADB = 26;
+constexpr int DONE = 101;
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path folder = test_support::scratchFolder("SqliteDatabaseTest") / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class SqliteDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "test.db";
+        ASSERT_TRUE(db_.open(file_)) << db_.error().message;
+        ASSERT_TRUE(db_.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL, n INTEGER)"));
+    }
+
+    bool insert(const std::string& name, std::int64_t n) {
+        SqliteStatement statement = db_.prepare("INSERT INTO t (name, n) VALUES (?, ?)");
+        statement.bindText(1, name);
+        statement.bindInt(2, n);
+        return statement.run();
+    }
+
+    std::int64_t count() {
+        SqliteStatement statement = db_.prepare("SELECT count(*) FROM t");
+        statement.step();
+        return statement.columnInt(0);
+    }
+
+    fs::path file_;
+    SqliteDatabase db_;
+};
+
+TEST_F(SqliteDatabaseTest, BoundValuesComeBackUnchanged) {
+    // Text that would break or change a statement joined by hand, and the ends of the
+    // integer range.
+    const std::vector<std::pair<std::string, std::int64_t>> rows = {
+        {"", 0},
+        {"it's", 1},
+        {"'); DROP TABLE t; --", -1},
+        {std::string("nul\0inside", 10), std::numeric_limits<std::int64_t>::max()},
+        {"\xC3\xA9t\xC3\xA9\nnext line", std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const auto& [name, n] : rows) ASSERT_TRUE(insert(name, n)) << name;
+
+    SqliteStatement select = db_.prepare("SELECT name, n FROM t ORDER BY id");
+    for (const auto& [name, n] : rows) {
+        ASSERT_TRUE(select.step());
+        EXPECT_EQ(select.columnText(0), name);
+        EXPECT_EQ(select.columnInt(1), n);
+    }
+    EXPECT_FALSE(select.step());
+    EXPECT_FALSE(select.failed()) << select.error().message;
+}
+
+TEST_F(SqliteDatabaseTest, FailuresCarryTheEnginesNumberAndMessage) {
+    struct Case {
+        const char* sql;
+        int number;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"SELEC name FROM t", ERROR, "syntax error"},
+        {"SELECT name FROM missing", ERROR, "no such table: missing"},
+        {"INSERT INTO t (name) VALUES (NULL)", CONSTRAINT, "NOT NULL constraint failed: t.name"},
+        {"   -- only a comment", MISUSE, "no statement"},
+    };
+    for (const Case& c : cases) {
+        SqliteStatement statement = db_.prepare(c.sql);
+        EXPECT_FALSE(statement.run()) << c.sql;
+        EXPECT_EQ(statement.error().number, c.number) << c.sql;
+        EXPECT_NE(statement.error().message.find(c.message), std::string::npos) << statement.error().message;
+    }
+    EXPECT_FALSE(db_.exec("INSERT INTO t (name) VALUES ('a'); INSERT INTO t (name) VALUES (NULL)"));
+    EXPECT_EQ(db_.error().number, CONSTRAINT);
+    EXPECT_NE(db_.error().message.find("NOT NULL"), std::string::npos) << db_.error().message;
+    EXPECT_TRUE(db_.exec("DELETE FROM t"));
+    EXPECT_EQ(db_.error().number, 0) << "a success leaves no earlier failure behind";
+    SqliteStatement outOfRange = db_.prepare("INSERT INTO t (name) VALUES (?)");
+    EXPECT_FALSE(outOfRange.bindText(2, "x"));
+    EXPECT_EQ(outOfRange.error().number, RANGE);
+}
+
+TEST_F(SqliteDatabaseTest, TheFirstFailureSticks) {
+    SqliteStatement statement = db_.prepare("INSERT INTO t (name, n) VALUES (?, ?)");
+    EXPECT_FALSE(statement.bindText(3, "no such place"));
+    const SqliteError first = statement.error();
+    // Later calls neither run the statement nor replace the error that explains why.
+    EXPECT_FALSE(statement.bindText(1, "x"));
+    EXPECT_FALSE(statement.step());
+    EXPECT_FALSE(statement.run());
+    EXPECT_EQ(statement.columnText(0), "");
+    EXPECT_EQ(statement.error().number, first.number);
+    EXPECT_EQ(statement.error().message, first.message);
+    EXPECT_EQ(count(), 0);
+
+    SqliteStatement broken = db_.prepare("SELEC");
+    broken.reset();
+    EXPECT_TRUE(broken.failed()) << "a statement never prepared cannot be made ready";
+}
+
+TEST_F(SqliteDatabaseTest, ReadsNeedARowInsideTheResult) {
+    ASSERT_TRUE(insert("a", 1));
+    const std::vector<std::pair<const char*, int>> cases = {{"before the first step", DONE},
+                                                            {"after the last row", DONE},
+                                                            {"outside the row", RANGE}};
+    for (const auto& [when, number] : cases) {
+        SqliteStatement select = db_.prepare("SELECT name, n FROM t");
+        if (std::string(when) == "after the last row") {
+            ASSERT_TRUE(select.step());
+            ASSERT_FALSE(select.step());
+        }
+        if (std::string(when) == "outside the row") {
+            ASSERT_TRUE(select.step());
+            EXPECT_EQ(select.columnInt(2), 0);
+        } else {
+            EXPECT_EQ(select.columnText(0), "");
+        }
+        EXPECT_EQ(select.error().number, number) << when;
+    }
+    EXPECT_EQ(SqliteError::noRow().number, DONE);
+    EXPECT_FALSE(SqliteError::noRow().message.empty());
+}
+
+TEST_F(SqliteDatabaseTest, AResetStatementRunsAgainWithNewValues) {
+    SqliteStatement statement = db_.prepare("INSERT INTO t (name, n) VALUES (?, ?)");
+    for (int i = 0; i < 3; ++i) {
+        statement.reset();
+        statement.bindText(1, "row" + std::to_string(i));
+        statement.bindInt(2, i);
+        ASSERT_TRUE(statement.run());
+        EXPECT_EQ(db_.changes(), 1);
+    }
+    // Bindings do not outlive a reset: an unbound value is NULL.
+    statement.reset();
+    statement.bindInt(2, 9);
+    EXPECT_FALSE(statement.run());
+    EXPECT_EQ(statement.error().number, CONSTRAINT);
+    statement.reset();
+    EXPECT_FALSE(statement.failed());
+    EXPECT_EQ(count(), 3);
+
+    ASSERT_TRUE(db_.exec("UPDATE t SET n = 0"));
+    EXPECT_EQ(db_.changes(), 3);
+}
+
+TEST_F(SqliteDatabaseTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
+    {
+        SqliteTransaction transaction(db_);
+        ASSERT_TRUE(transaction.begun());
+        ASSERT_TRUE(insert("dropped", 1));
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        SqliteTransaction transaction(db_);
+        ASSERT_TRUE(insert("kept", 2));
+        ASSERT_TRUE(transaction.commit());
+        EXPECT_FALSE(transaction.commit()) << "committed once";
+    }
+    // Written to the file, not only to this connection.
+    db_.close();
+    ASSERT_TRUE(db_.open(file_));
+    SqliteStatement select = db_.prepare("SELECT name FROM t");
+    ASSERT_TRUE(select.step());
+    EXPECT_EQ(select.columnText(0), "kept");
+    EXPECT_FALSE(select.step());
+
+    // A transaction inside another cannot begin, and leaves the outer one alone.
+    SqliteTransaction outer(db_);
+    SqliteTransaction inner(db_);
+    EXPECT_TRUE(outer.begun());
+    EXPECT_FALSE(inner.begun());
+    EXPECT_FALSE(inner.commit());
+    EXPECT_TRUE(outer.commit());
+}
+
+TEST(SqliteDatabaseOpenTest, WithoutAnOpenDatabaseEveryOperationFails) {
+    SqliteDatabase db;
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(db.error().number, CANTOPEN);
+    EXPECT_FALSE(db.exec("CREATE TABLE t (a)"));
+    SqliteStatement statement = db.prepare("SELECT 1");
+    EXPECT_FALSE(statement.step());
+    EXPECT_EQ(statement.error().number, CANTOPEN);
+    EXPECT_FALSE(statement.error().message.empty());
+    EXPECT_EQ(db.changes(), 0);
+    SqliteTransaction transaction(db);
+    EXPECT_FALSE(transaction.begun());
+
+    const fs::path folder = freshFolder("notOpen");
+    EXPECT_FALSE(db.open(folder / "no such folder" / "test.db"));
+    EXPECT_EQ(db.error().number, CANTOPEN);
+    EXPECT_FALSE(db.open(folder)) << "a folder is no database file";
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(fs::exists(folder / "no such folder"));
+}
+
+TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {
+    const fs::path folder = freshFolder("garbage");
+    const std::vector<std::string> garbage = {"x", std::string(4096, 'g'),
+                                              "SQLite format 2\n" + std::string(2000, '\0')};
+    for (const std::string& bytes : garbage) {
+        const fs::path file = folder / "garbage.db";
+        write(file, bytes);
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(file));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(db.error().number, NOTADB);
+        EXPECT_TRUE(db.error().isUnreadableFile());
+        EXPECT_EQ(contents(file), bytes);
+    }
+    // An empty file is a database without pages yet, as the engine leaves a new one.
+    write(folder / "empty.db", "");
+    SqliteDatabase db;
+    EXPECT_TRUE(db.open(folder / "empty.db"));
+    EXPECT_TRUE(db.exec("CREATE TABLE t (a)"));
+    const SqliteError cannotOpen{CANTOPEN, "unable to open database file"};
+    EXPECT_FALSE(cannotOpen.isUnreadableFile()) << "only a file that is there can be unreadable";
+}
+
+}  // namespace
