@@ -55,7 +55,7 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
     return renamed;
 }
 
-// A free name beside the file for it and its journals.
+// A free name beside the file.
 std::optional<fs::path> asideName(const fs::path& file) {
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         std::string suffix(UNREADABLE_SUFFIX);
@@ -67,8 +67,8 @@ std::optional<fs::path> asideName(const fs::path& file) {
     return std::nullopt;
 }
 
-// Moves a file the engine cannot read out of the way, with the journals beside it: a
-// journal left behind would be played into the fresh database. Answers the new name.
+// Moves a file the engine cannot read out of the way, keeping it for a person to look
+// at. The engine has already dealt with a journal beside it while reading the file.
 std::optional<fs::path> moveAside(const fs::path& file, std::error_code& failure) {
     const std::optional<fs::path> aside = asideName(file);
     if (!aside) {
@@ -77,11 +77,6 @@ std::optional<fs::path> moveAside(const fs::path& file, std::error_code& failure
     }
     fs::rename(file, *aside, failure);
     if (failure) return std::nullopt;
-    for (std::string_view journal : {"-journal", "-wal", "-shm"}) {
-        std::error_code ignored;
-        const fs::path companion = withSuffix(file, journal);
-        if (fs::exists(fs::symlink_status(companion, ignored))) fs::rename(companion, withSuffix(*aside, journal), ignored);
-    }
     return aside;
 }
 

@@ -1,0 +1,497 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "orvanta/menu/GameStatusDB.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/SqliteDatabase.h"
+#include "platform/io/SqliteStatement.h"
+#include "support/TestOutput.h"
+
+using orvanta::menu::GameStatusDB;
+using platform::core::ErrorCapture;
+using platform::io::AppFolders;
+using platform::io::SqliteDatabase;
+using platform::io::SqliteStatement;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ExtraRow = std::tuple<std::string, std::int64_t, std::int64_t>;
+using LevelRow = std::pair<std::string, std::int64_t>;
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// A second connection to the file, to look at the rows as they are on the disk and to
+// prepare files in the states the tests need.
+class Inspector {
+public:
+    explicit Inspector(const fs::path& file) {
+        if (!db_.open(file)) ADD_FAILURE() << "cannot open " << file << ": " << db_.error().message;
+    }
+
+    void exec(const std::string& sql) { EXPECT_TRUE(db_.exec(sql)) << sql << ": " << db_.error().message; }
+
+    std::vector<ExtraRow> extras() {
+        std::vector<ExtraRow> rows;
+        SqliteStatement select = db_.prepare("SELECT name, viewed, captured FROM extras ORDER BY empId");
+        while (select.step()) rows.emplace_back(select.columnText(0), select.columnInt(1), select.columnInt(2));
+        EXPECT_FALSE(select.failed()) << select.error().message;
+        return rows;
+    }
+
+    std::vector<LevelRow> levels() {
+        std::vector<LevelRow> rows;
+        SqliteStatement select = db_.prepare("SELECT name, position FROM level ORDER BY empId");
+        while (select.step()) rows.emplace_back(select.columnText(0), select.columnInt(1));
+        EXPECT_FALSE(select.failed()) << select.error().message;
+        return rows;
+    }
+
+    std::string text(const std::string& sql) {
+        SqliteStatement select = db_.prepare(sql);
+        select.step();
+        std::string value = select.columnText(0);
+        EXPECT_FALSE(select.failed()) << sql << ": " << select.error().message;
+        return value;
+    }
+
+    // Counts every row the extras and level tables are written, whether or not the
+    // values change: a statement that should not have run shows up here.
+    void countWrites() {
+        exec("CREATE TABLE writes (what TEXT);"
+             "CREATE TRIGGER extras_inserted AFTER INSERT ON extras BEGIN INSERT INTO writes VALUES ('insert'); END;"
+             "CREATE TRIGGER extras_updated AFTER UPDATE ON extras BEGIN INSERT INTO writes VALUES ('update'); END;"
+             "CREATE TRIGGER level_updated AFTER UPDATE ON level BEGIN INSERT INTO writes VALUES ('level'); END;");
+    }
+    int writes() { return std::stoi(text("SELECT count(*) FROM writes")); }
+
+private:
+    SqliteDatabase db_;
+};
+
+class GameStatusDBTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage_ = test_support::scratchFolder("GameStatusDBTest") /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        AppFolders::setStorageFolder(storage_);
+    }
+    void TearDown() override { AppFolders::setStorageFolder({}); }
+
+    fs::path file() const { return storage_ / "status.db"; }
+
+    // Extras held after a fresh load, as name -> (viewed, stored).
+    static std::vector<std::tuple<std::string, bool, bool>> held(const GameStatusDB& db) {
+        std::vector<std::tuple<std::string, bool, bool>> records;
+        for (const auto& [name, record] : db.extras()) {
+            EXPECT_EQ(record.id, name);
+            records.emplace_back(name, record.isViewed, record.isStored);
+        }
+        return records;
+    }
+
+    fs::path storage_;
+    ErrorCapture errors_;
+};
+
+TEST_F(GameStatusDBTest, FirstStartCreatesBothTablesAndTheLevelRow) {
+    {
+        GameStatusDB db;
+        EXPECT_EQ(db.level(), 0);
+        db.loadExtras();
+        EXPECT_TRUE(db.extras().empty());
+        EXPECT_EQ(db.extrasLength(), 0);
+    }
+    ASSERT_TRUE(fs::exists(file()));
+    Inspector inspector(file());
+    EXPECT_EQ(inspector.levels(), (std::vector<LevelRow>{{"Orvanta", 0}}));
+    EXPECT_TRUE(inspector.extras().empty());
+    EXPECT_EQ(inspector.text("SELECT sql FROM sqlite_master WHERE name = 'extras'"),
+              "CREATE TABLE extras (    empId INTEGER PRIMARY KEY AUTOINCREMENT,     name TEXT,     viewed INTEGER,  "
+              "   captured INTEGER)");
+    EXPECT_EQ(inspector.text("PRAGMA page_size"), "1024");
+    EXPECT_EQ(inspector.text("PRAGMA auto_vacuum"), "0");
+
+    // Opening again finds the row there and adds none.
+    GameStatusDB again;
+    EXPECT_EQ(again.level(), 0);
+    EXPECT_EQ(inspector.levels().size(), 1u);
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
+}
+
+TEST_F(GameStatusDBTest, TheLevelRowKeepsTheLevelAcrossRuns) {
+    {
+        GameStatusDB db;
+        db.changeLevel(7);
+        EXPECT_EQ(db.level(), 7);
+        db.changeLevel(3);
+    }
+    GameStatusDB db;
+    EXPECT_EQ(db.level(), 3);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GameStatusDBTest, TheLevelIsTheFirstOrvantaRow) {
+    struct Case {
+        const char* rows;  // what the level table holds when level() reads it
+        int level;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"", -1, true},
+        {"('Other', 4)", -1, false},
+        {"('Other', 4), ('Orvanta', 6), ('Orvanta', 9)", 6, false},
+        {"('Orvanta', 99999999999)", 2147483647, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file());
+        GameStatusDB db;
+        Inspector inspector(file());
+        inspector.exec("DELETE FROM level");
+        if (*c.rows != '\0') inspector.exec(std::string("INSERT INTO level (name, position) VALUES ") + c.rows);
+        errors_.clear();
+        EXPECT_EQ(db.level(), c.level) << c.rows;
+        if (c.reported) {
+            ASSERT_EQ(errors_.messages().size(), 1u) << c.rows;
+            EXPECT_EQ(errors_.messages().front().rfind("Error SELECT db ", 0), 0u) << errors_.messages().front();
+        } else {
+            EXPECT_TRUE(errors_.empty()) << c.rows;
+        }
+    }
+}
+
+TEST_F(GameStatusDBTest, NewExtrasWaitForTheBatchAndAreInsertedOnce) {
+    GameStatusDB db;
+    db.loadExtras();
+    Inspector inspector(file());
+    inspector.countWrites();
+    db.modifyExtra("x", 0, 1);
+    db.modifyExtra("y", 1, 1);
+    EXPECT_TRUE(inspector.extras().empty()) << "nothing written before updateExtrasTable";
+
+    db.updateExtrasTable();
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"x", 0, 1}, {"y", 1, 1}}));
+    db.updateExtrasTable();
+    EXPECT_EQ(inspector.writes(), 2);
+
+    // Not held until the next load: the same name again is a second row.
+    db.modifyExtra("x", 1, 1);
+    db.updateExtrasTable();
+    EXPECT_EQ(inspector.extras().size(), 3u);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GameStatusDBTest, IdenticalEntriesOfOneBatchGiveOneRowAtTheirLatestPlace) {
+    GameStatusDB db;
+    db.loadExtras();
+    db.modifyExtra("x", 0, 1);
+    db.modifyExtra("y", 0, 1);
+    db.modifyExtra("x", 1, 1);
+    db.modifyExtra("x", 0, 1);
+    db.modifyExtra("y", 0, 1);
+    db.updateExtrasTable();
+    Inspector inspector(file());
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"x", 1, 1}, {"x", 0, 1}, {"y", 0, 1}}));
+
+    // The order of the calls decides the newest row of x.
+    db.loadExtras();
+    EXPECT_EQ(held(db), (std::vector<std::tuple<std::string, bool, bool>>{{"x", false, true}, {"y", false, true}}));
+    EXPECT_EQ(db.extrasLength(), 3);
+}
+
+TEST_F(GameStatusDBTest, AHeldExtraIsWrittenOnlyWhenAMarkChanges) {
+    GameStatusDB db;
+    db.loadExtras();
+    db.modifyExtra("x", 0, 1);
+    db.modifyExtra("y", 0, 1);
+    db.updateExtrasTable();
+    db.loadExtras();
+    Inspector inspector(file());
+    inspector.countWrites();
+
+    db.modifyExtra("x", 0, 1);
+    EXPECT_EQ(inspector.writes(), 0);
+    db.modifyExtra("x", 1, 1);
+    EXPECT_EQ(inspector.writes(), 1);
+    EXPECT_TRUE(db.extras().at("x").isViewed);
+    db.modifyExtra("x", 1, 1);
+    db.updateExtrasTable();
+    EXPECT_EQ(inspector.writes(), 1);
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"x", 1, 1}, {"y", 0, 1}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GameStatusDBTest, ClearedExtrasAreWrittenBackByTheNextModify) {
+    GameStatusDB db;
+    db.loadExtras();
+    db.modifyExtra("x", 1, 1);
+    db.modifyExtra("y", 0, 1);
+    db.updateExtrasTable();
+    db.loadExtras();
+
+    db.clearExtras();
+    Inspector inspector(file());
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 0}}));
+    EXPECT_EQ(held(db), (std::vector<std::tuple<std::string, bool, bool>>{{"x", false, false}, {"y", false, false}}));
+
+    db.modifyExtra("y", 0, 1);
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 1}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GameStatusDBTest, TheNewestRowOfANameWins) {
+    { GameStatusDB created; }
+    Inspector inspector(file());
+    inspector.exec("INSERT INTO extras (empId, name, viewed, captured) VALUES (5, 'x', 1, 1), (2, 'x', 0, 1),"
+                   " (3, 'y', 1, 1), (9, 'y', 0, 0)");
+    GameStatusDB db;
+    db.loadExtras();
+    EXPECT_EQ(held(db), (std::vector<std::tuple<std::string, bool, bool>>{{"x", true, true}, {"y", false, false}}));
+    EXPECT_EQ(db.extrasLength(), 4) << "rows, not names";
+}
+
+TEST_F(GameStatusDBTest, IdsWithQuotesAreStoredAndReadBackUnchanged) {
+    const std::vector<std::string> ids = {"it's", "'); DROP TABLE extras; --", "\"double\"", ""};
+    {
+        GameStatusDB db;
+        db.loadExtras();
+        for (const std::string& id : ids) db.modifyExtra(id, 0, 1);
+        db.updateExtrasTable();
+        db.loadExtras();
+        // The update path binds its name too.
+        db.modifyExtra("it's", 1, 1);
+    }
+    GameStatusDB db;
+    db.loadExtras();
+    ASSERT_EQ(db.extras().size(), ids.size());
+    for (const std::string& id : ids) {
+        ASSERT_TRUE(db.extras().contains(id)) << id;
+        EXPECT_TRUE(db.extras().at(id).isStored) << id;
+        EXPECT_EQ(db.extras().at(id).isViewed, id == "it's") << id;
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
+}
+
+TEST_F(GameStatusDBTest, AFileWithoutItsTablesIsRepairedOnOpen) {
+    struct Case {
+        const char* name;
+        const char* schema;  // what the file holds before the open; nullptr: an empty file
+    };
+    const std::vector<Case> cases = {
+        {"empty file", nullptr},
+        {"no extras table",
+         "CREATE TABLE level (empId INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, position INTEGER);"
+         "INSERT INTO level (name, position) VALUES ('Orvanta', 4);"},
+        {"no level table",
+         "CREATE TABLE extras (empId INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, viewed INTEGER, captured INTEGER);"
+         "INSERT INTO extras (name, viewed, captured) VALUES ('kept', 1, 1);"},
+        {"a foreign database", "CREATE TABLE other (a); INSERT INTO other VALUES (1);"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file());
+        if (c.schema == nullptr) {
+            write(file(), "");
+        } else {
+            Inspector(file()).exec(c.schema);
+        }
+        errors_.clear();
+        GameStatusDB db;
+        EXPECT_TRUE(errors_.empty()) << c.name << ": " << errors_.messages().front();
+        const int expectedLevel = std::string(c.name) == "no extras table" ? 4 : 0;
+        EXPECT_EQ(db.level(), expectedLevel) << c.name;
+        db.changeLevel(expectedLevel + 1);
+        db.loadExtras();
+        db.modifyExtra("new", 0, 1);
+        db.updateExtrasTable();
+        EXPECT_TRUE(errors_.empty()) << c.name << ": " << errors_.messages().front();
+
+        Inspector inspector(file());
+        EXPECT_EQ(inspector.levels(), (std::vector<LevelRow>{{"Orvanta", expectedLevel + 1}})) << c.name;
+        const std::vector<ExtraRow> newOnly = {{"new", 0, 1}};
+        const std::vector<ExtraRow> keptAndNew = {{"kept", 1, 1}, {"new", 0, 1}};
+        EXPECT_EQ(inspector.extras(), std::string(c.name) == "no level table" ? keptAndNew : newOnly) << c.name;
+        if (std::string(c.name) == "a foreign database") {
+            EXPECT_EQ(inspector.text("SELECT a FROM other"), "1");
+        }
+        EXPECT_EQ(inspector.text("PRAGMA integrity_check"), "ok");
+    }
+}
+
+TEST_F(GameStatusDBTest, AFileThatIsNoDatabaseIsMovedAsideForAFreshOne) {
+    const std::vector<std::string> garbage = {std::string(3000, 'g'), "y"};
+    for (std::size_t i = 0; i < garbage.size(); ++i) {
+        write(file(), garbage[i]);
+        errors_.clear();
+        GameStatusDB db;
+        ASSERT_EQ(errors_.messages().size(), 1u);
+        const std::string moved = i == 0 ? "status.db.unreadable" : "status.db.unreadable-2";
+        EXPECT_EQ(errors_.messages().front().rfind("Error create db 26 ", 0), 0u) << errors_.messages().front();
+        EXPECT_NE(errors_.messages().front().find(moved), std::string::npos) << errors_.messages().front();
+        // Kept, not deleted, and an earlier one is not overwritten.
+        EXPECT_EQ(contents(storage_ / moved), garbage[i]);
+        EXPECT_EQ(contents(storage_ / "status.db.unreadable"), garbage[0]);
+
+        EXPECT_EQ(db.level(), 0);
+        db.changeLevel(2);
+        EXPECT_EQ(db.level(), 2);
+        EXPECT_EQ(errors_.messages().size(), 1u);
+    }
+}
+
+TEST_F(GameStatusDBTest, WithoutAStorageFolderEveryOperationReportsAndGoesOn) {
+    AppFolders::setStorageFolder({});
+    GameStatusDB db;
+    db.changeLevel(3);
+    const int level = db.level();
+    db.clearExtras();
+    db.loadExtras();
+    db.modifyExtra("x", 0, 1);
+    db.updateExtrasTable();
+    EXPECT_EQ(level, -1);
+    EXPECT_TRUE(db.extras().empty());
+    const std::vector<std::string> prefixes = {"Error create db ", "Error create db ", "Error SELECT db ",
+                                               "Error create db ", "Error SELECT db ", "Error create db "};
+    ASSERT_EQ(errors_.messages().size(), prefixes.size());
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        EXPECT_EQ(errors_.messages()[i], prefixes[i] + "14 unable to open database file");
+    }
+    EXPECT_TRUE(fs::is_empty(storage_));
+}
+
+TEST_F(GameStatusDBTest, AFailedWriteIsReportedAndTriedAgain) {
+    GameStatusDB db;
+    db.loadExtras();
+    db.modifyExtra("held", 0, 1);
+    db.updateExtrasTable();
+    db.loadExtras();
+    Inspector inspector(file());
+    inspector.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON extras WHEN NEW.name = 'bad'"
+                   " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                   "CREATE TRIGGER refuse_update BEFORE UPDATE ON extras BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    db.modifyExtra("good", 0, 1);
+    db.modifyExtra("bad", 0, 1);
+    db.updateExtrasTable();
+    db.modifyExtra("held", 1, 1);
+    EXPECT_EQ(errors_.messages(),
+              (std::vector<std::string>{"Error create db 19 refused", "Error create db 19 refused"}));
+    // None of the batch, and the held record still has the row's marks.
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"held", 0, 1}}));
+    EXPECT_FALSE(db.extras().at("held").isViewed);
+
+    inspector.exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+    db.updateExtrasTable();
+    db.modifyExtra("held", 1, 1);
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"held", 1, 1}, {"good", 0, 1}, {"bad", 0, 1}}));
+    EXPECT_EQ(errors_.messages().size(), 2u);
+}
+
+TEST_F(GameStatusDBTest, ARunLeavesASoundFile) {
+    {
+        GameStatusDB db;
+        db.loadExtras();
+        for (int level = 1; level <= 40; ++level) {
+            db.changeLevel(level);
+            db.modifyExtra("extra" + std::to_string(level % 15), level % 2, 1);
+            if (level % 3 == 0) db.updateExtrasTable();
+            if (level % 10 == 0) {
+                db.loadExtras();
+                db.clearExtras();
+            }
+        }
+        db.updateExtrasTable();
+    }
+    Inspector inspector(file());
+    EXPECT_EQ(inspector.text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(inspector.levels(), (std::vector<LevelRow>{{"Orvanta", 40}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A process killed at any moment of its writes leaves a file that opens cleanly, with
+// every write that had returned before the kill.
+TEST_F(GameStatusDBTest, AKilledWriterLeavesEveryFinishedWrite) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 10000);
+    int level = 0;
+    for (int round = 0; round < 30; ++round) {
+        int announced[2];
+        ASSERT_EQ(::pipe(announced), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(announced[0]);
+            GameStatusDB db;
+            db.loadExtras();
+            // Each value is announced before its write starts, so the parent knows that
+            // every value but the last announced one was written whole.
+            for (int value = level + 1; value < level + 1000000; ++value) {
+                if (::write(announced[1], &value, sizeof value) != sizeof value) ::_exit(1);
+                db.changeLevel(value);
+                db.modifyExtra("extra" + std::to_string(value), 0, 1);
+                db.updateExtrasTable();
+            }
+            ::_exit(0);
+        }
+        ::close(announced[1]);
+        std::vector<int> values;
+        int value = 0;
+        // Every other round the kill falls among the writes however slow the disk, after
+        // the first announced one; the other rounds may stop the writer while it opens.
+        if (round % 2 == 1) {
+            pollfd ready{announced[0], POLLIN, 0};
+            if (::poll(&ready, 1, 5000) == 1 && ::read(announced[0], &value, sizeof value) == sizeof value) {
+                values.push_back(value);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        while (::read(announced[0], &value, sizeof value) == sizeof value) values.push_back(value);
+        ::close(announced[0]);
+
+        GameStatusDB db;
+        const int read = db.level();
+        if (values.empty()) {
+            EXPECT_EQ(read, level) << "round " << round;
+        } else {
+            EXPECT_TRUE(read == values.back() || read == values.back() - 1)
+                << "round " << round << ": level " << read << ", last announced " << values.back();
+        }
+        db.loadExtras();
+        for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+            const std::string id = "extra" + std::to_string(values[i]);
+            EXPECT_TRUE(db.extras().contains(id) && db.extras().at(id).isStored) << "round " << round << ": " << id;
+        }
+        EXPECT_EQ(Inspector(file()).text("PRAGMA integrity_check"), "ok") << "round " << round;
+        EXPECT_TRUE(errors_.empty()) << "round " << round << ": " << errors_.messages().front();
+        if (::testing::Test::HasFailure()) return;
+        level = read;
+    }
+    EXPECT_GT(level, 0) << "the writer never got to write: the rounds tested nothing";
+}
+
+}  // namespace
