@@ -14,6 +14,10 @@ namespace platform::io {
 class AmfValue;
 }
 
+namespace com::kovra::gameCenter {
+class GameCenterController;
+}
+
 namespace orvanta::menu {
 
 class GameStatusDB;
@@ -37,6 +41,9 @@ public:
     static const std::shared_ptr<GameStatus>& getInstance();
     // Without the token: reported ("this is a singleton") and still a working object.
     explicit GameStatus(const SingletonEnforcer* singletonEnforcer);
+    // A status over a given progress store and facade, in place of "status.db" and the
+    // game's facade (tests); not reported.
+    GameStatus(std::unique_ptr<GameStatusDB> db, com::kovra::gameCenter::GameCenterController& gameCenter);
     ~GameStatus() override;
 
     int currentShipIdx() const { return currentShipIdx_; }
@@ -59,7 +66,8 @@ public:
     void onUpdateFromGameCenter();
     void restoreFromGameCenter();
     void setLevelsStatus();
-    // The index of the first menu entry whose record is not completed.
+    // The index of the first menu entry whose record is not completed; when there is
+    // none, one past the last menu entry whose record is completed (0 without one).
     int lastToComplete(const platform::io::AmfValue& levels) const;
 
     bool hasNewExtras = false;
@@ -70,6 +78,14 @@ public:
     int extrasFound = 0;
 
 private:
+    void start(std::unique_ptr<GameStatusDB> db);
+    int readLevelFile() const;
+    void migrateFromSharedObject();
+    int clampedLevelIndex(int index, const std::string& source) const;
+    void writeLevelFile() const;
+    std::map<std::string, ExtraStatusData>& extrasMap();
+    com::kovra::gameCenter::GameCenterController& gameCenter() const;
+
     bool hasLoadExtras_ = false;
     std::optional<std::map<std::string, ExtraStatusData>> extras_;
     int extrasToView_ = 0;
@@ -77,6 +93,8 @@ private:
     std::map<std::string, LevelStatusData> levels_;
     std::unique_ptr<GameStatusDB> db_;
     int timeCompleteLevel_ = 0;
+    // Null for the game's facade, asked for at each use.
+    com::kovra::gameCenter::GameCenterController* gameCenter_ = nullptr;
 };
 
 }  // namespace orvanta::menu

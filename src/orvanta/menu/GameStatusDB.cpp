@@ -82,6 +82,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::error_code& failure
 
 }  // namespace
 
+GameStatusDB::GameStatusDB(NoFile) : conn_(std::make_unique<platform::io::SqliteDatabase>()) {}
+
 GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDatabase>()) {
     open();
     if (!conn_->isOpen()) return;

@@ -20,7 +20,8 @@ namespace orvanta::menu {
 //
 // Every open makes sure both tables and the level row are there, so that a file left
 // half made by a crash works again; a file that is no database at all is moved aside
-// (kept, under a new name) and a fresh one takes its place.
+// (kept, under a new name) and a fresh one takes its place. The operations are virtual
+// so that a test can put an in-memory store in its place.
 class GameStatusDB {
 public:
     static constexpr const char* FILE_NAME = "status.db";
@@ -28,25 +29,30 @@ public:
     // Opens or creates "status.db" in the storage folder. Without a storage folder, or
     // when the file cannot be opened, every operation fails and reports.
     GameStatusDB();
-    ~GameStatusDB();
+    virtual ~GameStatusDB();
     GameStatusDB(const GameStatusDB&) = delete;
     GameStatusDB& operator=(const GameStatusDB&) = delete;
 
     // The position of the first level row, or -1 (reported when the table has no row).
-    int level();
-    void changeLevel(int lvl);
+    virtual int level();
+    virtual void changeLevel(int lvl);
     // Every extras row to not viewed, not captured.
-    void clearExtras();
+    virtual void clearExtras();
     // Reads every extras row into the held records; of several rows of one name the
     // newest wins. extrasLength() counts rows, not names.
-    void loadExtras();
-    const std::map<std::string, ExtraStatusData>& extras() const { return extras_; }
-    int extrasLength() const { return extrasLength_; }
+    virtual void loadExtras();
+    virtual const std::map<std::string, ExtraStatusData>& extras() const { return extras_; }
+    virtual int extrasLength() const { return extrasLength_; }
     // An immediate update of a held record, or an entry of the pending insert batch.
-    void modifyExtra(const std::string& name, int viewed, int captured);
+    virtual void modifyExtra(const std::string& name, int viewed, int captured);
     // Inserts the pending batch, if any, all rows or none; a batch that fails is kept
     // and tried again by the next call.
-    void updateExtrasTable();
+    virtual void updateExtrasTable();
+
+protected:
+    // For a store of its own that opens no file.
+    struct NoFile {};
+    explicit GameStatusDB(NoFile);
 
 private:
     struct PendingExtra {

@@ -1,0 +1,645 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/utils/SharedObjectData.h"
+#include "orvanta/data/ExtraData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/IExtrasStatus.h"
+#include "orvanta/menu/InMemoryGameStatusDB.h"
+#include "orvanta/menu/RecordingGameCenter.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/AmfValue.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
+#include "platform/io/SolCodec.h"
+#include "platform/io/XmlDocument.h"
+#include "support/TestOutput.h"
+
+using com::kovra::gameCenter::GameCenterController;
+using com::kovra::utils::SharedObjectData;
+using orvanta::data::ExtraData;
+using orvanta::data::MainData;
+using orvanta::data::menu::MenuData;
+using orvanta::menu::GameStatus;
+using orvanta::menu::IExtrasStatus;
+using orvanta::menu::testing::InMemoryGameStatusDB;
+using orvanta::menu::testing::RecordingGameCenter;
+using platform::core::ErrorCapture;
+using platform::io::AmfValue;
+using platform::io::AppFolders;
+using platform::io::FileStore;
+using platform::io::SolCodec;
+using platform::io::XmlDocument;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Texts = std::vector<std::string>;
+
+constexpr int NOT_COMPLETED = GameStatus::NOT_COMPLETED;
+constexpr int COMPLETED = GameStatus::COMPLETED;
+constexpr int CURRENT = GameStatus::CURRENT;
+
+// The menu of these tests: a comic and four levels, listed out of order in the file.
+const Texts MENU{"intro", "dock", "lab", "storm", "end"};
+constexpr int MENU_SIZE = 5;
+
+void useMenu() {
+    const auto document = XmlDocument::parse(
+        "<menu><button i=\"2\" level=\"lab\" graphic=\"b2\"/><button i=\"0\" level=\"intro\" comic=\"1\"/>"
+        "<button i=\"1\" level=\"dock\" graphic=\"b1\"/><button i=\"4\" level=\"end\" graphic=\"b4\"/>"
+        "<button i=\"3\" level=\"storm\" graphic=\"b3\"/></menu>");
+    MainData::menuData = std::make_shared<MenuData>(document->root());
+}
+
+// The known extras: a, b, c and the tokens t0 .. t69.
+void useExtras() {
+    std::string xml = "<extras><extra i=\"0\" name=\"a\"/><extra i=\"1\" name=\"b\"/><extra i=\"2\" name=\"c\"/>";
+    for (int i = 0; i < 70; ++i) {
+        xml += "<extra i=\"" + std::to_string(i + 3) + "\" name=\"t" + std::to_string(i) + "\"/>";
+    }
+    const auto document = XmlDocument::parse(xml + "</extras>");
+    MainData::extraData = std::make_shared<ExtraData>(document->root());
+}
+
+Bytes bigEndian(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+            static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+}
+
+void writeBytes(const fs::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<std::string> readText(const fs::path& file) {
+    if (!fs::exists(file)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One menu-entry record of an older release: {status: n}.
+AmfValue record(AmfValue status) { return AmfValue::anonymous({{"status", std::move(status)}}); }
+
+AmfValue dictionary(std::vector<std::pair<std::string, AmfValue>> records) {
+    auto levels = std::make_shared<AmfValue::Dictionary>();
+    for (auto& [name, value] : records) levels->entries.emplace_back(AmfValue(name), std::move(value));
+    return AmfValue(levels);
+}
+
+// Counts the files written, and fails them when asked.
+class WriteWatch {
+public:
+    explicit WriteWatch(bool failing = false) {
+        FileStore::setWriteHook([this, failing](FileStore::WriteStep step) {
+            if (step == FileStore::WriteStep::TempCreated) ++writes;
+            return !failing;
+        });
+    }
+    ~WriteWatch() { FileStore::setWriteHook({}); }
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+    int writes = 0;
+};
+
+class GameStatusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage_ = test_support::scratchFolder("GameStatusTest") / "storage";
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        AppFolders::setStorageFolder(storage_);
+        SharedObjectData::closeGameData();
+        useMenu();
+        useExtras();
+        // A facade of the tests' own over a recording back end: the game's facade keeps
+        // the back end it was first built with.
+        GameCenterController::setPlatformBackEnd([this] {
+            auto backEnd = std::make_unique<RecordingGameCenter>();
+            backEnd_ = backEnd.get();
+            return backEnd;
+        });
+        ErrorCapture singletonReport;
+        facade_ = std::make_unique<GameCenterController>(nullptr);
+        GameCenterController::setPlatformBackEnd(nullptr);
+    }
+
+    void TearDown() override {
+        SharedObjectData::closeGameData();
+        MainData::menuData.reset();
+        MainData::extraData.reset();
+    }
+
+    // A status started over the files of the storage folder and a store whose level row
+    // holds dbLevel (-1: none) and whose extras rows are dbRows.
+    std::unique_ptr<GameStatus> start(int dbLevel = -1,
+                                      std::map<std::string, orvanta::menu::ExtraStatusData> dbRows = {}) {
+        auto db = std::make_unique<InMemoryGameStatusDB>();
+        db->levelRow = dbLevel;
+        db->rows = std::move(dbRows);
+        db_ = db.get();
+        return std::make_unique<GameStatus>(std::move(db), *facade_);
+    }
+
+    fs::path file(const std::string& name) const { return storage_ / name; }
+    std::string path(const std::string& name) const { return AppFolders::storageFolder().string() + "/" + name; }
+    void writeLevelFile(std::int32_t level) const { writeBytes(file("level"), bigEndian(level)); }
+    // "/level" as 4 big-endian bytes; none when missing or of another length.
+    std::optional<std::int32_t> levelFile() const {
+        const std::optional<std::string> text = readText(file("level"));
+        if (!text || text->size() != 4) return std::nullopt;
+        std::uint32_t bits = 0;
+        for (const char byte : *text) bits = (bits << 8) | static_cast<std::uint8_t>(byte);
+        return static_cast<std::int32_t>(bits);
+    }
+
+    // The shared object as an older release left it.
+    void writeSharedObject(const AmfValue& levelsInformation) const {
+        const auto bytes = SolCodec::write({"GameData_Kovra.io", {{"levelsInformation", levelsInformation}}});
+        ASSERT_TRUE(bytes);
+        writeBytes(file("GameData_Kovra.io.sol"), *bytes);
+    }
+
+    static std::vector<int> statuses(const GameStatus& status) {
+        std::vector<int> all;
+        for (const std::string& name : MENU) all.push_back(status.getLevelStatus(name).status);
+        return all;
+    }
+
+    fs::path storage_;
+    std::unique_ptr<GameCenterController> facade_;
+    RecordingGameCenter* backEnd_ = nullptr;
+    InMemoryGameStatusDB* db_ = nullptr;
+};
+
+// ---- start-up -------------------------------------------------------------------------
+
+TEST_F(GameStatusTest, AFirstRunStartsAtTheFirstEntryAndWritesNothing) {
+    ErrorCapture errors;
+    WriteWatch watch;
+    const auto status = start();
+    EXPECT_EQ(status->currentShipIdx(), 0);
+    EXPECT_EQ(status->lastLevelSelected, 0);
+    EXPECT_EQ(statuses(*status), (std::vector<int>{CURRENT, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED}));
+    EXPECT_FALSE(status->hasDoneFirstTime);
+    EXPECT_FALSE(status->hasCompletedGame);
+    EXPECT_FALSE(status->isChangingLevel);
+    EXPECT_EQ(watch.writes, 0);
+    EXPECT_FALSE(fs::exists(file("level")));
+    EXPECT_TRUE(db_->calls.empty());
+    EXPECT_TRUE(backEnd_->calls.empty());
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(GameStatusTest, TheLargerOfTheLevelFileAndTheDatabaseRowWinsAndNeitherIsRewritten) {
+    struct Case {
+        std::int32_t file;
+        int db;
+        int index;
+    };
+    for (const Case& c : {Case{3, 5, 5}, Case{5, 3, 5}, Case{4, -1, 4}, Case{0, 2, 2}}) {
+        writeLevelFile(c.file);
+        ErrorCapture errors;
+        const auto status = start(c.db);
+        EXPECT_EQ(status->currentShipIdx(), c.index) << c.file << " " << c.db;
+        EXPECT_EQ(status->lastLevelSelected, c.index);
+        EXPECT_TRUE(status->hasDoneFirstTime);
+        EXPECT_EQ(levelFile(), c.file);
+        EXPECT_TRUE(db_->calls.empty());
+        EXPECT_TRUE(errors.empty());
+    }
+    // Index 3 of 5: three completed, the fourth next.
+    writeLevelFile(3);
+    EXPECT_EQ(statuses(*start()), (std::vector<int>{COMPLETED, COMPLETED, COMPLETED, CURRENT, NOT_COMPLETED}));
+}
+
+TEST_F(GameStatusTest, ALevelFileOfAnotherLengthReadsAsZeroAndIsReported) {
+    for (const std::size_t length : {0u, 3u, 5u, 8u}) {
+        Bytes bytes = bigEndian(3);
+        bytes.resize(length, 0);
+        writeBytes(file("level"), bytes);
+        for (const int db : {-1, 2}) {
+            ErrorCapture errors;
+            const auto status = start(db);
+            EXPECT_EQ(status->currentShipIdx(), db < 0 ? 0 : db) << length;
+            EXPECT_EQ(errors.messages(), Texts{"Wrong length of level file " + path("level") + ": " +
+                                               std::to_string(length) + " bytes, 4 expected"});
+        }
+    }
+}
+
+TEST_F(GameStatusTest, LevelIndexesOutsideTheMenuAreClampedAndReported) {
+    struct Case {
+        std::optional<std::int32_t> file;
+        int db;
+        int index;
+        Texts reports;
+    };
+    const std::string level = path("level");
+    const std::vector<Case> cases{
+        {9, -1, MENU_SIZE, {"Level index 9 from " + level + " outside 0..5, taken as 5"}},
+        {-3, -1, 0, {"Level index -3 from " + level + " outside 0..5, taken as 0"}},
+        {-3, 2, 2, {"Level index -3 from " + level + " outside 0..5, taken as 0"}},
+        {std::nullopt, 7, MENU_SIZE, {"Level index 7 from status.db outside 0..5, taken as 5"}},
+        {std::nullopt, -8, 0, {"Level index -8 from status.db outside 0..5, taken as 0"}},
+        {1, 2000000000, MENU_SIZE, {"Level index 2000000000 from status.db outside 0..5, taken as 5"}},
+        {MENU_SIZE, -1, MENU_SIZE, {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file("level"));
+        if (c.file) writeLevelFile(*c.file);
+        ErrorCapture errors;
+        const auto status = start(c.db);
+        EXPECT_EQ(status->currentShipIdx(), c.index) << c.reports.size();
+        EXPECT_EQ(errors.messages(), c.reports);
+        if (c.index == MENU_SIZE) {
+            // Everything done: no entry is left to play.
+            EXPECT_EQ(statuses(*status), std::vector<int>(MENU_SIZE, COMPLETED));
+        }
+    }
+}
+
+TEST_F(GameStatusTest, TheFlagFilesCountAsSetUnlessTheySayZero) {
+    struct Case {
+        std::optional<std::string> text;
+        bool isSet;
+    };
+    for (const Case& c : {Case{std::nullopt, false}, Case{"0", false}, Case{"1", true}, Case{"", true},
+                          Case{"00", true}}) {
+        for (const char* name : {"firstTime", "completed"}) {
+            if (c.text) writeBytes(file(name), Bytes(c.text->begin(), c.text->end()));
+            else fs::remove(file(name));
+        }
+        const auto status = start();
+        EXPECT_EQ(status->hasDoneFirstTime, c.isSet) << c.text.value_or("missing");
+        EXPECT_EQ(status->hasCompletedGame, c.isSet) << c.text.value_or("missing");
+    }
+    // Past the first entry, the first level has been played whatever the file says.
+    writeBytes(file("firstTime"), Bytes{'0'});
+    writeLevelFile(1);
+    EXPECT_TRUE(start()->hasDoneFirstTime);
+    fs::remove(file("level"));
+    EXPECT_TRUE(start(1)->hasDoneFirstTime);
+}
+
+// ---- migration from the older release ---------------------------------------------------
+
+TEST_F(GameStatusTest, TheLevelRecordsOfAnOlderReleaseAreMigratedOnceAndWritten) {
+    struct Case {
+        const char* what;
+        AmfValue levels;
+        int index;
+    };
+    const std::vector<Case> cases{
+        {"the first record not completed",
+         dictionary({{"intro", record(1)}, {"dock", record(2)}, {"lab", record(0)}}), 1},
+        {"records of entries before it need not be there", dictionary({{"dock", record(1)}, {"storm", record(0)}}),
+         3},
+        {"a record without a status is not completed", dictionary({{"intro", record(1)}, {"dock", AmfValue::anonymous({})}}),
+         1},
+        {"a completed status may be a double", dictionary({{"intro", record(1.0)}, {"dock", record(1.5)}}), 1},
+        {"names outside the menu are ignored", dictionary({{"ghost", record(0)}, {"intro", record(1)}, {"dock", record(0)}}),
+         1},
+        {"no records", dictionary({}), 0},
+        {"only records outside the menu", dictionary({{"ghost", record(0)}}), 0},
+        // Every record completed: the player goes on after the last of them.
+        {"completed up to the third entry",
+         dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(1)}}), 3},
+        {"completed with a gap", dictionary({{"intro", record(1)}, {"lab", record(1)}}), 3},
+        {"the whole menu completed",
+         dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(1)}, {"storm", record(1)},
+                     {"end", record(1)}}),
+         MENU_SIZE},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file("level"));
+        writeSharedObject(c.levels);
+        SharedObjectData::closeGameData();
+        ErrorCapture errors;
+        const auto status = start();
+        EXPECT_EQ(status->currentShipIdx(), c.index) << c.what;
+        EXPECT_EQ(levelFile(), c.index) << c.what;
+        EXPECT_EQ(status->lastLevelSelected, c.index) << c.what;
+        EXPECT_TRUE(errors.empty()) << c.what;
+    }
+
+    // Once "/level" exists, the shared object is not read again.
+    writeSharedObject(dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(0)}}));
+    writeLevelFile(1);
+    SharedObjectData::closeGameData();
+    EXPECT_EQ(start()->currentShipIdx(), 1);
+}
+
+TEST_F(GameStatusTest, WithoutADictionaryOfLevelRecordsNothingIsMigrated) {
+    const std::vector<std::optional<AmfValue>> values{
+        std::nullopt,
+        AmfValue("intro"),
+        AmfValue::anonymous({{"intro", record(1)}}),
+        AmfValue(nullptr),
+    };
+    for (const auto& value : values) {
+        fs::remove(file("GameData_Kovra.io.sol"));
+        if (value) writeSharedObject(*value);
+        SharedObjectData::closeGameData();
+        const auto status = start();
+        EXPECT_EQ(status->currentShipIdx(), 0);
+        EXPECT_FALSE(fs::exists(file("level")));
+    }
+}
+
+// ---- completions and resets ---------------------------------------------------------------
+
+TEST_F(GameStatusTest, ACompletionMakesTheNextEntryCurrentAndWritesTheFileBeforeTheDatabase) {
+    writeLevelFile(2);
+    const auto status = start();
+    std::optional<std::int32_t> fileAtDatabaseWrite;
+    db_->beforeChangeLevel = [&](int) { fileAtDatabaseWrite = levelFile(); };
+    ErrorCapture errors;
+
+    status->levelCompleted("lab", 0);
+    EXPECT_EQ(status->currentShipIdx(), 3);
+    EXPECT_EQ(status->lastLevelSelected, 3);
+    EXPECT_TRUE(status->isChangingLevel);
+    EXPECT_EQ(statuses(*status), (std::vector<int>{COMPLETED, COMPLETED, COMPLETED, CURRENT, NOT_COMPLETED}));
+    EXPECT_EQ(levelFile(), 3);
+    EXPECT_EQ(fileAtDatabaseWrite, 3);
+    EXPECT_EQ(db_->calls, Texts{"changeLevel 3"});
+    EXPECT_EQ(backEnd_->calls, Texts{"syncAndSubmitScore 3"});
+
+    // Replaying a completed level or comic changes and writes nothing.
+    status->isChangingLevel = false;
+    WriteWatch watch;
+    for (const char* name : {"lab", "intro"}) status->levelCompleted(name, 0);
+    EXPECT_EQ(status->currentShipIdx(), 3);
+    EXPECT_FALSE(status->isChangingLevel);
+    EXPECT_EQ(watch.writes, 0);
+    EXPECT_EQ(db_->calls.size(), 1u);
+    EXPECT_EQ(backEnd_->calls.size(), 1u);
+
+    // A name no menu entry bears changes nothing either.
+    status->levelCompleted("nowhere", 0);
+    EXPECT_EQ(status->currentShipIdx(), 3);
+    EXPECT_EQ(watch.writes, 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GameStatusTest, CompletingTheLastEntryLeavesNoneCurrent) {
+    writeLevelFile(4);
+    const auto status = start();
+    status->levelCompleted("end", 0);
+    EXPECT_EQ(status->currentShipIdx(), MENU_SIZE);
+    EXPECT_FALSE(status->isChangingLevel);
+    EXPECT_EQ(statuses(*status), std::vector<int>(MENU_SIZE, COMPLETED));
+    EXPECT_EQ(levelFile(), MENU_SIZE);
+    EXPECT_EQ(backEnd_->calls, Texts{"syncAndSubmitScore 5"});
+    // A restart agrees.
+    EXPECT_EQ(start()->currentShipIdx(), MENU_SIZE);
+}
+
+TEST_F(GameStatusTest, AFailedLevelWriteIsReportedAndTheDatabaseAndCloudStillGetTheIndex) {
+    const auto status = start();
+    WriteWatch failing(true);
+    ErrorCapture errors;
+    status->levelCompleted("intro", 0);
+    ASSERT_EQ(errors.messages().size(), 1u);
+    EXPECT_EQ(errors.messages()[0].rfind("error saving file " + path("level") + " ", 0), 0u) << errors.messages()[0];
+    EXPECT_FALSE(fs::exists(file("level")));
+    EXPECT_EQ(status->currentShipIdx(), 1);
+    EXPECT_EQ(db_->calls, Texts{"changeLevel 1"});
+    EXPECT_EQ(backEnd_->calls, Texts{"syncAndSubmitScore 1"});
+}
+
+TEST_F(GameStatusTest, ARestartClearsAllProgressForTheRun) {
+    writeLevelFile(3);
+    const auto status = start(3, {{"a", {"a", true, false}}});
+    status->loadExtras();
+    status->playedFirstLevel();
+    status->completedGame();
+    EXPECT_EQ(readText(file("firstTime")), "1");
+    EXPECT_EQ(readText(file("completed")), "1");
+    status->isChangingLevel = true;
+    db_->calls.clear();
+
+    status->resetLevels();
+    status->resetExtras();
+    status->resetPlayedFirstLevel();
+    status->resetCompletedGame();
+    EXPECT_EQ(status->currentShipIdx(), 0);
+    EXPECT_EQ(status->lastLevelSelected, 0);
+    EXPECT_TRUE(status->isChangingLevel);  // left to the level strip
+    EXPECT_EQ(statuses(*status), (std::vector<int>{CURRENT, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED}));
+    EXPECT_EQ(levelFile(), 0);
+    EXPECT_EQ(readText(file("firstTime")), "0");
+    EXPECT_EQ(readText(file("completed")), "0");
+    EXPECT_FALSE(status->hasDoneFirstTime);
+    EXPECT_FALSE(status->hasCompletedGame);
+    EXPECT_EQ(db_->calls, (Texts{"changeLevel 0", "clearExtras"}));
+    EXPECT_FALSE(status->isExtraStored("a"));
+    EXPECT_EQ(status->extrasFound, 0);
+    EXPECT_EQ(status->extrasString(), "");
+
+    // The extras stay cleared for the rest of the run.
+    status->loadExtras();
+    EXPECT_EQ(db_->calls.size(), 2u);
+    EXPECT_FALSE(status->hasNewExtras);
+
+    const auto restarted = start(0);
+    EXPECT_EQ(restarted->currentShipIdx(), 0);
+    EXPECT_FALSE(restarted->hasDoneFirstTime);
+    EXPECT_FALSE(restarted->hasCompletedGame);
+}
+
+// ---- extras -------------------------------------------------------------------------------
+
+TEST_F(GameStatusTest, ExtrasAreLoadedOnceStoredOnceAndViewed) {
+    const auto status = start(-1, {{"a", {"a", true, true}},
+                                   {"b", {"b", true, false}},
+                                   {"c", {"c", false, false}},
+                                   {"gone", {"gone", true, false}}});
+    EXPECT_EQ(status->extrasString(), "");  // nothing known before the load
+    status->loadExtras();
+    EXPECT_EQ(status->extrasFound, 2);
+    EXPECT_TRUE(status->hasNewExtras);
+    EXPECT_TRUE(status->isExtraStored("a"));
+    EXPECT_TRUE(status->isExtraViewed("a"));
+    EXPECT_FALSE(status->isExtraStored("c"));
+    EXPECT_FALSE(status->isExtraStored("gone"));
+    EXPECT_EQ(status->extrasString(), "a,1/b,0");
+    status->loadExtras();
+    EXPECT_EQ(db_->calls, Texts{"loadExtras"});
+
+    db_->calls.clear();
+    EXPECT_FALSE(status->storeExtra("a"));
+    EXPECT_TRUE(db_->calls.empty());
+    EXPECT_TRUE(status->storeExtra("c"));
+    EXPECT_EQ(db_->calls, (Texts{"modifyExtra c 0 1", "updateExtrasTable"}));
+    EXPECT_EQ(status->extrasFound, 3);
+    EXPECT_EQ(status->extrasString(), "a,1/b,0/c,0");
+    EXPECT_TRUE(backEnd_->calls.empty());  // the cloud copy waits for saveExtras
+    status->saveExtras();
+    EXPECT_EQ(backEnd_->calls, Texts{"saveGame"});
+
+    db_->calls.clear();
+    status->setExtraViewed("b");
+    EXPECT_TRUE(status->hasNewExtras);
+    status->setExtraViewed("c");
+    EXPECT_FALSE(status->hasNewExtras);
+    EXPECT_EQ(db_->calls, (Texts{"modifyExtra b 1 1", "modifyExtra c 1 1"}));
+    status->setExtraViewed("c");
+    status->setExtraViewed("nothing here");
+    EXPECT_EQ(db_->calls.size(), 2u);
+    EXPECT_EQ(status->extrasString(), "a,1/b,1/c,1");
+}
+
+TEST_F(GameStatusTest, AStoreBeforeTheTitleScreenCountsFromTheSavedExtras) {
+    std::map<std::string, orvanta::menu::ExtraStatusData> saved;
+    for (int i = 0; i < 9; ++i) saved["t" + std::to_string(i)] = {"t" + std::to_string(i), true, true};
+    const auto status = start(-1, saved);
+    EXPECT_TRUE(status->storeExtra("a"));
+    EXPECT_EQ(status->extrasFound, 10);
+    EXPECT_EQ(backEnd_->calls, Texts{"storeAchievement Collect10MirelTokens"});
+}
+
+TEST_F(GameStatusTest, TokenAchievementsComeAtEveryTenthStoredExtraUpToSixty) {
+    const auto status = start();
+    status->loadExtras();
+    for (int stored = 1; stored <= 70; ++stored) {
+        backEnd_->calls.clear();
+        ASSERT_TRUE(status->storeExtra("t" + std::to_string(stored - 1)));
+        Texts expected;
+        if (stored % 10 == 0 && stored <= 60) {
+            for (int tokens = 10; tokens <= stored; tokens += 10) {
+                expected.push_back("storeAchievement Collect" + std::to_string(tokens) + "MirelTokens");
+            }
+        }
+        EXPECT_EQ(backEnd_->calls, expected) << stored;
+    }
+    EXPECT_EQ(status->extrasFound, 70);
+}
+
+TEST_F(GameStatusTest, TheThirtiethStoreReportsTheFirstThreeTokenAchievementsInOrder) {
+    std::map<std::string, orvanta::menu::ExtraStatusData> saved;
+    for (int i = 0; i < 29; ++i) saved["t" + std::to_string(i)] = {"t" + std::to_string(i), true, false};
+    const auto status = start(-1, saved);
+    status->loadExtras();
+    status->storeExtra("a");
+    EXPECT_EQ(backEnd_->calls, (Texts{"storeAchievement Collect10MirelTokens", "storeAchievement Collect20MirelTokens",
+                                      "storeAchievement Collect30MirelTokens"}));
+    backEnd_->calls.clear();
+    status->storeExtra("b");
+    EXPECT_TRUE(backEnd_->calls.empty());
+}
+
+TEST_F(GameStatusTest, ExtrasAreRebuiltFromTheCloudStringAndWrittenBack) {
+    const auto status = start(-1, {{"c", {"c", true, true}}});
+    status->loadExtras();
+    db_->calls.clear();
+    backEnd_->cloudExtras = "a,1/b,0/nothing,1//gone,1/b";
+    status->onUpdateFromGameCenter();
+    EXPECT_TRUE(status->isExtraStored("a"));
+    EXPECT_TRUE(status->isExtraViewed("a"));
+    EXPECT_TRUE(status->isExtraStored("b"));
+    EXPECT_FALSE(status->isExtraViewed("b"));
+    EXPECT_FALSE(status->isExtraStored("nothing"));
+    EXPECT_FALSE(status->isExtraStored("gone"));
+    EXPECT_EQ(status->extrasFound, 2);  // the entries of the string only
+    EXPECT_TRUE(status->hasNewExtras);
+    // The extra stored here and missing from the cloud stays and is written back.
+    EXPECT_TRUE(status->isExtraViewed("c"));
+    EXPECT_EQ(db_->calls,
+              (Texts{"clearExtras", "modifyExtra a 1 1", "modifyExtra b 0 1", "modifyExtra c 1 1", "updateExtrasTable"}));
+    EXPECT_EQ(status->extrasString(), "a,1/b,0/c,1");
+
+    // Viewing b leaves nothing new.
+    status->setExtraViewed("b");
+    EXPECT_FALSE(status->hasNewExtras);
+
+    backEnd_->cloudExtras = "";
+    db_->calls.clear();
+    status->onUpdateFromGameCenter();
+    EXPECT_EQ(status->extrasFound, 0);
+    EXPECT_FALSE(status->hasNewExtras);
+    EXPECT_EQ(db_->calls.front(), "clearExtras");
+}
+
+// ---- the cloud level --------------------------------------------------------------------
+
+TEST_F(GameStatusTest, AHigherCloudLevelIsAdoptedAndWritten) {
+    writeLevelFile(2);
+    const auto status = start();
+    WriteWatch watch;
+    for (const int cloud : {0, 1, 2}) {
+        backEnd_->cloudLevel = cloud;
+        status->restoreFromGameCenter();
+    }
+    EXPECT_EQ(status->currentShipIdx(), 2);
+    EXPECT_EQ(watch.writes, 0);
+    EXPECT_TRUE(db_->calls.empty());
+
+    status->isChangingLevel = true;
+    backEnd_->cloudLevel = 4;
+    status->restoreFromGameCenter();
+    EXPECT_EQ(status->currentShipIdx(), 4);
+    EXPECT_EQ(status->lastLevelSelected, 4);
+    EXPECT_TRUE(status->isChangingLevel);
+    EXPECT_EQ(levelFile(), 4);
+    EXPECT_EQ(db_->calls, Texts{"changeLevel 4"});
+    EXPECT_EQ(statuses(*status), (std::vector<int>{COMPLETED, COMPLETED, COMPLETED, COMPLETED, CURRENT}));
+}
+
+TEST_F(GameStatusTest, ACloudLevelOutsideTheMenuIsClampedAndReported) {
+    const auto status = start();
+    ErrorCapture errors;
+    backEnd_->cloudLevel = -4;
+    status->restoreFromGameCenter();
+    EXPECT_EQ(status->currentShipIdx(), 0);
+    backEnd_->cloudLevel = 12;
+    status->restoreFromGameCenter();
+    EXPECT_EQ(status->currentShipIdx(), MENU_SIZE);
+    EXPECT_TRUE(status->hasDoneFirstTime);
+    EXPECT_EQ(levelFile(), MENU_SIZE);
+    EXPECT_EQ(errors.messages(), (Texts{"Level index -4 from the cloud level outside 0..5, taken as 0",
+                                        "Level index 12 from the cloud level outside 0..5, taken as 5"}));
+}
+
+// ---- the instance ---------------------------------------------------------------------------
+
+TEST_F(GameStatusTest, AnEntryOutsideTheMenuIsNotCompleted) {
+    writeLevelFile(2);
+    const auto status = start();
+    const auto outside = status->getLevelStatus("nowhere");
+    EXPECT_EQ(outside.name, "nowhere");
+    EXPECT_EQ(outside.status, NOT_COMPLETED);
+    const auto lab = status->getLevelStatus("lab");
+    EXPECT_EQ(lab.status, CURRENT);
+    EXPECT_EQ(lab.idx, 0);  // a new record, not the stored one
+}
+
+TEST_F(GameStatusTest, WithoutTheTokenItIsReportedAndStillWorks) {
+    ErrorCapture errors;
+    GameStatus status(nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.messages().front(), "this is a singleton");
+    EXPECT_EQ(status.getLevelStatus("intro").status, CURRENT);
+}
+
+TEST_F(GameStatusTest, TheInstanceIsWhereTheInventoryHandsItsExtras) {
+    const std::shared_ptr<GameStatus>& instance = GameStatus::getInstance();
+    EXPECT_EQ(&instance, &GameStatus::getInstance());
+    EXPECT_EQ(IExtrasStatus::getInstance(), instance);
+}
+
+}  // namespace
