@@ -154,7 +154,6 @@ std::map<std::string, ExtraStatusData>& GameStatus::extrasMap() {
     // Before the title screen loaded them, the stored extras are read first, so that
     // the counts and the token achievements start from what is saved.
     if (!extras_) loadExtras();
-    if (!extras_) extras_.emplace();
     return *extras_;
 }
 

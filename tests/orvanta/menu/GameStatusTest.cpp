@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,7 +194,8 @@ TEST_F(GameStatusTest, AFirstRunStartsAtTheFirstEntryAndWritesNothing) {
     const auto status = start();
     EXPECT_EQ(status->currentShipIdx(), 0);
     EXPECT_EQ(status->lastLevelSelected, 0);
-    EXPECT_EQ(statuses(*status), (std::vector<int>{CURRENT, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED}));
+    EXPECT_EQ(statuses(*status),
+              (std::vector<int>{CURRENT, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED}));
     EXPECT_FALSE(status->hasDoneFirstTime);
     EXPECT_FALSE(status->hasCompletedGame);
     EXPECT_FALSE(status->isChangingLevel);
@@ -277,11 +279,11 @@ TEST_F(GameStatusTest, TheFlagFilesCountAsSetUnlessTheySayZero) {
         std::optional<std::string> text;
         bool isSet;
     };
-    for (const Case& c : {Case{std::nullopt, false}, Case{"0", false}, Case{"1", true}, Case{"", true},
-                          Case{"00", true}}) {
+    for (const Case& c :
+         {Case{std::nullopt, false}, Case{"0", false}, Case{"1", true}, Case{"", true}, Case{"00", true}}) {
         for (const char* name : {"firstTime", "completed"}) {
+            fs::remove(file(name));
             if (c.text) writeBytes(file(name), Bytes(c.text->begin(), c.text->end()));
-            else fs::remove(file(name));
         }
         const auto status = start();
         EXPECT_EQ(status->hasDoneFirstTime, c.isSet) << c.text.value_or("missing");
@@ -304,24 +306,23 @@ TEST_F(GameStatusTest, TheLevelRecordsOfAnOlderReleaseAreMigratedOnceAndWritten)
         int index;
     };
     const std::vector<Case> cases{
-        {"the first record not completed",
-         dictionary({{"intro", record(1)}, {"dock", record(2)}, {"lab", record(0)}}), 1},
-        {"records of entries before it need not be there", dictionary({{"dock", record(1)}, {"storm", record(0)}}),
-         3},
-        {"a record without a status is not completed", dictionary({{"intro", record(1)}, {"dock", AmfValue::anonymous({})}}),
+        {"the first record not completed", dictionary({{"intro", record(1)}, {"dock", record(2)}, {"lab", record(0)}}),
          1},
+        {"records of entries before it need not be there", dictionary({{"dock", record(1)}, {"storm", record(0)}}), 3},
+        {"a record without a status is not completed",
+         dictionary({{"intro", record(1)}, {"dock", AmfValue::anonymous({})}}), 1},
         {"a completed status may be a double", dictionary({{"intro", record(1.0)}, {"dock", record(1.5)}}), 1},
-        {"names outside the menu are ignored", dictionary({{"ghost", record(0)}, {"intro", record(1)}, {"dock", record(0)}}),
-         1},
+        {"names outside the menu are ignored",
+         dictionary({{"ghost", record(0)}, {"intro", record(1)}, {"dock", record(0)}}), 1},
         {"no records", dictionary({}), 0},
         {"only records outside the menu", dictionary({{"ghost", record(0)}}), 0},
         // Every record completed: the player goes on after the last of them.
-        {"completed up to the third entry",
-         dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(1)}}), 3},
+        {"completed up to the third entry", dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(1)}}),
+         3},
         {"completed with a gap", dictionary({{"intro", record(1)}, {"lab", record(1)}}), 3},
         {"the whole menu completed",
-         dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(1)}, {"storm", record(1)},
-                     {"end", record(1)}}),
+         dictionary(
+             {{"intro", record(1)}, {"dock", record(1)}, {"lab", record(1)}, {"storm", record(1)}, {"end", record(1)}}),
          MENU_SIZE},
     };
     for (const Case& c : cases) {
@@ -440,7 +441,8 @@ TEST_F(GameStatusTest, ARestartClearsAllProgressForTheRun) {
     EXPECT_EQ(status->currentShipIdx(), 0);
     EXPECT_EQ(status->lastLevelSelected, 0);
     EXPECT_TRUE(status->isChangingLevel);  // left to the level strip
-    EXPECT_EQ(statuses(*status), (std::vector<int>{CURRENT, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED}));
+    EXPECT_EQ(statuses(*status),
+              (std::vector<int>{CURRENT, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED, NOT_COMPLETED}));
     EXPECT_EQ(levelFile(), 0);
     EXPECT_EQ(readText(file("firstTime")), "0");
     EXPECT_EQ(readText(file("completed")), "0");
@@ -559,8 +561,8 @@ TEST_F(GameStatusTest, ExtrasAreRebuiltFromTheCloudStringAndWrittenBack) {
     EXPECT_TRUE(status->hasNewExtras);
     // The extra stored here and missing from the cloud stays and is written back.
     EXPECT_TRUE(status->isExtraViewed("c"));
-    EXPECT_EQ(db_->calls,
-              (Texts{"clearExtras", "modifyExtra a 1 1", "modifyExtra b 0 1", "modifyExtra c 1 1", "updateExtrasTable"}));
+    EXPECT_EQ(db_->calls, (Texts{"clearExtras", "modifyExtra a 1 1", "modifyExtra b 0 1", "modifyExtra c 1 1",
+                                 "updateExtrasTable"}));
     EXPECT_EQ(status->extrasString(), "a,1/b,0/c,1");
 
     // Viewing b leaves nothing new.
