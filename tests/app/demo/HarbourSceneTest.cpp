@@ -18,6 +18,7 @@
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
@@ -176,6 +177,9 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     act(FLAGPOLE);
     ASSERT_TRUE(tickUntil([&] { return scene()->outcome() == "LevelCompleted"; }));
     EXPECT_EQ(state(KEEPER), "Cheer");
+    const auto& progress = orvanta::menu::GameStatus::getInstance();
+    EXPECT_EQ(progress->currentShipIdx(), 1) << "one menu entry more is done";
+    EXPECT_TRUE(progress->isExtraStored("harbourMedal")) << "the token reached the saved game";
     ASSERT_TRUE(tickUntil([&] { return scene() == nullptr; }));
     EXPECT_NE(std::dynamic_pointer_cast<app::demo::ShellDemoState>(application->currentGameState()), nullptr);
     EXPECT_EQ(LevelStatus::getInstance().previousLevel, "");

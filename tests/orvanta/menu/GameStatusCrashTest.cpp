@@ -1,0 +1,110 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "orvanta/data/ExtraData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/GameStatusDB.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/SqliteDatabase.h"
+#include "platform/io/XmlDocument.h"
+#include "support/TestOutput.h"
+
+using orvanta::data::MainData;
+using orvanta::menu::GameStatus;
+using orvanta::menu::GameStatusDB;
+
+namespace {
+
+constexpr int ENTRIES = 400;
+constexpr int ROUNDS = 25;
+
+// A menu of many entries and as many extras, so that a child never runs out of either.
+void setData() {
+    std::string menu = "<menu>";
+    std::string extras = "<extras>";
+    for (int i = 0; i < ENTRIES; ++i) {
+        menu += "<button i=\"" + std::to_string(i) + "\" level=\"L" + std::to_string(i) + "\" graphic=\"g\"/>";
+        extras += "<extra i=\"" + std::to_string(i) + "\" name=\"T" + std::to_string(i) + "\"/>";
+    }
+    MainData::menuData =
+        std::make_shared<orvanta::data::menu::MenuData>(platform::io::XmlDocument::parse(menu + "</menu>")->root());
+    MainData::extraData =
+        std::make_shared<orvanta::data::ExtraData>(platform::io::XmlDocument::parse(extras + "</extras>")->root());
+}
+
+std::unique_ptr<GameStatus> load(com::kovra::gameCenter::GameCenterController& gameCenter) {
+    auto status = std::make_unique<GameStatus>(std::make_unique<GameStatusDB>(), gameCenter);
+    status->loadExtras();
+    return status;
+}
+
+// A player's progress written again and again and cut off at any moment: whatever the
+// moment, the next start finds a level index the game had reached and a sound database.
+TEST(GameStatusCrashTest, AKilledGameRestartsFromProgressItHadWritten) {
+    const auto storage = test_support::scratchFolder("GameStatusCrash");
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    platform::io::AppFolders::setStorageFolder(storage);
+    setData();
+    platform::core::ErrorCapture errors;
+    com::kovra::gameCenter::GameCenterController gameCenter(nullptr);
+    errors.clear();
+
+    std::mt19937 random(7);
+    int reached = 0;
+    for (int round = 0; round < ROUNDS && reached < ENTRIES - 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Completes the entry to play next and stores a token, for ever.
+            auto status = load(gameCenter);
+            for (;;) {
+                const int index = status->currentShipIdx();
+                if (index >= ENTRIES - 1) _exit(0);
+                status->levelCompleted("L" + std::to_string(index), 0);
+                status->storeExtra("T" + std::to_string(index));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 8000));
+        kill(child, SIGKILL);
+        int ignored = 0;
+        waitpid(child, &ignored, 0);
+
+        const auto status = load(gameCenter);
+        const int index = status->currentShipIdx();
+        EXPECT_GE(index, reached) << "round " << round << ": progress went back";
+        EXPECT_LE(index, ENTRIES) << "round " << round;
+        // A token is stored only after its entry's completion was written: none lies
+        // beyond the index. (One cut between the two leaves its entry's token out.)
+        for (int i = index; i < index + 5 && i < ENTRIES; ++i) {
+            EXPECT_FALSE(status->isExtraStored("T" + std::to_string(i))) << "round " << round << " token " << i;
+        }
+
+        reached = index;
+    }
+    EXPECT_GT(reached, 0) << "the game never got to write";
+
+    platform::io::SqliteDatabase database;
+    ASSERT_TRUE(database.open(storage / GameStatusDB::FILE_NAME));
+    auto check = database.prepare("PRAGMA integrity_check");
+    ASSERT_TRUE(check.step());
+    EXPECT_EQ(check.columnText(0), "ok");
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+}  // namespace
