@@ -68,19 +68,31 @@ TEST(GameStatusCrashTest, AKilledGameRestartsFromProgressItHadWritten) {
     std::mt19937 random(7);
     int reached = 0;
     for (int round = 0; round < ROUNDS && reached < ENTRIES - 20; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Completes the entry to play next and stores a token, for ever.
             auto status = load(gameCenter);
-            for (;;) {
+            const char started = 1;
+            if (write(ready[1], &started, 1) != 1) _exit(1);
+            for (bool first = true;; first = false) {
                 const int index = status->currentShipIdx();
                 if (index >= ENTRIES - 1) _exit(0);
                 status->levelCompleted("L" + std::to_string(index), 0);
                 status->storeExtra("T" + std::to_string(index));
+                if (first && write(ready[1], &started, 1) != 1) _exit(1);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 8000));
+        // Cut off once the game has started, however slow the machine is; every other
+        // round only after its first completion, so that progress is made at all.
+        close(ready[1]);
+        char started = 0;
+        bool childStarted = read(ready[0], &started, 1) == 1;
+        if (round % 2 == 1) childStarted = childStarted && read(ready[0], &started, 1) == 1;
+        close(ready[0]);
+        if (childStarted) std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
         kill(child, SIGKILL);
         int ignored = 0;
         waitpid(child, &ignored, 0);
