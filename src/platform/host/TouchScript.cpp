@@ -1,0 +1,119 @@
+#include "platform/host/TouchScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/FileStore.h"
+
+namespace platform::host {
+namespace {
+
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> found;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        found.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return found;
+}
+
+// Empty when the line is good, else what is wrong with it.
+std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
+    const auto parts = fields(line);
+    if (parts.size() != 4) return "a touch is: frame x y phase";
+
+    const std::string_view frame = parts[0];
+    const auto [frameEnd, frameError] = std::from_chars(frame.data(), frame.data() + frame.size(), touch.frame);
+    if (frameError != std::errc() || frameEnd != frame.data() + frame.size() || touch.frame < 1) {
+        return "the frame is a whole number from 1";
+    }
+
+    const char* names[] = {"x", "y"};
+    double* coordinates[] = {&touch.x, &touch.y};
+    for (int i = 0; i < 2; ++i) {
+        const std::string_view text = parts[static_cast<std::size_t>(i) + 1];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *coordinates[i]);
+        if (error == std::errc::result_out_of_range) return std::string(names[i]) + " is out of range";
+        if (error != std::errc() || end != text.data() + text.size()) return std::string(names[i]) + " is not a number";
+        if (!std::isfinite(*coordinates[i])) return std::string(names[i]) + " is not a finite number";
+    }
+
+    const std::string_view phase = parts[3];
+    if (phase == "begin") {
+        touch.phase = TouchScript::Phase::Begin;
+    } else if (phase == "move") {
+        touch.phase = TouchScript::Phase::Move;
+    } else if (phase == "end") {
+        touch.phase = TouchScript::Phase::End;
+    } else {
+        return "the phase is begin, move or end";
+    }
+    return {};
+}
+
+bool earlierFrame(const TouchScript::Touch& a, const TouchScript::Touch& b) { return a.frame < b.frame; }
+
+}  // namespace
+
+std::optional<TouchScript> TouchScript::parse(std::string_view text, std::string& error) {
+    TouchScript script;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        Touch touch;
+        const std::string problem = readTouch(line, touch);
+        if (!problem.empty()) {
+            error = "line " + std::to_string(lineNumber) + ": " + problem;
+            return std::nullopt;
+        }
+        script.touches_.push_back(touch);
+    }
+    std::stable_sort(script.touches_.begin(), script.touches_.end(), earlierFrame);
+    return script;
+}
+
+std::optional<TouchScript> TouchScript::load(const std::filesystem::path& path, std::string& error) {
+    io::FileStore::FileError failure;
+    const auto text = io::FileStore::readText(path, MAX_BYTES, &failure);
+    if (!text) {
+        error = "cannot read " + path.string() + ": " + failure.message;
+        return std::nullopt;
+    }
+    auto script = parse(*text, error);
+    if (!script) error = path.string() + ": " + error;
+    return script;
+}
+
+void TouchScript::send(int frame, HeadlessHost& host) const {
+    Touch key;
+    key.frame = frame;
+    const auto [first, last] = std::equal_range(touches_.begin(), touches_.end(), key, earlierFrame);
+    for (auto touch = first; touch != last; ++touch) {
+        switch (touch->phase) {
+            case Phase::Begin:
+                host.touchBegin(TOUCH_ID, touch->x, touch->y);
+                break;
+            case Phase::Move:
+                host.touchMove(TOUCH_ID, touch->x, touch->y);
+                break;
+            case Phase::End:
+                host.touchEnd(TOUCH_ID, touch->x, touch->y);
+                break;
+        }
+    }
+}
+
+}  // namespace platform::host

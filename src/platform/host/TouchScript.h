@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::host {
+
+class HeadlessHost;
+
+// Touches a headless run plays from a text file, one finger (touch id 0, like the
+// mouse). Each line is "frame x y phase": the touch goes out after that frame's tick
+// (frames count from 1), at x, y in stage pixels, with phase begin, move or end. Lines of
+// one frame keep their order; blank lines and lines starting with # say nothing.
+class TouchScript {
+public:
+    enum class Phase { Begin, Move, End };
+    struct Touch {
+        int frame = 1;
+        double x = 0;
+        double y = 0;
+        Phase phase = Phase::Begin;
+    };
+
+    static constexpr int TOUCH_ID = 0;
+    // A script is typed by hand or written by a tool; a megabyte holds some 90000 touches.
+    static constexpr std::uintmax_t MAX_BYTES = 1024u * 1024u;
+
+    // Answers nothing and fills `error` ("line N: ...") at the first bad line.
+    static std::optional<TouchScript> parse(std::string_view text, std::string& error);
+    // Answers nothing and fills `error`, naming the file, when it cannot be read, is not a
+    // regular file, is larger than MAX_BYTES or has a bad line.
+    static std::optional<TouchScript> load(const std::filesystem::path& path, std::string& error);
+
+    // In frame order.
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Sends the touches of `frame` to the host, in order.
+    void send(int frame, HeadlessHost& host) const;
+
+private:
+    std::vector<Touch> touches_;
+};
+
+}  // namespace platform::host
