@@ -88,6 +88,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
             options.screenshotFolder = *text;
+        } else if (option == "--touches") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (text->empty()) {
+                error = "--touches takes a file";
+                return std::nullopt;
+            }
+            options.touchesFile = *text;
         } else {
             error = "unknown option " + option;
             return std::nullopt;
@@ -103,7 +111,8 @@ std::string CommandLine::usage() {
     }
     return "usage: pelagrin [--app DIR] [--storage DIR] [--device " + devices +
            "] [--language CODE] [--locale NAME]\n"
-           "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--seed N] [--verbose]\n"
+           "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--touches FILE] [--seed N]\n"
+           "                [--verbose]\n"
            "Opens a window when a display is there (the mouse is one finger), else runs headless.\n";
 }
 

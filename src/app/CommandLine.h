@@ -18,6 +18,7 @@ struct CommandLine {
     std::string language = "en";
     std::string locale = "en-US";
     std::string screenshotFolder;  // empty: no screenshots
+    std::string touchesFile;       // empty: the headless run taps through the demo by itself
     int every = 60;
     std::uint64_t seed = 0;
     bool seedGiven = false;

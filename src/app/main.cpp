@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
+#include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
 
 namespace {
@@ -48,7 +50,8 @@ void stopApplication(const std::shared_ptr<app::shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
 }
 
-int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options) {
+int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options,
+                const std::optional<platform::host::TouchScript>& touches) {
     platform::host::HeadlessHost host(settings);
     const auto application = startApplication(host.stage());
 
@@ -57,8 +60,10 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     if (shots) std::filesystem::create_directories(options.screenshotFolder);
     for (int frame = 1; frame <= options.frames; ++frame) {
         host.tick();
-        // A tap on the world of the title screen, then the tour plays the harbour through.
-        if (frame == 30) {
+        if (touches) {
+            touches->send(frame, host);
+        } else if (frame == 30) {
+            // A tap on the world of the title screen, then the tour plays the harbour through.
             host.tap(host.stage().stageWidth() * 0.3, host.stage().stageHeight() * 0.55);
         } else if (frame > 60) {
             tour.step(*application, host);
@@ -91,6 +96,14 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(app::CommandLine::usage().c_str(), stdout);
         return 0;
+    }
+    std::optional<platform::host::TouchScript> touches;
+    if (!options->touchesFile.empty()) {
+        touches = platform::host::TouchScript::load(options->touchesFile, error);
+        if (!touches) {
+            std::fprintf(stderr, "pelagrin: --touches: %s\n%s", error.c_str(), app::CommandLine::usage().c_str());
+            return 2;
+        }
     }
     platform::core::ErrorHook::setSink([verbose = options->verbose](const std::string& message) {
         if (verbose) std::fprintf(stderr, "%s\n", message.c_str());
@@ -128,5 +141,5 @@ int main(int argc, char** argv) {
         if (auto host = platform::host::SdlHost::open(settings, windowError)) return runWindow(*host, *options);
         platform::core::ErrorHook::report(windowError + "; running headless");
     }
-    return runHeadless(settings, *options);
+    return runHeadless(settings, *options, touches);
 }

@@ -1,0 +1,87 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "support/TestOutput.h"
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TouchScriptRunTest : public ::testing::Test {
+protected:
+    // The program's exit status, with its standard error in `errors`.
+    int run(const std::filesystem::path& script, const std::string& name, int frames = FRAMES) {
+        const auto shots = folder_ / name;
+        const auto storage = folder_ / (name + "-storage");
+        std::filesystem::remove_all(shots);
+        std::filesystem::remove_all(storage);
+        const auto errorFile = folder_ / (name + "-errors.txt");
+        const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --frames " +
+                                    std::to_string(frames) + " --every " + std::to_string(frames) +
+                                    " --screenshot \"" + shots.string() + "\" --storage \"" + storage.string() +
+                                    "\" --touches \"" + script.string() + "\" 2> \"" + errorFile.string() + "\"";
+        const int status = std::system(command.c_str());
+        errors = fileBytes(errorFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string lastFrame(const std::string& name) const {
+        char file[32];
+        std::snprintf(file, sizeof file, "frame-%05d.png", FRAMES);
+        return fileBytes(folder_ / name / file);
+    }
+
+    static constexpr int FRAMES = 240;
+    std::filesystem::path fixtures_ = std::filesystem::path(PELAGRIN_FIXTURES) / "touches";
+    std::filesystem::path folder_ = test_support::scratchFolder("TouchScriptRun");
+    std::string errors;
+};
+
+// A script that opens the harbour from the title's flag button and walks the hero: the
+// same frames twice, and other frames than the script without the walk or without touches.
+TEST_F(TouchScriptRunTest, TheSameScriptDrawsTheSameFramesAndItsTouchesCount) {
+    const auto walk = fixtures_ / "harbour-walk.txt";
+    ASSERT_EQ(run(walk, "walk0"), 0) << errors;
+    ASSERT_EQ(run(walk, "walk1"), 0) << errors;
+    const std::string frame = lastFrame("walk0");
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(frame == lastFrame("walk1")) << "the same script, the same frame byte for byte";
+
+    ASSERT_EQ(run(fixtures_ / "harbour-open.txt", "open"), 0) << errors;
+    const std::string open = lastFrame("open");
+    ASSERT_FALSE(open.empty());
+    EXPECT_FALSE(frame == open) << "the tap on the floor moved the hero";
+
+    const auto none = folder_ / "none.txt";
+    std::ofstream(none) << "# no touches\n";
+    ASSERT_EQ(run(none, "none"), 0) << errors;
+    const std::string still = lastFrame("none");
+    ASSERT_FALSE(still.empty());
+    EXPECT_FALSE(open == still) << "the button opened the harbour";
+}
+
+TEST_F(TouchScriptRunTest, ABadScriptStopsTheProgramWithItsLineAndTheUsage) {
+    const auto bad = folder_ / "bad.txt";
+    std::ofstream(bad) << "# a tap\n10 5 5 begin\n10 5 5 lift\n";
+    EXPECT_EQ(run(bad, "bad", 1), 2);
+    EXPECT_EQ(errors.substr(0, errors.find('\n')),
+              "pelagrin: --touches: " + bad.string() + ": line 3: the phase is begin, move or end");
+    EXPECT_NE(errors.find("usage: pelagrin"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "bad")) << "nothing ran";
+
+    EXPECT_EQ(run(folder_, "folder", 1), 2);
+    EXPECT_EQ(errors.substr(0, errors.find('\n')), "pelagrin: --touches: cannot read " + folder_.string() +
+                                                       ": Is a directory");
+}
+
+}  // namespace
