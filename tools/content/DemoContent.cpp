@@ -183,14 +183,36 @@ bool DemoContent::writeCommonParts(std::string& error) {
     library.addSymbol(marker);
     library.exportChild("heroMarker_bmp", "heroMarker_bmp");
 
+    // The action bubble: the speech bubble and the icons of the kinds of action, each
+    // drawn about its centre.
+    library.addBitmap("bubble", Painter::disc(84, 0xFFFFFF, 0.92));
+    library.addBitmap("bubbleHand", Painter::disc(34, 0xE9C46A));
+    library.addBitmap("bubbleUpright", Painter::roundedRect(12, 36, 6, 0x264653));
+    library.addBitmap("bubbleLevel", Painter::roundedRect(36, 12, 6, 0x264653));
+    library.addBitmap("bubbleExit", Painter::ring(36, 6, 0xE76F51));
+    const std::pair<const char*, LibraryWriter::Symbol> bubbleParts[] = {
+        {"Asset_Bubble", still("Asset_Bubble", "bubble", -42, -42)},
+        {"Bubble_Hand", still("Bubble_Hand", "bubbleHand", -17, -17)},
+        {"Bubble_Up", still("Bubble_Up", "bubbleUpright", -6, -18)},
+        {"Bubble_Down", still("Bubble_Down", "bubbleUpright", -6, -18)},
+        {"Bubble_Left", still("Bubble_Left", "bubbleLevel", -18, -6)},
+        {"Bubble_Right", still("Bubble_Right", "bubbleLevel", -18, -6)},
+        {"Bubble_Exit", still("Bubble_Exit", "bubbleExit", -18, -18)},
+    };
+    std::string list = "hero_head,hero_body,hero_arm,hero_leg,hero_foot,hero_hand,hero_eye,heroMarker_bmp";
+    for (const auto& [name, symbol] : bubbleParts) {
+        library.addSymbol(symbol);
+        library.exportChild(name, name);
+        list += std::string(",") + name;
+    }
+
     const auto path = output_ / "commons" / "parts.swf";
     std::filesystem::create_directories(path.parent_path());
     if (!library.writeFile(path)) {
         error = "could not write " + path.string();
         return false;
     }
-    return writeText("commons/parts",
-                     "hero_head,hero_body,hero_arm,hero_leg,hero_foot,hero_hand,hero_eye,heroMarker_bmp", error);
+    return writeText("commons/parts", list, error);
 }
 
 bool DemoContent::writeHarbourGround(std::string& error) {

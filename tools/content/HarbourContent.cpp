@@ -340,6 +340,8 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
         const std::string picture = std::string(name) + "Picture";
         library.addBitmap(picture, image);
         exportClip(library, clip(name, 1, false, {bitmap(picture, steady(1, at(-32, -32)))}));
+        // The action bubble shows an item's icon under "Icon_" + the item's asset name.
+        exportClip(library, clip("Icon_" + std::string(name), 1, false, {bitmap(picture, steady(1, at(-32, -32)))}));
     }
 
     return save(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
