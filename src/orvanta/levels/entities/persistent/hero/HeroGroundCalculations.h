@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/display/Point.h"
+
+namespace orvanta::levels::entities::persistent::hero {
+
+class Hero;
+
+// The rules of walking along the hero's current ground line: a touch becomes a target
+// position on the line, a frame becomes one step toward it, and the hero's speed,
+// rotation and mirroring follow the line's type. Every actual move goes through the
+// hero, which may refuse it.
+class HeroGroundCalculations {
+public:
+    explicit HeroGroundCalculations(Hero& hero);
+    HeroGroundCalculations(const HeroGroundCalculations&) = delete;
+    HeroGroundCalculations& operator=(const HeroGroundCalculations&) = delete;
+
+    // The touch rule of the current line's type: the target of the router's touch.
+    std::function<int()> getTouch;
+    // The step rule of the current line's type: one step toward the hero's target.
+    std::function<void()> move;
+
+    void setLastTouch(int x, int y);
+    const platform::display::Point& lastTouch() const { return lastTouch_; }
+    // Moves the hero onto line value where it stands; returns its new target.
+    int setGroundTeleport(int value, const std::string& direction);
+    // Puts the hero on line value with the rules of its type; the hero does not move.
+    void setNewGround(int value);
+
+private:
+    void horizontal();
+    void horizontalAngled();
+    void verticalAngled();
+    void vertical();
+    void gravity();
+    void normalMove();
+    void verticalMoveWithAngle();
+    void normalMoveWithAngle();
+    void circularMove();
+    void moveAngle(int direction, int speed);
+    void moveDirection(int direction, int speed);
+    int horizontalTouch();
+    int verticalTouch();
+    int gravityTouch();
+    void setPositionPoint();
+
+    Hero& hero_;
+    platform::display::Point lastTouch_;
+};
+
+}  // namespace orvanta::levels::entities::persistent::hero

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "orvanta/levels/entities/persistent/hero/HeroState.h"
+
+namespace orvanta::levels::entities::persistent::hero {
+
+// Walking frame by frame to the target; a tap retargets the walk.
+class WalkState : public HeroState {
+public:
+    explicit WalkState(Hero& hero);
+
+    void refreshView() override;
+    bool visible() const override { return true; }
+    void update() override;
+    void onMouseDown() override;
+};
+
+}  // namespace orvanta::levels::entities::persistent::hero
