@@ -2,6 +2,8 @@
 
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
+#include "orvanta/data/DressInfo.h"
+#include "platform/display/Sprite.h"
 
 namespace orvanta::levels::entities::persistent::hero {
 
@@ -9,14 +11,39 @@ HeroState::HeroState(Hero& hero) : hero_(hero) {}
 
 HeroState::~HeroState() = default;
 
-void HeroState::start() {}
+void HeroState::start() {
+    platform::display::Sprite& graphicalView = hero_.graphicalView();
+    graphicalView.removeChildren();
+    if (!view_) return;
+    graphicalView.addChild(view_);
+    // From the first frame even when the view was left playing by an earlier scene.
+    view_->stop();
+    view_->play();
+}
 
-void HeroState::exit() {}
+void HeroState::exit() {
+    if (hasView_) view_->stop();
+}
 
 IView* HeroState::view() const { return view_.get(); }
 
-void HeroState::update() {}
+void HeroState::update() {
+    if (hasView_) view_->update();
+}
 
-void HeroState::setView(const std::string& /*id*/) {}
+void HeroState::setView(const std::string& id) {
+    if (!hero_.heroDresses().hasDress(hero_.status())) return;
+    const data::DressInfo& entry = *hero_.heroDresses().dresses()[static_cast<std::size_t>(hero_.status())];
+    if (dress_ == entry.dress) return;
+    dress_ = entry.dress;
+    if (view_) {
+        view_->dispose();
+    } else {
+        view_ = std::make_shared<HeroView>();
+    }
+    view_->setHeroAnimation(id, entry.dress, entry.isNormal);
+    hasView_ = true;
+    view_->play();
+}
 
 }  // namespace orvanta::levels::entities::persistent::hero

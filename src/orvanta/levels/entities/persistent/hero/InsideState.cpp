@@ -1,9 +1,12 @@
 #include "orvanta/levels/entities/persistent/hero/InsideState.h"
 
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "platform/display/Sprite.h"
+
 namespace orvanta::levels::entities::persistent::hero {
 
 InsideState::InsideState(Hero& hero) : HeroState(hero) {}
 
-void InsideState::start() {}
+void InsideState::start() { hero().graphicalView().removeChildren(); }
 
 }  // namespace orvanta::levels::entities::persistent::hero
