@@ -8,13 +8,19 @@
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 #include "orvanta/levels/entities/persistent/hero/InsideState.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "platform/display/Sprite.h"
 
 namespace orvanta::levels::entities::persistent::hero {
 
 RepositionState::RepositionState(Hero& hero) : HeroState(hero) {}
 
 void RepositionState::start() {
-    hero().walkState().start();
+    // A hero not yet placed on any line has nowhere to be drawn walking.
+    if (hero().currentGround() < 0) {
+        hero().graphicalView().removeChildren();
+    } else {
+        hero().walkState().start();
+    }
     hero().getBubbleController().hide();
 }
 

@@ -361,6 +361,8 @@ TEST(HeroTest, AScriptedWalkOfAnUnplacedHeroCallsBackOnce) {
     int calls = 0;
     hero.entityReposition(20, [&] { ++calls; });
     EXPECT_TRUE(scene.errors.contains("hero: walk to"));
+    // Nowhere to be drawn yet.
+    EXPECT_EQ(hero.graphicalView().numChildren(), 0);
     hero.coreUpdate();
     hero.coreUpdate();
     EXPECT_EQ(calls, 1);
