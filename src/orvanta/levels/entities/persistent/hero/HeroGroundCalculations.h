@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/display/Point.h"
@@ -32,10 +33,11 @@ public:
     void setNewGround(int value);
 
 private:
-    void horizontal();
+    // The set-ups of the line types; the inverted lines differ only in the vertical scale.
+    void horizontal(double scaleY);
     void horizontalAngled();
     void verticalAngled();
-    void vertical();
+    void vertical(double scaleY);
     void gravity();
     void normalMove();
     void verticalMoveWithAngle();
@@ -46,7 +48,11 @@ private:
     int horizontalTouch();
     int verticalTouch();
     int gravityTouch();
-    void setPositionPoint();
+    // Asks the hero to stand at position; false when it refused. A refused step ends the
+    // walk where the hero stands, so that no later frame asks for the same step again.
+    bool placeHero(int position);
+    // The angle of the ground point under the hero, when the point has one.
+    std::optional<double> angleUnderHero() const;
 
     Hero& hero_;
     platform::display::Point lastTouch_;
