@@ -47,7 +47,9 @@ HeroGroundCalculations::HeroGroundCalculations(Hero& hero) : hero_(hero) {
     move = [this] { normalMove(); };
 }
 
-void HeroGroundCalculations::setLastTouch(int x, int y) { lastTouch_ = {static_cast<double>(x), static_cast<double>(y)}; }
+void HeroGroundCalculations::setLastTouch(int x, int y) {
+    lastTouch_ = {static_cast<double>(x), static_cast<double>(y)};
+}
 
 void HeroGroundCalculations::setNewGround(int value) {
     const int type = TerrainData::getInstance().getType(value);
@@ -81,7 +83,9 @@ int HeroGroundCalculations::setGroundTeleport(int value, const std::string& /*di
     int result = 0;
     // These transfers of the game's levels keep the hero where it stands when the last
     // touch lies behind it: walking on would carry it back over the line it came from.
-    const auto keepsStill = [&](int from, int to, bool touchBehind) { return old == from && value == to && touchBehind; };
+    const auto keepsStill = [&](int from, int to, bool touchBehind) {
+        return old == from && value == to && touchBehind;
+    };
     if (isHorizontalType(type)) {
         const int position = Convert::toInt32(view.x());
         hero_.setCurrentPosition(position);
@@ -160,7 +164,7 @@ void HeroGroundCalculations::normalMove() {
     if (current + speed < target) {
         moveDirection(1, speed);
     } else if (target >= current - speed) {
-        placeHero(target);
+        hero_.setPositionHeroToGround(target);
     } else {
         moveDirection(-1, speed);
     }
@@ -177,7 +181,7 @@ void HeroGroundCalculations::verticalMoveWithAngle() {
     } else if (target < current - window) {
         moveDirection(-1, speed);
     } else {
-        placeHero(target);
+        hero_.setPositionHeroToGround(target);
     }
     if (const auto angle = angleUnderHero()) {
         platform::display::Sprite& view = hero_.graphicalView();
@@ -202,7 +206,7 @@ void HeroGroundCalculations::circularMove() {
     const int target = toDegrees(hero_.newPosition());
     if (target != hero_.newPosition()) hero_.setTarget(target);
     if (target == current) {
-        placeHero(target);
+        hero_.setPositionHeroToGround(target);
         return;
     }
     const int forward = toDegrees(target - current);
@@ -229,12 +233,12 @@ void HeroGroundCalculations::moveAngle(int direction, int speed) {
     platform::display::Sprite& view = hero_.graphicalView();
     view.setRotation(current - 90);
     view.setScaleX(direction);
-    placeHero(toDegrees(static_cast<double>(direction) * speed + current));
+    hero_.setPositionHeroToGround(toDegrees(static_cast<double>(direction) * speed + current));
 }
 
 void HeroGroundCalculations::moveDirection(int direction, int speed) {
     hero_.graphicalView().setScaleX(direction);
-    placeHero(Convert::toInt32(static_cast<double>(direction) * speed + hero_.currentPosition()));
+    hero_.setPositionHeroToGround(Convert::toInt32(static_cast<double>(direction) * speed + hero_.currentPosition()));
 }
 
 int HeroGroundCalculations::horizontalTouch() {
@@ -253,13 +257,6 @@ int HeroGroundCalculations::gravityTouch() {
     // A circle without a centre has no direction to measure: the hero stays.
     if (center == nullptr) return hero_.currentPosition();
     return toDegrees(roundToInt(TrigonometryUtils::angleToPoint(*center, lastTouch_)));
-}
-
-bool HeroGroundCalculations::placeHero(int position) {
-    hero_.setPositionHeroToGround(position);
-    if (hero_.currentPosition() == position) return true;
-    hero_.setTarget(hero_.currentPosition());
-    return false;
 }
 
 std::optional<double> HeroGroundCalculations::angleUnderHero() const {

@@ -48,9 +48,6 @@ private:
     int horizontalTouch();
     int verticalTouch();
     int gravityTouch();
-    // Asks the hero to stand at position; false when it refused. A refused step ends the
-    // walk where the hero stands, so that no later frame asks for the same step again.
-    bool placeHero(int position);
     // The angle of the ground point under the hero, when the point has one.
     std::optional<double> angleUnderHero() const;
 
