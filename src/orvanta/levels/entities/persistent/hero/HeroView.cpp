@@ -1,16 +1,89 @@
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 
+#include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/errors/throwError.h"
+#include "orvanta/data/entity/compostView/CompostViewData.h"
+#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "platform/display/Bitmap.h"
+
 namespace orvanta::levels::entities::persistent::hero {
+
+using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::errors::throwError;
+using orvanta::data::entity::compostView::CompostViewsData;
+using platform::display::Bitmap;
+using platform::display::PixelSnapping;
+using platform::display::Sprite;
+
+namespace {
+
+constexpr const char* NORMAL_DRESS = "Normal";
+
+}  // namespace
 
 HeroView::HeroView() = default;
 
-void HeroView::setHeroAnimation(const std::string& animationType, const std::string& /*dress*/, bool /*normalData*/) {
-    dress_.clear();
-    setAnimation(animationType);
+void HeroView::setHeroAnimation(const std::string& animationType, const std::string& dress, bool normalData) {
+    const std::string wanted = normalData ? animationType : animationType + dress;
+    if (!pieces_.empty()) dispose();
+    removeChildren();
+    pieces_.clear();
+
+    const auto& registry = CompostViewsData::getInstance();
+    auto data = registry.getAnimation(wanted);
+    const bool ownAnimation = data != nullptr;
+    if (!data) data = registry.getAnimation(animationType);
+    if (!normalData && ownAnimation) {
+        dress_.clear();
+    } else {
+        dress_ = dress == NORMAL_DRESS ? std::string() : "_" + dress;
+    }
+
+    hasMovieClips_ = false;
+    onGlow_ = false;
+    hasUpdatables_ = false;
+    if (!data) {
+        dispose();
+        totalFrames_ = 0;
+        hasUpdate_ = false;
+        throwError("no data for animation " + animationType);
+        return;
+    }
+    data_ = data;
+    animation_ = ownAnimation ? wanted : animationType;
+
+    for (const auto& layer : data_->pieces) {
+        auto piece = createPiece(*layer);
+        if (!piece) piece = std::make_shared<Sprite>();
+        piece->setVisible(false);
+        pieces_.push_back(piece);
+        addChild(piece);
+    }
+    totalFrames_ = data_->frames;
+    hasUpdate_ = totalFrames_ > 1;
+    gotoAndStop(1);
 }
 
-std::shared_ptr<platform::display::Sprite> HeroView::createBmp(const CompostViewLayerData& data) {
-    return CompostView::createBmp(data);
+std::shared_ptr<Sprite> HeroView::createBmp(const CompostViewLayerData& data) {
+    auto& library = BitmapLibrary::getInstance();
+    auto part = library.getPart(data.assetId + dress_);
+    auto holder = borrowSprite();
+    if (!part && !dress_.empty()) part = library.getPart(data.assetId);
+    if (!part) {
+        throwError("missing piece: " + data.assetId);
+        holder->addChild(std::make_shared<Bitmap>(nullptr, PixelSnapping::Auto, false));
+        return holder;
+    }
+    auto bitmap = std::make_shared<Bitmap>(part->bitmapData, PixelSnapping::Never, true);
+    const double zoom = part->zoom > 0 ? part->zoom : 1;
+    bitmap->setScaleX(1 / zoom);
+    bitmap->setScaleY(1 / zoom);
+    bitmap->setX(part->boundsX / zoom);
+    bitmap->setY(part->boundsY / zoom);
+    holder->addChild(bitmap);
+    return holder;
 }
 
 }  // namespace orvanta::levels::entities::persistent::hero
