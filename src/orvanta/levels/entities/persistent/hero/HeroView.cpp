@@ -1,5 +1,8 @@
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 
+#include <memory>
+#include <string>
+
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
@@ -35,6 +38,7 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
     auto data = registry.getAnimation(wanted);
     const bool ownAnimation = data != nullptr;
     if (!data) data = registry.getAnimation(animationType);
+    // A dress's own animation is drawn in plain parts; the common one wears the dress.
     if (!normalData && ownAnimation) {
         dress_.clear();
     } else {
@@ -48,6 +52,7 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
         dispose();
         totalFrames_ = 0;
         hasUpdate_ = false;
+        gotoAndStop(1);
         throwError("no data for animation " + animationType);
         return;
     }
