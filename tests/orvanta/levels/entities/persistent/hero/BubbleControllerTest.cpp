@@ -235,6 +235,22 @@ TEST_F(BubbleControllerTest, OnlyATapCloserThan45UnitsToTheMarkerIsTheBubbles) {
     }
 }
 
+TEST_F(BubbleControllerTest, TheTapIsMeasuredInTheScenesUnitsWhereverTheCameraHasMovedThem) {
+    const auto& camera = ViewController::getInstance()->gameplayLayers();
+    const auto restore = camera->matrix();
+    camera->setX(-250);
+    camera->setY(40);
+    camera->setScaleX(2);
+    camera->setScaleY(2);
+    bubble->setBubbleForEntity(DOOR);
+    host.touchBegin(1, 110, 30);
+    const bool takenAtTheStagePoint = bubble->getTouched();
+    const bool takenWhereTheMarkerShows = tapAt(110 + 44, 30);
+    camera->setMatrix(restore);
+    EXPECT_FALSE(takenAtTheStagePoint);
+    EXPECT_TRUE(takenWhereTheMarkerShows) << "44 scene units are 88 stage pixels here";
+}
+
 TEST_F(BubbleControllerTest, ATapRaisesBubbleWithTheActionOrMinusOneForAReactionOrNothingAvailable) {
     struct Case {
         Entity entity;
