@@ -1,11 +1,13 @@
 #include "app/demo/DemoTour.h"
 
-#include "app/demo/DemoHero.h"
 #include "app/demo/HarbourDemoState.h"
 #include "app/demo/ShellDemoState.h"
 #include "com/kovra/MainApp.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/entities/persistent/hero/BubbleController.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Point.h"
 #include "platform/host/HeadlessHost.h"
@@ -21,21 +23,27 @@ constexpr double FLOOR_TAP = 560;
 
 DemoTour DemoTour::harbour() {
     DemoTour tour;
-    const auto scene = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({-1, x, y}); };
+    const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({-1, x, y}); };
+    const auto act = [&tour] { tour.steps_.push_back({BUBBLE, 0, 0}); };
     tour.steps_.push_back({ShellDemoState::PLAY_BUTTON, 0, 0});
-    for (const double x : {380.0, 380.0, 520.0, 520.0, 1215.0, 1215.0}) scene(x);  // rope, key, up the ladder
-    scene(1250, 300);   // to the lever on the wall
-    scene(1250, 300);   // pull it: the gate opens, the lamp lights
-    scene(1250, 560);   // back down the wall
-    scene(1215);        // down the ladder
-    scene(110);         // to the boat
-    scene(110);         // board it: off to the dock
-    scene(800);         // the chest
-    scene(800);         // open it with the rope: the flag and the medal
-    scene(300);         // the boat
-    scene(300);         // back to the harbour
-    scene(900);         // the flagpole
-    scene(900);         // raise the flag: the keeper cheers, the level is complete
+    walk(380);  // the keeper
+    act();      // he talks and gives the rope
+    walk(520);  // the crate
+    act();      // opened: the key
+    walk(1215);  // the ladder
+    act();       // up the harbour wall
+    walk(1250, 300);  // to the lever on the wall
+    act();            // pull it with the key: the gate opens, the lamp lights
+    walk(1250, 580);  // back down the wall to the ladder's top
+    act();            // down the ladder
+    walk(110);  // to the boat
+    act();      // board it: off to the dock
+    walk(800);  // the chest
+    act();      // open it with the rope: the flag and the medal
+    walk(300);  // the boat
+    act();      // back to the harbour
+    walk(900);  // the flagpole
+    act();      // raise the flag: the keeper cheers, the level is complete
     return tour;
 }
 
@@ -48,8 +56,8 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
         ready = std::dynamic_pointer_cast<ShellDemoState>(state) != nullptr;
     } else if (const auto scene = std::dynamic_pointer_cast<HarbourDemoState>(state)) {
         const auto& hero = scene->hero();
-        ready = scene->isPlaying() && scene->outcome().empty() && !hero->isInside() &&
-                hero->position() == hero->target();
+        ready = scene->isPlaying() && scene->outcome().empty() && hero->isHeroActive() && !hero->isWalking() &&
+                (next.button != BUBBLE || hero->getBubbleController().isShown());
     }
     readyFrames_ = ready ? readyFrames_ + 1 : 0;
     if (readyFrames_ < PAUSE_FRAMES) return;
@@ -60,6 +68,13 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
         const auto shell = std::dynamic_pointer_cast<ShellDemoState>(state);
         const auto& view = shell->button(static_cast<ShellDemoState::ButtonId>(next.button))->view();
         host.tap(view->x(), view->y());
+        return;
+    }
+    if (next.button == BUBBLE) {
+        const auto& scene = std::dynamic_pointer_cast<HarbourDemoState>(state);
+        const platform::display::Sprite& bubble = scene->hero()->getBubbleController().view();
+        const platform::display::Point point = bubble.localToGlobal(platform::display::Point(0, 0));
+        host.tap(point.x, point.y);
         return;
     }
     const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);

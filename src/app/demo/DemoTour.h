@@ -14,7 +14,7 @@ namespace app::demo {
 
 // The headless run's player: it plays the demo through, one tap at a time, each when
 // the screen is ready for it (the title's button when the title shows; a point of the
-// scene when the hero stands still in a scene that plays).
+// scene, or the action bubble, when the hero stands still in a scene that plays).
 class DemoTour {
 public:
     // The whole harbour: the keeper, the crate, the ladder and the lever, the boat to
@@ -27,11 +27,13 @@ public:
 
 private:
     struct Step {
-        // A shell button (>= 0) or a point of the scene in design units.
+        // A shell button (>= 0), the bubble shown (BUBBLE) or a point of the scene in
+        // design units.
         int button = -1;
         double x = 0;
         double y = 0;
     };
+    static constexpr int BUBBLE = -2;
     // Frames to wait once the screen is ready, so that each tap shows on its own.
     static constexpr int PAUSE_FRAMES = 20;
 

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/demo/DemoHero.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
-#include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/utils/FileUtils.h"
@@ -21,6 +19,7 @@
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
@@ -34,13 +33,13 @@
 namespace app::demo {
 
 using com::kovra::bitmap::BitmapLibrary;
-using com::kovra::input::MouseInput;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::view::ViewController;
 using orvanta::data::MainData;
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::entities::EntitiesController;
 using orvanta::levels::entities::components::EntityComposer;
+using orvanta::levels::entities::persistent::hero::Hero;
 using orvanta::levels::entities::persistent::hero::IHero;
 using orvanta::levels::status::LevelStatus;
 
@@ -85,9 +84,9 @@ std::string fileName(const std::string& path) {
 }
 }  // namespace
 
-HarbourDemoState::HarbourDemoState(const std::string& name) : GameState(name), hero_(std::make_shared<DemoHero>()) {}
+HarbourDemoState::HarbourDemoState(const std::string& name) : GameState(name) {}
 
-HarbourDemoState::~HarbourDemoState() { MouseInput::getInstance().unsubscribeDown(gameplayKey_); }
+HarbourDemoState::~HarbourDemoState() = default;
 
 void HarbourDemoState::init() {
     com::kovra::memory::ObjectPools::init();
@@ -109,6 +108,8 @@ void HarbourDemoState::onCommonParts() {
         // Rasterised for the rest of the run: the library is not needed any more.
         AssetsLibrary::getInstance().disposeLibraryById(COMMON_PARTS_ID);
     }
+    // Built once the common parts are in: its bubble takes its pictures from them.
+    hero_ = Hero::getInstance();
     MainData::levelData = std::make_shared<orvanta::data::LevelData>(id_);
     AppCommunicationHelper::currentState = id_;
     orvanta::levels::CommonLevelAssetsLoading([this] { onAssetsLoaded(); }, id_);
@@ -149,20 +150,25 @@ void HarbourDemoState::onAssetsLoaded() {
     }
     orvanta::levels::background::TerrainData::getInstance().readGround();
     auto& inventory = *LevelStatus::getInstance().inventory;
-    if (!inventory.isInventoryInitialized()) {
-        // The first scene of the place.
+    const bool firstScene = !inventory.isInventoryInitialized();
+    if (firstScene) {
         inventory.init();
         AppCommunicationHelper::enterLevel = id_;
         orvanta::menu::GameStatus::getInstance()->restartTimeCompleteLevel();
     }
 
+    hero_->init();
+    if (firstScene) hero_->newLevel();
+    IHero::setInstance(hero_);
     controller_ = EntitiesController::create();
     addComponent(controller_);
+    // After the entities: the hero is stepped once they have moved.
+    addComponent(hero_);
     controller_->hasCompleted->add([this](const std::string& event) { onCompleted(event); });
     hero_->hasEvent.add(controller_.get(), &EntitiesController::onHeroEvent);
-    IHero::setInstance(hero_);
-    hero_->start(0, HERO_START);
     controller_->init();
+    // The level's camera start will place the hero; until it exists the demo does.
+    hero_->teleport(0, HERO_START, 1);
 
     if (const auto& camera = ViewController::getInstance()->cameraController()) {
         camera->setZoom(std::isfinite(AppCommunicationHelper::zoom) ? AppCommunicationHelper::zoom : 1);
@@ -170,7 +176,6 @@ void HarbourDemoState::onAssetsLoaded() {
         hero_->setAsCameraReference();
         camera->on();
     }
-    MouseInput::getInstance().subscribeDown(gameplayKey_, [this] { onGameplayDown(); });
 }
 
 void HarbourDemoState::onCompleted(const std::string& event) {
@@ -179,6 +184,7 @@ void HarbourDemoState::onCompleted(const std::string& event) {
     if (event == EntityComposer::LEVEL_COMPLETED_EVENT) {
         LevelStatus::getInstance().inventory->saveExtras();
         if (controller_ != nullptr) controller_->setPause(true);
+        hero_->stop();
         orvanta::menu::GameStatus::getInstance()->levelCompleted(AppCommunicationHelper::enterLevel, 0);
         // No completion panel yet: the scene holds for a moment, then the title returns.
         framesSinceCompletion_ = 0;
@@ -191,16 +197,8 @@ void HarbourDemoState::onCompleted(const std::string& event) {
     if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::LEVEL, event);
 }
 
-void HarbourDemoState::onGameplayDown() {
-    const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);
-    if (background == nullptr || controller_ == nullptr) return;
-    const platform::display::Point point = background->globalToLocal(MouseInput::getInstance().touchOnStage());
-    hero_->onTap(point.x, point.y);
-}
-
 void HarbourDemoState::update() {
     if (controller_ == nullptr) return;
-    hero_->update();
     if (framesSinceCompletion_ >= 0 && ++framesSinceCompletion_ == COMPLETION_FRAMES && hasFinished) {
         hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
     }
@@ -225,12 +223,10 @@ void HarbourDemoState::clearStateAssets() {
 
 void HarbourDemoState::dispose() {
     if (hasDisposedState == nullptr) return;
-    MouseInput::getInstance().unsubscribeDown(gameplayKey_);
     if (controller_ != nullptr) {
         controller_->setPause(true);
-        hero_->hasEvent.removeAll();
+        // The hero stays for the next scene; the tree's disposal takes it off this one.
         hero_->stop();
-        if (IHero::getInstance() == hero_) IHero::setInstance(nullptr);
         if (const auto& camera = ViewController::getInstance()->cameraController()) {
             if (camera->reference() == hero_) camera->changeCameraReference(nullptr);
         }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "com/kovra/core/GameState.h"
-#include "platform/core/ListenerKey.h"
 
 namespace orvanta::levels::entities {
 class EntitiesController;
@@ -14,14 +13,15 @@ namespace platform::display {
 class DisplayObject;
 }
 
+namespace orvanta::levels::entities::persistent::hero {
+class Hero;
+}
+
 namespace app::demo {
 
-class DemoHero;
-
 // A scene of the demo's places, played in the level's place until the level exists:
-// the scene's files and libraries are loaded, its art rasterised, its ground read and
-// its entities built; the demo hero walks where the player taps and takes the bubble
-// actions of the entities it stands at. A "Level" event leads to another scene of the
+// the scene's files and libraries are loaded, its art rasterised, its ground read, its
+// entities built and the hero placed on the quay. A "Level" event leads to another scene of the
 // place (its entities stored) or, at "LevelCompleted", back to the title.
 class HarbourDemoState : public com::kovra::core::GameState {
 public:
@@ -34,7 +34,7 @@ public:
     // Whether the scene's entities stand (the libraries are in).
     bool isPlaying() const { return controller_ != nullptr; }
     const std::shared_ptr<orvanta::levels::entities::EntitiesController>& controller() const { return controller_; }
-    const std::shared_ptr<DemoHero>& hero() const { return hero_; }
+    const std::shared_ptr<orvanta::levels::entities::persistent::hero::Hero>& hero() const { return hero_; }
     // How the scene ended: "" while it runs, then the "Level" event's text.
     const std::string& outcome() const { return outcome_; }
 
@@ -49,14 +49,12 @@ private:
     void onAssetsLoaded();
     void rasteriseArt();
     void onCompleted(const std::string& event);
-    void onGameplayDown();
     void addView(const std::shared_ptr<platform::display::DisplayObject>& view, int layerId);
 
     std::shared_ptr<orvanta::levels::entities::EntitiesController> controller_;
-    std::shared_ptr<DemoHero> hero_;
+    std::shared_ptr<orvanta::levels::entities::persistent::hero::Hero> hero_;
     std::vector<std::pair<std::shared_ptr<platform::display::DisplayObject>, int>> views_;
     std::vector<std::string> ownLibraries_;
-    platform::core::ListenerKey gameplayKey_ = platform::core::ListenerKey::make();
     std::string outcome_;
     bool leavesPlace_ = true;
     int framesSinceCompletion_ = -1;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/DemoHero.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "app/demo/HarbourDemoState.h"
 #include "app/demo/ShellDemoState.h"
 #include "app/shell/Pelagrin.h"
@@ -115,7 +115,7 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     EXPECT_FALSE(picked("rope")) << "given once the hero has arrived";
     ASSERT_TRUE(tickUntil([&] { return state(KEEPER) == "Idle"; }));
     EXPECT_TRUE(picked("rope"));
-    EXPECT_FALSE(scene()->hero()->isInside()) << "the talk's exit point let the hero out";
+    EXPECT_TRUE(scene()->hero()->isHeroActive()) << "the talk's exit point let the hero out";
 
     // The crate: opened, it gives the key when it closes its state.
     act(CRATE);

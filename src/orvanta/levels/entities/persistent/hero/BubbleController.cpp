@@ -169,7 +169,8 @@ std::optional<std::string> BubbleController::getAsset(const std::string& id) con
         return std::nullopt;
     }
     const auto asset = item->asset();
-    if (!asset) return std::nullopt;
+    // An item without a picture of its own (a logic item, "Final") shows the type icon.
+    if (!asset || asset->empty()) return std::nullopt;
     return "Icon_" + *asset;
 }
 

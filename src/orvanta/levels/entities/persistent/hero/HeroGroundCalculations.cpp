@@ -5,6 +5,7 @@
 
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/input/MouseInput.h"
+#include "com/kovra/view/ViewController.h"
 #include "com/kovra/utils/TrigonometryUtils.h"
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
@@ -241,18 +242,28 @@ void HeroGroundCalculations::moveDirection(int direction, int speed) {
     hero_.setPositionHeroToGround(Convert::toInt32(static_cast<double>(direction) * speed + hero_.currentPosition()));
 }
 
+platform::display::Point HeroGroundCalculations::playAreaTouch() {
+    // The play area is the world the camera moves: the touch is read in the space of its
+    // background layer, whatever object it landed on (or none, where the world shows
+    // through to the stage).
+    const auto& stageTouch = com::kovra::input::MouseInput::getInstance().touchOnStage();
+    const auto& layer = com::kovra::view::ViewController::getInstance()->layer(
+        com::kovra::view::ViewController::BACKGROUND_LAYER);
+    return layer != nullptr ? layer->globalToLocal(stageTouch) : stageTouch;
+}
+
 int HeroGroundCalculations::horizontalTouch() {
-    lastTouch_ = com::kovra::input::MouseInput::getInstance().touchOnGamePlay();
+    lastTouch_ = playAreaTouch();
     return roundToInt(lastTouch_.x);
 }
 
 int HeroGroundCalculations::verticalTouch() {
-    lastTouch_ = com::kovra::input::MouseInput::getInstance().touchOnGamePlay();
+    lastTouch_ = playAreaTouch();
     return roundToInt(lastTouch_.y);
 }
 
 int HeroGroundCalculations::gravityTouch() {
-    lastTouch_ = com::kovra::input::MouseInput::getInstance().touchOnGamePlay();
+    lastTouch_ = playAreaTouch();
     const TerrainData::Center* center = TerrainData::getInstance().getCenterPosition(hero_.currentGround());
     // A circle without a centre has no direction to measure: the hero stays.
     if (center == nullptr) return hero_.currentPosition();

@@ -45,6 +45,8 @@ private:
     void circularMove();
     void moveAngle(int direction, int speed);
     void moveDirection(int direction, int speed);
+    // The last touch in the play area's units.
+    static platform::display::Point playAreaTouch();
     int horizontalTouch();
     int verticalTouch();
     int gravityTouch();
