@@ -1,7 +1,8 @@
 // The cost of one frame of a full scene: 150 entities (the pool's maximum), each with a
 // collider and a running timeline, the hero's per-frame ground queries and a burst of
 // 100 routed entity events, against the 16.7 ms budget of a frame; and how many heap
-// allocations a steady frame makes.
+// allocations a steady frame makes. Then the hero itself, walking to and fro on a floor,
+// a wall and a circle while the entities run, drawn with the demo game's art.
 
 #include <unistd.h>
 
@@ -22,6 +23,10 @@
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "com/kovra/utils/FileUtils.h"
+#include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/display/Matrix.h"
@@ -93,21 +98,47 @@ std::string levelText() {
     return "<level><files/><e>" + records + "</e></level>";
 }
 
-// One floor line, x = 0..1365 at y = 600.
-AmfValue floorGround() {
-    auto points = std::make_shared<AmfValue::Dictionary>();
-    for (int x = 0; x <= 1365; ++x) {
-        points->entries.emplace_back(AmfValue(x), AmfValue::anonymous({{"x", AmfValue(static_cast<double>(x))},
-                                                                        {"y", AmfValue(600.0)}}));
+AmfValue point(double x, double y) { return AmfValue::anonymous({{"x", AmfValue(x)}, {"y", AmfValue(y)}}); }
+
+// A floor (x = 0..1365 at y = 600), a wall (y = 250..600 at x = 1250) and a circle
+// around (650, 330), as the demo's harbour has them.
+AmfValue sceneGround() {
+    auto floor = std::make_shared<AmfValue::Dictionary>();
+    for (int x = 0; x <= 1365; ++x) floor->entries.emplace_back(AmfValue(x), point(x, 600));
+    auto wall = std::make_shared<AmfValue::Dictionary>();
+    for (int y = 250; y <= 600; ++y) wall->entries.emplace_back(AmfValue(y), point(1250, y));
+    auto circle = std::make_shared<AmfValue::Dictionary>();
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const double radians = degrees * 3.14159265358979323846 / 180;
+        circle->entries.emplace_back(AmfValue(degrees), point(650 + 110 * std::cos(radians), 330 + 110 * std::sin(radians)));
     }
-    const auto list = [](AmfValue value) {
+    const auto list = [](std::vector<AmfValue> values) {
         auto array = std::make_shared<AmfValue::Array>();
-        array->dense.push_back(std::move(value));
+        array->dense = std::move(values);
         return AmfValue(array);
     };
-    return AmfValue::anonymous({{"ground", list(AmfValue(points))},
-                                {"center", list(AmfValue::anonymous({{"x", AmfValue(0.0)}, {"y", AmfValue(0.0)}}))},
-                                {"type", list(AmfValue(TerrainData::HORIZONTAL))}});
+    return AmfValue::anonymous({{"ground", list({AmfValue(floor), AmfValue(wall), AmfValue(circle)})},
+                                {"center", list({point(0, 0), point(0, 0), point(650, 330)})},
+                                {"type", list({AmfValue(TerrainData::HORIZONTAL), AmfValue(TerrainData::VERTICAL),
+                                               AmfValue(TerrainData::ANGLE)})}});
+}
+
+// The demo game's hero parts, which the hero is drawn with.
+bool loadHeroArt() {
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    bool loaded = false;
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("commonParts", "/commons/parts.swf",
+                                                               [&loaded] { loaded = true; }, false, true);
+    for (int tick = 0; tick < 10 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
+    const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
+    const auto text = list ? com::kovra::utils::FileUtils::loadData(list->string()) : std::nullopt;
+    if (!loaded || !text) return false;
+    std::vector<std::string> parts;
+    for (auto& name : platform::core::Convert::split(*text, ",")) {
+        if (name.find("_bmp") == std::string::npos) parts.push_back(std::move(name));
+    }
+    com::kovra::bitmap::BitmapLibrary::getInstance().addCommonParts(parts);
+    return true;
 }
 
 }  // namespace
@@ -132,7 +163,7 @@ int main() {
     level->parseData(document->root());
     orvanta::data::MainData::levelData = level;
     TerrainData& terrain = TerrainData::getInstance();
-    terrain.setCurrentGroundData(floorGround());
+    terrain.setCurrentGroundData(sceneGround());
 
     const auto controller = EntitiesController::create();
     controller->init();
@@ -165,6 +196,57 @@ int main() {
                 static_cast<int>(entities.size()), EVENTS_PER_FRAME, frameSeconds * 1e6, found, reports);
     std::printf("budget fraction: %.4f\n", frameSeconds / FRAME_BUDGET_SECONDS);
     std::printf("allocations per frame: %g\n", static_cast<double>(allocations) / MEASURED_FRAMES);
+
+    // The hero walks between two points of each line in turn, the entities running.
+    if (!loadHeroArt()) {
+        std::fprintf(stderr, "bench_entities: the demo game's hero art did not load\n");
+        return 1;
+    }
+    using orvanta::levels::entities::persistent::hero::Hero;
+    const std::shared_ptr<Hero> hero = Hero::getInstance();
+    hero->init();
+    hero->newLevel();
+    struct Walk {
+        int ground, from, to;
+    };
+    const Walk walks[] = {{0, 300, 1000}, {1, 280, 580}, {2, 10, 300}, {0, 1000, 300}, {1, 580, 280}, {2, 300, 10}};
+    std::size_t walk = 0;
+    // Answers whether the frame was a steady one of walking (no walk set out or ended).
+    const auto heroFrame = [&] {
+        const bool walking = hero->isWalking();
+        if (!walking) {
+            const Walk& next = walks[walk++ % std::size(walks)];
+            hero->teleport(next.ground, next.from, 1);
+            hero->setNewPosition(next.to);
+            hero->changeState(hero->walkState());
+        }
+        hero->coreUpdate();
+        return walking && hero->isWalking();
+    };
+    double heroSeconds = 0;
+    std::uint64_t heroAllocations = 0;
+    int steadyFrames = 0;
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        controller->coreUpdate();
+        heroFrame();
+    }
+    for (int i = 0; i < MEASURED_FRAMES; ++i) {
+        controller->coreUpdate();
+        const std::uint64_t before = bench_support::allocationsSoFar();
+        const auto heroStart = std::chrono::steady_clock::now();
+        const bool steady = heroFrame();
+        heroSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - heroStart).count();
+        // Setting out and arriving (a teleport, a change of state) are not frames of walking.
+        if (steady) {
+            heroAllocations += bench_support::allocationsSoFar() - before;
+            ++steadyFrames;
+        }
+    }
+    std::printf("hero walks: %zu, walking frames: %d, reports: %d\n", walk, steadyFrames, reports);
+    std::printf("hero budget fraction: %.4f\n", heroSeconds / MEASURED_FRAMES / FRAME_BUDGET_SECONDS);
+    std::printf("hero allocations per frame: %g\n",
+                steadyFrames > 0 ? static_cast<double>(heroAllocations) / steadyFrames : 0.0);
+    hero->dispose();
 
     controller->dispose();
     std::error_code ignored;
