@@ -1,0 +1,156 @@
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/demo/HarbourDemoState.h"
+#include "app/demo/ShellDemoState.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/persistent/hero/BubbleController.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/entities/persistent/hero/HeroState.h"
+#include "orvanta/levels/entities/persistent/hero/InsideState.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/TouchScript.h"
+#include "platform/io/AppFolders.h"
+#include "support/GoldenImage.h"
+#include "support/TestOutput.h"
+
+using app::demo::HarbourDemoState;
+using app::shell::Pelagrin;
+using com::kovra::view::ViewController;
+using orvanta::levels::entities::persistent::hero::BubbleController;
+using orvanta::levels::entities::persistent::hero::Hero;
+using orvanta::levels::entities::persistent::hero::HeroState;
+using platform::display::Point;
+using platform::host::HeadlessHost;
+using platform::host::TouchScript;
+
+namespace {
+
+constexpr int KEEPER = 2;
+constexpr double KEEPER_LEFT = 350;
+constexpr double KEEPER_RIGHT = 410;
+// The frames of the script's touches.
+constexpr int FLOOR_TAP = 90;
+constexpr int BUBBLE_TAP = 170;
+constexpr int FRAMES = 200;
+// Once the talk has walked the hero in, before it ends.
+constexpr int HIDDEN = 180;
+
+// The harbour played from a touch script, the way a headless run plays it: each frame is
+// ticked, then that frame's touches go out.
+class HeroTouchScriptTest : public ::testing::Test {
+protected:
+    HeroTouchScriptTest() {
+        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+        platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HeroTouchScript"));
+        auto states = Pelagrin::gameStateTypes();
+        states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
+        states.level = com::kovra::core::stateFactory<HarbourDemoState>();
+        application = std::make_shared<Pelagrin>(states);
+        host.stage().addChild(application);
+    }
+    ~HeroTouchScriptTest() override {
+        if (const auto state = application->currentGameState()) state->dispose();
+    }
+
+    std::shared_ptr<HarbourDemoState> scene() const {
+        return std::dynamic_pointer_cast<HarbourDemoState>(application->currentGameState());
+    }
+    std::string keeperState() const {
+        return scene()->controller()->entities().at(KEEPER)->getCurrentState();
+    }
+    // Where a stage point lands in a layer's space, the way the hero reads touches.
+    static Point inLayer(int layerId, const Point& stagePoint) {
+        return ViewController::getInstance()->layer(layerId)->globalToLocal(stagePoint);
+    }
+
+    platform::core::ErrorCapture errors;
+    HeadlessHost host;
+    std::shared_ptr<Pelagrin> application;
+};
+
+TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
+    std::string error;
+    const auto script =
+        TouchScript::load(std::filesystem::path(PELAGRIN_FIXTURES) / "touches" / "harbour-keeper.txt", error);
+    ASSERT_TRUE(script) << error;
+    const auto touchAt = [&](int frame) {
+        for (const auto& touch : script->touches()) {
+            if (touch.frame == frame) return Point(touch.x, touch.y);
+        }
+        ADD_FAILURE() << "the script has no touch at frame " << frame;
+        return Point();
+    };
+
+    std::map<int, int> positions;
+    int bubbleFrame = 0;
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+        host.tick();
+        const auto harbour = scene();
+        const bool playing = harbour != nullptr && harbour->isPlaying();
+        // The script's fixed points still hit what they are meant for.
+        if (frame == FLOOR_TAP) {
+            ASSERT_TRUE(playing) << "the flag button opened the harbour";
+            const double x = inLayer(ViewController::BACKGROUND_LAYER, touchAt(frame)).x;
+            EXPECT_TRUE(x > KEEPER_LEFT && x < KEEPER_RIGHT) << "the floor tap lands at x " << x;
+        }
+        if (frame == BUBBLE_TAP) {
+            const auto& bubble = harbour->hero()->getBubbleController().view();
+            const Point tap = inLayer(ViewController::GAMEPLAY_UI_LAYER, touchAt(frame));
+            EXPECT_LT(Point::distance(tap, {bubble.x(), bubble.y()}), BubbleController::TOUCH_RADIUS);
+        }
+        script->send(frame, host);
+        if (!playing) continue;
+
+        Hero& hero = *harbour->hero();
+        positions[frame] = hero.currentPosition();
+        if (hero.getBubbleController().isShown() && hero.currentEntity() == KEEPER && bubbleFrame == 0) {
+            bubbleFrame = frame;
+            // The bubble stands in this frame's state; the next tick draws it.
+            host.tick();
+            script->send(++frame, host);
+            positions[frame] = hero.currentPosition();
+            EXPECT_TRUE(test_support::matchesGolden(host.frame(), "hero_bubble", 2, 16));
+        }
+        if (frame == BUBBLE_TAP - 1) {
+            EXPECT_TRUE(hero.getBubbleController().isShown()) << "the bubble waits over the keeper after arrival";
+            EXPECT_EQ(keeperState(), "Waiting");
+        }
+        if (frame == BUBBLE_TAP) {
+            EXPECT_EQ(keeperState(), "Talking") << "the bubble's tap";
+            EXPECT_FALSE(hero.getBubbleController().isShown());
+            EXPECT_FALSE(hero.isHeroActive()) << "the keeper holds the hero while they talk";
+        }
+        if (frame == HIDDEN) {
+            EXPECT_EQ(hero.currentState(), static_cast<HeroState*>(&hero.insideState())) << "in at the keeper's door";
+            EXPECT_EQ(hero.graphicalView().numChildren(), 0) << "nothing of the hero is drawn";
+        }
+    }
+
+    // On the quay until the tap, then 5 px a frame toward the keeper, stopping at the
+    // tapped point inside the keeper's collider.
+    EXPECT_EQ(positions.at(FLOOR_TAP), 683);
+    EXPECT_EQ(positions.at(FLOOR_TAP + 1), 678);
+    EXPECT_EQ(positions.at(FLOOR_TAP + 20), 583);
+    EXPECT_EQ(bubbleFrame, 145) << "the bubble comes with the first step into the collider";
+    EXPECT_EQ(positions.at(bubbleFrame), 408);
+    EXPECT_EQ(positions.at(151), 380);
+    EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 380) << "standing still at the keeper";
+    // The talk walks the hero to its entry point, and it ends by itself.
+    EXPECT_EQ(positions.at(FRAMES), 410);
+    EXPECT_EQ(keeperState(), "Idle");
+    EXPECT_TRUE(scene()->hero()->isHeroActive());
+    EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+}
+
+}  // namespace
