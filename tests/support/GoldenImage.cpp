@@ -17,8 +17,9 @@ int channelDifference(std::uint32_t p, std::uint32_t q) {
 }  // namespace
 
 std::filesystem::path fileFor(const std::string& name) {
-    // The fixtures folder is a sibling of this file's folder.
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "golden" / (name + ".png");
+    // An absolute path from the build: the tests may run from any folder, and the
+    // compiler cache may give this file a relative name.
+    return std::filesystem::path(PELAGRIN_FIXTURES) / "golden" / (name + ".png");
 }
 
 bool updateRequested() {
