@@ -4,6 +4,10 @@
 
 #include "platform/display/BitmapData.h"
 
+namespace platform::display {
+class Bitmap;
+}
+
 namespace com::kovra::bitmap {
 
 // One rasterised image and where it sits: its top-left corner in the rendered content's
@@ -30,6 +34,10 @@ public:
     // owner that knows nobody shows the frame any more; dropping the last reference is
     // enough otherwise. A second call does nothing.
     void dispose();
+
+    // A smoothed bitmap of the image shown at design size where it sits: parts are
+    // rasterised larger than they are drawn.
+    std::shared_ptr<platform::display::Bitmap> designBitmap() const;
 };
 
 }  // namespace com::kovra::bitmap

@@ -299,14 +299,7 @@ std::shared_ptr<Sprite> CompostView::createBmpById(const std::string& id) {
         holder->addChild(std::make_shared<Bitmap>(nullptr, PixelSnapping::Auto, false));
         return holder;
     }
-    auto bitmap = std::make_shared<Bitmap>(part->bitmapData, PixelSnapping::Never, true);
-    // A part always carries the scale it was drawn at; anything else shows it as drawn.
-    const double zoom = part->zoom > 0 ? part->zoom : 1;
-    bitmap->setScaleX(1 / zoom);
-    bitmap->setScaleY(1 / zoom);
-    bitmap->setX(part->boundsX / zoom);
-    bitmap->setY(part->boundsY / zoom);
-    holder->addChild(bitmap);
+    holder->addChild(part->designBitmap());
     return holder;
 }
 

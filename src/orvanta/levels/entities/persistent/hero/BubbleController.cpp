@@ -151,14 +151,7 @@ std::shared_ptr<Sprite> BubbleController::getBitmapPart(const std::string& name)
         throwError("missing piece: " + name);
         return holder;
     }
-    auto bitmap = std::make_shared<Bitmap>(part->bitmapData, PixelSnapping::Never, true);
-    // Parts are rasterised larger than drawn; this brings them back to design size.
-    const double zoom = part->zoom > 0 ? part->zoom : 1;
-    bitmap->setScaleX(1 / zoom);
-    bitmap->setScaleY(1 / zoom);
-    bitmap->setX(part->boundsX / zoom);
-    bitmap->setY(part->boundsY / zoom);
-    holder->addChild(bitmap);
+    holder->addChild(part->designBitmap());
     return holder;
 }
 

@@ -81,13 +81,7 @@ std::shared_ptr<Sprite> HeroView::createBmp(const CompostViewLayerData& data) {
         holder->addChild(std::make_shared<Bitmap>(nullptr, PixelSnapping::Auto, false));
         return holder;
     }
-    auto bitmap = std::make_shared<Bitmap>(part->bitmapData, PixelSnapping::Never, true);
-    const double zoom = part->zoom > 0 ? part->zoom : 1;
-    bitmap->setScaleX(1 / zoom);
-    bitmap->setScaleY(1 / zoom);
-    bitmap->setX(part->boundsX / zoom);
-    bitmap->setY(part->boundsY / zoom);
-    holder->addChild(bitmap);
+    holder->addChild(part->designBitmap());
     return holder;
 }
 
