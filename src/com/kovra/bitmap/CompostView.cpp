@@ -251,6 +251,14 @@ void CompostView::setAnimation(const std::string& animation) {
     currentFrame_ = 0;
     removeChildren();
 
+    addPieces();
+    if (data_->hasGlow) buildGlow();
+
+    totalFrames_ = data_->frames;
+    hasUpdate_ = totalFrames_ > 1;
+}
+
+void CompostView::addPieces() {
     for (const auto& layer : data_->pieces) {
         auto piece = createPiece(*layer);
         if (!piece) piece = std::make_shared<Sprite>();
@@ -258,10 +266,6 @@ void CompostView::setAnimation(const std::string& animation) {
         pieces_.push_back(piece);
         addChild(piece);
     }
-    if (data_->hasGlow) buildGlow();
-
-    totalFrames_ = data_->frames;
-    hasUpdate_ = totalFrames_ > 1;
 }
 
 void CompostView::buildGlow() {

@@ -101,6 +101,9 @@ public:
     const std::string& animation() const { return animation_; }
 
 protected:
+    // One hidden piece a layer of the animation held, in layer order, as the view's
+    // children.
+    void addPieces();
     // The piece of one layer, by the layer's kind.
     virtual std::shared_ptr<platform::display::Sprite> createPiece(const CompostViewLayerData& data);
     // The piece of a bitmap layer: the part named by the layer's asset. Views that show

@@ -30,8 +30,6 @@ namespace orvanta::levels::entities::persistent::hero {
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::errors::throwError;
 using com::kovra::view::ViewController;
-using platform::display::Bitmap;
-using platform::display::PixelSnapping;
 using platform::display::Sprite;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
+#include "orvanta/levels/entities/persistent/hero/IdleState.h"
 #include "orvanta/data/DressInfo.h"
 #include "platform/display/Sprite.h"
 
@@ -44,6 +45,16 @@ void HeroState::setView(const std::string& id) {
     view_->setHeroAnimation(id, entry.dress, entry.isNormal);
     hasView_ = true;
     view_->play();
+}
+
+void HeroState::updateReaction() {
+    const HeroView* view = heroView();
+    if (view != nullptr && view->currentFrame() < view->totalFrames()) {
+        HeroState::update();
+        return;
+    }
+    hero().changeState(hero().idleState());
+    hero().forceRecheck();
 }
 
 }  // namespace orvanta::levels::entities::persistent::hero

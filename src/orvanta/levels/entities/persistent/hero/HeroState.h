@@ -40,6 +40,9 @@ public:
 
 protected:
     void setView(const std::string& id);
+    // The update of a reaction: plays the view once, then the hero idles and looks at
+    // the collider under it again. A view without frames ends at once.
+    void updateReaction();
     Hero& hero() const { return hero_; }
 
 private:

@@ -59,13 +59,7 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
     data_ = data;
     animation_ = ownAnimation ? wanted : animationType;
 
-    for (const auto& layer : data_->pieces) {
-        auto piece = createPiece(*layer);
-        if (!piece) piece = std::make_shared<Sprite>();
-        piece->setVisible(false);
-        pieces_.push_back(piece);
-        addChild(piece);
-    }
+    addPieces();
     totalFrames_ = data_->frames;
     hasUpdate_ = totalFrames_ > 1;
     gotoAndStop(1);
