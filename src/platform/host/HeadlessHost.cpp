@@ -8,6 +8,7 @@
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
 #include "platform/io/PngCodec.h"
+#include "platform/media/AudioEngine.h"
 
 namespace platform::host {
 
@@ -33,6 +34,7 @@ void HeadlessHost::advanceTime(std::int64_t milliseconds) {
 
 void HeadlessHost::updateClock() {
     core::Clock::set(world_.loop->frameCount() * 1000 / settings_.frameRate + extraMilliseconds_);
+    media::AudioEngine::main().advanceTo(core::Clock::getTimer());
 }
 
 void HeadlessHost::touchBegin(int touchId, double stageX, double stageY) { world_.touches->begin(touchId, stageX, stageY); }

@@ -7,6 +7,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageLoop.h"
+#include "platform/media/AudioEngine.h"
 #include "platform/host/TouchTracker.h"
 
 namespace platform::host {
@@ -15,6 +16,7 @@ HostStage::HostStage(const HostSettings& settings) {
     core::Clock::set(0);
     core::Random::seed(settings.seed);
     core::EventQueue::main().clear();
+    media::AudioEngine::main().reset();
 
     stage = std::make_shared<display::Stage>(settings.width, settings.height, settings.backgroundColor);
     frame = std::make_unique<display::BitmapData>(settings.width, settings.height, false,

@@ -4,6 +4,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
+#include "platform/media/AudioEngine.h"
 
 namespace platform::host {
 
@@ -11,6 +12,7 @@ StageLoop::StageLoop(display::Stage& stage, display::BitmapData& frame, display:
     : stage_(stage), frame_(frame), renderer_(renderer) {}
 
 void StageLoop::tick() {
+    media::AudioEngine::main().deliverCompletions();
     core::EventQueue::main().deliverDue();
     stage_.advanceTimelines();
     stage_.dispatchEnterFrame();

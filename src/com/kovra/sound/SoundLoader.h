@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform::core {
+class Event;
+}
+namespace platform::library {
+class IOErrorEvent;
+}
+namespace platform::media {
+class Sound;
+}
+
+namespace com::kovra::sound {
+
+// Loads one sound: from audio compiled into the program when its id names a clip,
+// otherwise from its file. Nothing is loaded before init().
+class SoundLoader {
+public:
+    SoundLoader(std::string id, std::string path);
+    virtual ~SoundLoader();
+    SoundLoader(const SoundLoader&) = delete;
+    SoundLoader& operator=(const SoundLoader&) = delete;
+
+    virtual void init();
+    virtual void dispose();
+
+    const std::string& id() const { return id_; }
+    const std::string& path() const { return path_; }
+    bool isLoaded() const { return isLoaded_; }
+
+protected:
+    virtual void onIOErrorHandler(platform::library::IOErrorEvent& event);
+    virtual void onCompleted(platform::core::Event& event);
+
+    bool isLoaded_ = false;
+    std::shared_ptr<platform::media::Sound> sound_;
+    std::string path_;
+    std::string id_;
+
+private:
+    void removeLoadListeners();
+};
+
+}  // namespace com::kovra::sound

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "orvanta/sound/SoundIdBasic.h"
+
+namespace orvanta::sound {
+
+// A "loop" sound type: its first file as an endless loop from the definition's start
+// offset, never restarted while it sounds.
+class LoopSound : public SoundIdBasic {
+public:
+    static std::shared_ptr<LoopSound> create(std::shared_ptr<data::sound::SoundData> soundData);
+
+    void playSyncToAnotherSound(const data::sound::SoundEventData& eventData) override;
+    void play() override;
+
+protected:
+    using SoundIdBasic::SoundIdBasic;
+    void init() override;
+};
+
+}  // namespace orvanta::sound

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "com/kovra/core/IUpdatable.h"
+#include "orvanta/sound/ISoundEventPlayer.h"
+
+namespace orvanta::data::sound {
+class SoundData;
+class SoundsData;
+}  // namespace orvanta::data::sound
+
+namespace orvanta::sound {
+
+class SoundIdBasic;
+
+// The game's entry to sound: the named sound types of every loaded sound set by id, played
+// and stopped by the screens, driven by the sound events of entity timelines, and the
+// fades and distance attenuations those events start, advanced once a frame.
+class SoundTypesManager : public com::kovra::core::IUpdatable, public ISoundEventPlayer {
+public:
+    class SingletonEnforcer {
+        friend class SoundTypesManager;
+        SingletonEnforcer() = default;
+    };
+
+    static constexpr int PLAY_ACTION = 0;
+    static constexpr int STOP_ACTION = 1;
+    static constexpr int FADE = 2;
+    static constexpr int FADE_STOP = 3;
+    static constexpr int VOLUME = 4;
+    static constexpr int DISTANCE = 5;
+    static constexpr int FADE_PLAY_FROM0 = 6;
+    static constexpr int PLAY_SYNC = 7;
+    static constexpr int ENUM_ID = 8;
+
+    // The first call builds the manager, registers it with the frame loop and as the
+    // player of the timelines' sound events.
+    static std::shared_ptr<SoundTypesManager> getInstance();
+    // Without a token: reported, and built all the same (not registered anywhere).
+    explicit SoundTypesManager(const SingletonEnforcer* singletonEnforcer);
+    ~SoundTypesManager() override;
+
+    virtual void loadSounds(const data::sound::SoundsData& soundsData);
+    virtual void clearSounds();
+    virtual void disposeSounds(const data::sound::SoundsData& soundsData);
+    virtual std::shared_ptr<SoundIdBasic> getSoundById(const std::string& id) const;
+    void soundEvent(const data::sound::SoundEventData& soundData, int entityId) override;
+    void coreUpdate() override;
+    virtual void playSound(const std::string& soundId);
+    virtual void stopSound(const std::string& id);
+
+    // Ids whose effects run, in the order they began.
+    const std::vector<std::string>& updatingSounds() const { return updatingSounds_; }
+
+protected:
+    virtual void deleteUpdateSound(const std::string& id);
+    virtual void onHasUpdate(const std::string& id);
+    virtual std::shared_ptr<SoundIdBasic> createSound(const std::shared_ptr<data::sound::SoundData>& soundData);
+
+private:
+    std::map<std::string, std::shared_ptr<SoundIdBasic>> loadedIdSounds_;
+    std::vector<std::string> updatingSounds_;
+    std::set<std::string> updatingSoundsById_;
+    bool hasUpdate_ = false;
+};
+
+}  // namespace orvanta::sound

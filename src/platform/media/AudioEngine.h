@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/Mixer.h"
+#include "platform/media/SoundTransform.h"
+
+namespace platform::media {
+
+class PcmData;
+class SoundChannel;
+
+// The program's sound output: one mixer, what drives it and the channels that wait for
+// their completion. An audio device pulls the mixer from its own thread (the window
+// host); without one the host's clock drives it: every tick renders the audio due since
+// the last, into nothing or into a test's buffer, so a headless run hears the same
+// sounds at the same frames every time.
+class AudioEngine {
+public:
+    static AudioEngine& main();
+
+    AudioEngine();
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    Mixer& mixer() { return mixer_; }
+
+    // Starts a run afresh: every voice silenced, completions not yet delivered dropped,
+    // the clock-driven render back at 0 ms, no capture, clock-driven.
+    void reset();
+
+    // A play of pcm from startMilliseconds (below 0 or not finite: 0; at or past the end:
+    // nothing to play) with `loops` repeats. Null when no voice is free or there is
+    // nothing to play.
+    std::shared_ptr<SoundChannel> play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
+                                       const SoundTransform& transform);
+
+    // The host's clock is now at `milliseconds`: renders the audio due since the last
+    // call, unless a device drives the mixer.
+    void advanceTo(std::int64_t milliseconds);
+    // Where clock-driven audio goes: nowhere (null), or appended to the buffer
+    // (interleaved stereo floats).
+    void captureInto(std::vector<float>* buffer);
+    // An audio device pulls the mixer from now on (true) or no longer (false).
+    void setDeviceDriven(bool deviceDriven);
+    bool deviceDriven() const { return deviceDriven_; }
+
+    // Main thread, at the start of a tick: posts "soundComplete" of every channel whose
+    // voice played to its end, to be dispatched with the tick's other due results.
+    void deliverCompletions();
+
+    // The platform's playback mode ("ambient": the game's sound mixes with other
+    // programs' and follows the system's silent switch). Kept for the host; the desktop
+    // has no such switch.
+    void setPlaybackMode(const std::string& mode) { playbackMode_ = mode; }
+    const std::string& playbackMode() const { return playbackMode_; }
+
+    // The channel's side.
+    void forget(const SoundChannel& channel);
+
+private:
+    Mixer mixer_;
+    std::vector<std::shared_ptr<SoundChannel>> playing_;
+    std::vector<Mixer::VoiceId> finished_;
+    std::vector<float>* capture_ = nullptr;
+    std::vector<float> scratch_;
+    std::int64_t renderedFrames_ = 0;
+    std::int64_t clockStartMilliseconds_ = -1;
+    bool deviceDriven_ = false;
+    std::string playbackMode_;
+};
+
+}  // namespace platform::media

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/media/SoundTransform.h"
+
+namespace platform::media {
+
+class PcmData;
+class SoundChannel;
+
+// A sound that can be played on channels: loaded from an MP3 file, or ready at once
+// (audio compiled into the program).
+//
+// load() reads and decodes at the next tick, never inside the call: then "complete", or
+// "ioError" (a library::IOErrorEvent with the runtime's text) when the file cannot be
+// read or is no MP3. close() or the sound's end before that cancels it: no event comes.
+class Sound : public core::EventDispatcher {
+public:
+    static constexpr const char* COMPLETE = "complete";
+    // Larger files are refused with an I/O error.
+    static constexpr std::int64_t MAX_FILE_BYTES = 64LL * 1024 * 1024;
+
+    Sound();
+    // A ready sound.
+    explicit Sound(std::shared_ptr<const PcmData> pcm);
+    ~Sound() override;
+
+    // url: "file://" + an absolute path.
+    void load(const std::string& url);
+    // Stops a load in progress; nothing when there is none.
+    void close();
+    bool isLoaded() const { return pcm_ != nullptr; }
+    // Milliseconds of audio (0 while loading or after a failed load).
+    double length() const;
+
+    // Plays from startTime ms with `loops` repeats from startTime (negative: 0). Null when
+    // no channel is free or there is nothing to play.
+    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr);
+
+private:
+    void finishLoad(const std::string& url);
+
+    std::shared_ptr<const PcmData> pcm_;
+    std::uint64_t pendingLoad_ = 0;
+};
+
+}  // namespace platform::media
