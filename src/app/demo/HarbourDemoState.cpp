@@ -14,6 +14,7 @@
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/CommonLevelAssetsLoading.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -23,6 +24,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
@@ -211,9 +213,17 @@ void HarbourDemoState::addView(const std::shared_ptr<platform::display::DisplayO
 
 void HarbourDemoState::clearStateAssets() {
     auto& assets = AssetsLibrary::getInstance();
+    const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
+    if (const auto& level = MainData::levelData; level != nullptr && level->soundsData != nullptr) {
+        sounds->disposeSounds(*level->soundsData);
+        level->soundsData = nullptr;
+    }
     if (leavesPlace_) {
         GameState::clearStateAssets();
         BitmapLibrary::getInstance().clearAllLevelAnimations();
+        if (MainData::soundsLevelData != nullptr) sounds->disposeSounds(*MainData::soundsLevelData);
+        sounds->clearSounds();
+        MainData::soundsLevelData = nullptr;
     } else {
         for (const std::string& id : ownLibraries_) assets.disposeLibraryById(id);
         BitmapLibrary::getInstance().clearAllStateAnimations();

@@ -9,8 +9,11 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -113,6 +116,7 @@ void ShellDemoState::init() {
     initialised_ = true;
     // The title reads the saved extras each time it is built; this screen stands in.
     orvanta::menu::GameStatus::getInstance()->loadExtras();
+    startMenuMusic();
     buildWorld();
     buildLayerSquares();
     buildButtons();
@@ -135,6 +139,13 @@ void ShellDemoState::init() {
         camera->on();
     }
     update();
+}
+
+void ShellDemoState::startMenuMusic() {
+    const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
+    if (sounds->getSoundById("music") != nullptr || !orvanta::data::MainData::soundsMenu) return;
+    sounds->loadSounds(*orvanta::data::MainData::soundsMenu);
+    sounds->playSound("music");
 }
 
 void ShellDemoState::buildWorld() {
@@ -197,6 +208,8 @@ void ShellDemoState::addView(const std::shared_ptr<DisplayObject>& view, int lay
 
 void ShellDemoState::onButton(ButtonId id) {
     ++clicks_[id];
+    const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
+    sounds->playSound(id == PLAY_BUTTON ? "btnPlay" : "btnSettings");
     const auto& camera = ViewController::getInstance()->cameraController();
     switch (id) {
         case SHAKE_BUTTON:
@@ -213,6 +226,8 @@ void ShellDemoState::onButton(ButtonId id) {
             if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
             break;
         case PLAY_BUTTON:
+            // The menu's music ends on the way into a level; the screen reloads it on return.
+            if (orvanta::data::MainData::soundsMenu) sounds->disposeSounds(*orvanta::data::MainData::soundsMenu);
             if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::LEVEL, DEMO_PLACE);
             break;
     }

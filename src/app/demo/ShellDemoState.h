@@ -58,6 +58,8 @@ protected:
 private:
     class FollowedPoint;
 
+    // Like the title: the menu's sound set and its music come back when a level released them.
+    void startMenuMusic();
     void buildWorld();
     void buildLayerSquares();
     void buildButtons();

@@ -11,6 +11,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeviceInfo.h"
 
 namespace app::shell {
@@ -57,6 +58,8 @@ void Pelagrin::init() {
     }
     AppCommunicationHelper::version = platform::core::DeviceInfo::get().versionNumber;
     loadCommonData();
+    // The background music starts before the first screen and goes on under it.
+    orvanta::sound::SoundTypesManager::getInstance()->playSound("music");
 
     startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
 }
@@ -64,8 +67,11 @@ void Pelagrin::init() {
 void Pelagrin::loadCommonData() {
     using orvanta::data::MainData;
     const std::string root = MainData::assetsPath();
+    const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
     MainData::soundsPermanent = MainData::loadSoundsData(root + "/soundData");
+    if (MainData::soundsPermanent) sounds->loadSounds(*MainData::soundsPermanent);
     MainData::soundsMenu = MainData::loadSoundsData(root + "/mainMenu/soundData");
+    if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
     MainData::menuData = MainData::loadMenuData(root + "/mainMenu/menuData");
     MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");
 }

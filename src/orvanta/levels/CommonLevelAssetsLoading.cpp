@@ -11,6 +11,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
@@ -49,10 +50,12 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
             if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
             if (!files->soundCommons.empty()) {
                 MainData::soundsLevelData = MainData::loadSoundsData(level->path + files->soundCommons);
+                if (MainData::soundsLevelData) sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
             }
         }
     }
     level->soundsData = MainData::loadSoundsData(level->path + "soundData");
+    if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 
     com::kovra::loader::GroupLoading(items, std::move(callBack), stateId, true);
 }

@@ -21,6 +21,7 @@
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -122,6 +123,7 @@ bool BubbleController::getTouched() {
     currentViewPoint_ = layer ? layer->globalToLocal(stageTouch) : stageTouch;
     const double distance = std::hypot(currentViewPoint_.x - view_->x(), currentViewPoint_.y - view_->y());
     if (!(distance < TOUCH_RADIUS)) return false;
+    sound::SoundTypesManager::getInstance()->playSound("bubbleUse");
 
     if (heroAction_) {
         hero_.heroAction(*heroAction_);

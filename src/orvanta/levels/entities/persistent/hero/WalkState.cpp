@@ -3,7 +3,9 @@
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroGroundCalculations.h"
+#include "orvanta/levels/entities/persistent/hero/HeroView.h"
 #include "orvanta/levels/entities/persistent/hero/IdleState.h"
+#include "orvanta/sound/SoundTypesManager.h"
 
 namespace orvanta::levels::entities::persistent::hero {
 
@@ -14,7 +16,13 @@ void WalkState::refreshView() { setView("HeroWalk"); }
 void WalkState::update() {
     if (hero().currentPosition() == hero().newPosition()) {
         hero().changeState(hero().idleState());
+        sound::SoundTypesManager::getInstance()->playSound(hero().walkSound() + "End");
         return;
+    }
+    // A footstep on the frames of the walk where a foot meets the ground; looked at
+    // before the view moves on.
+    if (const HeroView* view = heroView(); view != nullptr && view->currentLabel() == FOOTSTEP_LABEL) {
+        sound::SoundTypesManager::getInstance()->playSound(hero().walkSound());
     }
     hero().groundCalculations().move();
     hero().checkEntityCollider();

@@ -13,6 +13,9 @@ public:
     bool visible() const override { return true; }
     void update() override;
     void onMouseDown() override;
+
+    // The frame label of the walk animation where a step is heard.
+    static constexpr const char* FOOTSTEP_LABEL = "fx";
 };
 
 }  // namespace orvanta::levels::entities::persistent::hero
