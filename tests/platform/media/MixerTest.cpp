@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ struct SeamCase {
     int startFrame;
     int repeats;
 };
+
+std::ostream& operator<<(std::ostream& out, const SeamCase& c) {
+    return out << c.frames << " frames x" << c.channels << " from " << c.startFrame << ", " << c.repeats << " repeats";
+}
 
 class MixerSeamTest : public ::testing::TestWithParam<SeamCase> {};
 

@@ -1,5 +1,6 @@
 #include "platform/media/SoundChannel.h"
 
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,11 @@ struct PositionCase {
     std::int64_t renderMilliseconds;
     double expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const PositionCase& c) {
+    return out << "from " << c.startMilliseconds << " ms, " << c.loops << " loops, " << c.renderMilliseconds
+               << " ms rendered";
+}
 
 class SoundChannelPositionTest : public SoundChannelTest, public ::testing::WithParamInterface<PositionCase> {};
 
