@@ -163,8 +163,11 @@ int main() {
         std::printf("sdl_mixer: could not run in SDL's disk audio driver\n");
         return 0;
     }
-    std::printf("sdl_mixer: %.2f ms (of which the disk driver with no voice: %.2f ms)\n", sdl * 1000, driver * 1000);
-    std::printf("ours/sdl_mixer: %.2f (goal >= 1.0)\n", sdl / ours);
-    if (driver > 0) std::printf("ours/sdl_mixer without the driver's loop: %.2f\n", (sdl - driver) / ours);
+    // The driver's own loop is not mixing: the figure compares the mixing alone, which is
+    // the harder comparison for us.
+    const double sdlMixing = driver > 0 && driver < sdl ? sdl - driver : sdl;
+    std::printf("sdl_mixer: %.2f ms (%.2f ms of it the disk driver's loop with no voice)\n", sdl * 1000, driver * 1000);
+    std::printf("ours/sdl_mixer: %.2f (goal >= 1.0; SDL_mixer's mixing alone)\n", sdlMixing / ours);
+    std::printf("ours/sdl_mixer with the driver's loop: %.2f\n", sdl / ours);
     return 0;
 }
