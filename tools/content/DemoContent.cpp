@@ -13,6 +13,7 @@
 #include "platform/io/AmfValue.h"
 #include "platform/io/ZlibCodec.h"
 #include "platform/library/LibraryWriter.h"
+#include "tools/content/DemoSounds.h"
 #include "tools/content/HarbourContent.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
@@ -71,7 +72,7 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
-           copyDataFiles(error) && writeHarbourGround(error);
+           copyDataFiles(error) && writeHarbourGround(error) && DemoSounds(output_).writeAll(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {

@@ -9,8 +9,8 @@ class AmfValue;
 
 namespace tools::content {
 
-// Writes the demo game's application folder: its resource libraries, drawn here, and
-// its data text files, copied from content/. The output depends on nothing but this
+// Writes the demo game's application folder: its resource libraries, drawn here, its
+// sound files, synthesised here, and its data text files, copied from content/. The output depends on nothing but this
 // code and those files, so every build writes the same bytes.
 class DemoContent {
 public:

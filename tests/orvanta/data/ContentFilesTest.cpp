@@ -16,6 +16,7 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/menu/MenuData.h"
+#include "orvanta/data/sound/SoundData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
@@ -254,6 +255,74 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
                     EXPECT_TRUE(items.contains(fields[2])) << rule;
                 }
             }
+        }
+    }
+    for (const auto& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+// The names the program plays from its compiled-in clips; no file is looked for.
+const Names kCompiledInClips = {"machineIdle2", "machineIdle", "magic2", "flame3", "mechanicMove18", "mechanicTurn",
+                                "wind3", "wind4", "waterFountain", "waterMove19", "waterSpray", "rain2", "waterFall3",
+                                "waterFall2", "ticketAlarm2", "ticketAlarm3", "ticketAlarm4", "ticketAlarm"};
+
+// Every file a sound set of the demo names is where the player looks for it: in
+// "sounds/fx/" when the manifest lists it, otherwise in "sounds/fx2/". A file that is
+// not there is only reported when the set is loaded, in play. Every written file is
+// named by some set, and the manifest lists no file that is not in its folder.
+TEST(ContentFilesTest, EverySoundFileASetNamesIsInTheFolderTheManifestSays) {
+    const fs::path app = PELAGRIN_DEMO_APP;
+    ApplicationFolder folder(app);
+    ErrorCapture errors;
+    std::ifstream stream(app / "sounds/fx/data", std::ios::binary);
+    const std::string manifest{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    Names listed;
+    for (const auto& entry : Convert::split(manifest, ",")) {
+        ASSERT_TRUE(entry.ends_with(".mp3")) << "\"" << entry << "\"";
+        listed.insert(entry.substr(0, entry.size() - 4));
+    }
+
+    std::vector<fs::path> sets = {app / "soundData", app / "mainMenu/soundData"};
+    for (const auto& scene : reachableScenes()) {
+        sets.emplace_back(scene->path + "soundData");
+        if (!scene->filesData()->soundCommons.empty()) sets.emplace_back(scene->path + scene->filesData()->soundCommons);
+    }
+    Names named;
+    Names compiledIn;
+    for (const auto& file : sets) {
+        SCOPED_TRACE(file.string());
+        const auto set = MainData::loadSoundsData(file.string());
+        EXPECT_FALSE(set->sounds().empty());
+        for (const auto& id : set->sounds()) {
+            const auto sound = set->getSoundDataById(id);
+            ASSERT_NE(sound, nullptr) << id;
+            EXPECT_FALSE(sound->soundPaths.empty()) << id;
+            for (const auto& name : sound->soundPaths) {
+                if (kCompiledInClips.contains(name)) {
+                    compiledIn.insert(name);
+                    continue;
+                }
+                named.insert(name);
+                const fs::path expected = app / "sounds" / (listed.contains(name) ? "fx" : "fx2") / (name + ".mp3");
+                std::error_code missing;
+                const auto size = fs::file_size(expected, missing);
+                EXPECT_TRUE(!missing && size > 0) << id << ": " << expected;
+            }
+        }
+    }
+    EXPECT_FALSE(compiledIn.empty()) << "the demo plays one of the compiled-in clips";
+    for (const auto& name : compiledIn) {
+        EXPECT_FALSE(fs::exists(app / "sounds/fx" / (name + ".mp3")) || fs::exists(app / "sounds/fx2" / (name + ".mp3")))
+            << name << " is compiled in and needs no file";
+    }
+    for (const char* sub : {"fx", "fx2"}) {
+        Names written;
+        for (const auto& entry : fs::directory_iterator(app / "sounds" / sub)) {
+            if (entry.path().extension() == ".mp3") written.insert(entry.path().stem().string());
+        }
+        EXPECT_FALSE(written.empty()) << sub;
+        for (const auto& name : written) {
+            EXPECT_TRUE(named.contains(name)) << name << " in " << sub << " is named by no set";
+            EXPECT_EQ(listed.contains(name), std::string(sub) == "fx") << name << " in " << sub;
         }
     }
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
