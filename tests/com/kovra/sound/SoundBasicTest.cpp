@@ -271,7 +271,8 @@ TEST_F(SoundBasicTest, APauseAtTheEndResumesOneMillisecondBeforeIt) {
     sound->pause();
     sound->resume();
     ASSERT_NE(sound->mainChannel(), nullptr);
-    EXPECT_EQ(sound->currentPosition(), SoundFolder::TONE_MS - 1);
+    // Within the frame the millisecond falls in.
+    EXPECT_NEAR(sound->mainChannel()->position(), SoundFolder::TONE_MS - 1, 0.05);
 }
 
 TEST_F(SoundBasicTest, VolumesStayWithinZeroAndOneAndIgnoreWhatIsNoNumber) {
@@ -339,6 +340,14 @@ TEST_F(SoundBasicTest, AnExtraChannelThatEndsFirstLeavesTheOlderOnesListed) {
     EXPECT_EQ(sound->extraChannels(), 1u);
     EXPECT_EQ(voicesAfterFade(), 2);
     sound->stop();
+    EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+TEST_F(SoundBasicTest, ASoundReleasedWhileItSoundsStopsItsChannels) {
+    auto sound = loaded("long", true);
+    sound->play();
+    sound->play();
+    sound.reset();
     EXPECT_EQ(voicesAfterFade(), 0);
 }
 
