@@ -39,6 +39,8 @@ public:
     bool isLoaded() const { return pcm_ != nullptr; }
     // Milliseconds of audio (0 while loading or after a failed load).
     double length() const;
+    // The audio itself; null while loading or after a failed load.
+    const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
 
     // Plays from startTime ms with `loops` repeats from startTime (negative: 0). Null when
     // no channel is free or there is nothing to play.
