@@ -8,6 +8,7 @@
 
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundFolder.h"
+#include "orvanta/sound/NamesOnLoopSounds.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/host/HeadlessHost.h"
@@ -76,6 +77,18 @@ TEST_F(SoundBasicTest, PlaysAskedForBeforeTheLoadCompletesStartOnePassFromTheSta
         EXPECT_EQ(voicesAfterFade(), 1);
         sound->dispose();
     }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SoundBasicTest, ACompiledInClipIsReadyAtInitWithoutAFile) {
+    if (!orvanta::sound::NamesOnLoopSounds::isLoop("wind3")) orvanta::sound::NamesOnLoopSounds fillTable;
+    auto sound = make("wind3");
+    sound->init();
+    EXPECT_TRUE(sound->isLoaded());
+    EXPECT_GT(sound->lengthMilliseconds(), 0);
+    sound->play();
+    EXPECT_NE(sound->mainChannel(), nullptr);
+    EXPECT_TRUE(sound->isPlaying());
     EXPECT_TRUE(errors_.empty());
 }
 
