@@ -159,7 +159,9 @@ std::vector<std::int16_t> rain2(LoopSynth& synth) {
     for (double& sample : patter) sample *= 0.5;
     for (int i = 0; i < 260; ++i) {
         const auto at = static_cast<std::size_t>(synth.random() * static_cast<double>(synth.size()));
-        LoopSynth::addAt(patter, synth.noiseBurst(8, 1.5, 2000, 10000), at, 0.1 + 0.3 * synth.random());
+        // One draw per statement: the order of a call's arguments is the compiler's choice.
+        const double gain = 0.1 + 0.3 * synth.random();
+        LoopSynth::addAt(patter, synth.noiseBurst(8, 1.5, 2000, 10000), at, gain);
     }
     return LoopSynth::toPcm(patter, 0.6);
 }

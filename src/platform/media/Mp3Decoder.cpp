@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -60,9 +62,10 @@ using Handle = std::unique_ptr<mpg123_handle, HandleCloser>;
 
 Mp3Decoder::Result failure(std::string why) { return {nullptr, std::move(why)}; }
 
-// A handle that reads `stream`, cuts the encoder's delay and padding and gives 16-bit
-// samples at the mixer's rate in the stream's own channel count.
-Handle openHandle(MemoryStream& stream, std::string& error) {
+// A handle that reads `stream` from its start, cuts the encoder's delay and padding and
+// gives 16-bit samples in the stream's own channel count: at the stream's own rate, or
+// resampled by mpg123 to the mixer's rate.
+Handle openHandle(MemoryStream& stream, bool mixerRateOnly, std::string& error) {
     int code = MPG123_OK;
     Handle handle(mpg123_new(nullptr, &code));
     if (!handle) {
@@ -70,14 +73,18 @@ Handle openHandle(MemoryStream& stream, std::string& error) {
         return nullptr;
     }
     mpg123_handle* mh = handle.get();
-    // Removing every format first leaves the mixer's rate as the only one, so that mpg123
-    // resamples streams of other rates itself.
-    const bool configured = mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0) == MPG123_OK &&
-                            mpg123_format_none(mh) == MPG123_OK &&
-                            mpg123_format(mh, PcmData::SAMPLE_RATE, MPG123_MONO | MPG123_STEREO,
-                                          MPG123_ENC_SIGNED_16) == MPG123_OK &&
-                            mpg123_replace_reader_handle(mh, readMemory, seekMemory, nullptr) == MPG123_OK &&
-                            mpg123_open_handle(mh, &stream) == MPG123_OK;
+    bool configured = mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0) == MPG123_OK &&
+                      mpg123_format_none(mh) == MPG123_OK;
+    // With the mixer's rate as the only one left, mpg123 resamples other rates itself.
+    const long mixerRate = PcmData::SAMPLE_RATE;
+    const long* rates = &mixerRate;
+    std::size_t rateCount = 1;
+    if (!mixerRateOnly) mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; configured && i < rateCount; ++i)
+        configured = mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
+    stream.position = 0;
+    configured = configured && mpg123_replace_reader_handle(mh, readMemory, seekMemory, nullptr) == MPG123_OK &&
+                 mpg123_open_handle(mh, &stream) == MPG123_OK;
     if (!configured) {
         error = std::string("cannot open the stream: ") + mpg123_strerror(mh);
         return nullptr;
@@ -85,41 +92,57 @@ Handle openHandle(MemoryStream& stream, std::string& error) {
     return handle;
 }
 
-}  // namespace
-
-Mp3Decoder::Result Mp3Decoder::decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return failure("the file is empty");
-    if (!libraryReady()) return failure("the MP3 decoder could not be initialised");
-
-    MemoryStream stream{bytes, 0};
-    std::string error;
-    const Handle handle = openHandle(stream, error);
-    if (!handle) return failure(error);
-    mpg123_handle* mh = handle.get();
-
-    std::vector<std::int16_t> samples;
+struct Format {
+    long rate = 0;
     int channels = 0;
+};
+
+// The format of the first frame (found past any junk before it), or why there is none.
+std::optional<Format> firstFormat(mpg123_handle* mh, std::string& error) {
+    Format format;
+    int encoding = 0;
+    if (mpg123_getformat(mh, &format.rate, &format.channels, &encoding) != MPG123_OK) {
+        error = std::string("not an MP3 stream: ") + mpg123_strerror(mh);
+        return std::nullopt;
+    }
+    if (encoding != MPG123_ENC_SIGNED_16 || (format.channels != 1 && format.channels != 2)) {
+        error = "unsupported output format";
+        return std::nullopt;
+    }
+    return format;
+}
+
+// The frames the stream says it holds (from its tag, or its size), at the mixer's rate;
+// -1 when it does not say.
+std::int64_t claimedFrames(mpg123_handle* mh, long rate) {
+    const off_t mpegFrames = mpg123_framelength(mh);
+    const int samplesPerFrame = mpg123_spf(mh);
+    if (mpegFrames <= 0 || samplesPerFrame <= 0 || rate <= 0) return -1;
+    const double frames = static_cast<double>(mpegFrames) * samplesPerFrame * PcmData::SAMPLE_RATE / static_cast<double>(rate);
+    return frames > static_cast<double>(INT64_MAX / 2) ? INT64_MAX / 2 : static_cast<std::int64_t>(frames);
+}
+
+// Decodes to the end of the stream, or to where its format changes.
+Mp3Decoder::Result decodeAll(mpg123_handle* mh, Format format) {
+    std::vector<std::int16_t> samples;
     std::array<unsigned char, 32768> buffer{};
+    const auto channels = static_cast<std::size_t>(format.channels);
     for (;;) {
         std::size_t done = 0;
         const int code = mpg123_read(mh, buffer.data(), buffer.size(), &done);
         if (code == MPG123_NEW_FORMAT) {
+            // A stream glued from parts of different rates or channel counts ends where
+            // they change: what came before is the sound.
             long rate = 0;
             int streamChannels = 0;
             int encoding = 0;
             mpg123_getformat(mh, &rate, &streamChannels, &encoding);
-            if (rate != PcmData::SAMPLE_RATE || encoding != MPG123_ENC_SIGNED_16 ||
-                (streamChannels != 1 && streamChannels != 2))
-                return failure("unsupported output format");
-            // A stream glued from parts with different channel counts ends where the
-            // count changes: what came before is the sound.
-            if (channels != 0 && streamChannels != channels) break;
-            channels = streamChannels;
+            if (rate != format.rate || streamChannels != format.channels || encoding != MPG123_ENC_SIGNED_16) break;
         }
-        if (done > 0 && channels != 0) {
+        if (done > 0) {
             const std::size_t count = done / sizeof(std::int16_t);
             const std::size_t before = samples.size();
-            if (static_cast<std::int64_t>((before + count) / static_cast<std::size_t>(channels)) > MAX_FRAMES)
+            if (static_cast<std::int64_t>((before + count) / channels) > Mp3Decoder::MAX_FRAMES)
                 return failure("the sound is longer than 20 minutes");
             samples.resize(before + count);
             std::copy_n(buffer.data(), count * sizeof(std::int16_t),
@@ -132,9 +155,37 @@ Mp3Decoder::Result Mp3Decoder::decode(std::span<const std::uint8_t> bytes) {
         if (!samples.empty()) break;
         return failure(std::string("not an MP3 stream: ") + mpg123_strerror(mh));
     }
-    if (channels == 0 || samples.empty()) return failure("no MPEG audio frames");
-    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
-    return {PcmData::own(std::move(samples), channels), {}};
+    samples.resize(samples.size() - samples.size() % channels);
+    if (samples.empty()) return failure("no MPEG audio frames");
+    return {PcmData::own(std::move(samples), format.channels), {}};
+}
+
+}  // namespace
+
+Mp3Decoder::Result Mp3Decoder::decode(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return failure("the file is empty");
+    if (!libraryReady()) return failure("the MP3 decoder could not be initialised");
+
+    // The stream is first opened at its own rate: its claimed length is checked against
+    // the cap before mpg123's resampler, whose gapless bookkeeping walks every claimed
+    // frame, ever sees it.
+    MemoryStream stream{bytes, 0};
+    std::string error;
+    Handle handle = openHandle(stream, false, error);
+    if (!handle) return failure(error);
+    std::optional<Format> format = firstFormat(handle.get(), error);
+    if (!format) return failure(error);
+    if (claimedFrames(handle.get(), format->rate) > MAX_FRAMES) return failure("the sound is longer than 20 minutes");
+
+    if (format->rate != PcmData::SAMPLE_RATE) {
+        handle.reset();
+        handle = openHandle(stream, true, error);
+        if (!handle) return failure(error);
+        format = firstFormat(handle.get(), error);
+        if (!format) return failure(error);
+        if (format->rate != PcmData::SAMPLE_RATE) return failure("unsupported output format");
+    }
+    return decodeAll(handle.get(), *format);
 }
 
 }  // namespace platform::media

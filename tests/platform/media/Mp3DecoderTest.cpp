@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -137,6 +139,26 @@ TEST(Mp3DecoderTest, GarbageInsideTheStreamIsSkipped) {
     const Mp3Decoder::Result result = Mp3Decoder::decode(bytes);
     ASSERT_NE(result.pcm, nullptr) << result.error;
     EXPECT_GT(result.pcm->lengthMilliseconds(), 1500);
+}
+
+// The gapless tag's frame count is the file's own claim. A resampled stream whose tag
+// claims billions of frames must be refused by that claim, not by walking through it.
+TEST(Mp3DecoderTest, ATagClaimingMoreThanTheCapIsRefusedAtOnce) {
+    for (const int rate : {22050, 44100}) {
+        auto bytes = test_support::encodeMp3(test_support::sineWave(440, 200, 1, 0.5, rate), 1, rate);
+        const std::string info = "Info";
+        const auto tag = std::search(bytes.begin(), bytes.begin() + 200, info.begin(), info.end());
+        ASSERT_NE(tag, bytes.begin() + 200);
+        ASSERT_TRUE(tag[7] & 1) << "the tag has a frame count";
+        std::fill(tag + 8, tag + 12, 0xff);
+
+        const auto start = std::chrono::steady_clock::now();
+        const Mp3Decoder::Result result = Mp3Decoder::decode(bytes);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(result.pcm, nullptr) << rate;
+        EXPECT_EQ(result.error, "the sound is longer than 20 minutes") << rate;
+        EXPECT_LT(took, std::chrono::seconds(3)) << rate;
+    }
 }
 
 }  // namespace
