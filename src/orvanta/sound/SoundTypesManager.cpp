@@ -57,16 +57,16 @@ void SoundTypesManager::clearSounds() {
 }
 
 void SoundTypesManager::disposeSounds(const SoundsData& soundsData) {
-    // A set that names an id twice made one type for it: the second mention is no fault
-    // of this call.
-    std::set<std::string> disposed;
+    // A set that names an id twice made one type for it: its second mention is neither
+    // disposed nor reported again.
+    std::set<std::string> seen;
     for (const auto& id : soundsData.sounds()) {
+        if (!seen.insert(id).second) continue;
         const auto found = loadedIdSounds_.find(id);
         if (found == loadedIdSounds_.end()) {
-            if (disposed.count(id) == 0) throwError("dispose missing sound type " + id);
+            throwError("dispose missing sound type " + id);
             continue;
         }
-        disposed.insert(id);
         if (updatingSoundsById_.count(id) != 0) deleteUpdateSound(id);
         // Out of the map before it is disposed, so that whatever its disposal sets off
         // finds the id gone rather than a half-disposed type.

@@ -1,0 +1,86 @@
+#include "orvanta/sound/SoundTypesFixture.h"
+
+#include "com/kovra/sound/SoundManager.h"
+#include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/io/XmlDocument.h"
+
+namespace test_support {
+
+using orvanta::data::sound::SoundEventData;
+using orvanta::data::sound::SoundsData;
+using orvanta::sound::ISoundEventPlayer;
+using orvanta::sound::SoundTypesManager;
+
+namespace {
+bool& registeredThePlayer() {
+    static bool registered = false;
+    return registered;
+}
+}  // namespace
+
+bool SoundTypesFixture::firstUseRegisteredThePlayer() { return registeredThePlayer(); }
+
+SoundTypesFixture::SoundTypesFixture() {
+    static const bool firstUse = [] {
+        const auto first = SoundTypesManager::getInstance();
+        registeredThePlayer() = ISoundEventPlayer::getInstance() == first;
+        ISoundEventPlayer::setInstance(nullptr);
+        return true;
+    }();
+    (void)firstUse;
+    manager = SoundTypesManager::getInstance();
+    // The registry's first use looks for its file list; not the test's business.
+    com::kovra::sound::SoundManager::getInstance();
+    errors.clear();
+}
+
+SoundTypesFixture::~SoundTypesFixture() {
+    platform::core::ErrorCapture leftovers;
+    manager->clearSounds();
+    for (const auto& set : sets_) manager->disposeSounds(*set);
+}
+
+std::string SoundTypesFixture::sound(const std::string& id, const std::string& type, const std::string& volume,
+                                     const std::vector<std::string>& files, const std::string& attributes) {
+    std::string text = "<sound id=\"" + id + "\" type=\"" + type + "\" volume=\"" + volume + "\" " + attributes + ">";
+    for (const auto& file : files) text += "<file path=\"" + file + "\"/>";
+    return text + "</sound>";
+}
+
+SoundsData SoundTypesFixture::parse(const std::string& soundElements) {
+    const auto document = platform::io::XmlDocument::parse("<sounds>" + soundElements + "</sounds>");
+    EXPECT_NE(document, nullptr) << soundElements;
+    return SoundsData(document->root());
+}
+
+const SoundsData& SoundTypesFixture::load(const std::string& soundElements) {
+    sets_.push_back(std::make_unique<SoundsData>(parse(soundElements)));
+    manager->loadSounds(*sets_.back());
+    return *sets_.back();
+}
+
+SoundEventData SoundTypesFixture::event(const std::string& id, int action) { return SoundEventData(1, id, action); }
+
+SoundEventData SoundTypesFixture::fade(const std::string& id, int action, int frames, double final) {
+    SoundEventData data(1, id, action);
+    data.fadeFrames = frames;
+    data.fadeFinal = final;
+    return data;
+}
+
+SoundEventData SoundTypesFixture::distance(const std::string& id, int disX, int disY) {
+    SoundEventData data(1, id, SoundTypesManager::DISTANCE);
+    data.disX = disX;
+    data.disY = disY;
+    return data;
+}
+
+std::shared_ptr<orvanta::sound::SoundIdBasic> SoundTypesFixture::type(const std::string& id) const {
+    return manager->getSoundById(id);
+}
+
+void SoundTypesFixture::frames(int count) {
+    for (int i = 0; i < count; ++i) manager->coreUpdate();
+}
+
+}  // namespace test_support
