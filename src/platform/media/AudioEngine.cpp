@@ -1,26 +1,100 @@
 #include "platform/media/AudioEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/EventQueue.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 
 namespace platform::media {
+namespace {
+
+// Clock-driven audio is rendered in pieces of this many frames (the size of a device's
+// buffer), so the scratch buffer is made once.
+constexpr int RENDER_FRAMES = 1024;
+
+}  // namespace
 
 AudioEngine& AudioEngine::main() {
     static AudioEngine engine;
     return engine;
 }
 
-AudioEngine::AudioEngine() = default;
+AudioEngine::AudioEngine() : scratch_(2 * RENDER_FRAMES), clockStartMilliseconds_(0) {
+    finished_.reserve(Mixer::CHANNELS);
+}
+
 AudioEngine::~AudioEngine() = default;
 
-void AudioEngine::reset() {}
-std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData>, double, int, const SoundTransform&) {
-    return nullptr;
+void AudioEngine::reset() {
+    mixer_.reset();
+    playing_.clear();
+    finished_.clear();
+    capture_ = nullptr;
+    renderedFrames_ = 0;
+    clockStartMilliseconds_ = 0;
+    deviceDriven_ = false;
 }
-void AudioEngine::advanceTo(std::int64_t) {}
+
+std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
+                                                const SoundTransform& transform) {
+    if (!pcm) return nullptr;
+    if (!std::isfinite(startMilliseconds) || startMilliseconds < 0) startMilliseconds = 0;
+    const double startFrames = std::floor(startMilliseconds * PcmData::SAMPLE_RATE / 1000.0);
+    const std::int64_t endFrame = pcm->frames();
+    if (startFrames >= static_cast<double>(endFrame)) return nullptr;
+    const auto startFrame = static_cast<std::int64_t>(startFrames);
+    const Mixer::VoiceId voice = mixer_.start(std::move(pcm), startFrame, loops, transform.volume, transform.pan);
+    if (!voice) return nullptr;
+    auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
+    playing_.push_back(channel);
+    return channel;
+}
+
+void AudioEngine::advanceTo(std::int64_t milliseconds) {
+    if (deviceDriven_) return;
+    // After a device stopped driving, the clock takes over from where it is now.
+    if (clockStartMilliseconds_ < 0) clockStartMilliseconds_ = milliseconds - renderedFrames_ * 1000 / PcmData::SAMPLE_RATE;
+    const std::int64_t due = std::max<std::int64_t>(0, milliseconds - clockStartMilliseconds_) * PcmData::SAMPLE_RATE / 1000;
+    if (due <= renderedFrames_) return;
+    // Silence nobody hears needs no mixing.
+    if (capture_ == nullptr && mixer_.busyVoices() == 0) {
+        renderedFrames_ = due;
+        return;
+    }
+    while (renderedFrames_ < due) {
+        const int frames = static_cast<int>(std::min<std::int64_t>(RENDER_FRAMES, due - renderedFrames_));
+        mixer_.render(scratch_.data(), frames);
+        if (capture_ != nullptr) capture_->insert(capture_->end(), scratch_.begin(), scratch_.begin() + 2 * frames);
+        renderedFrames_ += frames;
+    }
+}
+
 void AudioEngine::captureInto(std::vector<float>* buffer) { capture_ = buffer; }
-void AudioEngine::setDeviceDriven(bool deviceDriven) { deviceDriven_ = deviceDriven; }
-void AudioEngine::deliverCompletions() {}
-void AudioEngine::forget(const SoundChannel&) {}
+
+void AudioEngine::setDeviceDriven(bool deviceDriven) {
+    if (deviceDriven_ && !deviceDriven) clockStartMilliseconds_ = -1;
+    deviceDriven_ = deviceDriven;
+}
+
+void AudioEngine::deliverCompletions() {
+    mixer_.collect(finished_);
+    for (const Mixer::VoiceId& voice : finished_) {
+        const auto found = std::find_if(playing_.begin(), playing_.end(),
+                                        [&voice](const auto& channel) { return channel->voice() == voice; });
+        if (found == playing_.end()) continue;
+        // The task holds the channel until it has heard of its end, even when the game
+        // dropped it long ago.
+        std::shared_ptr<SoundChannel> channel = std::move(*found);
+        playing_.erase(found);
+        core::EventQueue::main().post([channel] { channel->voiceFinished(); });
+    }
+    finished_.clear();
+}
+
+void AudioEngine::forget(const SoundChannel& channel) {
+    std::erase_if(playing_, [&channel](const auto& entry) { return entry.get() == &channel; });
+}
 
 }  // namespace platform::media

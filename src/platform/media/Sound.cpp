@@ -1,22 +1,88 @@
 #include "platform/media/Sound.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/core/EventQueue.h"
+#include "platform/core/UncaughtErrors.h"
+#include "platform/io/FileStore.h"
+#include "platform/library/IOErrorEvent.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/Mp3Decoder.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 
 namespace platform::media {
+namespace {
+
+constexpr std::string_view FILE_SCHEME = "file://";
+
+}  // namespace
 
 Sound::Sound() = default;
 Sound::Sound(std::shared_ptr<const PcmData> pcm) : pcm_(std::move(pcm)) {}
-Sound::~Sound() = default;
+Sound::~Sound() { close(); }
 
-void Sound::load(const std::string&) {}
-void Sound::close() {}
+void Sound::load(const std::string& url) {
+    close();
+    pcm_.reset();
+    pendingLoad_ = core::EventQueue::main().post([this, url] {
+        pendingLoad_ = 0;
+        finishLoad(url);
+    });
+}
+
+void Sound::close() {
+    if (pendingLoad_ != 0) core::EventQueue::main().cancel(std::exchange(pendingLoad_, 0));
+}
+
 double Sound::length() const { return pcm_ ? pcm_->lengthMilliseconds() : 0; }
+
 std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
     if (!pcm_) return nullptr;
     return AudioEngine::main().play(pcm_, startTime, loops < 0 ? 0 : loops, transform ? *transform : SoundTransform{});
 }
-void Sound::finishLoad(const std::string&) {}
+
+void Sound::finishLoad(const std::string& url) {
+    // A listener may drop the last reference to this sound while it is being told.
+    const std::shared_ptr<Sound> keepAlive = weak_from_this().lock();
+
+    if (!url.starts_with(FILE_SCHEME)) {
+        failLoad(url, "not a file URL");
+        return;
+    }
+    const std::filesystem::path path(url.substr(FILE_SCHEME.size()));
+    if (!path.is_absolute()) {
+        failLoad(url, "not an absolute path");
+        return;
+    }
+    io::FileStore::FileError error;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        io::FileStore::readBytes(path, static_cast<std::uintmax_t>(MAX_FILE_BYTES), &error);
+    if (!bytes) {
+        failLoad(url, error.number == EFBIG ? "the file is larger than the limit" : error.message);
+        return;
+    }
+    Mp3Decoder::Result decoded = Mp3Decoder::decode(*bytes);
+    if (!decoded.pcm) {
+        failLoad(url, decoded.error);
+        return;
+    }
+    pcm_ = std::move(decoded.pcm);
+    core::Event event(COMPLETE);
+    dispatchEvent(event);
+}
+
+void Sound::failLoad(const std::string& url, const std::string& reason) {
+    const std::string text = "Error #2032: Stream Error. URL: " + url + " (" + reason + ")";
+    if (!hasEventListener(library::IOErrorEvent::IO_ERROR)) {
+        core::UncaughtErrors::raise({core::UncaughtError::Kind::ErrorEvent, {}, std::nullopt, text});
+        return;
+    }
+    library::IOErrorEvent event(library::IOErrorEvent::IO_ERROR, text);
+    dispatchEvent(event);
+}
 
 }  // namespace platform::media

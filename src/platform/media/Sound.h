@@ -18,7 +18,10 @@ class SoundChannel;
 // load() reads and decodes at the next tick, never inside the call: then "complete", or
 // "ioError" (a library::IOErrorEvent with the runtime's text) when the file cannot be
 // read or is no MP3. close() or the sound's end before that cancels it: no event comes.
-class Sound : public core::EventDispatcher {
+// A second load() while one is in progress replaces it: only the last one completes.
+// A sound held by a shared_ptr stays alive until its load event has been dispatched,
+// so a listener may release it.
+class Sound : public core::EventDispatcher, public std::enable_shared_from_this<Sound> {
 public:
     static constexpr const char* COMPLETE = "complete";
     // Larger files are refused with an I/O error.
@@ -36,6 +39,8 @@ public:
     bool isLoaded() const { return pcm_ != nullptr; }
     // Milliseconds of audio (0 while loading or after a failed load).
     double length() const;
+    // The audio itself; null while loading or after a failed load.
+    const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
 
     // Plays from startTime ms with `loops` repeats from startTime (negative: 0). Null when
     // no channel is free or there is nothing to play.
@@ -43,6 +48,7 @@ public:
 
 private:
     void finishLoad(const std::string& url);
+    void failLoad(const std::string& url, const std::string& reason);
 
     std::shared_ptr<const PcmData> pcm_;
     std::uint64_t pendingLoad_ = 0;

@@ -22,7 +22,9 @@ public:
         friend class AudioEngine;
         Key() = default;
     };
-    SoundChannel(Key, AudioEngine& engine, Mixer::VoiceId voice, std::int64_t startFrame, const SoundTransform& transform);
+    // endFrame: where the play stands once it has ended (the end of the sound).
+    SoundChannel(Key, AudioEngine& engine, Mixer::VoiceId voice, std::int64_t startFrame, std::int64_t endFrame,
+                 const SoundTransform& transform);
 
     // Milliseconds into the sound: where the play is now, wrapping back to the start
     // position at each repeat; where it was when stopped or when it ended.
@@ -32,15 +34,19 @@ public:
     // Takes effect at once (ramped over a few milliseconds by the mixer).
     void soundTransform(const SoundTransform& transform);
 
-    // The engine's side: the voice played to its end.
+    // The engine's side: the voice played to its end; dispatches "soundComplete" unless
+    // the channel was stopped since.
     void voiceFinished();
     Mixer::VoiceId voice() const { return voice_; }
 
 private:
     AudioEngine& engine_;
     Mixer::VoiceId voice_;
-    std::int64_t lastFrame_;
+    // Where a stopped play stood.
+    std::int64_t stoppedFrame_;
+    std::int64_t endFrame_;
     SoundTransform transform_;
+    bool stopped_ = false;
     bool over_ = false;
 };
 

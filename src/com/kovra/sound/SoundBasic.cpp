@@ -1,34 +1,209 @@
 #include "com/kovra/sound/SoundBasic.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "com/kovra/errors/throwError.h"
+#include "platform/core/Convert.h"
 #include "platform/core/Event.h"
+#include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
+#include "platform/media/SoundError.h"
 
 namespace com::kovra::sound {
+namespace {
+
+using platform::core::Convert;
+using platform::media::SoundChannel;
+using platform::media::SoundError;
+
+// Repeats asked of the platform for an endless sound; it starts again by itself when
+// they run out.
+constexpr int ENDLESS_REPEATS = 999;
+
+std::string describe(const SoundError& error) { return std::to_string(error.errorID()) + " " + error.what(); }
+
+// A start position the platform can take: from the beginning when below 0 or unknown.
+double startPosition(double milliseconds) { return std::isfinite(milliseconds) && milliseconds > 0 ? milliseconds : 0; }
+
+}  // namespace
 
 SoundBasic::SoundBasic(std::string id, std::string path, double volume, bool allowConcurrency, double generalVolume)
     : SoundLoader(std::move(id), std::move(path)),
       allowConcurrency_(allowConcurrency),
-      volume_(volume),
-      generalVolume_(generalVolume) {}
-SoundBasic::~SoundBasic() = default;
+      volume_(checkedVolume(volume, 1, "volume")),
+      generalVolume_(checkedVolume(generalVolume, 1, "master volume")) {
+    resetSoundTransform();
+}
+
+SoundBasic::~SoundBasic() {
+    // The channels may outlive this sound in the engine: none of them may call back
+    // into it, and nothing could stop them any more.
+    stopChannel(soundChannel_);
+    stopAllChannels();
+}
 
 void SoundBasic::allowConcurrency(bool value) { allowConcurrency_ = value; }
 bool SoundBasic::isPlaying() const { return isPlaying_; }
 bool SoundBasic::isPaused() const { return isPaused_; }
-void SoundBasic::play(bool) {}
-void SoundBasic::pause() {}
-int SoundBasic::currentPosition() const { return 0; }
-int SoundBasic::lengthMilliseconds() const { return 0; }
-void SoundBasic::playOnPosition(int) {}
-void SoundBasic::resume() {}
-void SoundBasic::stop() {}
-void SoundBasic::stopChannel(const std::shared_ptr<platform::media::SoundChannel>&) {}
-void SoundBasic::stopAllChannels() {}
-void SoundBasic::resetSoundTransform() {}
-void SoundBasic::volume(double value) { volume_ = value; }
-void SoundBasic::generalVolume(double value) { generalVolume_ = value; }
-void SoundBasic::dispose() {}
-void SoundBasic::onSoundComplete(platform::core::Event&) {}
-void SoundBasic::onCompleted(platform::core::Event&) {}
+
+void SoundBasic::play(bool isSync) {
+    try {
+        if (!isLoaded_) {
+            isOnHold_ = true;
+            return;
+        }
+        if (lengthMilliseconds() == 0) return;
+        if (allowConcurrency_) {
+            if (soundChannel_) soundChannels_.push_front(soundChannel_);
+            if (soundChannels_.size() > MAX_EXTRA_CHANNELS) {
+                soundChannel_ = soundChannels_.back();
+                soundChannels_.pop_back();
+                stopChannel(soundChannel_);
+            }
+        } else if (isPlaying_) {
+            stop();
+        }
+    } catch (const SoundError& error) {
+        errors::throwError("problems on first part play sound " + describe(error));
+    }
+    try {
+        isPaused_ = false;
+        const int repeats = loops == -1 ? (isSync ? 0 : ENDLESS_REPEATS) : loops;
+        startMainChannel(startPosition(initialTime), repeats);
+    } catch (const SoundError& error) {
+        errors::throwError("problems on second part play sound " + describe(error));
+    }
+}
+
+void SoundBasic::pause() {
+    if (!isPlaying_ || !soundChannel_) return;
+    isPlaying_ = false;
+    isPaused_ = true;
+    pauseTime_ = soundChannel_->position();
+    stopChannel(soundChannel_);
+    stopAllChannels();
+}
+
+int SoundBasic::currentPosition() const { return soundChannel_ ? Convert::toInt32(soundChannel_->position()) : 0; }
+
+// A sound without audio (missing file, still loading, disposed) is 0 ms long.
+int SoundBasic::lengthMilliseconds() const { return sound_ ? Convert::toInt32(sound_->length()) : 0; }
+
+void SoundBasic::playOnPosition(int position) {
+    const int noted = Convert::toInt32(initialTime);
+    initialTime = position;
+    play(true);
+    initialTime = noted;
+}
+
+void SoundBasic::resume() {
+    if (!isPaused_) return;
+    isPaused_ = false;
+    const double from = pauseTime_ < lengthMilliseconds() ? pauseTime_ : pauseTime_ - 1;
+    try {
+        startMainChannel(startPosition(from), 0);
+    } catch (const SoundError& error) {
+        errors::throwError("problems on second part play sound " + describe(error));
+    }
+}
+
+void SoundBasic::stop() {
+    stopChannel(soundChannel_);
+    stopAllChannels();
+    isPlaying_ = false;
+    isPaused_ = false;
+}
+
+void SoundBasic::stopChannel(const std::shared_ptr<SoundChannel>& channel) {
+    if (!channel) return;
+    channel->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    try {
+        channel->stop();
+    } catch (const SoundError& error) {
+        errors::throwError("StopChannel " + describe(error));
+    }
+}
+
+void SoundBasic::stopAllChannels() {
+    // Taken out first: whatever a stop leads to finds the list already empty.
+    const std::deque<std::shared_ptr<SoundChannel>> channels = std::exchange(soundChannels_, {});
+    for (const auto& channel : channels) stopChannel(channel);
+}
+
+void SoundBasic::resetSoundTransform() {
+    if (!soundTransform_) soundTransform_ = platform::media::SoundTransform{};
+    soundTransform_->volume = volume_ * generalVolume_;
+}
+
+void SoundBasic::volume(double value) {
+    value = checkedVolume(value, volume_, "volume");
+    if (value == volume_) return;
+    volume_ = value;
+    resetSoundTransform();
+    if (isLoaded_ && lengthMilliseconds() != 0 && soundChannel_) soundChannel_->soundTransform(*soundTransform_);
+}
+
+void SoundBasic::generalVolume(double value) {
+    value = checkedVolume(value, generalVolume_, "master volume");
+    if (value == generalVolume_) return;
+    generalVolume_ = value;
+    resetSoundTransform();
+    if (soundChannel_) soundChannel_->soundTransform(*soundTransform_);
+}
+
+void SoundBasic::dispose() {
+    stop();
+    stopAllChannels();
+    // A play held for the load must not start if this sound is ever loaded again.
+    isOnHold_ = false;
+    soundTransform_.reset();
+    soundChannels_.clear();
+    SoundLoader::dispose();
+}
+
+void SoundBasic::onSoundComplete(platform::core::Event& event) {
+    auto* finished = dynamic_cast<SoundChannel*>(event.currentTarget());
+    if (finished == nullptr) return;
+    finished->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    if (finished == soundChannel_.get()) {
+        soundChannel_.reset();
+        stopAllChannels();
+        if (loops == -1) play(false);
+        return;
+    }
+    // Channels normally end in the order they started, so the oldest entry is the likely
+    // one. Older entries still listed are still sounding (they started further from
+    // their end) and stay listed, within reach of stop, pause and the cap.
+    const auto listed = std::find_if(soundChannels_.rbegin(), soundChannels_.rend(),
+                                     [finished](const auto& channel) { return channel.get() == finished; });
+    if (listed != soundChannels_.rend()) soundChannels_.erase(std::next(listed).base());
+}
+
+void SoundBasic::onCompleted(platform::core::Event& event) {
+    SoundLoader::onCompleted(event);
+    if (!isOnHold_) return;
+    isOnHold_ = false;
+    play(false);
+}
+
+void SoundBasic::startMainChannel(double from, int repeats) {
+    // Cleared first: a platform refusal below leaves no stale main channel behind.
+    soundChannel_.reset();
+    if (!sound_ || !soundTransform_) return;
+    soundChannel_ = sound_->play(from, repeats, &*soundTransform_);
+    if (!soundChannel_) return;
+    soundChannel_->addEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    isPlaying_ = true;
+}
+
+double SoundBasic::checkedVolume(double value, double fallback, const char* what) const {
+    if (!std::isfinite(value)) {
+        errors::throwError("sound " + id_ + " " + what + " is not a finite number: " + Convert::toText(value));
+        return fallback;
+    }
+    return std::clamp(value, 0.0, 1.0);
+}
 
 }  // namespace com::kovra::sound

@@ -59,6 +59,13 @@ protected:
     void onCompleted(platform::core::Event& event) override;
 
 private:
+    // The platform plays the sound from `from` ms; the channel it gives, or none, becomes
+    // the main channel.
+    void startMainChannel(double from, int repeats);
+    // Volumes are kept within 0..1; a value that is not a finite number is reported and
+    // the fallback kept instead.
+    double checkedVolume(double value, double fallback, const char* what) const;
+
     bool allowConcurrency_;
     bool isPlaying_ = false;
     bool isPaused_ = false;

@@ -1,17 +1,85 @@
 #include "com/kovra/sound/SoundLoader.h"
 
+#include <optional>
+#include <string_view>
+
+#include "com/kovra/errors/throwError.h"
+#include "orvanta/sound/NamesOnLoopSounds.h"
 #include "platform/core/Event.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
 #include "platform/library/IOErrorEvent.h"
 #include "platform/media/Sound.h"
 
 namespace com::kovra::sound {
+namespace {
+
+using platform::library::IOErrorEvent;
+using platform::media::Sound;
+
+// Sound files are only ever read from the application folder; a path that leads
+// anywhere else counts as missing.
+bool fileExistsAt(std::string_view url) {
+    constexpr std::string_view scheme = "file://";
+    if (url.starts_with(scheme)) url.remove_prefix(scheme.size());
+    const std::optional<std::filesystem::path> file = platform::io::AppFolders::alreadyInApplicationFolder(url);
+    return file && platform::io::FileStore::exists(*file);
+}
+
+}  // namespace
 
 SoundLoader::SoundLoader(std::string id, std::string path) : path_(std::move(path)), id_(std::move(id)) {}
-SoundLoader::~SoundLoader() = default;
-void SoundLoader::init() {}
-void SoundLoader::dispose() {}
-void SoundLoader::onIOErrorHandler(platform::library::IOErrorEvent&) {}
-void SoundLoader::onCompleted(platform::core::Event&) {}
-void SoundLoader::removeLoadListeners() {}
+
+SoundLoader::~SoundLoader() { releaseSound(); }
+
+void SoundLoader::init() {
+    // A second init starts afresh: the earlier load must not complete into this sound.
+    releaseSound();
+    isLoaded_ = false;
+    if (const orvanta::sound::NamesOnLoopSounds::ClipClass clip = orvanta::sound::NamesOnLoopSounds::isLoop(id_)) {
+        if (std::shared_ptr<Sound> ready = clip()) {
+            sound_ = std::move(ready);
+            isLoaded_ = true;
+            return;
+        }
+    }
+    if (!fileExistsAt(path_)) {
+        errors::throwError("error sound path " + path_);
+        return;
+    }
+    sound_ = std::make_shared<Sound>();
+    sound_->addEventListener(IOErrorEvent::IO_ERROR, this, &SoundLoader::onIOErrorHandler);
+    sound_->addEventListener(Sound::COMPLETE, this, &SoundLoader::onCompleted);
+    sound_->load(path_);
+}
+
+void SoundLoader::dispose() {
+    releaseSound();
+    isLoaded_ = false;
+}
+
+void SoundLoader::onIOErrorHandler(IOErrorEvent& event) {
+    removeLoadListeners();
+    errors::throwError("onIOErrorHandler Sound error: " + event.text());
+}
+
+void SoundLoader::onCompleted(platform::core::Event&) {
+    isLoaded_ = true;
+    removeLoadListeners();
+}
+
+void SoundLoader::removeLoadListeners() {
+    if (!sound_) return;
+    sound_->removeEventListener(IOErrorEvent::IO_ERROR, this, &SoundLoader::onIOErrorHandler);
+    sound_->removeEventListener(Sound::COMPLETE, this, &SoundLoader::onCompleted);
+}
+
+void SoundLoader::releaseSound() {
+    if (!sound_) return;
+    removeLoadListeners();
+    // Nothing when the load has completed or there was none.
+    sound_->close();
+    sound_.reset();
+}
 
 }  // namespace com::kovra::sound

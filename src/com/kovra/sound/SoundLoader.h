@@ -42,6 +42,9 @@ protected:
 
 private:
     void removeLoadListeners();
+    // Closes a load still in progress and lets go of the platform sound, so that no
+    // completion of it reaches this object any more.
+    void releaseSound();
 };
 
 }  // namespace com::kovra::sound

@@ -1,8 +1,28 @@
 #include "com/kovra/sound/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "com/kovra/errors/throwError.h"
 #include "com/kovra/sound/SoundBasic.h"
+#include "com/kovra/utils/FileUtils.h"
+#include "orvanta/data/MainData.h"
+#include "platform/core/Convert.h"
+#include "platform/media/AudioEngine.h"
 
 namespace com::kovra::sound {
+namespace {
+
+using errors::throwError;
+using orvanta::data::MainData;
+
+constexpr const char* MANIFEST = "/sounds/fx/data";
+constexpr const char* FX_FOLDER = "/sounds/fx/";
+constexpr const char* FX2_FOLDER = "/sounds/fx2/";
+constexpr std::string_view EXTENSION = ".mp3";
+
+}  // namespace
 
 SoundManager& SoundManager::getInstance() {
     static const SingletonEnforcer token;
@@ -10,24 +30,118 @@ SoundManager& SoundManager::getInstance() {
     return instance;
 }
 
-SoundManager::SoundManager(const SingletonEnforcer*) {}
+SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {
+    if (singletonEnforcer == nullptr) throwError("this is a Singleton");
+    // Also makes sure the engine is built first, so it outlives every channel of the
+    // registry's sounds at exit.
+    platform::media::AudioEngine::main().setPlaybackMode("ambient");
+    readManifest();
+}
+
 SoundManager::~SoundManager() = default;
 
-void SoundManager::loadSound(const std::string&, double, bool) {}
-std::shared_ptr<SoundBasic> SoundManager::getSoundById(const std::string&) const { return nullptr; }
-void SoundManager::playSoundById(const std::string&) {}
-void SoundManager::playSoundByIdOnPos(const std::string&, int) {}
-void SoundManager::pauseSoundById(const std::string&) {}
-void SoundManager::stopSoundById(const std::string&) {}
-void SoundManager::disposeSoundById(const std::string&) {}
-void SoundManager::volume(const std::string&, double) {}
-int SoundManager::getPosition(const std::string&) const { return -1; }
-int SoundManager::getLength(const std::string&) const { return -1; }
-void SoundManager::pauseAll() {}
-void SoundManager::resumeAll() {}
-void SoundManager::stopAll() {}
-void SoundManager::generalVolume(double value) { generalVolume_ = value; }
-void SoundManager::mute(bool value) { mute_ = value; }
-std::string SoundManager::filePath(const std::string&) const { return {}; }
+void SoundManager::readManifest() {
+    const std::optional<std::string> text = utils::FileUtils::loadData(MainData::assetsPath() + MANIFEST);
+    if (!text || text->empty()) return;
+    for (std::string name : platform::core::Convert::split(*text, ",")) {
+        if (const std::size_t at = name.find(EXTENSION); at != std::string::npos) name.erase(at, EXTENSION.size());
+        fxReferenceDict_.insert(std::move(name));
+    }
+}
+
+void SoundManager::loadSound(const std::string& id, double volume, bool multiPlay) {
+    if (soundsDict_.contains(id)) throwError("sound already loaded " + id);
+    auto sound = std::make_shared<SoundBasic>(id, filePath(id), volume, multiPlay, generalVolume_);
+    soundsDict_[id] = sound;
+    sounds_.push_back(sound);
+    sound->init();
+}
+
+std::shared_ptr<SoundBasic> SoundManager::getSoundById(const std::string& id) const {
+    const auto found = soundsDict_.find(id);
+    return found == soundsDict_.end() ? nullptr : found->second;
+}
+
+void SoundManager::playSoundById(const std::string& id) {
+    if (const auto sound = registered(id, " play by id missing sound")) sound->play(false);
+}
+
+void SoundManager::playSoundByIdOnPos(const std::string& id, int position) {
+    if (const auto sound = registered(id, " play by id missing sound")) sound->playOnPosition(position);
+}
+
+void SoundManager::pauseSoundById(const std::string& id) {
+    if (const auto sound = registered(id, "pause by id missing sound")) sound->pause();
+}
+
+void SoundManager::stopSoundById(const std::string& id) {
+    if (const auto sound = registered(id, "stop by id missing sound")) sound->stop();
+}
+
+void SoundManager::disposeSoundById(const std::string& id) {
+    const auto sound = registered(id, "dispose by idmissing sound ");
+    if (!sound) return;
+    sound->dispose();
+    // Looked up again: the sound may have been replaced or disposed from inside its own
+    // disposal, and only this sound's entry is to go.
+    if (const auto entry = soundsDict_.find(id); entry != soundsDict_.end() && entry->second == sound) {
+        soundsDict_.erase(entry);
+    }
+}
+
+void SoundManager::volume(const std::string& id, double value) {
+    if (const auto sound = getSoundById(id)) sound->volume(value);
+}
+
+int SoundManager::getPosition(const std::string& id) const {
+    const auto sound = getSoundById(id);
+    return sound ? sound->currentPosition() : -1;
+}
+
+int SoundManager::getLength(const std::string& id) const {
+    const auto sound = getSoundById(id);
+    return sound ? sound->lengthMilliseconds() : -1;
+}
+
+// The all-sound operations walk the list by index: it only grows, and a sound may be
+// registered while they run.
+void SoundManager::pauseAll() {
+    for (std::size_t i = 0; i < sounds_.size(); ++i) sounds_[i]->pause();
+}
+
+void SoundManager::resumeAll() {
+    for (std::size_t i = 0; i < sounds_.size(); ++i) sounds_[i]->resume();
+}
+
+void SoundManager::stopAll() {
+    for (std::size_t i = 0; i < sounds_.size(); ++i) {
+        if (sounds_[i]->isPlaying()) sounds_[i]->stop();
+    }
+}
+
+void SoundManager::generalVolume(double value) {
+    if (!std::isfinite(value)) {
+        throwError("master volume is not a finite number: " + platform::core::Convert::toText(value));
+        return;
+    }
+    generalVolume_ = std::clamp(value, 0.0, 1.0);
+    for (std::size_t i = 0; i < sounds_.size(); ++i) sounds_[i]->generalVolume(generalVolume_);
+}
+
+void SoundManager::mute(bool value) {
+    mute_ = value;
+    generalVolume(value ? 0 : 1);
+}
+
+std::string SoundManager::filePath(const std::string& id) const {
+    const char* folder = fxReferenceDict_.contains(id) ? FX_FOLDER : FX2_FOLDER;
+    return "file://" + MainData::assetsPath() + folder + id + std::string(EXTENSION);
+}
+
+std::shared_ptr<SoundBasic> SoundManager::registered(const std::string& id, const char* missingReport) const {
+    auto sound = getSoundById(id);
+    if (!sound) throwError(missingReport + id);
+    return sound;
+}
 
 }  // namespace com::kovra::sound

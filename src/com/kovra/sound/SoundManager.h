@@ -49,6 +49,11 @@ public:
     std::string filePath(const std::string& id) const;
 
 private:
+    // The names of the files in "/sounds/fx/"; every other id lives in "/sounds/fx2/".
+    void readManifest();
+    // The sound of id, or none after reporting missingReport + id.
+    std::shared_ptr<SoundBasic> registered(const std::string& id, const char* missingReport) const;
+
     bool mute_ = false;
     std::map<std::string, std::shared_ptr<SoundBasic>> soundsDict_;
     std::vector<std::shared_ptr<SoundBasic>> sounds_;

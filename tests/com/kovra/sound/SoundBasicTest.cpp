@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "com/kovra/sound/SoundBasic.h"
+#include "com/kovra/sound/SoundFolder.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/core/Event.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/SoundChannel.h"
+
+using com::kovra::sound::SoundBasic;
+using platform::core::ErrorCapture;
+using platform::media::AudioEngine;
+using platform::media::SoundChannel;
+using sound_test::SoundFolder;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+class SoundBasicTest : public ::testing::Test {
+protected:
+    std::shared_ptr<SoundBasic> make(const std::string& name, bool overlap = false, double volume = 1,
+                                     double generalVolume = 1) {
+        return std::make_shared<SoundBasic>(name, folder_.url(name), volume, overlap, generalVolume);
+    }
+    // Built and loaded (a load completes at the next tick).
+    std::shared_ptr<SoundBasic> loaded(const std::string& name, bool overlap = false, double volume = 1,
+                                       double generalVolume = 1) {
+        auto sound = make(name, overlap, volume, generalVolume);
+        sound->init();
+        host_.tick();
+        EXPECT_TRUE(sound->isLoaded());
+        return sound;
+    }
+    // Voices that still sound once stops have faded out.
+    int voicesAfterFade() {
+        host_.tick(2);
+        return AudioEngine::main().mixer().busyVoices();
+    }
+
+    SoundFolder folder_;
+    platform::host::HeadlessHost host_{{.width = 32, .height = 18}};
+    ErrorCapture errors_;
+};
+
+TEST_F(SoundBasicTest, PlaysAskedForBeforeTheLoadCompletesStartOnePassFromTheStartOffset) {
+    const std::vector<std::pair<std::string, std::function<void(SoundBasic&)>>> cases = {
+        {"three plays", [](SoundBasic& sound) { sound.play(); sound.play(); sound.play(true); }},
+        {"a stop does not cancel the held play", [](SoundBasic& sound) { sound.play(); sound.stop(); }},
+        {"a held play from a position starts from the offset", [](SoundBasic& sound) { sound.playOnPosition(3000); }},
+    };
+    for (const auto& [name, before] : cases) {
+        SCOPED_TRACE(name);
+        auto sound = make("long", true);
+        sound->initialTime = 2000;
+        sound->init();
+        before(*sound);
+        EXPECT_EQ(sound->mainChannel(), nullptr);
+        EXPECT_FALSE(sound->isPlaying());
+        EXPECT_EQ(sound->initialTime, 2000);
+
+        host_.tick();
+        ASSERT_NE(sound->mainChannel(), nullptr);
+        EXPECT_TRUE(sound->isPlaying());
+        EXPECT_EQ(sound->extraChannels(), 0u);
+        EXPECT_GE(sound->currentPosition(), 2000);
+        EXPECT_LT(sound->currentPosition(), 2100);
+        EXPECT_EQ(voicesAfterFade(), 1);
+        sound->dispose();
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SoundBasicTest, AFileThatIsMissingOrNoSoundIsReportedAndItsPlaysNeverSound) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"absent", "error sound path " + folder_.url("absent")},
+        {"broken", "onIOErrorHandler Sound error: "},
+    };
+    for (const auto& [name, report] : cases) {
+        SCOPED_TRACE(name);
+        errors_.clear();
+        auto sound = make(name);
+        sound->init();
+        sound->play();
+        host_.tick(3);
+        sound->play();
+        host_.tick(3);
+        EXPECT_FALSE(sound->isLoaded());
+        EXPECT_FALSE(sound->isPlaying());
+        EXPECT_EQ(sound->mainChannel(), nullptr);
+        EXPECT_EQ(sound->lengthMilliseconds(), 0);
+        ASSERT_EQ(errors_.messages().size(), 1u);
+        EXPECT_TRUE(errors_.messages()[0].starts_with(report)) << errors_.messages()[0];
+    }
+}
+
+TEST_F(SoundBasicTest, APathOutsideTheApplicationFolderCountsAsMissing) {
+    const std::string outside = "file://" + folder_.path().generic_string() + "/../sound-files/tone.mp3";
+    SoundBasic sound("tone", outside, 1);
+    sound.init();
+    host_.tick();
+    EXPECT_FALSE(sound.isLoaded());
+    EXPECT_TRUE(errors_.contains("error sound path " + outside));
+}
+
+TEST_F(SoundBasicTest, ALoadEndedEarlyNeverCompletesIntoTheSound) {
+    {
+        SCOPED_TRACE("disposed while loading: no held play starts later");
+        auto sound = make("tone", true);
+        sound->init();
+        sound->play();
+        sound->dispose();
+        host_.tick(3);
+        EXPECT_FALSE(sound->isLoaded());
+        EXPECT_FALSE(sound->isPlaying());
+        EXPECT_EQ(sound->mainChannel(), nullptr);
+        EXPECT_EQ(voicesAfterFade(), 0);
+    }
+    {
+        SCOPED_TRACE("released while loading");
+        auto sound = make("tone", true);
+        sound->init();
+        sound->play();
+        sound.reset();
+        host_.tick(3);
+        EXPECT_EQ(voicesAfterFade(), 0);
+    }
+    {
+        SCOPED_TRACE("loaded a second time while loading: one completion");
+        auto sound = make("tone", true);
+        sound->init();
+        sound->play();
+        sound->init();
+        host_.tick(3);
+        EXPECT_TRUE(sound->isLoaded());
+        EXPECT_NE(sound->mainChannel(), nullptr);
+        EXPECT_EQ(sound->extraChannels(), 0u);
+        EXPECT_EQ(voicesAfterFade(), 1);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SoundBasicTest, OverlappingPlaysKeepSixChannelsAndStopTheOldest) {
+    auto sound = loaded("long", true);
+    sound->play();
+    const std::shared_ptr<SoundChannel> first = sound->mainChannel();
+    ASSERT_NE(first, nullptr);
+    for (int play = 2; play <= 7; ++play) {
+        host_.tick();
+        sound->play();
+    }
+    EXPECT_EQ(sound->extraChannels(), SoundBasic::MAX_EXTRA_CHANNELS);
+    EXPECT_EQ(voicesAfterFade(), 6);
+    const double stoppedAt = first->position();
+    host_.tick(5);
+    EXPECT_EQ(first->position(), stoppedAt);
+
+    sound->stop();
+    EXPECT_EQ(sound->extraChannels(), 0u);
+    EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+TEST_F(SoundBasicTest, WithoutOverlapASecondPlayRestartsFromTheStartOffset) {
+    auto sound = loaded("long");
+    sound->initialTime = 500;
+    sound->play();
+    host_.tick(30);
+    EXPECT_GE(sound->currentPosition(), 950);
+    sound->play();
+    EXPECT_EQ(sound->currentPosition(), 500);
+    EXPECT_EQ(sound->extraChannels(), 0u);
+    EXPECT_EQ(voicesAfterFade(), 1);
+}
+
+TEST_F(SoundBasicTest, AStartBelowZeroStartsAtTheBeginning) {
+    const std::vector<std::pair<std::string, std::function<void(SoundBasic&)>>> cases = {
+        {"start offset", [](SoundBasic& sound) { sound.initialTime = -300; sound.play(); }},
+        {"position", [](SoundBasic& sound) { sound.playOnPosition(-50); }},
+        {"offset not a number", [](SoundBasic& sound) { sound.initialTime = NaN; sound.play(); }},
+    };
+    for (const auto& [name, start] : cases) {
+        SCOPED_TRACE(name);
+        auto sound = loaded("tone");
+        start(*sound);
+        ASSERT_NE(sound->mainChannel(), nullptr);
+        EXPECT_EQ(sound->currentPosition(), 0);
+        EXPECT_TRUE(sound->isPlaying());
+        sound->dispose();
+    }
+}
+
+TEST_F(SoundBasicTest, AnEndlessSoundRepeatsAndStartsAgainAfterASynchronisedPass) {
+    auto sound = loaded("tone");
+    sound->loops = -1;
+    sound->play();
+    const std::shared_ptr<SoundChannel> endless = sound->mainChannel();
+    host_.tick(90);
+    EXPECT_EQ(sound->mainChannel(), endless);
+    EXPECT_GE(sound->currentPosition(), 450);
+    EXPECT_LT(sound->currentPosition(), 600);
+
+    sound->initialTime = 100;
+    sound->playOnPosition(700);
+    EXPECT_EQ(sound->initialTime, 100);
+    const std::shared_ptr<SoundChannel> pass = sound->mainChannel();
+    EXPECT_EQ(sound->currentPosition(), 700);
+    host_.tick(30);
+    ASSERT_NE(sound->mainChannel(), nullptr);
+    EXPECT_NE(sound->mainChannel(), pass);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_GE(sound->currentPosition(), 100);
+    EXPECT_LT(sound->currentPosition(), 400);
+    EXPECT_EQ(voicesAfterFade(), 1);
+}
+
+TEST_F(SoundBasicTest, AOneShotThatEndedStillCountsAsPlayingAndCannotBePaused) {
+    auto sound = loaded("tone");
+    sound->play();
+    host_.tick(70);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_EQ(sound->mainChannel(), nullptr);
+    EXPECT_EQ(sound->currentPosition(), 0);
+    sound->pause();
+    EXPECT_FALSE(sound->isPaused());
+    sound->resume();
+    EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+TEST_F(SoundBasicTest, StopAndPauseKeepThePositionAndResumeGoesOnFromIt) {
+    auto sound = loaded("long");
+    sound->play();
+    host_.tick(30);
+    sound->stop();
+    const int stoppedAt = sound->currentPosition();
+    EXPECT_GE(stoppedAt, 450);
+    host_.tick(10);
+    EXPECT_EQ(sound->currentPosition(), stoppedAt);
+    EXPECT_FALSE(sound->isPlaying());
+
+    sound->play();
+    host_.tick(270);
+    sound->pause();
+    const int pausedAt = sound->currentPosition();
+    EXPECT_GE(pausedAt, 4450);
+    EXPECT_LT(pausedAt, 4550);
+    EXPECT_TRUE(sound->isPaused());
+    EXPECT_FALSE(sound->isPlaying());
+    EXPECT_EQ(voicesAfterFade(), 0);
+
+    sound->resume();
+    EXPECT_FALSE(sound->isPaused());
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_EQ(sound->currentPosition(), pausedAt);
+    host_.tick();
+    EXPECT_GT(sound->currentPosition(), pausedAt);
+}
+
+TEST_F(SoundBasicTest, APauseAtTheEndResumesOneMillisecondBeforeIt) {
+    auto sound = loaded("tone");
+    sound->play();
+    for (int frame = 0; frame < 120 && sound->currentPosition() < SoundFolder::TONE_MS; ++frame) host_.tick();
+    ASSERT_EQ(sound->currentPosition(), SoundFolder::TONE_MS);
+    sound->pause();
+    sound->resume();
+    ASSERT_NE(sound->mainChannel(), nullptr);
+    EXPECT_EQ(sound->currentPosition(), SoundFolder::TONE_MS - 1);
+}
+
+TEST_F(SoundBasicTest, VolumesStayWithinZeroAndOneAndIgnoreWhatIsNoNumber) {
+    struct Case {
+        std::string name;
+        double volume;
+        double generalVolume;
+        std::function<void(SoundBasic&)> change;
+        double heard;
+        bool reported;
+    };
+    const auto none = [](SoundBasic&) {};
+    const std::vector<Case> cases = {
+        {"own times master", 0.5, 0.5, none, 0.25, false},
+        {"built too loud", 1.5, 1, none, 1, false},
+        {"built below silence", -0.2, 1, none, 0, false},
+        {"built with no number", NaN, 0.5, none, 0.5, true},
+        {"built with an endless master", 0.5, INF, none, 0.5, true},
+        {"turned to no number", 0.5, 1, [](SoundBasic& s) { s.volume(NaN); }, 0.5, true},
+        {"turned too loud", 0.5, 1, [](SoundBasic& s) { s.volume(2); }, 1, false},
+        {"turned down", 0.5, 1, [](SoundBasic& s) { s.volume(0.25); }, 0.25, false},
+        {"master to minus infinity", 0.5, 1, [](SoundBasic& s) { s.generalVolume(-INF); }, 0.5, true},
+        {"master below silence", 0.5, 1, [](SoundBasic& s) { s.generalVolume(-1); }, 0, false},
+        {"master halved", 0.5, 1, [](SoundBasic& s) { s.generalVolume(0.5); }, 0.25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        auto sound = loaded("long", false, c.volume, c.generalVolume);
+        sound->play();
+        c.change(*sound);
+        ASSERT_NE(sound->mainChannel(), nullptr);
+        EXPECT_DOUBLE_EQ(sound->mainChannel()->soundTransform().volume, c.heard);
+        EXPECT_EQ(errors_.contains("sound long "), c.reported);
+        sound->dispose();
+    }
+}
+
+TEST_F(SoundBasicTest, AMasterVolumeChangeReachesOnlyTheMainChannelAtOnce) {
+    auto sound = loaded("long", true);
+    sound->play();
+    const auto first = sound->mainChannel();
+    sound->play();
+    const auto second = sound->mainChannel();
+    sound->play();
+    const auto main = sound->mainChannel();
+    sound->generalVolume(0.5);
+    EXPECT_DOUBLE_EQ(main->soundTransform().volume, 0.5);
+    EXPECT_DOUBLE_EQ(first->soundTransform().volume, 1);
+    EXPECT_DOUBLE_EQ(second->soundTransform().volume, 1);
+    sound->play();
+    EXPECT_DOUBLE_EQ(sound->mainChannel()->soundTransform().volume, 0.5);
+}
+
+TEST_F(SoundBasicTest, AnExtraChannelThatEndsFirstLeavesTheOlderOnesListed) {
+    auto sound = loaded("tone", true);
+    sound->play();
+    host_.tick(6);
+    sound->initialTime = 900;
+    sound->play();
+    sound->initialTime = 0;
+    sound->play();
+    EXPECT_EQ(sound->extraChannels(), 2u);
+    host_.tick(10);
+    EXPECT_EQ(sound->extraChannels(), 1u);
+    EXPECT_EQ(voicesAfterFade(), 2);
+    sound->stop();
+    EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+TEST_F(SoundBasicTest, ASoundReleasedInsideItsOwnChannelsCompletionGoesQuiet) {
+    auto sound = loaded("tone");
+    sound->loops = -1;
+    sound->playOnPosition(900);
+    const std::weak_ptr<SoundBasic> watched = sound;
+    int completions = 0;
+    sound->mainChannel()->addEventListener(SoundChannel::SOUND_COMPLETE, [&](platform::core::Event&) {
+        ++completions;
+        sound->dispose();
+        sound.reset();
+    });
+    host_.tick(20);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(voicesAfterFade(), 0);
+    EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/media/Mp3Decoder.h"
+#include "platform/media/PcmData.h"
+#include "support/Mp3Writer.h"
+
+using platform::media::Mp3Decoder;
+using platform::media::PcmData;
+
+namespace {
+
+// One MPEG-1 layer III frame: the most a length may be off by.
+constexpr std::int64_t FRAME = 1152;
+
+std::vector<std::int16_t> channelOf(const PcmData& pcm, int channel) {
+    std::vector<std::int16_t> out;
+    const auto samples = pcm.samples();
+    for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += static_cast<std::size_t>(pcm.channels()))
+        out.push_back(samples[i]);
+    return out;
+}
+
+// The tone's frequency, from the zero crossings of the middle half (away from the
+// encoder's ramps at both ends).
+double measuredFrequency(const std::vector<std::int16_t>& samples) {
+    const std::size_t first = samples.size() / 4;
+    const std::size_t last = samples.size() * 3 / 4;
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i)
+        if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+    return crossings / 2.0 * PcmData::SAMPLE_RATE / static_cast<double>(last - first);
+}
+
+double peakOf(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (std::size_t i = samples.size() / 4; i < samples.size() * 3 / 4; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    return peak / 32767.0;
+}
+
+struct RoundTrip {
+    const char* name;
+    int channels;
+    int sampleRate;
+    int milliseconds;
+};
+
+class Mp3DecoderRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+// With the gapless tag honoured, the decoded sound is as long as what was encoded (up to
+// a frame when the rate changes) and keeps its pitch and level.
+TEST_P(Mp3DecoderRoundTrip, GivesTheEncodedLengthPitchAndChannels) {
+    const RoundTrip trip = GetParam();
+    const auto tone = test_support::sineWave(440, trip.milliseconds, trip.channels, 0.5, trip.sampleRate);
+    const Mp3Decoder::Result result = Mp3Decoder::decode(test_support::encodeMp3(tone, trip.channels, trip.sampleRate));
+    ASSERT_NE(result.pcm, nullptr) << result.error;
+    EXPECT_TRUE(result.error.empty());
+
+    const PcmData& pcm = *result.pcm;
+    EXPECT_EQ(pcm.channels(), trip.channels);
+    const std::int64_t encodedFrames = static_cast<std::int64_t>(tone.size()) / trip.channels;
+    const std::int64_t expected = encodedFrames * PcmData::SAMPLE_RATE / trip.sampleRate;
+    if (trip.sampleRate == PcmData::SAMPLE_RATE)
+        EXPECT_EQ(pcm.frames(), expected);
+    else
+        EXPECT_NEAR(static_cast<double>(pcm.frames()), static_cast<double>(expected), FRAME);
+    // Counting crossings over a short window is off by up to one crossing.
+    const double tolerance = 3.0 + PcmData::SAMPLE_RATE / (static_cast<double>(pcm.frames()) / 2);
+    for (int channel = 0; channel < trip.channels; ++channel) {
+        const auto samples = channelOf(pcm, channel);
+        EXPECT_NEAR(measuredFrequency(samples), 440.0, tolerance) << "channel " << channel;
+        EXPECT_NEAR(peakOf(samples), 0.5, 0.05) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Mp3DecoderRoundTrip,
+                         ::testing::Values(RoundTrip{"mono", 1, 44100, 1000}, RoundTrip{"stereo", 2, 44100, 1500},
+                                           RoundTrip{"shortMono", 1, 44100, 30},
+                                           RoundTrip{"mono22k", 1, 22050, 1000},
+                                           RoundTrip{"stereo48k", 2, 48000, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A gapless loop is only gapless when the decoded sound starts with the tone itself, not
+// with the encoder's delay in silence.
+TEST(Mp3DecoderTest, CutsTheEncoderDelaySoTheToneStartsAtOnce) {
+    const auto tone = test_support::sineWave(441, 500, 1);
+    const Mp3Decoder::Result result = Mp3Decoder::decode(test_support::encodeMp3(tone, 1));
+    ASSERT_NE(result.pcm, nullptr) << result.error;
+    const auto samples = result.pcm->samples();
+    // A quarter period in, the tone is near its peak.
+    EXPECT_GT(samples[25], 0.35 * 32767);
+    EXPECT_LT(samples[75], -0.35 * 32767);
+}
+
+TEST(Mp3DecoderTest, BytesThatAreNoMp3GiveAnErrorAndNoAudio) {
+    std::vector<std::uint8_t> text;
+    for (int i = 0; i < 400; ++i)
+        for (char c : std::string("this is not an mp3 file. ")) text.push_back(static_cast<std::uint8_t>(c));
+    std::vector<std::uint8_t> zeros(100000, 0);
+    std::vector<std::uint8_t> ones(5000, 0xff);
+    const std::vector<std::vector<std::uint8_t>> inputs = {{}, {0xff}, {0xff, 0xfb, 0x90}, text, zeros, ones};
+    for (const auto& input : inputs) {
+        const Mp3Decoder::Result result = Mp3Decoder::decode(input);
+        EXPECT_EQ(result.pcm, nullptr) << "input of " << input.size() << " bytes";
+        EXPECT_FALSE(result.error.empty()) << "input of " << input.size() << " bytes";
+    }
+}
+
+// A file cut short still gives the audio before the cut; one cut before its first audio
+// frame gives none.
+TEST(Mp3DecoderTest, ATruncatedFileKeepsTheAudioBeforeTheCut) {
+    const auto tone = test_support::sineWave(440, 2000, 2);
+    const auto bytes = test_support::encodeMp3(tone, 2);
+
+    const std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    const Mp3Decoder::Result cut = Mp3Decoder::decode(half);
+    ASSERT_NE(cut.pcm, nullptr) << cut.error;
+    EXPECT_GT(cut.pcm->lengthMilliseconds(), 800);
+    EXPECT_LT(cut.pcm->lengthMilliseconds(), 1200);
+
+    const std::vector<std::uint8_t> headerOnly(bytes.begin(), bytes.begin() + 200);
+    const Mp3Decoder::Result nothing = Mp3Decoder::decode(headerOnly);
+    EXPECT_EQ(nothing.pcm, nullptr);
+    EXPECT_FALSE(nothing.error.empty());
+}
+
+// Damage in the middle costs the damaged frames, not the sound.
+TEST(Mp3DecoderTest, GarbageInsideTheStreamIsSkipped) {
+    const auto tone = test_support::sineWave(440, 2000, 1);
+    auto bytes = test_support::encodeMp3(tone, 1);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 300; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37);
+    const Mp3Decoder::Result result = Mp3Decoder::decode(bytes);
+    ASSERT_NE(result.pcm, nullptr) << result.error;
+    EXPECT_GT(result.pcm->lengthMilliseconds(), 1500);
+}
+
+}  // namespace
