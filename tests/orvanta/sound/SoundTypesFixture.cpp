@@ -1,8 +1,13 @@
 #include "orvanta/sound/SoundTypesFixture.h"
 
+#include <filesystem>
+
 #include "com/kovra/sound/SoundManager.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
+#include "support/Mp3Writer.h"
+#include "support/TestOutput.h"
 
 namespace test_support {
 
@@ -10,6 +15,9 @@ using orvanta::data::sound::SoundEventData;
 using orvanta::data::sound::SoundsData;
 using orvanta::sound::ISoundEventPlayer;
 using orvanta::sound::SoundTypesManager;
+
+namespace fs = std::filesystem;
+using platform::io::AppFolders;
 
 namespace {
 bool& registeredThePlayer() {
@@ -29,6 +37,11 @@ SoundTypesFixture::SoundTypesFixture() {
     }();
     (void)firstUse;
     manager = SoundTypesManager::getInstance();
+    previousFolder_ = AppFolders::applicationFolder();
+    folder_ = fs::absolute(scratchFolder("sound-types-app"));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "sounds" / "fx2");
+    AppFolders::setApplicationFolder(folder_);
     // The registry's first use looks for its file list; not the test's business.
     com::kovra::sound::SoundManager::getInstance();
     errors.clear();
@@ -38,6 +51,21 @@ SoundTypesFixture::~SoundTypesFixture() {
     platform::core::ErrorCapture leftovers;
     manager->clearSounds();
     for (const auto& set : sets_) manager->disposeSounds(*set);
+    AppFolders::setApplicationFolder(previousFolder_);
+}
+
+void SoundTypesFixture::provideFiles(const SoundsData& set) const {
+    static const fs::path tone = [] {
+        const fs::path file = fs::absolute(scratchFolder("sound-types-files")) / "tone.mp3";
+        if (!fs::exists(file)) writeMp3(file, sineWave(TONE_HZ, TONE_MS, 1, TONE_AMPLITUDE), 1);
+        return file;
+    }();
+    for (const auto& [id, definition] : set.soundsById) {
+        for (const auto& name : definition->soundPaths) {
+            const fs::path file = folder_ / "sounds" / "fx2" / (name + ".mp3");
+            if (!fs::exists(file)) fs::copy_file(tone, file);
+        }
+    }
 }
 
 std::string SoundTypesFixture::sound(const std::string& id, const std::string& type, const std::string& volume,
@@ -55,6 +83,7 @@ SoundsData SoundTypesFixture::parse(const std::string& soundElements) {
 
 const SoundsData& SoundTypesFixture::load(const std::string& soundElements) {
     sets_.push_back(std::make_unique<SoundsData>(parse(soundElements)));
+    provideFiles(*sets_.back());
     manager->loadSounds(*sets_.back());
     return *sets_.back();
 }

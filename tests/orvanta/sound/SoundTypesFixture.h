@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@ namespace test_support {
 
 // The game's one sound-types manager with the sets a test loads, disposed again when the
 // test ends. Frames are stepped by calling the manager's update, as the frame loop does.
+// Every file a loaded set names is a tone of TONE_MS in an application folder of the
+// test's own, so that the registry finds and loads it.
 class SoundTypesFixture : public ::testing::Test {
 protected:
+    static constexpr int TONE_MS = 3000;
+    static constexpr double TONE_HZ = 441;
+    static constexpr double TONE_AMPLITUDE = 0.5;
+
     SoundTypesFixture();
     ~SoundTypesFixture() override;
 
@@ -44,6 +51,10 @@ protected:
     std::shared_ptr<orvanta::sound::SoundTypesManager> manager;
 
 private:
+    void provideFiles(const orvanta::data::sound::SoundsData& set) const;
+
+    std::filesystem::path folder_;
+    std::filesystem::path previousFolder_;
     std::vector<std::unique_ptr<orvanta::data::sound::SoundsData>> sets_;
 };
 
