@@ -12,8 +12,10 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
+#include "platform/host/SdlAudioOutput.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
+#include "platform/media/AudioEngine.h"
 
 namespace platform::host {
 namespace {
@@ -80,10 +82,16 @@ SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer*
       pacer_(std::max(1, settings.frameRate)),
       started_(std::chrono::steady_clock::now()) {
     settings_.frameRate = std::max(1, settings_.frameRate);
+    std::string audioError;
+    audio_ = SdlAudioOutput::open(media::AudioEngine::main().mixer(), audioError);
+    media::AudioEngine::main().setDeviceDriven(audio_ != nullptr);
     present();
 }
 
 SdlHost::~SdlHost() {
+    // The device's thread leaves the mixer before anything else goes.
+    audio_.reset();
+    media::AudioEngine::main().setDeviceDriven(false);
     // The game's objects go before the window they were shown in.
     world_.stage->removeChildren();
     SDL_DestroyTexture(texture_);
@@ -131,6 +139,7 @@ std::int64_t SdlHost::frameCount() const { return world_.loop->frameCount(); }
 void SdlHost::updateClock() {
     core::Clock::set(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
                          .count());
+    media::AudioEngine::main().advanceTo(core::Clock::getTimer());
 }
 
 void SdlHost::present() {

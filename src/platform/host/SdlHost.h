@@ -24,6 +24,7 @@ class Stage;
 
 namespace platform::host {
 
+class SdlAudioOutput;
 class StageLoop;
 class TouchTracker;
 
@@ -32,6 +33,8 @@ class TouchTracker;
 // fingers of a touch screen are touches of their own, numbered from 1. Frames run at the
 // fixed frame rate on the real clock, whatever the monitor's refresh, through the same
 // stage loop as the headless host, and each frame is uploaded to one streaming texture.
+// Sound plays through SDL's audio device; without one the clock drives the mixer as in
+// the headless host.
 class SdlHost {
 public:
     struct WindowOptions {
@@ -82,6 +85,8 @@ private:
     SDL_Texture* texture_;
     HostStage world_;
     FramePacer pacer_;
+    // Null when no device plays sound.
+    std::unique_ptr<SdlAudioOutput> audio_;
     std::chrono::steady_clock::time_point started_;
     bool mouseDown_ = false;
     bool quit_ = false;

@@ -49,6 +49,8 @@ std::unique_ptr<SdlHost> openOffscreen(const HostSettings& settings, int width, 
     SdlHost::WindowOptions window;
     window.width = width;
     window.height = height;
+    // The window's tests want no sound card (and none of its driver's complaints).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (const char* driver : {"offscreen", "dummy"}) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         if (auto host = SdlHost::open(settings, error, window)) {

@@ -8,6 +8,7 @@
 
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundFolder.h"
+#include "orvanta/sound/NamesOnLoopSounds.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/host/HeadlessHost.h"
@@ -76,6 +77,18 @@ TEST_F(SoundBasicTest, PlaysAskedForBeforeTheLoadCompletesStartOnePassFromTheSta
         EXPECT_EQ(voicesAfterFade(), 1);
         sound->dispose();
     }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SoundBasicTest, ACompiledInClipIsReadyAtInitWithoutAFile) {
+    if (!orvanta::sound::NamesOnLoopSounds::isLoop("wind3")) orvanta::sound::NamesOnLoopSounds fillTable;
+    auto sound = make("wind3");
+    sound->init();
+    EXPECT_TRUE(sound->isLoaded());
+    EXPECT_GT(sound->lengthMilliseconds(), 0);
+    sound->play();
+    EXPECT_NE(sound->mainChannel(), nullptr);
+    EXPECT_TRUE(sound->isPlaying());
     EXPECT_TRUE(errors_.empty());
 }
 
@@ -271,7 +284,8 @@ TEST_F(SoundBasicTest, APauseAtTheEndResumesOneMillisecondBeforeIt) {
     sound->pause();
     sound->resume();
     ASSERT_NE(sound->mainChannel(), nullptr);
-    EXPECT_EQ(sound->currentPosition(), SoundFolder::TONE_MS - 1);
+    // Within the frame the millisecond falls in.
+    EXPECT_NEAR(sound->mainChannel()->position(), SoundFolder::TONE_MS - 1, 0.05);
 }
 
 TEST_F(SoundBasicTest, VolumesStayWithinZeroAndOneAndIgnoreWhatIsNoNumber) {
@@ -339,6 +353,14 @@ TEST_F(SoundBasicTest, AnExtraChannelThatEndsFirstLeavesTheOlderOnesListed) {
     EXPECT_EQ(sound->extraChannels(), 1u);
     EXPECT_EQ(voicesAfterFade(), 2);
     sound->stop();
+    EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+TEST_F(SoundBasicTest, ASoundReleasedWhileItSoundsStopsItsChannels) {
+    auto sound = loaded("long", true);
+    sound->play();
+    sound->play();
+    sound.reset();
     EXPECT_EQ(voicesAfterFade(), 0);
 }
 
