@@ -57,6 +57,9 @@ public:
 class SoundEffectTest : public test_support::SoundTypesFixture {
 protected:
     SoundEffectTest() {
+        // The host sets the shared clock only when it moves it: back to this host's 0 ms,
+        // or loads posted now would wait for an earlier test's time.
+        host.advanceTime(0);
         host.stage().addEventListener(platform::core::Event::ENTER_FRAME,
                                       [this](platform::core::Event&) { manager->coreUpdate(); });
         host.stage().addChild(ViewController::getInstance());

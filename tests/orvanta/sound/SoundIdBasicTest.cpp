@@ -34,6 +34,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 class SoundIdBasicTest : public test_support::SoundTypesFixture {
 protected:
     SoundIdBasicTest() {
+        // The host sets the shared clock only when it moves it: back to this host's 0 ms,
+        // or loads posted now would wait for an earlier test's time.
+        host.advanceTime(0);
         host.stage().addEventListener(platform::core::Event::ENTER_FRAME, [this](platform::core::Event&) {
             manager->coreUpdate();
         });

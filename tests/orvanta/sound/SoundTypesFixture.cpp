@@ -4,6 +4,7 @@
 
 #include "com/kovra/sound/SoundManager.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 #include "support/Mp3Writer.h"
@@ -49,6 +50,9 @@ SoundTypesFixture::SoundTypesFixture() {
 
 SoundTypesFixture::~SoundTypesFixture() {
     platform::core::ErrorCapture leftovers;
+    // Loads still waiting would outlive the test in registry entries that a replacing
+    // registration left behind, and be cancelled at exit in an event queue already gone.
+    platform::core::EventQueue::main().deliverDue();
     manager->clearSounds();
     for (const auto& set : sets_) manager->disposeSounds(*set);
     AppFolders::setApplicationFolder(previousFolder_);
