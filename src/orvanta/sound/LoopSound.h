@@ -16,6 +16,11 @@ public:
 protected:
     using SoundIdBasic::SoundIdBasic;
     void init() override;
+
+private:
+    // False while the first file sounds (a loop is never restarted); otherwise makes the
+    // file repeat endlessly and answers true.
+    bool startsAgain();
 };
 
 }  // namespace orvanta::sound

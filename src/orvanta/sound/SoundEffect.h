@@ -48,6 +48,12 @@ private:
     int entityY_ = 0;
     double multiplierX_ = 0;
     double multiplierY_ = 0;
+    // Where the running fade ends: written when it completes.
+    double fadeFinal_ = 0;
+
+    // The volume lost per pixel of distance on an axis over which the whole base volume
+    // is lost in `span` pixels.
+    double multiplierFor(int span) const;
 };
 
 }  // namespace orvanta::sound

@@ -41,7 +41,12 @@ public:
     virtual void resetSound();
     virtual void soundEvent(const data::sound::SoundEventData& eventData, int entityId);
     virtual double volume() const;
+    // A value that is not finite is reported and ignored; one outside 0..1 is reported
+    // and clamped.
     virtual void volume(double value);
+    // The definition's volume, checked once when the type is made: where resetSound
+    // returns to and what the distance attenuation scales.
+    double baseVolume() const { return baseVolume_; }
     virtual int currentPosition() const;
     virtual int length() const;
     virtual void playSyncToAnotherSound(const data::sound::SoundEventData& eventData);
@@ -58,8 +63,14 @@ protected:
     // The construction steps that need the finished object.
     virtual void init();
 
-    std::unique_ptr<SoundEffect> effect_;
+    // Shared so that an update in progress keeps its runner alive when the type is
+    // disposed from inside that update (a fade's completion that ends the type's set).
+    std::shared_ptr<SoundEffect> effect_;
+    double baseVolume_ = 1;
     double volumeModifier_ = 1;
+
+    // The first file of the definition, or null when the type has none or is disposed.
+    const std::string* firstFile() const;
 };
 
 }  // namespace orvanta::sound

@@ -1,35 +1,154 @@
 #include "orvanta/sound/SoundTypesManager.h"
 
+#include <algorithm>
+
+#include "com/kovra/core/CoreLoop.h"
+#include "com/kovra/errors/throwError.h"
 #include "orvanta/data/sound/SoundData.h"
+#include "orvanta/data/sound/SoundEventData.h"
 #include "orvanta/data/sound/SoundsData.h"
+#include "orvanta/sound/LoopSound.h"
+#include "orvanta/sound/NamesOnLoopSounds.h"
+#include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundIdBasic.h"
 
 namespace orvanta::sound {
+
+using com::kovra::errors::throwError;
+using data::sound::SoundsData;
 
 std::shared_ptr<SoundTypesManager> SoundTypesManager::getInstance() {
     static std::shared_ptr<SoundTypesManager> instance;
     if (!instance) {
         const SingletonEnforcer token;
         instance = std::make_shared<SoundTypesManager>(&token);
+        com::kovra::core::CoreLoop::getInstance().addObject(instance);
+        ISoundEventPlayer::setInstance(instance);
     }
     return instance;
 }
 
-SoundTypesManager::SoundTypesManager(const SingletonEnforcer*) {}
-SoundTypesManager::~SoundTypesManager() = default;
+SoundTypesManager::SoundTypesManager(const SingletonEnforcer* singletonEnforcer) {
+    if (singletonEnforcer == nullptr) throwError("this is a Singleton");
+    // The table of compiled-in clips is filled once for the whole run, whichever manager
+    // gets there first.
+    static const NamesOnLoopSounds namesOnLoopSounds;
+}
 
-void SoundTypesManager::loadSounds(const data::sound::SoundsData&) {}
-void SoundTypesManager::clearSounds() {}
-void SoundTypesManager::disposeSounds(const data::sound::SoundsData&) {}
-std::shared_ptr<SoundIdBasic> SoundTypesManager::getSoundById(const std::string&) const { return nullptr; }
-void SoundTypesManager::soundEvent(const data::sound::SoundEventData&, int) {}
-void SoundTypesManager::coreUpdate() {}
-void SoundTypesManager::playSound(const std::string&) {}
-void SoundTypesManager::stopSound(const std::string&) {}
-void SoundTypesManager::deleteUpdateSound(const std::string&) {}
-void SoundTypesManager::onHasUpdate(const std::string&) {}
-std::shared_ptr<SoundIdBasic> SoundTypesManager::createSound(const std::shared_ptr<data::sound::SoundData>&) {
-    return nullptr;
+SoundTypesManager::~SoundTypesManager() {
+    // A type that outlives its manager must not call back into it.
+    for (const auto& [id, sound] : loadedIdSounds_) sound->hasUpdate.remove(this, &SoundTypesManager::onHasUpdate);
+}
+
+void SoundTypesManager::loadSounds(const SoundsData& soundsData) {
+    for (const auto& id : soundsData.sounds()) {
+        const auto definition = soundsData.getSoundDataById(id);
+        if (definition == nullptr) continue;
+        if (loadedIdSounds_.count(id) != 0) throwError("already loaded sound type" + id);
+        if (auto sound = createSound(definition)) loadedIdSounds_[id] = std::move(sound);
+    }
+}
+
+void SoundTypesManager::clearSounds() {
+    for (const auto& [id, sound] : loadedIdSounds_) sound->resetSound();
+    hasUpdate_ = false;
+    updatingSounds_.clear();
+    updatingSoundsById_.clear();
+}
+
+void SoundTypesManager::disposeSounds(const SoundsData& soundsData) {
+    // A set that names an id twice made one type for it: its second mention is neither
+    // disposed nor reported again.
+    std::set<std::string> seen;
+    for (const auto& id : soundsData.sounds()) {
+        if (!seen.insert(id).second) continue;
+        const auto found = loadedIdSounds_.find(id);
+        if (found == loadedIdSounds_.end()) {
+            throwError("dispose missing sound type " + id);
+            continue;
+        }
+        if (updatingSoundsById_.count(id) != 0) deleteUpdateSound(id);
+        // Out of the map before it is disposed, so that whatever its disposal sets off
+        // finds the id gone rather than a half-disposed type.
+        const std::shared_ptr<SoundIdBasic> sound = found->second;
+        loadedIdSounds_.erase(found);
+        sound->hasUpdate.remove(this, &SoundTypesManager::onHasUpdate);
+        sound->dispose();
+    }
+}
+
+std::shared_ptr<SoundIdBasic> SoundTypesManager::getSoundById(const std::string& id) const {
+    const auto found = loadedIdSounds_.find(id);
+    return found != loadedIdSounds_.end() ? found->second : nullptr;
+}
+
+void SoundTypesManager::soundEvent(const data::sound::SoundEventData& soundData, int entityId) {
+    if (const auto sound = getSoundById(soundData.id)) {
+        sound->soundEvent(soundData, entityId);
+    } else {
+        throwError("sound event for missing sound type " + soundData.id);
+    }
+}
+
+void SoundTypesManager::coreUpdate() {
+    if (!hasUpdate_) return;
+    // Walked on a copy (kept between frames, so it does not allocate once warm): an
+    // update may end other types' effects or dispose whole sets. An id that left the
+    // list meanwhile is skipped; one that joined is first advanced next frame.
+    walk_ = updatingSounds_;
+    for (auto entry = walk_.rbegin(); entry != walk_.rend(); ++entry) {
+        const std::string& id = *entry;
+        if (updatingSoundsById_.count(id) == 0) continue;
+        const std::shared_ptr<SoundIdBasic> sound = getSoundById(id);
+        if (sound == nullptr || !sound->update()) deleteUpdateSound(id);
+    }
+}
+
+void SoundTypesManager::playSound(const std::string& soundId) {
+    if (const auto sound = getSoundById(soundId)) {
+        sound->play();
+    } else {
+        throwError("play by code sound " + soundId);
+    }
+}
+
+void SoundTypesManager::stopSound(const std::string& id) {
+    if (const auto sound = getSoundById(id)) {
+        sound->stop();
+    } else {
+        throwError("stop by code sound " + id);
+    }
+}
+
+void SoundTypesManager::deleteUpdateSound(const std::string& id) {
+    const auto found = std::find(updatingSounds_.begin(), updatingSounds_.end(), id);
+    if (found == updatingSounds_.end()) return;
+    updatingSounds_.erase(found);
+    updatingSoundsById_.erase(id);
+    if (updatingSounds_.empty()) hasUpdate_ = false;
+}
+
+void SoundTypesManager::onHasUpdate(const std::string& id) {
+    if (updatingSoundsById_.count(id) != 0) return;
+    updatingSounds_.push_back(id);
+    updatingSoundsById_.insert(id);
+    hasUpdate_ = true;
+}
+
+std::shared_ptr<SoundIdBasic> SoundTypesManager::createSound(const std::shared_ptr<data::sound::SoundData>& soundData) {
+    std::shared_ptr<SoundIdBasic> sound;
+    if (soundData->type == SoundsData::SINGLE) {
+        sound = SoundIdBasic::create(soundData);
+    } else if (soundData->type == SoundsData::RANDOM) {
+        sound = RandomSound::create(soundData);
+    } else if (soundData->type == SoundsData::LOOP) {
+        sound = LoopSound::create(soundData);
+    } else {
+        throwError("unknown sound type name " + soundData->type + " of " + soundData->id);
+        return nullptr;
+    }
+    sound->hasUpdate.add(this, &SoundTypesManager::onHasUpdate);
+    return sound;
 }
 
 }  // namespace orvanta::sound

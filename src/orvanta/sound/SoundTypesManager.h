@@ -67,6 +67,8 @@ private:
     std::vector<std::string> updatingSounds_;
     std::set<std::string> updatingSoundsById_;
     bool hasUpdate_ = false;
+    // The ids coreUpdate walks this frame.
+    std::vector<std::string> walk_;
 };
 
 }  // namespace orvanta::sound
