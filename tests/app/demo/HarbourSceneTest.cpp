@@ -20,6 +20,7 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -35,11 +36,13 @@ using Log = std::vector<std::string>;
 
 namespace {
 
+// Notes every sound event of the timelines and hands it on to the game's sound types.
 class RecordingSounds : public orvanta::sound::ISoundEventPlayer {
 public:
     Log played;
     void soundEvent(const orvanta::data::sound::SoundEventData& event, int entityId) override {
         played.push_back(event.id + "@" + std::to_string(entityId));
+        orvanta::sound::SoundTypesManager::getInstance()->soundEvent(event, entityId);
     }
 };
 
@@ -51,6 +54,9 @@ protected:
     HarbourSceneTest() {
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HarbourScene"));
+        // The sound types register themselves as the player when first made: made first,
+        // they are then stood in for.
+        orvanta::sound::SoundTypesManager::getInstance();
         orvanta::sound::ISoundEventPlayer::setInstance(sounds);
         auto states = Pelagrin::gameStateTypes();
         states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
@@ -60,7 +66,7 @@ protected:
     }
     ~HarbourSceneTest() override {
         if (const auto state = application->currentGameState()) state->dispose();
-        orvanta::sound::ISoundEventPlayer::setInstance(nullptr);
+        orvanta::sound::ISoundEventPlayer::setInstance(orvanta::sound::SoundTypesManager::getInstance());
     }
 
     std::shared_ptr<HarbourDemoState> scene() const {
@@ -137,6 +143,7 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     // The gate's arrival in Open reaches the lamp inside that very event, before this
     // test's own listener hears it.
     EXPECT_EQ(changes, (Log{"gate Opening, gate Opening", "lamp Lit, gate Open", "gate Open, gate Open"}));
+    ASSERT_FALSE(sounds->played.empty());
     EXPECT_EQ(sounds->played.front(), "clank@9") << "the lever's frame 1";
     EXPECT_NE(std::find(sounds->played.begin(), sounds->played.end(), "gateOpen@1"), sounds->played.end());
     EXPECT_EQ(entity(BOAT).actionForBubble(), 0) << "rope picked and the gate open: ready holds";

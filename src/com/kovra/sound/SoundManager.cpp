@@ -9,6 +9,7 @@
 #include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/MainData.h"
 #include "platform/core/Convert.h"
+#include "platform/core/EventQueue.h"
 #include "platform/media/AudioEngine.h"
 
 namespace com::kovra::sound {
@@ -32,9 +33,11 @@ SoundManager& SoundManager::getInstance() {
 
 SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a Singleton");
-    // Also makes sure the engine is built first, so it outlives every channel of the
-    // registry's sounds at exit.
+    // Also makes sure the engine and the event queue are built first, so that they
+    // outlive the registry's sounds at exit: a sound still loading cancels its load in
+    // the queue, a sounding one stops its channel in the engine.
     platform::media::AudioEngine::main().setPlaybackMode("ambient");
+    platform::core::EventQueue::main();
     readManifest();
 }
 
