@@ -46,20 +46,18 @@ bool hasPicture(const status::InventoryItem& item) {
     return asset.has_value() && !asset->empty();
 }
 
-// The library's clips are shared by everyone who asks for them: an icon lent to the
-// holder for one drawing goes back to wherever it stood, at its own scale.
+// The library's clips are shared by everyone who asks for them: a clip lent for one
+// drawing goes back to wherever it stood, at its own scale.
 class LentClip {
 public:
     explicit LentClip(std::shared_ptr<DisplayObject> clip)
         : clip_(std::move(clip)),
           parent_(clip_->parent()),
           index_(parent_ != nullptr ? parent_->getChildIndex(clip_.get()) : -1),
-          matrix_(clip_->matrix()),
           scaleX_(clip_->scaleX()),
           scaleY_(clip_->scaleY()) {}
     ~LentClip() {
         if (clip_->parent() != nullptr) clip_->parent()->removeChild(clip_.get());
-        clip_->setMatrix(matrix_);
         clip_->setScaleX(scaleX_);
         clip_->setScaleY(scaleY_);
         if (parent_ != nullptr) parent_->addChildAt(clip_, std::min(index_, parent_->numChildren()));
@@ -71,7 +69,6 @@ private:
     std::shared_ptr<DisplayObject> clip_;
     DisplayObjectContainer* parent_;
     int index_;
-    Matrix matrix_;
     double scaleX_;
     double scaleY_;
 };
@@ -123,7 +120,8 @@ void InventoryIcons::release() {
     // Only this bar's own listener: a bar built for the next scene may listen already.
     inventory().hasItem->remove(this, &InventoryIcons::onUpdateIcons);
     if (iconsViewer_ != nullptr) {
-        ViewController::getInstance()->removeView(iconsViewer_.get(), ViewController::UI_LAYER);
+        // Through its parent, not the root view: a bar may go at the end of the run, after it.
+        if (auto* layer = iconsViewer_->parent()) layer->removeChild(iconsViewer_.get());
         iconsViewer_->removeChildren();
     }
     hasFx_ = false;
