@@ -251,8 +251,10 @@ TEST_F(LevelAssetsTest, SparklesRestOnTheirLastFrameAndKeepTheirSize) {
 TEST_F(LevelAssetsTest, TheLevelsSoundTypesAreInTheLoadedSets) {
     ErrorCapture errors;
     const std::map<std::string, std::vector<std::string>> sets = {
-        {"soundData", {"fillExtra", "getObject", "levelCompleted"}},
-        {"mainMenu/soundData", {"btnPlay", "btnBack", "btnSettings"}},
+        // The buttons sound in a level too, where the menu's set is released: they are
+        // permanent.
+        {"soundData", {"fillExtra", "getObject", "levelCompleted", "btnPlay", "btnBack", "btnSettings"}},
+        {"mainMenu/soundData", {"music"}},
     };
     for (const auto& [file, ids] : sets) {
         const auto set = MainData::loadSoundsData((kApp / file).string());
