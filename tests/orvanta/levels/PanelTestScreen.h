@@ -10,6 +10,7 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/BasicPanel.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorHook.h"
@@ -90,7 +91,11 @@ protected:
         inventory().init();
     }
     ~PanelTestScreen() override {
-        for (const auto& panel : panels_) com::kovra::core::CoreLoop::getInstance().removeObject(panel.get());
+        // The panels of one test share the library's clips with those of the next.
+        for (const auto& panel : panels_) {
+            panel->dispose();
+            com::kovra::core::CoreLoop::getInstance().removeObject(panel.get());
+        }
         if (root->parent() != nullptr) root->parent()->removeChild(root.get());
     }
 
@@ -127,7 +132,7 @@ protected:
     std::shared_ptr<com::kovra::view::ViewController> root;
 
 private:
-    std::vector<std::shared_ptr<com::kovra::core::IUpdatable>> panels_;
+    std::vector<std::shared_ptr<orvanta::levels::BasicPanel>> panels_;
 };
 
 }  // namespace panels_test
