@@ -34,17 +34,17 @@ TEST_F(IconBigTest, APictureGrowsInTheMiddleThenFliesToTheSlotAndSaysWhichItemAr
         const char* sizedBy;
         double size;
     };
-    // A tenth of the 1334 device width is the unit; a square picture goes by its height.
-    for (const Case& c : {Case{"Final", "IconBig_finalIcon", "width", 2.2 * 133.4},
-                          Case{"gem", "IconBig_gemIcon", "height", 2 * 133.4}}) {
+    // A tenth of the 1365 device width is the unit; a square picture goes by its height.
+    for (const Case& c : {Case{"Final", "IconBig_finalIcon", "width", 2.2 * 136.5},
+                          Case{"gem", "IconBig_gemIcon", "height", 2 * 136.5}}) {
         SCOPED_TRACE(c.item);
         arrived.clear();
         icon.showIcon(c.item, 1000, 40);
         const auto view = icon.view();
         ASSERT_EQ(view, com::kovra::loader::AssetsLibrary::getInstance().getAsset(c.asset));
         EXPECT_TRUE(onMenu(view.get()));
-        EXPECT_DOUBLE_EQ(view->x(), 667);
-        EXPECT_DOUBLE_EQ(view->y(), 375);
+        EXPECT_DOUBLE_EQ(view->x(), 682.5);
+        EXPECT_DOUBLE_EQ(view->y(), 427);
         EXPECT_DOUBLE_EQ(view->scaleX(), 0.1);
         EXPECT_DOUBLE_EQ(view->scaleY(), 0.1);
 
@@ -54,7 +54,7 @@ TEST_F(IconBigTest, APictureGrowsInTheMiddleThenFliesToTheSlotAndSaysWhichItemAr
         EXPECT_NEAR(std::string(c.sizedBy) == "width" ? view->width() : view->height(), c.size, c.size * 0.005);
         EXPECT_EQ(updatesUntilArrival(), 11);
         EXPECT_EQ(arrived, std::vector<std::string>{c.item});
-        EXPECT_NEAR(view->x(), 667 + (1000 - 667) * 0.99, 1e-6);
+        EXPECT_NEAR(view->x(), 682.5 + (1000 - 682.5) * 0.99, 1e-6);
         EXPECT_FALSE(onMenu(view.get()));
         EXPECT_EQ(icon.view(), nullptr);
     }

@@ -16,11 +16,13 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/HostSettings.h"
 
-// The screen the in-level panels play on: the game's root view on a headless 1334 x 750
-// stage, the panels' art from a small library, and a place with three extras and a final
-// item. Panels are stepped by hand, one frame after the stage's own tick, as the frame
-// loop would step them.
+// The screen the in-level panels play on: the game's root view on a headless stage of
+// the design size (the size the other tests of the shared root view use), the panels'
+// art from a small library, and a place with three extras and a final item. Panels are
+// stepped by hand, one frame after the stage's own tick, as the frame loop would step
+// them.
 namespace panels_test {
 
 using platform::library::LibraryWriter;
@@ -128,7 +130,8 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{platform::host::HostSettings{.width = com::kovra::view::ViewController::MAX_WIDTH,
+                                                                   .height = com::kovra::view::ViewController::MAX_HEIGHT}};
     std::shared_ptr<com::kovra::view::ViewController> root;
 
 private:

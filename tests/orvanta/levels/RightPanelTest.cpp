@@ -71,11 +71,11 @@ TEST_F(RightPanelTest, TheGameHasOnePanel) {
 TEST_F(RightPanelTest, ItIsSixTenthsOfTheScreenHighCentredAndWaitsBeyondTheRightEdge) {
     const auto panel = makePanel();
     const auto& view = *panel->view();
-    EXPECT_NEAR(view.height(), 450, 1e-9);
+    EXPECT_NEAR(view.height(), 512.4, 1e-9);
     EXPECT_DOUBLE_EQ(view.scaleX(), view.scaleY());
-    EXPECT_DOUBLE_EQ(view.x(), 1334 + view.width() + 10);
+    EXPECT_DOUBLE_EQ(view.x(), 1365 + view.width() + 10);
     EXPECT_EQ(panel->hiddenPosition(), static_cast<int>(view.x()));
-    EXPECT_NEAR(view.y(), 375 - 225, 1e-9);
+    EXPECT_NEAR(view.y(), 427 - 256.2, 1e-9);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
@@ -122,16 +122,16 @@ TEST_F(RightPanelTest, AnExtraFliesToTheNextSlotWhichThenShowsIt) {
     const double scale = view.scaleX();
 
     EXPECT_EQ(framesUntil([&] { return !panel->isSliding(); }), 31);
-    EXPECT_DOUBLE_EQ(view.x(), 1334);
+    EXPECT_DOUBLE_EQ(view.x(), 1365);
     // The picture's last position is one eased step short of the slot's point: at 9/10
     // of its flight, 99 % of the way.
     const auto big = panel->iconBig()->view();
     ASSERT_NE(big, nullptr);
     frames(4);
-    const int slotX = static_cast<int>(1334 + scale * -30);
+    const int slotX = static_cast<int>(1365 + scale * -30);
     const int slotY = static_cast<int>(view.y() + (63.55 + 18.9) * scale);
-    EXPECT_NEAR(big->x(), 667 + (slotX - 667) * 0.99, 1e-6);
-    EXPECT_NEAR(big->y(), 375 + (slotY - 375) * 0.99, 1e-6);
+    EXPECT_NEAR(big->x(), 682.5 + (slotX - 682.5) * 0.99, 1e-6);
+    EXPECT_NEAR(big->y(), 427 + (slotY - 427) * 0.99, 1e-6);
     EXPECT_EQ(panel->iconBig()->view(), big);
     frames(1);
     EXPECT_EQ(panel->iconBig()->view(), nullptr) << "arrived on the 36th update";
