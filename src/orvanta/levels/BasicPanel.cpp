@@ -49,11 +49,7 @@ void BasicPanel::update() {
         if (hasChangeIcon_ && (frame >= ICON_CHANGE_FRAME || atEnd)) changeIcon();
         if (atEnd) {
             fxCompleted();
-            if (!pendingElements_.empty()) {
-                const std::string next = pendingElements_.front();
-                pendingElements_.pop_front();
-                appear(next);
-            }
+            showNextPending();
         }
     }
 }
@@ -132,12 +128,14 @@ void BasicPanel::onBigCompleted(const std::string& /*element*/) {
     sound::SoundTypesManager::getInstance()->playSound(FILL_SOUND);
     const auto slot = container();
     if (slot == nullptr || fx_ == nullptr) {
-        // Nothing to sparkle in: the slot changes at once and the panel closes as usual.
+        // Nothing to sparkle in: the slot changes at once and the item is done as if its
+        // effect had ended.
         if (slot != nullptr) {
             hasChangeIcon_ = true;
             changeIcon();
         }
-        startOpenTimer();
+        fxCompleted();
+        showNextPending();
         return;
     }
     slot->addChild(fx_);
@@ -180,6 +178,13 @@ void BasicPanel::fxCompleted() {
         fx_->gotoAndStop(1);
     }
     startOpenTimer();
+}
+
+void BasicPanel::showNextPending() {
+    if (pendingElements_.empty()) return;
+    const std::string next = pendingElements_.front();
+    pendingElements_.pop_front();
+    appear(next);
 }
 
 void BasicPanel::startOpenTimer() {

@@ -15,13 +15,14 @@ using platform::display::MovieClip;
 
 namespace {
 
-// A right panel of the test's own, built as getInstance() builds the one of the game.
+// A right panel of the test's own, built as getInstance() builds the one of the game; it
+// may take another effect to show how the panel copes.
 class OwnRightPanel : public RightPanel {
 public:
-    OwnRightPanel() : RightPanel(nullptr) {}
+    explicit OwnRightPanel(std::string fxName = "FX_Extra") : RightPanel(nullptr), fxName_(std::move(fxName)) {}
 
-    static std::shared_ptr<OwnRightPanel> make() {
-        auto panel = std::make_shared<OwnRightPanel>();
+    static std::shared_ptr<OwnRightPanel> make(std::string fxName = "FX_Extra") {
+        auto panel = std::make_shared<OwnRightPanel>(std::move(fxName));
         panel->construct();
         return panel;
     }
@@ -29,11 +30,22 @@ public:
     std::shared_ptr<platform::display::DisplayObjectContainer> column() const { return viewContainer(); }
     const std::shared_ptr<MovieClip>& fx() const { return fx_; }
     int hiddenPosition() const { return hiddenPosition_; }
+
+protected:
+    void createView() override {
+        RightPanel::createView();
+        if (fxName_ != "FX_Extra") fx_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(fxName_);
+    }
+
+private:
+    std::string fxName_;
 };
 
 class RightPanelTest : public panels_test::PanelTestScreen {
 protected:
-    std::shared_ptr<OwnRightPanel> makePanel() { return own(OwnRightPanel::make()); }
+    std::shared_ptr<OwnRightPanel> makePanel(std::string fxName = "FX_Extra") {
+        return own(OwnRightPanel::make(std::move(fxName)));
+    }
 
     int framesUntil(const std::function<bool()>& condition, int limit = 600) {
         for (int i = 0; i <= limit; ++i) {
@@ -161,6 +173,18 @@ TEST_F(RightPanelTest, ExtrasPickedTogetherEachFillTheirSlotInPickOrder) {
     ASSERT_GE(framesUntil([&] { return panel->nextElement() == 3; }), 0);
     EXPECT_EQ(shown(*panel), (std::vector<std::string>{"pearl", "gem", "shell"}));
     EXPECT_EQ(reportsOf("play by code sound fillExtra"), 3);
+    EXPECT_GE(framesUntil([&] { return !panel->view()->visible(); }), 0);
+}
+
+TEST_F(RightPanelTest, WithoutTheEffectExtrasPickedTogetherStillFillTheirOwnSlots) {
+    const auto panel = makePanel("FX_Missing");
+    EXPECT_TRUE(errors.contains("no asset find MCFX_Missing"));
+    panel->refreshView();
+    pick("pearl");
+    frames(10);
+    pick("gem");
+    ASSERT_GE(framesUntil([&] { return panel->nextElement() == 2; }, 200), 0);
+    EXPECT_EQ(shown(*panel), (std::vector<std::string>{"pearl", "gem", ""}));
     EXPECT_GE(framesUntil([&] { return !panel->view()->visible(); }), 0);
 }
 
