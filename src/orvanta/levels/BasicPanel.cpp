@@ -27,6 +27,9 @@ BasicPanel::~BasicPanel() = default;
 void BasicPanel::construct() {
     com::kovra::core::CoreLoop::getInstance().addObject(shared_from_this());
     createView();
+    if (view_ != nullptr && viewContainer() == nullptr) {
+        com::kovra::errors::throwError("panel without container: " + view_->name());
+    }
     iconBig_ = std::make_unique<IconBig>([this](const std::string& element) { onBigCompleted(element); });
     refreshView();
     timeOpen_ = 500;
@@ -46,11 +49,7 @@ void BasicPanel::update() {
         if (hasChangeIcon_ && (frame >= ICON_CHANGE_FRAME || atEnd)) changeIcon();
         if (atEnd) {
             fxCompleted();
-            if (!pendingElements_.empty()) {
-                const std::string next = pendingElements_.front();
-                pendingElements_.pop_front();
-                appear(next);
-            }
+            showNextPending();
         }
     }
 }
@@ -117,6 +116,9 @@ void BasicPanel::moveIconBigTo(int x, int y) {
 }
 
 void BasicPanel::hasAppeared() {
+    // The tween stops one eased step short of its end; the panel's slots are placed
+    // from the exact position.
+    if (view_ != nullptr) view_->setNumericProperty(property_, showPosition_);
     isUpdating_ = false;
     tween_.dispose();
 }
@@ -126,12 +128,14 @@ void BasicPanel::onBigCompleted(const std::string& /*element*/) {
     sound::SoundTypesManager::getInstance()->playSound(FILL_SOUND);
     const auto slot = container();
     if (slot == nullptr || fx_ == nullptr) {
-        // Nothing to sparkle in: the slot changes at once and the panel closes as usual.
+        // Nothing to sparkle in: the slot changes at once and the item is done as if its
+        // effect had ended.
         if (slot != nullptr) {
             hasChangeIcon_ = true;
             changeIcon();
         }
-        startOpenTimer();
+        fxCompleted();
+        showNextPending();
         return;
     }
     slot->addChild(fx_);
@@ -152,11 +156,16 @@ void BasicPanel::disappearPanel() {
     hasPaused_ = false;
     // An item on its way or sparkling keeps the panel in; its open timer closes it.
     if (isShowingItem()) return;
+    // Closing now: an open time still running must not start a second slide out.
+    hasAppeared_ = false;
     disappear(PAUSE_SLIDE_FRAMES);
 }
 
 void BasicPanel::completed() {
-    if (view_ != nullptr) view_->setVisible(false);
+    if (view_ != nullptr) {
+        view_->setNumericProperty(property_, hiddenPosition_);
+        view_->setVisible(false);
+    }
     isUpdating_ = false;
     tween_.dispose();
     if (hasPaused_) appearPanel();
@@ -169,6 +178,13 @@ void BasicPanel::fxCompleted() {
         fx_->gotoAndStop(1);
     }
     startOpenTimer();
+}
+
+void BasicPanel::showNextPending() {
+    if (pendingElements_.empty()) return;
+    const std::string next = pendingElements_.front();
+    pendingElements_.pop_front();
+    appear(next);
 }
 
 void BasicPanel::startOpenTimer() {

@@ -114,6 +114,8 @@ private:
     bool isShowingItem() const { return hasIconBig_ || hasFx_; }
     void changeIcon();
     void startOpenTimer();
+    // The next item that waited for the one just shown, if any.
+    void showNextPending();
 
     // Items collected while another one was being shown, in pick order.
     std::deque<std::string> pendingElements_;

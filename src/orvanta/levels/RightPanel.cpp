@@ -48,7 +48,6 @@ void RightPanel::createView() {
     showPosition_ = root->deviceWidth();
     property_ = "x";
     if (view_ == nullptr) return;
-    if (viewContainer() == nullptr) throwError("panel without container: Panel_Right");
     const int deviceHeight = root->deviceHeight();
     view_->setHeight(deviceHeight / 10.0 * 6);
     view_->setScaleX(view_->scaleY());
@@ -64,7 +63,9 @@ void RightPanel::refreshView() {
     // The slots of the previous place go: two columns on top of each other would show
     // the old one's filled slots through the new one's.
     if (const auto slots = viewContainer()) {
-        for (const auto& slot : extras_) slots->removeChild(slot.get());
+        for (const auto& slot : extras_) {
+            if (slot->parent() == slots.get()) slots->removeChild(slot.get());
+        }
     }
     extras_.clear();
     nextElement_ = 0;
