@@ -24,12 +24,12 @@ public:
     static constexpr int CONTINUE = 0;
     static constexpr int EXTRAS = 1;
 
-    // Builds the panel off screen. A missing panel, picture or title is reported and the
-    // panel goes on without it.
+    // Builds the panel off screen.
     CompleteLevelPanel();
     ~CompleteLevelPanel() override;
 
-    // Dims the screen under the panel, puts it on the menu layer and plays its sound.
+    // Dims the screen under the panel, puts it on the menu layer and plays its sound; only
+    // the first call does. Hold the panel in a shared_ptr to show it.
     void show();
     // Handlers of the extras and the continue button: the button's sound, then the choice.
     void onRobotPrizes(com::kovra::ui::Button& button);
@@ -52,6 +52,7 @@ private:
     std::shared_ptr<com::kovra::ui::Button> play_;
     std::shared_ptr<com::kovra::ui::Button> robot_;
     std::shared_ptr<platform::display::Bitmap> completedShot_;
+    bool isShown_ = false;
     bool hasChosen_ = false;
     bool disposed_ = false;
 };

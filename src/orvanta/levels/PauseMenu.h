@@ -19,8 +19,9 @@ class Level;
 // layer, in device pixels.
 //
 // The level builds it when play starts and disposes it with itself. The menu keeps the
-// level weakly: a level already gone is neither paused nor left.
-class PauseMenu {
+// level weakly: a level already gone is neither paused nor left. Back leaves the level
+// for good: from then on no button of the menu answers.
+class PauseMenu : public std::enable_shared_from_this<PauseMenu> {
 public:
     // Builds the menu closed, its pause button hidden.
     explicit PauseMenu(const std::shared_ptr<Level>& level);
@@ -32,7 +33,8 @@ public:
     virtual void onContinue(com::kovra::ui::Button& button);
     // The pause button: opens the menu and pauses the level.
     virtual void onMenu(com::kovra::ui::Button& button);
-    // Shows or hides the pause button (the level hides it once the place is completed).
+    // Shows or hides the pause button (the level hides it once the place is completed);
+    // hiding it closes an open menu too, leaving the level paused.
     void setVisible(bool value);
     // Takes everything off the screen and disposes the buttons; a second call does nothing.
     virtual void dispose();
@@ -51,6 +53,10 @@ protected:
     // Null once the level is gone or the menu disposed.
     std::shared_ptr<Level> level() const;
     void pauseLevel(bool value) const;
+    // False once disposed or leaving: the buttons' handlers then do nothing.
+    bool isInPlay() const;
+    // A reference that keeps the menu alive through a handler, when it is held shared.
+    std::shared_ptr<const PauseMenu> holdDuringCall() const;
 
 private:
     std::shared_ptr<com::kovra::ui::Button> menuButton_;
@@ -59,8 +65,12 @@ private:
     std::shared_ptr<com::kovra::ui::Button> sound_;
     std::shared_ptr<platform::display::DisplayObject> soundIconOn_;
     std::shared_ptr<platform::display::DisplayObject> soundIconOff_;
+    std::shared_ptr<platform::display::DisplayObject> currentSoundIcon() const;
+
     std::weak_ptr<Level> level_;
     bool hasModal_ = false;
+    bool open_ = false;
+    bool leaving_ = false;
     bool disposed_ = false;
 };
 
