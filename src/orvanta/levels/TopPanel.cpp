@@ -1,0 +1,86 @@
+#include "orvanta/levels/TopPanel.h"
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+#include "platform/display/MovieClip.h"
+
+namespace orvanta::levels {
+
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::view::ViewController;
+using platform::display::MovieClip;
+
+const std::shared_ptr<TopPanel>& TopPanel::getInstance() {
+    static std::shared_ptr<TopPanel> singleton;
+    if (singleton == nullptr) {
+        const SingletonEnforcer token;
+        singleton = std::make_shared<TopPanel>(&token);
+        singleton->construct();
+    }
+    return singleton;
+}
+
+TopPanel::TopPanel(const SingletonEnforcer* /*singletonEnforcer*/) {}
+
+void TopPanel::construct() {
+    BasicPanel::construct();
+    timeOpen_ = TIME_OPEN;
+}
+
+void TopPanel::createView() {
+    auto& assets = AssetsLibrary::getInstance();
+    view_ = assets.getAsset("Panel_Top");
+    fx_ = assets.getAsset("FX_Final");
+    property_ = "y";
+    showPosition_ = 0;
+    if (view_ == nullptr) return;
+    if (viewContainer() == nullptr) com::kovra::errors::throwError("panel without container: Panel_Top");
+    const int deviceWidth = ViewController::getInstance()->deviceWidth();
+    view_->setWidth(deviceWidth / 5.0);
+    view_->setScaleY(view_->scaleX());
+    view_->setX(deviceWidth * 0.5);
+    view_->setY(-10 - view_->height());
+    hiddenPosition_ = static_cast<int>(view_->y());
+}
+
+void TopPanel::refreshView() {
+    // One shadow picture, whether or not the panel was disposed since the last place.
+    clearAssets();
+    icon_ = AssetsLibrary::getInstance().getAsset("IconShadow_Final");
+    const auto slot = viewContainer();
+    if (icon_ != nullptr && slot != nullptr) slot->addChild(icon_);
+    status::LevelStatus::getInstance().inventory->hasFinal->add(this, &TopPanel::onHasFinal);
+    BasicPanel::refreshView();
+}
+
+void TopPanel::onHasFinal() { appear("Final"); }
+
+void TopPanel::restart() {
+    BasicPanel::restart();
+    if (view_ != nullptr) view_->setY(hiddenPosition_);
+}
+
+void TopPanel::showIconBig() {
+    const auto slot = viewContainer();
+    if (view_ == nullptr || slot == nullptr) {
+        moveIconBigTo(0, 0);
+        return;
+    }
+    moveIconBigTo(static_cast<int>(view_->x()), static_cast<int>(slot->y() * view_->scaleX()));
+}
+
+std::shared_ptr<MovieClip> TopPanel::finalIcon() { return AssetsLibrary::getInstance().getAsset("Icon_Final"); }
+
+void TopPanel::disposeView() {
+    // Only this panel's listener: whoever else hears hasFinal keeps hearing it.
+    status::LevelStatus::getInstance().inventory->hasFinal->remove(this, &TopPanel::onHasFinal);
+    removeViewFromMenu();
+    clearAssets();
+}
+
+int TopPanel::height() const { return view_ == nullptr ? 0 : static_cast<int>(view_->height()); }
+
+}  // namespace orvanta::levels
