@@ -91,6 +91,8 @@ protected:
     void finishedState(const std::string& type, const std::string& newState);
     // The shared parts of start() and of the final level's.
     void startWith(std::shared_ptr<PauseMenu> pauseMenu);
+    // The outcome is fixed: later "Level" events and completions do nothing.
+    void markCompleted() { completed_ = true; }
 
     std::shared_ptr<background::Background> background_;
     std::shared_ptr<entities::EntitiesController> entitiesController_;
@@ -117,6 +119,7 @@ private:
     bool completed_ = false;
     bool paused_ = false;
     bool disposed_ = false;
+    com::kovra::core::CoreLoop* loop_;
     // The load in flight is this level's only while this token lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int startX_ = -1;
