@@ -20,6 +20,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/HostSettings.h"
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
 
@@ -30,8 +31,9 @@ namespace test_support {
 // with its named parts, two titles, the completion picture and the "new extras" badge.
 // The shared modal background and pause picture are registered as the start-up does.
 //
-// The game's root view and touch router stand on this host's stage; sizes are read from
-// the root view, which measured the first stage it reached in this process.
+// The game's root view and touch router stand on this host's stage, of the design size
+// as for every test of the shared root view (which measures only the first stage it
+// reaches in a process).
 class LevelMenuFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -136,7 +138,8 @@ protected:
         return com::kovra::memory::AssetsCommon::getInstance().getAsset("modalBackground");
     }
 
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{platform::host::HostSettings{
+        .width = com::kovra::view::ViewController::MAX_WIDTH, .height = com::kovra::view::ViewController::MAX_HEIGHT}};
     const std::shared_ptr<com::kovra::view::ViewController>& view = com::kovra::view::ViewController::getInstance();
     std::shared_ptr<orvanta::menu::GameStatus> status;
     platform::core::ErrorCapture errors;

@@ -80,8 +80,9 @@ protected:
 
 TEST_F(PauseMenuTest, TheButtonsAreStackedFromTheDeviceHeightUnderTheTopPanel) {
     build();
-    const int buttonHeight = view->deviceHeight() / 7;
-    const int gap = static_cast<int>(buttonHeight * 0.2);
+    // 854 pixels high: buttons 122 high, gaps of int(24.4).
+    ASSERT_EQ(view->deviceHeight(), 854);
+    const int buttonHeight = 122;
     const double middle = view->deviceWidth() * 0.5;
     const auto continueView = asset("Menu_Continue");
     const auto backView = asset("Menu_Back");
@@ -92,15 +93,15 @@ TEST_F(PauseMenuTest, TheButtonsAreStackedFromTheDeviceHeightUnderTheTopPanel) {
     EXPECT_DOUBLE_EQ(continueView->scaleX(), continueView->scaleY());
     const double shift = 5 * continueView->scaleX();
     EXPECT_DOUBLE_EQ(continueView->x(), middle - continueView->width() * 0.5 - shift);
-    EXPECT_DOUBLE_EQ(continueView->y(), 4 * gap + TopPanel::getInstance()->height());
+    EXPECT_DOUBLE_EQ(continueView->y(), 96 + TopPanel::getInstance()->height());
     EXPECT_DOUBLE_EQ(backView->height(), buttonHeight);
     EXPECT_DOUBLE_EQ(backView->x(), middle - backView->width() * 0.5 - shift);
-    EXPECT_DOUBLE_EQ(backView->y(), continueView->y() + buttonHeight + gap);
+    EXPECT_DOUBLE_EQ(backView->y(), continueView->y() + 146);
     // Both icons where the one shown (sound on) is centred; the narrower off icon too.
     for (const auto& icon : {on, off}) {
         EXPECT_DOUBLE_EQ(icon->height(), buttonHeight);
         EXPECT_DOUBLE_EQ(icon->x(), middle - on->width() * 0.5 - shift);
-        EXPECT_DOUBLE_EQ(icon->y(), backView->y() + buttonHeight + gap);
+        EXPECT_DOUBLE_EQ(icon->y(), backView->y() + 146);
     }
     EXPECT_DOUBLE_EQ(pauseButton()->x(), pauseButton()->width() * 0.5);
     EXPECT_DOUBLE_EQ(pauseButton()->y(), pauseButton()->width() * 0.5);
