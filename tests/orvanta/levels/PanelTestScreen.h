@@ -10,16 +10,19 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/BasicPanel.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/HostSettings.h"
 
-// The screen the in-level panels play on: the game's root view on a headless 1334 x 750
-// stage, the panels' art from a small library, and a place with three extras and a final
-// item. Panels are stepped by hand, one frame after the stage's own tick, as the frame
-// loop would step them.
+// The screen the in-level panels play on: the game's root view on a headless stage of
+// the design size (the size the other tests of the shared root view use), the panels'
+// art from a small library, and a place with three extras and a final item. Panels are
+// stepped by hand, one frame after the stage's own tick, as the frame loop would step
+// them.
 namespace panels_test {
 
 using platform::library::LibraryWriter;
@@ -90,7 +93,11 @@ protected:
         inventory().init();
     }
     ~PanelTestScreen() override {
-        for (const auto& panel : panels_) com::kovra::core::CoreLoop::getInstance().removeObject(panel.get());
+        // The panels of one test share the library's clips with those of the next.
+        for (const auto& panel : panels_) {
+            panel->dispose();
+            com::kovra::core::CoreLoop::getInstance().removeObject(panel.get());
+        }
         if (root->parent() != nullptr) root->parent()->removeChild(root.get());
     }
 
@@ -123,11 +130,12 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{platform::host::HostSettings{.width = com::kovra::view::ViewController::MAX_WIDTH,
+                                                                   .height = com::kovra::view::ViewController::MAX_HEIGHT}};
     std::shared_ptr<com::kovra::view::ViewController> root;
 
 private:
-    std::vector<std::shared_ptr<com::kovra::core::IUpdatable>> panels_;
+    std::vector<std::shared_ptr<orvanta::levels::BasicPanel>> panels_;
 };
 
 }  // namespace panels_test

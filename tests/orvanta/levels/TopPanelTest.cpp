@@ -76,9 +76,9 @@ TEST_F(TopPanelTest, TheGameHasOnePanelThatStaysOpenASecond) {
 TEST_F(TopPanelTest, ItIsAFifthOfTheScreenWideCentredAndWaitsAboveTheTopEdge) {
     const auto panel = makePanel();
     const auto& view = *panel->view();
-    EXPECT_NEAR(view.width(), 1334 / 5.0, 1e-9);
+    EXPECT_NEAR(view.width(), 1365 / 5.0, 1e-9);
     EXPECT_DOUBLE_EQ(view.scaleY(), view.scaleX());
-    EXPECT_DOUBLE_EQ(view.x(), 667);
+    EXPECT_DOUBLE_EQ(view.x(), 682.5);
     EXPECT_EQ(panel->hiddenPosition(), static_cast<int>(-10 - view.height()));
     EXPECT_DOUBLE_EQ(view.y(), -10 - view.height());
     EXPECT_EQ(panel->height(), static_cast<int>(view.height()));
@@ -96,8 +96,8 @@ TEST_F(TopPanelTest, TheFinalItemFliesIntoItsSlotAndThePanelClosesASecondAfterTh
     ASSERT_NE(icon.view(), nullptr);
     const auto big = icon.view();
     EXPECT_TRUE(onMenu(big.get()));
-    EXPECT_DOUBLE_EQ(big->x(), 667);
-    EXPECT_DOUBLE_EQ(big->y(), 375);
+    EXPECT_DOUBLE_EQ(big->x(), 682.5);
+    EXPECT_DOUBLE_EQ(big->y(), 427);
     EXPECT_DOUBLE_EQ(big->scaleX(), 0.1);
     EXPECT_TRUE(panel->isSliding());
 
