@@ -188,6 +188,8 @@ void PauseMenu::setVisible(bool value) {
         for (const auto& button : {back_, continue_, sound_}) button->setVisible(false);
         open_ = false;
     }
+    // While open the menu stands in for the button, which would open it a second time.
+    if (value && open_) return;
     menuButton_->setVisible(value);
 }
 

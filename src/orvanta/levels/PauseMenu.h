@@ -34,7 +34,8 @@ public:
     // The pause button: opens the menu and pauses the level.
     virtual void onMenu(com::kovra::ui::Button& button);
     // Shows or hides the pause button (the level hides it once the place is completed);
-    // hiding it closes an open menu too, leaving the level paused.
+    // hiding it closes an open menu too, leaving the level paused, and an open menu
+    // keeps it hidden until it closes.
     void setVisible(bool value);
     // Takes everything off the screen and disposes the buttons; a second call does nothing.
     virtual void dispose();

@@ -143,6 +143,20 @@ TEST_F(PauseMenuTest, OpeningPausesUnderTheDimmedMenuAndContinueResumes) {
     EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"btnSettings", "btnPlay"}));
 }
 
+// The pause button belongs to the closed menu: shown while the menu is open it would
+// open the menu a second time over itself.
+TEST_F(PauseMenuTest, ShowingThePauseButtonWhileTheMenuIsOpenKeepsItAway) {
+    build();
+    openMenu();
+    menu->setVisible(true);
+    EXPECT_FALSE(pauseButton()->visible());
+    openMenu();
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"btnSettings"});
+    tapOn(*asset("Menu_Continue"));
+    EXPECT_TRUE(pauseButton()->visible());
+    EXPECT_TRUE(onMenuLayer(pauseButton().get()));
+}
+
 TEST_F(PauseMenuTest, TheFinalLevelsMenuPausesAndResumesWithoutMovingThePanels) {
     build<FinalPauseMenu>();
     openMenu();
