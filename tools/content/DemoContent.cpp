@@ -15,6 +15,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/HarbourContent.h"
+#include "tools/content/LevelInterfaceContent.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
@@ -48,13 +49,6 @@ LibraryWriter::Symbol still(const std::string& className, const std::string& bit
     symbol.totalFrames = 1;
     symbol.children.push_back(bitmapChild(bitmap, "", {across(1, 1, Matrix(1, 0, 0, 1, x, y))}));
     return symbol;
-}
-
-Matrix rotatedAbout(double degrees, double pivotX, double pivotY, double x, double y) {
-    Matrix m(1, 0, 0, 1, -pivotX, -pivotY);
-    m.rotate(degrees * M_PI / 180.0);
-    m.translate(x, y);
-    return m;
 }
 
 AmfValue groundPoint(double x, double y) { return AmfValue::anonymous({{"x", x}, {"y", y}}); }
@@ -104,22 +98,7 @@ bool DemoContent::writeCommonResources(std::string& error) {
     library.addSymbol(still("Back_Button", "backButton", -48, -48));
     library.exportChild("Back_Button", "Back_Button");
 
-    // A clock whose hand goes once round in twelve frames.
-    constexpr int clockFrames = 12;
-    library.addBitmap("clockFace", Painter::clockFace(120));
-    library.addBitmap("clockHand", Painter::clockHand(10, 46));
-    LibraryWriter::Symbol clock;
-    clock.className = "waitClock_bmp";
-    clock.totalFrames = clockFrames;
-    clock.labels[1] = "spin";
-    clock.children.push_back(bitmapChild("clockFace", "face", {across(1, clockFrames, Matrix(1, 0, 0, 1, -60, -60))}));
-    std::vector<Timeline::Placement> hand;
-    for (int frame = 1; frame <= clockFrames; ++frame) {
-        hand.push_back(across(frame, frame, rotatedAbout(360.0 * (frame - 1) / clockFrames, 5, 46, 0, 0)));
-    }
-    clock.children.push_back(bitmapChild("clockHand", "hand", std::move(hand)));
-    library.addSymbol(clock);
-    library.exportChild("waitClock_bmp", "waitClock_bmp");
+    LevelInterfaceContent::addToResources(library);
 
     const auto path = output_ / "commons" / "resources.swf";
     std::filesystem::create_directories(path.parent_path());
@@ -206,6 +185,7 @@ bool DemoContent::writeCommonParts(std::string& error) {
         library.exportChild(name, name);
         list += std::string(",") + name;
     }
+    for (const auto& name : LevelInterfaceContent::addToCommonParts(library)) list += "," + name;
 
     const auto path = output_ / "commons" / "parts.swf";
     std::filesystem::create_directories(path.parent_path());

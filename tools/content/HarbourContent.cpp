@@ -9,6 +9,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/HarbourArt.h"
+#include "tools/content/LevelArt.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
@@ -330,19 +331,43 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     sailing.push_back(cameraPoint(perFrame(sailFrames, [&](int f) { return at(sailX(f), -90); })));
     exportClip(library, clip("Boat_Sail", sailFrames, true, sailing));
 
-    // The inventory icons of the place.
-    const std::pair<const char*, platform::io::PixelBuffer> icons[] = {
-        {"ropeIcon", HarbourArt::ropeIcon(64)},     {"keyIcon", HarbourArt::keyIcon(64)},
-        {"ticketIcon", HarbourArt::ticketIcon(64)}, {"flagIcon", HarbourArt::flagIcon(64)},
-        {"medalIcon", HarbourArt::medalIcon(64)},
+    // The inventory icons of the place, each centred on its origin: the item's own
+    // picture (asset name), "Icon_" + asset for the action bubble and the inventory bar,
+    // and "IconBig_" + asset for the big picture that flies to its place.
+    using Painting = platform::io::PixelBuffer (*)(int);
+    const std::pair<const char*, Painting> icons[] = {
+        {"ropeIcon", HarbourArt::ropeIcon},     {"keyIcon", HarbourArt::keyIcon},
+        {"ticketIcon", HarbourArt::ticketIcon}, {"flagIcon", HarbourArt::flagIcon},
+        {"medalIcon", HarbourArt::medalIcon},   {"finalIcon", LevelArt::anchorIcon},
     };
-    for (const auto& [name, image] : icons) {
+    constexpr int iconSize = 64;
+    constexpr int bigSize = 200;
+    for (const auto& [name, paint] : icons) {
         const std::string picture = std::string(name) + "Picture";
-        library.addBitmap(picture, image);
-        exportClip(library, clip(name, 1, false, {bitmap(picture, steady(1, at(-32, -32)))}));
-        // The action bubble shows an item's icon under "Icon_" + the item's asset name.
-        exportClip(library, clip("Icon_" + std::string(name), 1, false, {bitmap(picture, steady(1, at(-32, -32)))}));
+        library.addBitmap(picture, paint(iconSize));
+        library.addBitmap(picture + "Big", paint(bigSize));
+        exportClip(library, clip(name, 1, false, {bitmap(picture, steady(1, at(-iconSize / 2.0, -iconSize / 2.0)))}));
+        exportClip(library, clip("Icon_" + std::string(name), 1, false,
+                                 {bitmap(picture, steady(1, at(-iconSize / 2.0, -iconSize / 2.0)))}));
+        exportClip(library, clip("IconBig_" + std::string(name), 1, false,
+                                 {bitmap(picture + "Big", steady(1, at(-bigSize / 2.0, -bigSize / 2.0)))}));
     }
+    // The extra: "Icon_Extra_" + its asset in the inventory bar's icons, "Icon_Extra_" +
+    // its item name in the right panel's slot, which shows its shadow until it is found.
+    const auto medal = HarbourArt::medalIcon(iconSize);
+    const auto centred = steady(1, at(-iconSize / 2.0, -iconSize / 2.0));
+    exportClip(library, clip("Icon_Extra_medalIcon", 1, false, {bitmap("medalIconPicture", centred)}));
+    exportClip(library, clip("Icon_Extra_harbourMedal", 1, false, {bitmap("medalIconPicture", centred)}));
+    library.addBitmap("medalShadow", LevelArt::silhouette(medal, 0x0B1F24, 0.55));
+    exportClip(library, clip("PanelRight_EmptyExtra1", 1, false, {bitmap("medalShadow", centred)}));
+    // The final item in the top panel's slot: its shadow, then the anchor itself.
+    constexpr int finalSize = 100;
+    const auto anchor = LevelArt::anchorIcon(finalSize);
+    const auto finalCentred = steady(1, at(-finalSize / 2.0, -finalSize / 2.0));
+    library.addBitmap("anchorSlot", anchor);
+    library.addBitmap("anchorShadow", LevelArt::silhouette(anchor, 0x0B1F24, 0.55));
+    exportClip(library, clip("Icon_Final", 1, false, {bitmap("anchorSlot", finalCentred)}));
+    exportClip(library, clip("IconShadow_Final", 1, false, {bitmap("anchorShadow", finalCentred)}));
 
     return save(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
 }

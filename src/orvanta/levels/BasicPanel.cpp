@@ -27,6 +27,9 @@ BasicPanel::~BasicPanel() = default;
 void BasicPanel::construct() {
     com::kovra::core::CoreLoop::getInstance().addObject(shared_from_this());
     createView();
+    if (view_ != nullptr && viewContainer() == nullptr) {
+        com::kovra::errors::throwError("panel without container: " + view_->name());
+    }
     iconBig_ = std::make_unique<IconBig>([this](const std::string& element) { onBigCompleted(element); });
     refreshView();
     timeOpen_ = 500;
@@ -117,6 +120,9 @@ void BasicPanel::moveIconBigTo(int x, int y) {
 }
 
 void BasicPanel::hasAppeared() {
+    // The tween stops one eased step short of its end; the panel's slots are placed
+    // from the exact position.
+    if (view_ != nullptr) view_->setNumericProperty(property_, showPosition_);
     isUpdating_ = false;
     tween_.dispose();
 }
@@ -152,11 +158,16 @@ void BasicPanel::disappearPanel() {
     hasPaused_ = false;
     // An item on its way or sparkling keeps the panel in; its open timer closes it.
     if (isShowingItem()) return;
+    // Closing now: an open time still running must not start a second slide out.
+    hasAppeared_ = false;
     disappear(PAUSE_SLIDE_FRAMES);
 }
 
 void BasicPanel::completed() {
-    if (view_ != nullptr) view_->setVisible(false);
+    if (view_ != nullptr) {
+        view_->setNumericProperty(property_, hiddenPosition_);
+        view_->setVisible(false);
+    }
     isUpdating_ = false;
     tween_.dispose();
     if (hasPaused_) appearPanel();

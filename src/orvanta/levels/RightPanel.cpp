@@ -48,7 +48,6 @@ void RightPanel::createView() {
     showPosition_ = root->deviceWidth();
     property_ = "x";
     if (view_ == nullptr) return;
-    if (viewContainer() == nullptr) throwError("panel without container: Panel_Right");
     const int deviceHeight = root->deviceHeight();
     view_->setHeight(deviceHeight / 10.0 * 6);
     view_->setScaleX(view_->scaleY());

@@ -1,6 +1,5 @@
 #include "orvanta/levels/TopPanel.h"
 
-#include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/status/InventoryStatus.h"
@@ -37,7 +36,6 @@ void TopPanel::createView() {
     property_ = "y";
     showPosition_ = 0;
     if (view_ == nullptr) return;
-    if (viewContainer() == nullptr) com::kovra::errors::throwError("panel without container: Panel_Top");
     const int deviceWidth = ViewController::getInstance()->deviceWidth();
     view_->setWidth(deviceWidth / 5.0);
     view_->setScaleY(view_->scaleX());
