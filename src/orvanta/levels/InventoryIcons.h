@@ -6,6 +6,7 @@
 #include "com/kovra/core/GameComponent.h"
 
 namespace platform::display {
+class DisplayObject;
 class MovieClip;
 class Sprite;
 }  // namespace platform::display
@@ -58,6 +59,12 @@ protected:
     virtual std::shared_ptr<platform::display::Sprite> createIconBitmap(const status::InventoryItem& item);
 
 private:
+    // What dispose() does beyond the base; also run by the destructor of a bar that was
+    // never disposed, so that the inventory never calls into a freed bar.
+    void release();
+    // The icon of a carried item that has a place in the row, or null.
+    std::shared_ptr<platform::display::DisplayObject> rowIcon(const std::string& id) const;
+
     std::shared_ptr<platform::display::Sprite> iconsViewer_;
     bool hasIconBig_ = false;
     std::shared_ptr<IconBig> iconBig_;
@@ -65,6 +72,8 @@ private:
     std::shared_ptr<platform::display::MovieClip> fx_;
     bool hasFx_ = false;
     int iconSize_ = 0;
+    // The item on its way in; its place in the row stays empty until it lands.
+    std::string flyingItem_;
     bool disposed_ = false;
 };
 

@@ -137,6 +137,8 @@ void Level::onClockMoved() {
     const auto entry = CameraPositioner::setPosition();
     startX_ = entry != nullptr ? entry->x : -1;
     hero_->init();
+    // The entities reach the hero through this hook.
+    entities::persistent::hero::IHero::setInstance(hero_);
     entitiesController_ = EntitiesController::create();
     entitiesController_->hasCompleted->add(this, &Level::inLevelChangeState);
     addComponent(entitiesController_);
@@ -300,6 +302,9 @@ void Level::dispose() {
     if (controller != nullptr &&
         AppCommunicationHelper::entitiesController.lock().get() == static_cast<IRunningEntities*>(controller.get())) {
         AppCommunicationHelper::entitiesController.reset();
+    }
+    if (hero_ != nullptr && entities::persistent::hero::IHero::getInstance() == hero_) {
+        entities::persistent::hero::IHero::setInstance(nullptr);
     }
 }
 
