@@ -164,6 +164,22 @@ TEST_F(RightPanelTest, ExtrasPickedTogetherEachFillTheirSlotInPickOrder) {
     EXPECT_GE(framesUntil([&] { return !panel->view()->visible(); }), 0);
 }
 
+TEST_F(RightPanelTest, AnExtraPickedWhileThePanelWaitsToCloseKeepsItOpen) {
+    const auto panel = makePanel();
+    panel->refreshView();
+    const auto& view = *panel->view();
+    pick("gem");
+    ASSERT_GE(framesUntil([&] { return panel->nextElement() == 1; }), 0);
+    frames(20);
+    pick("pearl");
+    ASSERT_GE(framesUntil([&] { return reportsOf("play by code sound fillExtra") == 2; }), 0);
+    EXPECT_DOUBLE_EQ(view.x(), 1365) << "in place when the second picture arrives";
+    EXPECT_FALSE(panel->isSliding());
+    ASSERT_GE(framesUntil([&] { return panel->nextElement() == 2; }), 0);
+    EXPECT_DOUBLE_EQ(view.x(), 1365);
+    EXPECT_EQ(shown(*panel), (std::vector<std::string>{"gem", "pearl", ""}));
+}
+
 TEST_F(RightPanelTest, AnExtraBeyondTheSlotsIsReportedAndThePanelStillCloses) {
     statusTest::useInventory("<item name=\"gem\" asset=\"gemIcon\" extra=\"1\"/>"
                              "<item name=\"pearl\" asset=\"pearlIcon\"/>");

@@ -132,6 +132,11 @@ TEST_F(TopPanelTest, TheFinalItemFliesIntoItsSlotAndThePanelClosesASecondAfterTh
     EXPECT_DOUBLE_EQ(view.y(), panel->hiddenPosition());
     EXPECT_EQ(panel->slot()->numChildren(), 1);
     EXPECT_TRUE(slotShows(*panel, "Icon_Final"));
+
+    // A refresh for another place without a dispose before it shows the shadow alone.
+    panel->refreshView();
+    EXPECT_EQ(panel->slot()->numChildren(), 1);
+    EXPECT_TRUE(slotShows(*panel, "IconShadow_Final"));
 }
 
 TEST_F(TopPanelTest, ThePauseMenuHoldsThePanelInUntilPlayGoesOn) {
@@ -175,6 +180,31 @@ TEST_F(TopPanelTest, AMenuClosedBeforeTheOpenTimeIsOverSlidesThePanelOutOnce) {
     frames(60);
     EXPECT_FALSE(panel->isSliding());
     EXPECT_DOUBLE_EQ(view.y(), panel->hiddenPosition());
+}
+
+TEST_F(TopPanelTest, AMenuOpenedAndClosedWhileTheItemFliesLeavesThePanelInUntilItIsShown) {
+    const auto panel = makePanel();
+    const auto& view = *panel->view();
+    pick("Final");
+    frames(10);
+    panel->appearPanel();
+    frames(5);
+    panel->disappearPanel();
+    ASSERT_GE(framesUntil([&] { return reportsOf("play by code sound fillExtra") == 1; }), 0);
+    EXPECT_DOUBLE_EQ(view.y(), 0) << "in place when the picture arrives";
+    EXPECT_TRUE(view.visible());
+    ASSERT_GE(framesUntil([&] { return slotShows(*panel, "Icon_Final"); }), 0);
+    EXPECT_DOUBLE_EQ(view.y(), 0);
+    EXPECT_GE(framesUntil([&] { return !view.visible(); }), 60) << "closed by its open time";
+}
+
+TEST_F(TopPanelTest, AnEmptySlotTakesTheFinalPictureAndThePanelCloses) {
+    const auto panel = makePanel();
+    panel->clearAssets();
+    pick("Final");
+    EXPECT_GE(framesUntil([&] { return !panel->view()->visible(); }), 0);
+    EXPECT_TRUE(slotShows(*panel, "Icon_Final"));
+    EXPECT_EQ(panel->fx()->parent(), nullptr);
 }
 
 TEST_F(TopPanelTest, OpeningTheMenuDuringTheSlideOutTurnsThePanelRound) {
