@@ -163,8 +163,10 @@ void Level::startWith(std::shared_ptr<PauseMenu> pauseMenu) {
     pauseMenu_ = std::move(pauseMenu);
     inventoryIcons_ = std::make_shared<InventoryIcons>();
     addComponent(inventoryIcons_);
-    entitiesController_->init();
+    // Placed before the entities start, whose start has the hero look at the collider
+    // under it.
     placeHeroIfUnplaced(startX_);
+    entitiesController_->init();
     pauseMenu_->setVisible(true);
     started_ = true;
     if (paused_) setPause(true);

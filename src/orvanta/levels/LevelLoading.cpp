@@ -143,7 +143,9 @@ void LevelLoading::onLoad4() {
     }
     if (completed_) return;
     completed_ = true;
-    hasCompleted->dispatch();
+    // Its listener disposes this loader: the signal must outlive its own dispatch.
+    const std::unique_ptr<platform::core::Signal<>> completed = std::move(hasCompleted);
+    completed->dispatch();
 }
 
 void LevelLoading::onChangeLoad() {
