@@ -7,8 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/demo/DemoTour.h"
-#include "app/demo/HarbourDemoState.h"
-#include "app/demo/ShellDemoState.h"
+#include "app/demo/DemoRouteState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/ui/ScaleButton.h"
@@ -30,12 +29,14 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-// The game's states, with the demo screens in the places of those that do not exist yet.
+// The game's states. Until the front end exists, its screens are one temporary route
+// into the demo's place, so the program starts in the place and comes back to it.
 app::shell::GameStateTypes gameStates() {
     auto types = app::shell::Pelagrin::gameStateTypes();
-    if (!types.enterState) types.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
-    // The demo plays the scenes of its places until the level exists.
-    if (!types.level) types.level = com::kovra::core::stateFactory<app::demo::HarbourDemoState>();
+    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
+    if (!types.enterState) types.enterState = route;
+    if (!types.menuState) types.menuState = route;
+    if (!types.robotState) types.robotState = route;
     return types;
 }
 
@@ -62,10 +63,7 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
         host.tick();
         if (touches) {
             touches->send(frame, host);
-        } else if (frame == 30) {
-            // A tap on the world of the title screen, then the tour plays the harbour through.
-            host.tap(host.stage().stageWidth() * 0.3, host.stage().stageHeight() * 0.55);
-        } else if (frame > 60) {
+        } else {
             tour.step(*application, host);
         }
         if (shots && (frame % options.every == 0 || frame == options.frames)) {

@@ -1,31 +1,43 @@
 #include "app/demo/DemoTour.h"
 
-#include "app/demo/HarbourDemoState.h"
-#include "app/demo/ShellDemoState.h"
 #include "com/kovra/MainApp.h"
-#include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace app::demo {
 
 using com::kovra::view::ViewController;
+using orvanta::levels::Level;
 
 namespace {
 // Taps a little above the floor, near enough to an entity to choose its action.
 constexpr double FLOOR_TAP = 560;
+
+// The continue button of the completion panel, found by its name in the panel's art.
+std::shared_ptr<platform::display::DisplayObject> continueButton(const orvanta::levels::CompleteLevelPanel& panel) {
+    for (int i = 0; i < panel.numChildren(); ++i) {
+        const auto child = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(panel.getChildAt(i));
+        if (child == nullptr) continue;
+        if (auto button = child->getChildByName("Btn_Play")) return button;
+    }
+    return nullptr;
+}
 }  // namespace
 
 DemoTour DemoTour::harbour() {
     DemoTour tour;
-    const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({-1, x, y}); };
-    const auto act = [&tour] { tour.steps_.push_back({BUBBLE, 0, 0}); };
-    tour.steps_.push_back({ShellDemoState::PLAY_BUTTON, 0, 0});
+    const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({Kind::POINT, x, y}); };
+    const auto act = [&tour] { tour.steps_.push_back({Kind::BUBBLE, 0, 0}); };
     walk(380);  // the keeper
     act();      // he talks and gives the rope
     walk(520);  // the crate
@@ -44,41 +56,40 @@ DemoTour DemoTour::harbour() {
     act();      // back to the harbour
     walk(900);  // the flagpole
     act();      // raise the flag: the keeper cheers, the level is complete
+    tour.steps_.push_back({Kind::CONTINUE, 0, 0});  // the completion panel's continue
     return tour;
 }
 
 void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHost& host) {
     if (finished()) return;
     const Step& next = steps_[next_];
-    const auto& state = application.currentGameState();
+    const auto level = std::dynamic_pointer_cast<Level>(application.currentGameState());
     bool ready = false;
-    if (next.button >= 0) {
-        ready = std::dynamic_pointer_cast<ShellDemoState>(state) != nullptr;
-    } else if (const auto scene = std::dynamic_pointer_cast<HarbourDemoState>(state)) {
-        const auto& hero = scene->hero();
-        ready = scene->isPlaying() && scene->outcome().empty() && hero->isHeroActive() && !hero->isWalking() &&
-                (next.button != BUBBLE || hero->getBubbleController().isShown());
+    if (level != nullptr && next.kind == Kind::CONTINUE) {
+        ready = level->isCompleted() && level->completeLevelPanel() != nullptr;
+    } else if (level != nullptr) {
+        const auto& hero = level->hero();
+        ready = level->isPlaying() && !level->isCompleted() && hero->isHeroActive() && !hero->isWalking() &&
+                (next.kind != Kind::BUBBLE || hero->getBubbleController().isShown());
     }
     readyFrames_ = ready ? readyFrames_ + 1 : 0;
     if (readyFrames_ < PAUSE_FRAMES) return;
     readyFrames_ = 0;
     ++next_;
 
-    if (next.button >= 0) {
-        const auto shell = std::dynamic_pointer_cast<ShellDemoState>(state);
-        const auto& view = shell->button(static_cast<ShellDemoState::ButtonId>(next.button))->view();
-        host.tap(view->x(), view->y());
-        return;
+    platform::display::Point point;
+    if (next.kind == Kind::CONTINUE) {
+        const auto button = continueButton(*level->completeLevelPanel());
+        if (button == nullptr) return;
+        const platform::display::Rectangle bounds = button->getBounds(&host.stage());
+        point = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    } else if (next.kind == Kind::BUBBLE) {
+        const platform::display::Sprite& bubble = level->hero()->getBubbleController().view();
+        point = bubble.localToGlobal(platform::display::Point(0, 0));
+    } else {
+        const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);
+        point = background->localToGlobal(platform::display::Point(next.x, next.y));
     }
-    if (next.button == BUBBLE) {
-        const auto& scene = std::dynamic_pointer_cast<HarbourDemoState>(state);
-        const platform::display::Sprite& bubble = scene->hero()->getBubbleController().view();
-        const platform::display::Point point = bubble.localToGlobal(platform::display::Point(0, 0));
-        host.tap(point.x, point.y);
-        return;
-    }
-    const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);
-    const platform::display::Point point = background->localToGlobal(platform::display::Point(next.x, next.y));
     host.tap(point.x, point.y);
 }
 

@@ -12,13 +12,14 @@ class HeadlessHost;
 
 namespace app::demo {
 
-// The headless run's player: it plays the demo through, one tap at a time, each when
-// the screen is ready for it (the title's button when the title shows; a point of the
-// scene, or the action bubble, when the hero stands still in a scene that plays).
+// The headless run's player: it plays the demo's place through, one tap at a time, each
+// when the level is ready for it (a point of the scene, or the action bubble, when the
+// hero stands still in a scene that plays; the completion panel's continue button once
+// the place is completed).
 class DemoTour {
 public:
     // The whole harbour: the keeper, the crate, the ladder and the lever, the boat to
-    // the dock, the chest, back, the flag, and the completion.
+    // the dock, the chest, back, the flag, the completion and its panel.
     static DemoTour harbour();
 
     // Called after every frame; taps when the next step is due.
@@ -26,14 +27,13 @@ public:
     bool finished() const { return next_ >= steps_.size(); }
 
 private:
+    enum class Kind { POINT, BUBBLE, CONTINUE };
     struct Step {
-        // A shell button (>= 0), the bubble shown (BUBBLE) or a point of the scene in
-        // design units.
-        int button = -1;
+        Kind kind = Kind::POINT;
+        // A point of the scene in design units.
         double x = 0;
         double y = 0;
     };
-    static constexpr int BUBBLE = -2;
     // Frames to wait once the screen is ready, so that each tap shows on its own.
     static constexpr int PAUSE_FRAMES = 20;
 

@@ -11,6 +11,8 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/levels/FinalLevel.h"
+#include "orvanta/levels/Level.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeviceInfo.h"
 
@@ -30,8 +32,8 @@ GameStateTypes Pelagrin::gameStateTypes() {
     //   menuState   orvanta::menu::MenuState            (level selection)
     //   robotState  orvanta::prizes::RobotState         (extras)
     //   comicState  orvanta::comic::ComicState
-    //   level       orvanta::levels::Level
-    //   finalLevel  orvanta::levels::FinalLevel
+    types.level = com::kovra::core::stateFactory<orvanta::levels::Level>();
+    types.finalLevel = com::kovra::core::stateFactory<orvanta::levels::FinalLevel>();
     return types;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/demo/DemoTour.h"
-#include "app/demo/HarbourDemoState.h"
-#include "app/demo/ShellDemoState.h"
+#include "app/demo/DemoRouteState.h"
+#include "orvanta/levels/Level.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
 #include "orvanta/sound/SoundIdBasic.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using app::demo::HarbourDemoState;
+using orvanta::levels::Level;
 using app::shell::Pelagrin;
 using orvanta::sound::SoundTypesManager;
 
@@ -36,8 +36,8 @@ double rms(const std::vector<float>& samples, std::size_t from, std::size_t to) 
 }
 
 // What is heard while the demo is played through headless, the way `make run` plays it
-// without a display: the title's music, the harbour's sounds instead of it, the hero's
-// steps and the bubble, and the music again back on the title.
+// without a display: the music of the start, the harbour's sounds instead of it (the
+// program enters the place directly), the hero's steps, the bubble and the completion.
 TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("DemoSound"));
@@ -47,8 +47,8 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     platform::media::AudioEngine::main().captureInto(&heard);
 
     auto states = Pelagrin::gameStateTypes();
-    states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
-    states.level = com::kovra::core::stateFactory<HarbourDemoState>();
+    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
+    states.enterState = states.menuState = states.robotState = route;
     const auto application = std::make_shared<Pelagrin>(states);
     host.stage().addChild(application);
     const auto sounds = SoundTypesManager::getInstance();
@@ -57,11 +57,9 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
         return type != nullptr && type->currentId.has_value();
     };
 
-    // The title: the menu's music sounds from the first frames.
-    host.tick(30);
+    // The start: the music sounds until the place is entered, then it is released.
     ASSERT_NE(sounds->getSoundById("music"), nullptr);
-    EXPECT_GT(sounds->getSoundById("music")->currentPosition(), 0);
-    EXPECT_GT(rms(heard, heard.size() / 2, heard.size()), 0.01);
+    EXPECT_TRUE(sounds->getSoundById("music")->currentId.has_value());
 
     // The tour: which sounds the harbour starts, and how loud the scene is.
     auto tour = app::demo::DemoTour::harbour();
@@ -69,13 +67,13 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     bool musicInTheHarbour = false;
     double loudestHarbourSecond = 0;
     std::size_t secondStart = heard.size();
-    int frame = 30;
+    int frame = 1;
     for (; frame < 1800 && !tour.finished(); ++frame) {
         host.tick();
         tour.step(*application, host);
-        if (std::dynamic_pointer_cast<HarbourDemoState>(application->currentGameState()) == nullptr) continue;
+        if (std::dynamic_pointer_cast<Level>(application->currentGameState()) == nullptr) continue;
         musicInTheHarbour = musicInTheHarbour || sounds->getSoundById("music") != nullptr;
-        for (const char* id : {"waves", "walk", "walkEnd", "bubbleUse", "clank", "hello"}) {
+        for (const char* id : {"waves", "walk", "walkEnd", "bubbleUse", "clank", "hello", "levelCompleted"}) {
             if (started(id)) heardTypes.insert(id);
         }
         if (frame % 60 == 0) {
@@ -85,23 +83,23 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     }
     ASSERT_TRUE(tour.finished()) << "the tour ended at frame " << frame;
     EXPECT_FALSE(musicInTheHarbour) << "the menu's music ends on the way into a level";
-    EXPECT_EQ(heardTypes, (std::set<std::string>{"waves", "walk", "walkEnd", "bubbleUse", "clank", "hello"}));
+    EXPECT_EQ(heardTypes,
+              (std::set<std::string>{"waves", "walk", "walkEnd", "bubbleUse", "clank", "hello", "levelCompleted"}));
     EXPECT_GT(loudestHarbourSecond, 0.01);
 
-    // Completed, the harbour gives way to the title, whose music comes back.
-    for (; frame < 1800 && std::dynamic_pointer_cast<app::demo::ShellDemoState>(application->currentGameState()) == nullptr;
-         ++frame) {
+    // Completed, the panel's continue leads back into the place.
+    bool again = false;
+    for (; frame < 2400 && !again; ++frame) {
         host.tick();
+        const auto level = std::dynamic_pointer_cast<Level>(application->currentGameState());
+        again = level != nullptr && level->isPlaying() && !level->isCompleted();
     }
-    host.tick(30);
-    ASSERT_NE(sounds->getSoundById("music"), nullptr);
-    EXPECT_GT(sounds->getSoundById("music")->currentPosition(), 0);
+    EXPECT_TRUE(again) << "the route leads back to the place";
+    EXPECT_EQ(sounds->getSoundById("music"), nullptr);
 
     if (const auto state = application->currentGameState()) state->dispose();
     platform::media::AudioEngine::main().captureInto(nullptr);
-    for (const std::string& message : reports.messages()) {
-        EXPECT_EQ(message, "library already loaded") << "only the parts of a scene played again";
-    }
+    EXPECT_TRUE(reports.messages().empty()) << reports.messages().front();
 }
 
 }  // namespace

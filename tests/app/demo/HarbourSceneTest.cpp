@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
-#include "app/demo/HarbourDemoState.h"
-#include "app/demo/ShellDemoState.h"
+#include "app/demo/DemoRouteState.h"
+#include "orvanta/levels/Level.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
@@ -27,7 +27,7 @@
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
 
-using app::demo::HarbourDemoState;
+using orvanta::levels::Level;
 using app::shell::Pelagrin;
 using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::status::LevelStatus;
@@ -59,8 +59,8 @@ protected:
         orvanta::sound::SoundTypesManager::getInstance();
         orvanta::sound::ISoundEventPlayer::setInstance(sounds);
         auto states = Pelagrin::gameStateTypes();
-        states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
-        states.level = com::kovra::core::stateFactory<HarbourDemoState>();
+        const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
+        states.enterState = states.menuState = states.robotState = route;
         application = std::make_shared<Pelagrin>(states);
         host.stage().addChild(application);
     }
@@ -69,11 +69,11 @@ protected:
         orvanta::sound::ISoundEventPlayer::setInstance(orvanta::sound::SoundTypesManager::getInstance());
     }
 
-    std::shared_ptr<HarbourDemoState> scene() const {
-        return std::dynamic_pointer_cast<HarbourDemoState>(application->currentGameState());
+    std::shared_ptr<Level> scene() const {
+        return std::dynamic_pointer_cast<Level>(application->currentGameState());
     }
     EntityComposer& entity(int id) const {
-        return *scene()->controller()->entities().at(static_cast<std::size_t>(id));
+        return *scene()->entitiesController()->entities().at(static_cast<std::size_t>(id));
     }
     std::string state(int id) const { return entity(id).getCurrentState(); }
     bool picked(const std::string& item) const { return LevelStatus::getInstance().inventory->isPicked(item); }
@@ -90,10 +90,10 @@ protected:
     }
     // The hero at the entity, then its bubble's action.
     void act(int id) {
-        scene()->controller()->onHeroEvent(id, "Enter", 0);
+        scene()->entitiesController()->onHeroEvent(id, "Enter", 0);
         const int action = entity(id).actionForBubble();
         ASSERT_GE(action, 0) << entity(id).name() << " offers nothing in " << state(id);
-        scene()->controller()->onHeroEvent(id, "Bubble", action);
+        scene()->entitiesController()->onHeroEvent(id, "Bubble", action);
     }
 
     platform::core::ErrorCapture errors;
@@ -106,9 +106,10 @@ enum Harbour { BOAT, GATE, KEEPER, CRATE, STAIRS, LAMP, GULL, FLAGPOLE, LADDER, 
 enum Dock { DOCK_BOAT, CHEST, CRAB };
 
 TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
-    application->currentGameState()->hasFinished->dispatch("level", "harbour");
+    // The program starts in the place: no title on the way.
     ASSERT_TRUE(enterScene("harbour"));
-    ASSERT_EQ(scene()->controller()->numEntities(), 10);
+    EXPECT_TRUE(scene()->isFirstTime());
+    ASSERT_EQ(scene()->entitiesController()->numEntities(), 10);
     for (int id : {BOAT, GATE, KEEPER, CRATE, LAMP, GULL}) {
         EXPECT_TRUE(entity(id).viewEntity().hasView()) << entity(id).name() << " shows its animation";
     }
@@ -178,24 +179,28 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     EXPECT_EQ(state(BOAT), "Returned");
     EXPECT_FALSE(picked("ticket")) << "used up by leaving the dock";
 
-    // The flag raised, the keeper cheers and the level completes; then the title is back
-    // and the place is forgotten.
+    // The flag raised, the keeper cheers and the level completes; the panel's continue
+    // leaves the place, which is forgotten, and the route brings the player back to it.
     EXPECT_TRUE(state(KEEPER) == "Thanks" || state(KEEPER) == "Idle") << state(KEEPER);
     act(FLAGPOLE);
-    ASSERT_TRUE(tickUntil([&] { return scene()->outcome() == "LevelCompleted"; }));
+    ASSERT_TRUE(tickUntil([&] { return scene()->isCompleted(); }));
+    ASSERT_NE(scene()->completeLevelPanel(), nullptr);
     EXPECT_EQ(state(KEEPER), "Cheer");
     const auto& progress = orvanta::menu::GameStatus::getInstance();
     EXPECT_EQ(progress->currentShipIdx(), 1) << "one menu entry more is done";
     EXPECT_TRUE(progress->isExtraStored("harbourMedal")) << "the token reached the saved game";
+    scene()->levelExit(Level::EXIT_MENU);
     ASSERT_TRUE(tickUntil([&] { return scene() == nullptr; }));
-    EXPECT_NE(std::dynamic_pointer_cast<app::demo::ShellDemoState>(application->currentGameState()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<app::demo::DemoRouteState>(application->currentGameState()), nullptr);
     EXPECT_EQ(LevelStatus::getInstance().previousLevel, "");
     EXPECT_FALSE(LevelStatus::getInstance().inventory->isInventoryInitialized());
     EXPECT_EQ(LevelStatus::getInstance().getEntityState("crate"), std::nullopt);
 
-    for (const std::string& message : errors.messages()) {
-        EXPECT_EQ(message, "library already loaded") << "only the parts of a scene played again";
-    }
+    ASSERT_TRUE(enterScene("harbour"));
+    EXPECT_TRUE(scene()->isFirstTime()) << "the place is entered afresh";
+    EXPECT_EQ(state(CRATE), "Closed");
+
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/HarbourDemoState.h"
-#include "app/demo/ShellDemoState.h"
+#include "app/demo/DemoRouteState.h"
+#include "orvanta/levels/Level.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/entities/EntitiesController.h"
@@ -24,7 +24,7 @@
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
 
-using app::demo::HarbourDemoState;
+using orvanta::levels::Level;
 using app::shell::Pelagrin;
 using com::kovra::view::ViewController;
 using orvanta::levels::entities::persistent::hero::BubbleController;
@@ -54,8 +54,8 @@ protected:
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HeroTouchScript"));
         auto states = Pelagrin::gameStateTypes();
-        states.enterState = com::kovra::core::stateFactory<app::demo::ShellDemoState>();
-        states.level = com::kovra::core::stateFactory<HarbourDemoState>();
+        const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
+        states.enterState = states.menuState = states.robotState = route;
         application = std::make_shared<Pelagrin>(states);
         host.stage().addChild(application);
     }
@@ -63,11 +63,11 @@ protected:
         if (const auto state = application->currentGameState()) state->dispose();
     }
 
-    std::shared_ptr<HarbourDemoState> scene() const {
-        return std::dynamic_pointer_cast<HarbourDemoState>(application->currentGameState());
+    std::shared_ptr<Level> scene() const {
+        return std::dynamic_pointer_cast<Level>(application->currentGameState());
     }
     std::string keeperState() const {
-        return scene()->controller()->entities().at(KEEPER)->getCurrentState();
+        return scene()->entitiesController()->entities().at(KEEPER)->getCurrentState();
     }
     // Where a stage point lands in a layer's space, the way the hero reads touches.
     static Point inLayer(int layerId, const Point& stagePoint) {
@@ -100,7 +100,7 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
         const bool playing = harbour != nullptr && harbour->isPlaying();
         // The script's fixed points still hit what they are meant for.
         if (frame == FLOOR_TAP) {
-            ASSERT_TRUE(playing) << "the flag button opened the harbour";
+            ASSERT_TRUE(playing) << "the program starts in the harbour";
             const double x = inLayer(ViewController::BACKGROUND_LAYER, touchAt(frame)).x;
             EXPECT_TRUE(x > KEEPER_LEFT && x < KEEPER_RIGHT) << "the floor tap lands at x " << x;
         }

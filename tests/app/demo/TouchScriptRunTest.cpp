@@ -47,8 +47,8 @@ protected:
     std::string errors;
 };
 
-// A script that opens the harbour from the title's flag button and walks the hero: the
-// same frames twice, and other frames than the script without the walk or without touches.
+// A script that walks the hero in the harbour, where the program starts: the same frames
+// twice, and other frames than a walk the other way or no touches at all.
 TEST_F(TouchScriptRunTest, TheSameScriptDrawsTheSameFramesAndItsTouchesCount) {
     const auto walk = fixtures_ / "harbour-walk.txt";
     ASSERT_EQ(run(walk, "walk0"), 0) << errors;
@@ -60,14 +60,14 @@ TEST_F(TouchScriptRunTest, TheSameScriptDrawsTheSameFramesAndItsTouchesCount) {
     ASSERT_EQ(run(fixtures_ / "harbour-open.txt", "open"), 0) << errors;
     const std::string open = lastFrame("open");
     ASSERT_FALSE(open.empty());
-    EXPECT_FALSE(frame == open) << "the tap on the floor moved the hero";
+    EXPECT_FALSE(frame == open) << "each tap walks the hero where it was made";
 
     const auto none = folder_ / "none.txt";
     std::ofstream(none) << "# no touches\n";
     ASSERT_EQ(run(none, "none"), 0) << errors;
     const std::string still = lastFrame("none");
     ASSERT_FALSE(still.empty());
-    EXPECT_FALSE(open == still) << "the button opened the harbour";
+    EXPECT_FALSE(open == still) << "the tap on the floor moved the hero";
 }
 
 TEST_F(TouchScriptRunTest, ABadScriptStopsTheProgramWithItsLineAndTheUsage) {

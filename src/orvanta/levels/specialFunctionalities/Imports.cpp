@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
+#include "orvanta/levels/specialFunctionalities/BasicLevel.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
@@ -11,6 +12,10 @@ namespace {
 std::map<std::string, Imports::EntityBehaviourFactory>& entityBehaviours() {
     // The game's own behaviours join here as they are written.
     static std::map<std::string, Imports::EntityBehaviourFactory> table;
+    return table;
+}
+std::map<std::string, Imports::LevelBehaviourFactory>& levelBehaviours() {
+    static std::map<std::string, Imports::LevelBehaviourFactory> table;
     return table;
 }
 }  // namespace
@@ -27,5 +32,17 @@ void Imports::registerEntityBehaviour(const std::string& qualifiedName, EntityBe
 }
 
 void Imports::unregisterEntityBehaviour(const std::string& qualifiedName) { entityBehaviours().erase(qualifiedName); }
+
+std::unique_ptr<BasicLevel> Imports::createLevelBehaviour(const std::string& qualifiedName) {
+    const auto found = levelBehaviours().find(qualifiedName);
+    if (found == levelBehaviours().end() || !found->second) return nullptr;
+    return found->second();
+}
+
+void Imports::registerLevelBehaviour(const std::string& qualifiedName, LevelBehaviourFactory factory) {
+    levelBehaviours()[qualifiedName] = std::move(factory);
+}
+
+void Imports::unregisterLevelBehaviour(const std::string& qualifiedName) { levelBehaviours().erase(qualifiedName); }
 
 }  // namespace orvanta::levels::specialFunctionalities

@@ -11,6 +11,7 @@ class EntityComposer;
 namespace orvanta::levels::specialFunctionalities {
 
 class BasicFunctionality;
+class BasicLevel;
 
 // The behaviours that level data can name, by their qualified class name
 // ("orvanta.levels.specialFunctionalities." + short name, compared exactly). Each
@@ -22,6 +23,8 @@ public:
     using EntityBehaviourFactory =
         std::function<std::unique_ptr<BasicFunctionality>(entities::components::EntityComposer*)>;
 
+    using LevelBehaviourFactory = std::function<std::unique_ptr<BasicLevel>()>;
+
     Imports() = delete;
 
     // The entity behaviour of that name built for the entity, or null for a name that
@@ -31,6 +34,11 @@ public:
     // Adds or replaces a row (tests add their own behaviours).
     static void registerEntityBehaviour(const std::string& qualifiedName, EntityBehaviourFactory factory);
     static void unregisterEntityBehaviour(const std::string& qualifiedName);
+
+    // The level behaviour of that name, or null for a name that no level behaviour has.
+    static std::unique_ptr<BasicLevel> createLevelBehaviour(const std::string& qualifiedName);
+    static void registerLevelBehaviour(const std::string& qualifiedName, LevelBehaviourFactory factory);
+    static void unregisterLevelBehaviour(const std::string& qualifiedName);
 };
 
 }  // namespace orvanta::levels::specialFunctionalities

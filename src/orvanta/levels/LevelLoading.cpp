@@ -1,0 +1,191 @@
+#include "orvanta/levels/LevelLoading.h"
+
+#include <utility>
+
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/core/CoreLoop.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/levels/ClockWait.h"
+#include "orvanta/levels/PartUtils.h"
+#include "platform/io/XmlDocument.h"
+
+namespace orvanta::levels {
+
+using com::kovra::bitmap::BitmapLibrary;
+using data::MainData;
+using data::entity::compostView::CompostViewsData;
+
+namespace {
+std::string afterLastSlash(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The clock's pace: the more place-wide animation files, the smaller each step.
+double advancePerStep(std::size_t files) {
+    if (files >= 11) return 0.15;
+    if (files >= 9) return 0.6;
+    if (files >= 7) return 0.75;
+    if (files >= 5) return 1.0;
+    if (files >= 3) return 1.5;
+    return 2.0;
+}
+
+const data::FilesData* filesOfLevel() {
+    return MainData::levelData != nullptr ? MainData::levelData->filesData().get() : nullptr;
+}
+}  // namespace
+
+LevelLoading::LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock)
+    : LevelLoading(std::move(id), firstTime, std::move(clock), com::kovra::core::CoreLoop::getInstance()) {}
+
+LevelLoading::LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock,
+                           com::kovra::core::CoreLoop& loop)
+    : hasCompleted(std::make_unique<platform::core::Signal<>>()),
+      firstTime_(firstTime),
+      clockWait_(std::move(clock)),
+      id_(std::move(id)),
+      loop_(&loop) {
+    const auto* files = filesOfLevel();
+    if (firstTime_ && files != nullptr && !files->animationsCommons.empty()) {
+        frameUpdate_ = advancePerStep(files->animationsCommons.size());
+    }
+}
+
+void LevelLoading::init() {
+    if (hasCompleted == nullptr) return;
+    if (firstTime_) {
+        if (clockWait_ != nullptr && clockWait_->hasMoved) clockWait_->hasMoved->add(this, &LevelLoading::onChangeLoad);
+        loop_->addObject(std::static_pointer_cast<LevelLoading>(shared_from_this()));
+        registered_ = true;
+    }
+    onLoad1();
+}
+
+void LevelLoading::endStep(void (LevelLoading::*next)()) {
+    if (hasCompleted == nullptr) return;
+    if (!firstTime_) {
+        (this->*next)();
+        return;
+    }
+    // A clock that is gone still lets the loading go on: the move is counted here.
+    if (clockWait_ != nullptr && clockWait_->hasMoved) {
+        clockWait_->frameUpdate(frameUpdate_);
+    } else {
+        onChangeLoad();
+    }
+}
+
+void LevelLoading::onLoad1() {
+    const auto& level = MainData::levelData;
+    auto& bitmaps = BitmapLibrary::getInstance();
+    if (level != nullptr) {
+        bitmaps.addStateAnimations(level->bitmapAnimations, -1);
+        if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
+            const PartsList list = PartUtils::getParts(level->path + files->parts);
+            bitmaps.addStateParts(list.frame, -1);
+            bitmaps.addStateAnimations(list.animated, -1);
+            // Rasterised: the library is of no further use, and a return to the scene
+            // loads it afresh.
+            if (!files->partsAssets.empty()) {
+                com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(id_ + "_" +
+                                                                                   afterLastSlash(files->partsAssets));
+            }
+        }
+    }
+    endStep(&LevelLoading::onLoad2);
+}
+
+void LevelLoading::onLoad2() {
+    const auto& level = MainData::levelData;
+    const auto* files = filesOfLevel();
+    if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
+        const PartsList list = PartUtils::getParts(level->path + files->partsCommons);
+        auto& bitmaps = BitmapLibrary::getInstance();
+        bitmaps.addLevelParts(list.frame, -1);
+        bitmaps.addLevelAnimations(list.animated, -1);
+        if (!files->partsCAssets.empty()) {
+            com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById("commons_" +
+                                                                               afterLastSlash(files->partsCAssets));
+        }
+    }
+    endStep(&LevelLoading::onLoad3);
+}
+
+void LevelLoading::onLoad3() {
+    const auto& level = MainData::levelData;
+    const auto* files = filesOfLevel();
+    if (level != nullptr && files != nullptr && !files->animations.empty()) {
+        if (const auto document = MainData::loadXml(level->path + files->animations)) {
+            CompostViewsData::getInstance().addStateAnimations(document->root());
+        }
+    }
+    endStep(&LevelLoading::onLoad4);
+}
+
+void LevelLoading::onLoad4() {
+    if (hasCompleted == nullptr) return;
+    const auto& level = MainData::levelData;
+    const auto* files = filesOfLevel();
+    if (firstTime_ && level != nullptr && files != nullptr &&
+        j_ < static_cast<int>(files->animationsCommons.size())) {
+        const std::string& file = files->animationsCommons[static_cast<std::size_t>(j_)];
+        if (const auto document = MainData::loadXml(level->path + file)) {
+            CompostViewsData::getInstance().addLevelAnimations(document->root());
+        }
+        ++j_;
+        endStep(&LevelLoading::onLoad4);
+        return;
+    }
+    if (completed_) return;
+    completed_ = true;
+    // Its listener disposes this loader: the signal must outlive its own dispatch.
+    const std::unique_ptr<platform::core::Signal<>> completed = std::move(hasCompleted);
+    completed->dispatch();
+}
+
+void LevelLoading::onChangeLoad() {
+    if (current_ == 2) {
+        hasToLoad3_ = true;
+    } else if (current_ == 1) {
+        hasToLoad2_ = true;
+    } else if (current_ >= 3) {
+        hasToLoad4_ = true;
+    }
+    ++current_;
+}
+
+void LevelLoading::update() {
+    if (hasCompleted == nullptr) return;
+    if (hasToLoad2_ || hasToLoad3_ || hasToLoad4_) ++delay_;
+    if (delay_ <= 1) return;
+    delay_ = 0;
+    if (hasToLoad2_) {
+        hasToLoad2_ = false;
+        onLoad2();
+    } else if (hasToLoad3_) {
+        hasToLoad3_ = false;
+        onLoad3();
+    } else if (hasToLoad4_) {
+        hasToLoad4_ = false;
+        onLoad4();
+    }
+}
+
+void LevelLoading::dispose() {
+    if (registered_) {
+        registered_ = false;
+        loop_->removeObject(this);
+    }
+    if (clockWait_ != nullptr && clockWait_->hasMoved) clockWait_->hasMoved->remove(this, &LevelLoading::onChangeLoad);
+    if (hasCompleted) hasCompleted->removeAll();
+    hasCompleted.reset();
+    clockWait_ = nullptr;
+    GameComponent::dispose();
+}
+
+}  // namespace orvanta::levels

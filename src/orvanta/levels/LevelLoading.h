@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "com/kovra/core/GameComponent.h"
+#include "platform/core/Signal.h"
+
+namespace com::kovra::core {
+class CoreLoop;
+}
+
+namespace orvanta::levels {
+
+class ClockWait;
+
+// Makes a scene's material once its libraries are in: its own parts and animations,
+// the place's parts, its composite animations, then the place's composite animation
+// files one by one. On the first scene of a place a step runs every second frame and the
+// clock moves after each; on a later scene everything is made inside init().
+class LevelLoading : public com::kovra::core::GameComponent {
+public:
+    LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock);
+    // On a loop of the caller's (tests).
+    LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock, com::kovra::core::CoreLoop& loop);
+
+    // Subscribe to hasCompleted first: on a later scene it fires before init returns.
+    void init();
+    // Leaves the frame loop and drops the clock and the signal; safe from a listener of
+    // hasCompleted, inside the loader's own update.
+    void dispose() override;
+
+    // How far the clock moves per step.
+    double frameUpdate() const { return frameUpdate_; }
+
+    // Once, when every step is done. Null once disposed.
+    std::unique_ptr<platform::core::Signal<>> hasCompleted;
+
+protected:
+    void update() override;
+
+private:
+    void onChangeLoad();
+    void onLoad1();
+    void onLoad2();
+    void onLoad3();
+    void onLoad4();
+    // The end of every step: the clock moves (first scene) or the next step follows.
+    void endStep(void (LevelLoading::*next)());
+
+    bool firstTime_;
+    std::shared_ptr<ClockWait> clockWait_;
+    bool hasToLoad2_ = false;
+    bool hasToLoad3_ = false;
+    bool hasToLoad4_ = false;
+    int current_ = 1;
+    int delay_ = 0;
+    int j_ = 0;
+    std::string id_;
+    double frameUpdate_ = 4;
+    com::kovra::core::CoreLoop* loop_;
+    bool registered_ = false;
+    bool completed_ = false;
+};
+
+}  // namespace orvanta::levels

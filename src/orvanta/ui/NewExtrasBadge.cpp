@@ -1,0 +1,41 @@
+#include "orvanta/ui/NewExtrasBadge.h"
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/utils/MCUtils.h"
+#include "orvanta/menu/GameStatus.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+
+namespace orvanta::ui {
+
+namespace {
+constexpr const char* BADGE = "Icon_NewExtras";
+}
+
+std::shared_ptr<platform::display::MovieClip> NewExtrasBadge::attach(platform::display::DisplayObject* view,
+                                                                     const Placement& place) {
+    if (!menu::GameStatus::getInstance()->hasNewExtras) return nullptr;
+    auto* container = view != nullptr ? view->asContainer() : nullptr;
+    if (container == nullptr) {
+        com::kovra::errors::throwError("new extras badge needs a button view that holds children");
+        return nullptr;
+    }
+    // A missing asset is reported by the registry.
+    auto badge = com::kovra::loader::AssetsLibrary::getInstance().getAsset(BADGE);
+    if (badge == nullptr) return nullptr;
+    container->addChild(badge);
+    place(*view, *badge);
+    com::kovra::utils::MCUtils::recursivePlay(badge);
+    return badge;
+}
+
+void NewExtrasBadge::detach(const std::shared_ptr<platform::display::MovieClip>& badge,
+                            platform::display::DisplayObject* view) {
+    if (badge == nullptr) return;
+    com::kovra::utils::MCUtils::recursiveStop(badge);
+    // The registry hands out one badge object: a newer button may have taken it since.
+    if (view != nullptr && badge->parent() == view->asContainer()) view->asContainer()->removeChild(badge.get());
+}
+
+}  // namespace orvanta::ui
