@@ -240,8 +240,12 @@ void Level::clearLevel() {
     toAnotherStateSameLevel_ = false;
     clearExtraClass();
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    TopPanel::getInstance()->dispose();
-    RightPanel::getInstance()->dispose();
+    // The panels were set up with the place's inventory; a place left before that has
+    // nothing in them (and a panel not made yet would be made, for nothing).
+    if (LevelStatus::getInstance().inventory->isInventoryInitialized()) {
+        TopPanel::getInstance()->dispose();
+        RightPanel::getInstance()->dispose();
+    }
     if (hero_ != nullptr) hero_->stop();
     LevelStatus::getInstance().clear();
     MainData::inventoryData = nullptr;
