@@ -1,0 +1,201 @@
+// The demo's first scene ("harbour") at the phone-x size (2436x1125, its zoom from the
+// device's model), from its files to the first playable frame on the headless host,
+// through the real loaders, the rasteriser and the renderer: how long the level takes to
+// become playable, in wall time and in frames of the waiting clock, the longest single
+// frame while it loads, the process's peak memory, and then one steady frame of the
+// level (update and render) while the hero walks, against the 16.7 ms of a frame.
+//
+// The program's common start-up (the shell, the common parts, the resources library)
+// runs first, as the program runs it, and is timed apart.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/demo/DemoRouteState.h"
+#include "app/shell/DeviceProfile.h"
+#include "app/shell/Pelagrin.h"
+#include "orvanta/levels/ClockWait.h"
+#include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using orvanta::levels::Level;
+
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+constexpr int MAX_START_UP_FRAMES = 600;
+constexpr int MAX_LOADING_FRAMES = 600;
+constexpr int WARM_UP_FRAMES = 60;
+constexpr int MEASURED_FRAMES = 400;
+// Two points of the harbour's floor with no entity's collider between them.
+constexpr int WALK_LEFT = 960;
+constexpr int WALK_RIGHT = 1170;
+
+double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// The process's peak resident size so far, in MB; -1 when the system does not say.
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        try {
+            return std::stod(line.substr(6)) / 1024.0;
+        } catch (...) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+const app::shell::DeviceProfile& phoneX() {
+    const app::shell::DeviceProfile* profile = app::shell::DeviceProfile::find("phone-x");
+    return profile != nullptr ? *profile : app::shell::DeviceProfile::defaultProfile();
+}
+
+// The device facts the program sets from --device phone-x.
+platform::host::HostSettings deviceSettings() {
+    const app::shell::DeviceProfile& profile = phoneX();
+    platform::core::DeviceInfo::Facts device;
+    device.screenWidth = profile.width;
+    device.screenHeight = profile.height;
+    device.osDescription = profile.osDescription;
+    device.preferredLanguages = {"en"};
+    device.defaultLocale = "en_US";
+    device.versionNumber = "1.0";
+    platform::core::DeviceInfo::set(device);
+    platform::host::HostSettings settings;
+    settings.width = profile.width;
+    settings.height = profile.height;
+    return settings;
+}
+
+}  // namespace
+
+int main() {
+    int reports = 0;
+    std::string firstReport;
+    platform::core::ErrorHook::setSink([&](const std::string& message) {
+        if (reports++ == 0) firstReport = message;
+    });
+
+    const std::filesystem::path storage =
+        std::filesystem::temp_directory_path() / ("pelagrin-bench-level-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(storage);
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    platform::io::AppFolders::setStorageFolder(storage);
+
+    // The level's start is the moment the shell builds it.
+    std::optional<Clock::time_point> levelStart;
+    auto states = app::shell::Pelagrin::gameStateTypes();
+    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
+    states.enterState = states.menuState = states.robotState = route;
+    states.level = [&levelStart, build = states.level](const std::string& name) {
+        if (!levelStart) levelStart = Clock::now();
+        return build(name);
+    };
+
+    platform::host::HeadlessHost host(deviceSettings());
+    const auto startUpBegin = Clock::now();
+    const auto application = std::make_shared<app::shell::Pelagrin>(states);
+    host.stage().addChild(application);
+    const auto level = [&] { return std::dynamic_pointer_cast<Level>(application->currentGameState()); };
+
+    // The common start-up, up to the frame that builds the level.
+    int startUpFrames = 0;
+    while (!levelStart && startUpFrames < MAX_START_UP_FRAMES) {
+        host.tick();
+        ++startUpFrames;
+    }
+    if (!levelStart || level() == nullptr) {
+        std::fprintf(stderr, "bench_level: the level did not start (%d reports: %s)\n", reports, firstReport.c_str());
+        return 1;
+    }
+    // The frame that finished the start-up built the level: what came before the level's
+    // start is the start-up's, the rest is the level's first loading frame.
+    const double startUpMs = milliseconds(*levelStart - startUpBegin);
+    double longestLoadingMs = milliseconds(Clock::now() - *levelStart);
+    int loadingFrames = 1;
+    int clockFramesSeen = 0;
+    int lastClockFrame = -1;
+    const auto noteClock = [&] {
+        const auto scene = level();
+        if (scene == nullptr || scene->clockWait() == nullptr) return;
+        const int shown = scene->clockWait()->shownFrame();
+        if (shown != lastClockFrame) ++clockFramesSeen;
+        lastClockFrame = shown;
+    };
+    noteClock();
+    while (!(level() != nullptr && level()->isPlaying()) && loadingFrames < MAX_LOADING_FRAMES) {
+        const auto begin = Clock::now();
+        host.tick();
+        longestLoadingMs = std::max(longestLoadingMs, milliseconds(Clock::now() - begin));
+        ++loadingFrames;
+        noteClock();
+    }
+    const double loadMs = milliseconds(Clock::now() - *levelStart);
+    const auto scene = level();
+    if (scene == nullptr || !scene->isPlaying() || scene->hero() == nullptr) {
+        std::fprintf(stderr, "bench_level: the level did not become playable (%d reports: %s)\n", reports,
+                     firstReport.c_str());
+        return 1;
+    }
+
+    // The hero walks to and fro on the floor; frames that set out or arrive are not
+    // steady frames of walking and are not measured.
+    const auto& hero = scene->hero();
+    bool toRight = true;
+    const auto walkOn = [&] {
+        if (hero->isWalking()) return;
+        hero->setNewPosition(toRight ? WALK_RIGHT : WALK_LEFT);
+        hero->changeState(hero->walkState());
+        toRight = !toRight;
+    };
+    hero->teleport(0, WALK_LEFT, 1);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        walkOn();
+        host.tick();
+    }
+    double walkingMs = 0;
+    int walkingFrames = 0;
+    for (int i = 0; i < MEASURED_FRAMES; ++i) {
+        walkOn();
+        const bool walking = hero->isWalking();
+        const auto begin = Clock::now();
+        host.tick();
+        const double frameMs = milliseconds(Clock::now() - begin);
+        if (walking && hero->isWalking()) {
+            walkingMs += frameMs;
+            ++walkingFrames;
+        }
+    }
+
+    std::printf("start-up time: %.1f ms (%d frames, the last shared with the level)\n", startUpMs, startUpFrames);
+    std::printf("load time: %.1f ms\n", loadMs);
+    std::printf("frames to playable: %d (clock pictures shown: %d)\n", loadingFrames, clockFramesSeen);
+    std::printf("longest loading frame: %.1f ms\n", longestLoadingMs);
+    std::printf("peak RSS: %.1f MB\n", peakResidentMegabytes());
+    std::printf("level frame budget fraction: %.4f (walking frames: %d, reports: %d)\n",
+                walkingFrames > 0 ? walkingMs / walkingFrames / FRAME_BUDGET_MS : 0.0, walkingFrames, reports);
+    if (reports > 0) std::fprintf(stderr, "bench_level: first report: %s\n", firstReport.c_str());
+
+    if (const auto state = application->currentGameState()) state->dispose();
+    std::error_code ignored;
+    std::filesystem::remove_all(storage, ignored);
+    return 0;
+}
