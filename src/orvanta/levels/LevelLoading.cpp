@@ -1,5 +1,7 @@
 #include "orvanta/levels/LevelLoading.h"
 
+#include <chrono>
+#include <functional>
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
@@ -82,22 +84,28 @@ void LevelLoading::endStep(void (LevelLoading::*next)()) {
 
 void LevelLoading::onLoad1() {
     const auto& level = MainData::levelData;
-    auto& bitmaps = BitmapLibrary::getInstance();
     if (level != nullptr) {
-        bitmaps.addStateAnimations(level->bitmapAnimations, -1);
+        for (const std::string& name : level->bitmapAnimations) {
+            queueRasterising([name] { BitmapLibrary::getInstance().addStateAnimations({name}, -1); });
+        }
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
             const PartsList list = PartUtils::getParts(level->path + files->parts);
-            bitmaps.addStateParts(list.frame, -1);
-            bitmaps.addStateAnimations(list.animated, -1);
+            for (const std::string& name : list.frame) {
+                queueRasterising([name] { BitmapLibrary::getInstance().addStateParts({name}, -1); });
+            }
+            for (const std::string& name : list.animated) {
+                queueRasterising([name] { BitmapLibrary::getInstance().addStateAnimations({name}, -1); });
+            }
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
             if (!files->partsAssets.empty()) {
-                com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(id_ + "_" +
-                                                                                   afterLastSlash(files->partsAssets));
+                queueRasterising([library = id_ + "_" + afterLastSlash(files->partsAssets)] {
+                    com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(library);
+                });
             }
         }
     }
-    endStep(&LevelLoading::onLoad2);
+    rasteriseThen(&LevelLoading::onLoad2);
 }
 
 void LevelLoading::onLoad2() {
@@ -105,15 +113,47 @@ void LevelLoading::onLoad2() {
     const auto* files = filesOfLevel();
     if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
         const PartsList list = PartUtils::getParts(level->path + files->partsCommons);
-        auto& bitmaps = BitmapLibrary::getInstance();
-        bitmaps.addLevelParts(list.frame, -1);
-        bitmaps.addLevelAnimations(list.animated, -1);
+        for (const std::string& name : list.frame) {
+            queueRasterising([name] { BitmapLibrary::getInstance().addLevelParts({name}, -1); });
+        }
+        for (const std::string& name : list.animated) {
+            queueRasterising([name] { BitmapLibrary::getInstance().addLevelAnimations({name}, -1); });
+        }
         if (!files->partsCAssets.empty()) {
-            com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById("commons_" +
-                                                                               afterLastSlash(files->partsCAssets));
+            queueRasterising([library = "commons_" + afterLastSlash(files->partsCAssets)] {
+                com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(library);
+            });
         }
     }
-    endStep(&LevelLoading::onLoad3);
+    rasteriseThen(&LevelLoading::onLoad3);
+}
+
+void LevelLoading::queueRasterising(std::function<void()> job) { rasterising_.push_back(std::move(job)); }
+
+void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
+    if (hasCompleted == nullptr) return;
+    // A later scene has no clock to keep moving: it makes everything at once. A first
+    // scene's steps keep their frames; the images are made in the frames between.
+    if (!firstTime_) rasteriseAll();
+    endStep(next);
+}
+
+void LevelLoading::rasteriseAll() {
+    while (!rasterising_.empty()) rasteriseOne();
+}
+
+void LevelLoading::rasteriseOne() {
+    const std::function<void()> job = std::move(rasterising_.front());
+    rasterising_.pop_front();
+    job();
+}
+
+void LevelLoading::rasteriseWithinFrameBudget() {
+    if (rasterising_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        rasteriseOne();
+    } while (!rasterising_.empty() && std::chrono::steady_clock::now() - start < RASTERISING_BUDGET);
 }
 
 void LevelLoading::onLoad3() {
@@ -142,6 +182,9 @@ void LevelLoading::onLoad4() {
         return;
     }
     if (completed_) return;
+    // Whatever the frames between the steps left is made now: the scene needs it all.
+    rasteriseAll();
+    if (hasCompleted == nullptr) return;
     completed_ = true;
     // Its listener disposes this loader: the signal must outlive its own dispatch.
     const std::unique_ptr<platform::core::Signal<>> completed = std::move(hasCompleted);
@@ -161,6 +204,9 @@ void LevelLoading::onChangeLoad() {
 
 void LevelLoading::update() {
     if (hasCompleted == nullptr) return;
+    // A share of the images each frame: a whole step's rasterising in one frame would
+    // hold the clock still for many frames' time.
+    rasteriseWithinFrameBudget();
     if (hasToLoad2_ || hasToLoad3_ || hasToLoad4_) ++delay_;
     if (delay_ <= 1) return;
     delay_ = 0;
@@ -184,6 +230,7 @@ void LevelLoading::dispose() {
     if (clockWait_ != nullptr && clockWait_->hasMoved) clockWait_->hasMoved->remove(this, &LevelLoading::onChangeLoad);
     if (hasCompleted) hasCompleted->removeAll();
     hasCompleted.reset();
+    rasterising_.clear();
     clockWait_ = nullptr;
     GameComponent::dispose();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +20,9 @@ class ClockWait;
 // Makes a scene's material once its libraries are in: its own parts and animations,
 // the place's parts, its composite animations, then the place's composite animation
 // files one by one. On the first scene of a place a step runs every second frame and the
-// clock moves after each; on a later scene everything is made inside init().
+// clock moves after each, and the parts and animations are rasterised in the frames
+// between; on a
+// later scene everything is made inside init().
 class LevelLoading : public com::kovra::core::GameComponent {
 public:
     LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock);
@@ -47,6 +52,18 @@ private:
     void onLoad4();
     // The end of every step: the clock moves (first scene) or the next step follows.
     void endStep(void (LevelLoading::*next)());
+    // A step's rasterising, as queued jobs (an image set, a library's release): on the
+    // first scene of a place they are made in the frames that follow, a share within a
+    // budget each frame, and whatever is left before the loading completes; on a later
+    // scene at once.
+    void queueRasterising(std::function<void()> job);
+    void rasteriseThen(void (LevelLoading::*next)());
+    void rasteriseAll();
+    void rasteriseOne();
+    void rasteriseWithinFrameBudget();
+
+    // Leaves the frame its drawing and the game's own work.
+    static constexpr std::chrono::milliseconds RASTERISING_BUDGET{6};
 
     bool firstTime_;
     std::shared_ptr<ClockWait> clockWait_;
@@ -61,6 +78,7 @@ private:
     com::kovra::core::CoreLoop* loop_;
     bool registered_ = false;
     bool completed_ = false;
+    std::deque<std::function<void()>> rasterising_;
 };
 
 }  // namespace orvanta::levels

@@ -1,9 +1,12 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/IUpdatable.h"
 #include "orvanta/data/LevelData.h"
@@ -44,10 +47,12 @@ protected:
     ~LevelLoadingTest() override { MainData::levelData = nullptr; }
 
     // Frames counted from the first after init until hasCompleted; -1 when it never came.
-    int framesToComplete(const std::shared_ptr<LevelLoading>& loading, int limit = 60) {
+    int framesToComplete(const std::shared_ptr<LevelLoading>& loading, int limit = 60,
+                         const std::function<void()>& afterInit = {}) {
         bool done = false;
-        loading->hasCompleted->add(token, [&done] { done = true; });
+        loading->hasCompleted->add(platform::core::ListenerKey::make(), [&done] { done = true; });
         loading->init();
+        if (afterInit) afterInit();
         if (done) return 0;
         for (int frame = 1; frame <= limit; ++frame) {
             tick();
@@ -97,6 +102,39 @@ TEST_F(LevelLoadingTest, ALaterSceneIsMadeInsideInitAndAMissingClockNeverStallsA
     EXPECT_EQ(framesToComplete(std::make_shared<LevelLoading>("scene", true, clock, loop)), 14);
     // And with no clock at all.
     EXPECT_EQ(framesToComplete(std::make_shared<LevelLoading>("scene", true, nullptr, loop)), 14);
+}
+
+TEST_F(LevelLoadingTest, AFirstSceneRasterisesInTheFramesAfterInitAndKeepsItsPace) {
+    const std::vector<std::string> names{"staged_a_bmp", "staged_b_bmp", "staged_c_bmp"};
+    std::vector<platform::library::LibraryWriter::Symbol> symbols;
+    for (const std::string& name : names) symbols.push_back(test_library::symbol(name, 3, {test_library::frameMarker(3)}));
+    ASSERT_TRUE(test_library::loadPermanent("staged-rasterising", symbols));
+    auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
+    const auto made = [&] {
+        int count = 0;
+        for (const std::string& name : names) count += bitmaps.hasAnimation(name) ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        bool firstTime;
+        int madeInInit;
+        int completionFrame;
+    };
+    // The frame that brought the libraries in makes nothing more; the steps keep the
+    // frames a scene without images takes.
+    for (const Case& c : std::vector<Case>{{true, 0, 14}, {false, 3, 0}}) {
+        useScene(4);
+        MainData::levelData->bitmapAnimations = names;
+        auto loading = std::make_shared<LevelLoading>("scene", c.firstTime, nullptr, loop);
+        int madeInInit = -1;
+        loading->hasCompleted->add(token, [&] { EXPECT_EQ(made(), 3) << "made before the scene starts"; });
+        const int frames = framesToComplete(loading, 60, [&] { madeInInit = made(); });
+        EXPECT_EQ(madeInInit, c.madeInInit) << "first time " << c.firstTime;
+        EXPECT_EQ(frames, c.completionFrame) << "first time " << c.firstTime;
+        EXPECT_EQ(made(), 3);
+        loading->dispose();
+        bitmaps.clearAllStateAnimations();
+    }
 }
 
 TEST_F(LevelLoadingTest, ALoaderDisposedByItsOwnCompletionOrBeforeItEndsCallsNothingMore) {
