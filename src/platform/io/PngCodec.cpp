@@ -151,16 +151,22 @@ std::optional<PixelBuffer> PngCodec::decode(std::span<const std::uint8_t> bytes)
         core::ErrorHook::report("PNG: unsupported pixel layout");
         return std::nullopt;
     }
-    std::vector<std::uint8_t> rgba(rowBytes * height);
+    // The rows are read straight into the image's own pixels and converted where they
+    // lie (each pixel's four bytes are read before its word is written): a large image
+    // costs one buffer, not two.
+    PixelBuffer image(static_cast<int>(width), static_cast<int>(height));
+    auto* const bytesOfImage = reinterpret_cast<std::uint8_t*>(image.pixels.data());
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + y * rowBytes;
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytesOfImage + y * rowBytes;
     if (!readRows(png, info, rows.data())) {
         core::ErrorHook::report(std::string("PNG: bad image data: ") + io.message);
         return std::nullopt;
     }
-
-    PixelBuffer image(static_cast<int>(width), static_cast<int>(height));
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = fromRgba(&rgba[i * 4]);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        std::uint8_t rgba[4];
+        std::memcpy(rgba, bytesOfImage + i * 4, sizeof rgba);
+        image.pixels[i] = fromRgba(rgba);
+    }
     return image;
 }
 
