@@ -45,11 +45,12 @@ struct Holdings {
     std::size_t sounds = 0;
     int displayObjects = 0;
     int entitiesOut = 0;
+    int spritesOut = 0;
     bool operator==(const Holdings&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Holdings& h) {
     return out << "{libraries " << h.libraries << ", sounds " << h.sounds << ", display objects " << h.displayObjects
-               << ", entities out " << h.entitiesOut << "}";
+               << ", entities out " << h.entitiesOut << ", sprites out " << h.spritesOut << "}";
 }
 
 int countTree(const platform::display::DisplayObject& object) {
@@ -130,7 +131,8 @@ protected:
     }
     Holdings holdings() {
         return {AssetsLibrary::getInstance().libraryIds().size(), com::kovra::sound::SoundManager::getInstance().numSounds(),
-                countTree(host.stage()), com::kovra::memory::ObjectPools::EntityPool.usedCount()};
+                countTree(host.stage()), com::kovra::memory::ObjectPools::EntityPool.usedCount(),
+                com::kovra::memory::ObjectPools::SpritePool.usedCount()};
     }
 
     platform::core::ErrorCapture errors;
