@@ -101,6 +101,13 @@ void AssetsLibrary::disposeNonPermanent() {
     librariesLoaded_.clear();
 }
 
+std::vector<std::string> AssetsLibrary::libraryIds() const {
+    std::vector<std::string> ids;
+    ids.reserve(libraryById_.size());
+    for (const auto& entry : libraryById_) ids.push_back(entry.first);
+    return ids;
+}
+
 void AssetsLibrary::disposeLibraryById(const std::string& id) {
     disposeLibrary(id);
     const auto found = std::find(librariesLoaded_.begin(), librariesLoaded_.end(), id);

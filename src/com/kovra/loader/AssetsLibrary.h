@@ -65,6 +65,8 @@ public:
     // The asset names of one library; null while it loads or when it is not registered.
     std::shared_ptr<const std::vector<std::string>> getAllAssetsFromLibrary(const std::string& libId) const;
     bool hasAsset(const std::string& assetId) const;
+    // The ids of every registered library, loaded or loading, in id order.
+    std::vector<std::string> libraryIds() const;
     // Releases every per-state library; permanent ones stay.
     void disposeNonPermanent();
     // Releases one library. One that is not per state is reported as " missing library "

@@ -90,6 +90,9 @@ void SoundManager::disposeSoundById(const std::string& id) {
     if (const auto entry = soundsDict_.find(id); entry != soundsDict_.end() && entry->second == sound) {
         soundsDict_.erase(entry);
     }
+    // A disposed sound is never played again; kept in the list, every set a place
+    // registers and disposes would stay alive for the rest of the run.
+    std::erase(sounds_, sound);
 }
 
 void SoundManager::volume(const std::string& id, double value) {

@@ -43,6 +43,9 @@ public:
     void stopAll();
     void generalVolume(double value);
     bool mute() const { return mute_; }
+    // The sounds the registry holds: those registered by id, and any it still pauses,
+    // resumes and stops with them.
+    std::size_t numSounds() const { return sounds_.size(); }
     void mute(bool value);
 
     // "file://" + application folder + "/sounds/fx/" or "/sounds/fx2/" + id + ".mp3".

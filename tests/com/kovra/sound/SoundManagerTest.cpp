@@ -213,11 +213,29 @@ TEST_F(SoundManagerTest, ADisposedIdIsForgottenAndMayBeRegisteredAgain) {
     sounds->loadSound("tone", 1);
     EXPECT_TRUE(errors_.empty());
 
-    // Only a master volume change still reaches the disposed sound; it stays silent.
+    // The registry's operations on all sounds no longer reach the disposed one.
     sounds->resumeAll();
     sounds->generalVolume(0.5);
     EXPECT_FALSE(disposed->isPlaying());
     EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+// A place's sets are registered on the way in and disposed on the way out, visit after
+// visit: the registry must let go of what it disposed.
+TEST_F(SoundManagerTest, ADisposedSoundIsLetGoAndRepeatedVisitsHoldNoMore) {
+    const auto sounds = registry();
+    sounds->loadSound("long", 1);
+    for (int visit = 0; visit < 3; ++visit) {
+        sounds->loadSound("tone", 1);
+        host_.tick();
+        EXPECT_EQ(sounds->numSounds(), 2u);
+        const std::weak_ptr<com::kovra::sound::SoundBasic> disposed = sounds->getSoundById("tone");
+        sounds->disposeSoundById("tone");
+        host_.tick();
+        EXPECT_EQ(sounds->numSounds(), 1u) << "visit " << visit + 1;
+        EXPECT_TRUE(disposed.expired()) << "visit " << visit + 1;
+    }
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(SoundManagerTest, ASoundDisposedWhileItsLoadRunsNeverPlays) {
