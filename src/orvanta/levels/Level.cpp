@@ -73,24 +73,30 @@ void Level::init() {
     }
     // The libraries may come in after this level was left: the callback then reaches
     // nothing.
-    bool loadedAtOnce = false;
-    bool inInit = true;
+    // A group of libraries that are all in already calls back inside the constructor, an
+    // other one at a later tick, when this call has long returned: what the callback
+    // shares with it lives on the heap.
+    struct Start {
+        bool inInit = true;
+        bool loadedAtOnce = false;
+    };
+    const auto start = std::make_shared<Start>();
     CommonLevelAssetsLoading(
-        [this, &loadedAtOnce, &inInit, alive = std::weak_ptr<bool>(alive_)] {
+        [this, start, alive = std::weak_ptr<bool>(alive_)] {
             if (alive.expired()) return;
-            if (inInit) {
-                loadedAtOnce = true;
+            if (start->inInit) {
+                start->loadedAtOnce = true;
                 return;
             }
             onAssetsLoaded();
         },
         id_);
-    inInit = false;
+    start->inInit = false;
     if (MainData::levelData == nullptr || MainData::levelData->filesData() == nullptr) {
         abandon("scene " + id_ + " has no readable level file");
         return;
     }
-    if (loadedAtOnce) onAssetsLoaded();
+    if (start->loadedAtOnce) onAssetsLoaded();
 }
 
 void Level::onAssetsLoaded() {
