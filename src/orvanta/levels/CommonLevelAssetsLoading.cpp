@@ -12,6 +12,7 @@
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/EventQueue.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
@@ -57,6 +58,12 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     level->soundsData = MainData::loadSoundsData(level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 
+    if (items.empty()) {
+        // A group of no libraries would never call back and the scene would wait for
+        // ever: the scene goes on at the next tick, as after a load.
+        platform::core::EventQueue::main().post(std::move(callBack));
+        return;
+    }
     com::kovra::loader::GroupLoading(items, std::move(callBack), stateId, true);
 }
 
