@@ -9,6 +9,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/EventQueue.h"
+#include "platform/media/EngineFixture.h"
 #include "platform/media/PcmPatterns.h"
 #include "platform/media/SoundChannel.h"
 
@@ -26,26 +27,15 @@ namespace {
 // An engine on a virtual clock, stepped the way the headless host steps it: at the start
 // of a tick completions become queued tasks and due tasks run, after it the clock moves
 // and the audio due is rendered into `captured`.
-class AudioEngineTest : public ::testing::Test {
+class AudioEngineTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Clock::set(0);
-        EventQueue::main().clear();
-        engine.captureInto(&captured);
-    }
-    void TearDown() override { EventQueue::main().clear(); }
-
     void tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            engine.deliverCompletions();
-            EventQueue::main().deliverDue();
+            deliver();
             Clock::advance(16);
             engine.advanceTo(Clock::getTimer());
         }
     }
-
-    AudioEngine engine;
-    std::vector<float> captured;
 };
 
 TEST_F(AudioEngineTest, TheClockRendersExactlyTheFramesDueWithoutDrift) {

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/EventQueue.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/EngineFixture.h"
 #include "platform/media/PcmPatterns.h"
 
 using platform::core::Clock;
@@ -21,26 +22,13 @@ using namespace platform::media::testing;
 
 namespace {
 
-class SoundChannelTest : public ::testing::Test {
+class SoundChannelTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Clock::set(0);
-        EventQueue::main().clear();
-        engine.captureInto(&captured);
-    }
-    void TearDown() override { EventQueue::main().clear(); }
-
     void renderMilliseconds(std::int64_t milliseconds) {
         now += milliseconds;
         engine.advanceTo(now);
     }
-    void deliver() {
-        engine.deliverCompletions();
-        EventQueue::main().deliverDue();
-    }
 
-    AudioEngine engine;
-    std::vector<float> captured;
     std::int64_t now = 0;
 };
 
