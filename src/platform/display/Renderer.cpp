@@ -14,6 +14,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/PolygonFill.h"
 #include "platform/display/Stage.h"
 
 namespace platform::display {
@@ -83,33 +84,6 @@ bool toPixmanTransform(const Matrix& m, pixman_transform_t& out) {
     out.matrix[1][1] = pixman_double_to_fixed(m.d);
     out.matrix[1][2] = pixman_double_to_fixed(m.ty);
     return true;
-}
-
-// Keeps the part of a convex polygon inside a box (Sutherland-Hodgman, one side at a time).
-void clipPolygon(std::vector<Point>& polygon, std::vector<Point>& scratch, const Box& box) {
-    auto clipSide = [&](auto inside, auto cross) {
-        scratch.clear();
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const Point& p = polygon[i];
-            const Point& q = polygon[(i + 1) % polygon.size()];
-            const bool pIn = inside(p);
-            const bool qIn = inside(q);
-            if (pIn) scratch.push_back(p);
-            if (pIn != qIn) scratch.push_back(cross(p, q));
-        }
-        polygon.swap(scratch);
-    };
-    auto atX = [](double x) {
-        return [x](const Point& p, const Point& q) { return Point(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
-    };
-    auto atY = [](double y) {
-        return [y](const Point& p, const Point& q) { return Point(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
-    };
-    const double x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
-    clipSide([x0](const Point& p) { return p.x >= x0; }, atX(x0));
-    clipSide([x1](const Point& p) { return p.x <= x1; }, atX(x1));
-    clipSide([y0](const Point& p) { return p.y >= y0; }, atY(y0));
-    clipSide([y1](const Point& p) { return p.y <= y1; }, atY(y1));
 }
 
 }  // namespace
@@ -476,20 +450,9 @@ struct Renderer::Impl {
                 polygon.push_back(m.transformPoint({r.x + rx + rx * std::cos(angle), r.y + ry + ry * std::sin(angle)}));
             }
         }
-        for (const Point& p : polygon) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        }
-        clipPolygon(polygon, scratch, t.clip);
-        if (polygon.size() < 3) return;
-        triangles.clear();
-        auto fixedPoint = [](const Point& p) {
-            return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
-        };
-        for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
-            triangles.push_back({fixedPoint(polygon[0]), fixedPoint(polygon[i]), fixedPoint(polygon[i + 1])});
-        }
-        pixman_composite_triangles(PIXMAN_OP_OVER, solidColor(color), t.image, PIXMAN_a8, 0, 0, 0, 0,
-                                   static_cast<int>(triangles.size()), triangles.data());
+        // A shape's outline never crosses itself, so either rule fills it the same.
+        polygonFill.fill(polygon, PolygonFill::Rule::EvenOdd, solidColor(color), t.image,
+                         {t.clip.x0, t.clip.y0, t.clip.x1, t.clip.y1});
     }
 
     pixman_image_t* solid = nullptr;
@@ -501,8 +464,7 @@ struct Renderer::Impl {
     std::vector<std::vector<std::uint32_t>> layers;
     std::size_t layersInUse = 0;
     std::vector<Point> polygon;
-    std::vector<Point> scratch;
-    std::vector<pixman_triangle_t> triangles;
+    PolygonFill polygonFill;
     bool fastPaths = true;
 };
 
