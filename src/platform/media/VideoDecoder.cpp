@@ -266,7 +266,7 @@ VideoDecoder::Step VideoDecoder::next(std::shared_ptr<VideoFrame>& frame, int wi
     height = std::min(height, MAX_SIDE);
 
     d.scaler = sws_getCachedContext(d.scaler, picture.width, picture.height, pixelFormat, width, height,
-                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                    AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (d.scaler == nullptr) {
         av_frame_unref(d.picture);
         error = "picture format cannot be converted";
