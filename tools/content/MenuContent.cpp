@@ -28,32 +28,30 @@ constexpr double ROW = 137.6;
 constexpr int FILL_FRAMES = 12;
 constexpr int LOCK_OPEN_FRAMES = 14;
 
-// The languages of the demo and a word for each text the menu draws.
+// The languages of the demo and a word for each text the menu draws, in the letters
+// the title lettering has.
 const std::vector<std::string_view>& languages() {
     static const std::vector<std::string_view> all = {"en", "fr", "es", "it", "de", "pt", "ca", "nb"};
     return all;
 }
 
 std::string_view destinationText(std::string_view language) {
-    if (language == "fr") return "VOYAGES";
-    if (language == "es") return "VIAJES";
-    if (language == "it") return "VIAGGI";
-    if (language == "de") return "REISEN";
-    if (language == "pt") return "VIAGENS";
-    if (language == "ca") return "VIATGES";
-    if (language == "nb") return "REISER";
-    return "VOYAGES";
+    if (language == "es" || language == "pt") return "DESTINOS";
+    if (language == "it") return "DESTINI";
+    if (language == "de") return "ORTE";
+    if (language == "ca") return "DESTINS";
+    if (language == "nb") return "STEDER";
+    return "DESTINATIONS";
 }
 
 std::string_view firstLevelText(std::string_view language) {
-    if (language == "fr") return "BRAVO";
-    if (language == "es") return "BIEN HECHO";
-    if (language == "it") return "BEN FATTO";
-    if (language == "de") return "GUT GEMACHT";
-    if (language == "pt") return "MUITO BEM";
-    if (language == "ca") return "BEN FET";
-    if (language == "nb") return "BRA JOBBA";
-    return "WELL DONE";
+    if (language == "fr") return "SPLENDIDE";
+    if (language == "es" || language == "ca") return "GENIAL";
+    if (language == "it") return "OTTIMO";
+    if (language == "de") return "PRIMA";
+    if (language == "pt") return "OTIMO";
+    if (language == "nb") return "FLOTT";
+    return "GREAT START";
 }
 
 struct Entry {
@@ -68,9 +66,9 @@ struct Entry {
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
         {"intro", "introButton", true, 0xE9C46A, "SETTING SAIL"},
-        {"harbour", "harbourButton", false, 0x2A9D8F, "THE HARBOUR"},
+        {"harbour", "harbourButton", false, 0x2A9D8F, "THE PORT"},
         {"letter", "letterButton", true, 0xF4A261, "A LETTER"},
-        {"harbourBay", "bayButton", false, 0x457B9D, "THE BAY"},
+        {"harbourBay", "bayButton", false, 0x457B9D, "THE COAST"},
         {"harbourNight", "nightButton", false, 0x6D597A, "NIGHT PORT"},
     };
     return all;
@@ -247,8 +245,9 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
     LibraryWriter library;
     addSlot(library);
 
-    // Drawn at half size: the menu scales it to the screen's height.
-    library.addBitmap("menuSky", sky(683, 427), 0.5);
+    // Drawn at half size and wide enough for long screens: the menu scales it to the
+    // screen's height.
+    library.addBitmap("menuSky", sky(820, 427), 0.5);
     Clips::exportClip(library, Clips::still("Background", "menuSky", 0, 0));
 
     constexpr int badgeSize = 190;
@@ -293,14 +292,14 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                                        return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8));
                                    }, fade)),
                      Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
-    // Alpha per frame for the body too.
-    // The ship rocks gently above the entry it stands on.
+    // The ship rocks gently on the top of the entry it stands on, inside the band of the
+    // two rows: the strip is scaled by its whole height, wherever the ship stands.
     constexpr int shipFrames = 16;
-    library.addBitmap("shipPicture", boat(96, 80));
+    library.addBitmap("shipPicture", boat(72, 60));
     Clips::exportClip(library, Clips::clip("Menu_Spaceship", shipFrames, false,
                                            {Clips::bitmap("shipPicture", Clips::perFrame(shipFrames, [](int f) {
                                                               return Clips::turned(6 * std::sin(2 * M_PI * (f - 1) / shipFrames),
-                                                                                   48, 80, 0, -110);
+                                                                                   36, 60, 0, -8);
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the
@@ -344,7 +343,7 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
         library.addBitmap(name + "Disc", Painter::disc(80, 0xFFD166));
         std::vector<Child> children = {Clips::bitmap(name + "Disc", Clips::steady(1, Clips::at(-40, -40)))};
         // One pip per number.
-        library.addBitmap("numberPip", Painter::disc(14, 0x1D3557));
+        if (levelNumber == 1) library.addBitmap("numberPip", Painter::disc(14, 0x1D3557));
         for (int k = 0; k < levelNumber; ++k) {
             const double x = -7 + (k - (levelNumber - 1) / 2.0) * 18;
             children.push_back(Clips::bitmap("numberPip", Clips::steady(1, Clips::at(x, -7))));

@@ -1,10 +1,9 @@
 #include "orvanta/levels/InformationPanel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/loader/GroupLoaderItem.h"
-#include "com/kovra/loader/GroupLoading.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
@@ -83,29 +82,36 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
     appear();
     ViewController::getInstance()->addView(container_, ViewController::UI_LAYER, true);
 
+    // The two libraries load together; the popup goes on once both are in or failed.
+    struct Loads {
+        int pending = 2;
+        bool failed = false;
+    };
+    const auto loads = std::make_shared<Loads>();
     const int opening = ++*opening_;
+    const auto done = [this, loads, opening, alive = std::weak_ptr<int>(opening_)](bool failed) {
+        loads->failed = loads->failed || failed;
+        if (--loads->pending > 0) return;
+        const auto current = alive.lock();
+        if (current != nullptr && *current == opening) onAssetsLoaded(!loads->failed);
+    };
     const std::string folder = MainData::getLevelPath(levelId_);
-    com::kovra::loader::GroupLoading(
-        {{popupLibrary(), folder + "popup.swf"}, {extrasLibrary(), folder + "extras.swf"}},
-        [this, opening, alive = std::weak_ptr<int>(opening_)] {
-            const auto current = alive.lock();
-            if (current != nullptr && *current == opening) onAssetsLoaded();
-        },
-        "menu");
+    auto& assets = AssetsLibrary::getInstance();
+    for (const auto& [library, file] : {std::pair{popupLibrary(), std::string("popup.swf")},
+                                        std::pair{extrasLibrary(), std::string("extras.swf")}}) {
+        assets.loadAsset(library, folder + file, [done] { done(false); }, true, true, [done] { done(true); });
+    }
 }
 
-void InformationPanel::onAssetsLoaded() {
+void InformationPanel::onAssetsLoaded(bool complete) {
     if (!visible_) return;
     auto& assets = AssetsLibrary::getInstance();
     // A library that could not be read was reported by the loader. Without it the level
     // is not offered, but the popup can always be closed: the menu never stays behind a
-    // popup without buttons.
-    const bool complete = assets.isLoaded(popupLibrary()) && assets.isLoaded(extrasLibrary());
+    // popup without buttons. The libraries are let go, so a later opening tries again.
     if (close_ != nullptr) close_->setVisible(true);
     if (!complete) {
-        for (const auto& library : {popupLibrary(), extrasLibrary()}) {
-            if (!assets.isLoaded(library)) assets.disposeLibraryById(library);
-        }
+        for (const auto& library : {popupLibrary(), extrasLibrary()}) assets.disposeLibraryById(library);
         return;
     }
     if (play_ != nullptr) play_->setVisible(true);
@@ -178,16 +184,23 @@ void InformationPanel::onStart(Button&) {
     sound::SoundTypesManager::getInstance()->playSound("btnPlay");
     const std::string level = levelId_;
     hide();
+    // The level's own libraries bring its extras' pictures under the same names: kept,
+    // this one would stand in their way.
+    releaseExtras();
     onAction.dispatch(level);
 }
 
 void InformationPanel::onCancel(Button&) {
     sound::SoundTypesManager::getInstance()->playSound("btnBack");
     hide();
+    releaseExtras();
+    onAction.dispatch(CLOSE);
+}
+
+void InformationPanel::releaseExtras() {
     if (AssetsLibrary::getInstance().isLoaded(extrasLibrary())) {
         AssetsLibrary::getInstance().disposeLibraryById(extrasLibrary());
     }
-    onAction.dispatch(CLOSE);
 }
 
 void InformationPanel::hide() {

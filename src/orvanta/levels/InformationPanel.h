@@ -11,6 +11,10 @@ namespace com::kovra::ui {
 class Button;
 class ScaleButton;
 }  // namespace com::kovra::ui
+namespace platform::display {
+class DisplayObjectContainer;
+class MovieClip;
+}  // namespace platform::display
 
 namespace orvanta::levels {
 
@@ -44,9 +48,10 @@ protected:
     void onPanelMoved() override;
 
 private:
-    void onAssetsLoaded();
+    void onAssetsLoaded(bool complete);
     void showExtras();
     void hide();
+    void releaseExtras();
     void onStart(com::kovra::ui::Button& button);
     void onCancel(com::kovra::ui::Button& button);
     std::string popupLibrary() const { return levelId_ + "_popup.swf"; }

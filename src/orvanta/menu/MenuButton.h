@@ -38,7 +38,8 @@ public:
     void dispose() override;
 
     bool isClickable() const { return isClickable_; }
-    bool isLocked() const { return locker_ != nullptr && !isOpening_; }
+    // A lock stands on it (closed, or opening).
+    bool isLocked() const { return locker_ != nullptr; }
     bool isOpeningNow() const { return isOpening_; }
 
     int idx;

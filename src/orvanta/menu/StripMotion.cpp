@@ -19,7 +19,8 @@ StripMotion::Coast StripMotion::coast(int x, int& speed) const {
     int candidate = x + speed;
     if (candidate > limitLeft_ || candidate < limitRight_) {
         speed = static_cast<int>(speed * -0.5);
-        candidate = x + speed;
+        // Half a step back can still land outside when the limits lie close together.
+        candidate = clamp(x + speed);
     }
     return {candidate, goesOn};
 }
