@@ -245,9 +245,9 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
     LibraryWriter library;
     addSlot(library);
 
-    // Drawn at half size and wide enough for long screens: the menu scales it to the
-    // screen's height.
-    library.addBitmap("menuSky", sky(820, 427), 0.5);
+    // Drawn at half size and wide enough for the longest screens: the menu scales it to
+    // the screen's height. A smooth gradient needs no smoothing when it is enlarged.
+    library.addBitmap("menuSky", sky(940, 427), 0.5, false);
     Clips::exportClip(library, Clips::still("Background", "menuSky", 0, 0));
 
     constexpr int badgeSize = 190;
@@ -471,8 +471,10 @@ bool MenuContent::writeSounds(std::string& error) {
     return true;
 }
 
-// A further level of the demo: the harbour's first scene and place under another id.
-// Its boat still sails to the dock, whose way back leads to the harbour's own scene.
+// A further level of the demo: the harbour's first scene and place under another id. Its
+// data files are copies in content/levels/<id>; its libraries and ground are the
+// harbour's, copied here. Its boat still sails to the dock, whose way back leads to the
+// harbour's own scene.
 bool MenuContent::copyHarbour(const std::string& level, std::string& error) {
     const auto from = output_ / "levels" / "harbour";
     const auto to = output_ / "levels" / level;
