@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/demo/DemoTour.h"
 #include "app/demo/DemoRouteState.h"
+#include "app/demo/MenuReturnState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/ui/ScaleButton.h"
@@ -29,14 +30,15 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-// The game's states. Until the front end exists, its screens are one temporary route
-// into the demo's place, so the program starts in the place and comes back to it.
+// The game's states, with the temporary rows of the screens still to be written: the
+// title is a route into the demo's place, so the program starts in the place; the extras
+// screen leads back to the level menu.
 app::shell::GameStateTypes gameStates() {
     auto types = app::shell::Pelagrin::gameStateTypes();
     const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
     if (!types.enterState) types.enterState = route;
     if (!types.menuState) types.menuState = route;
-    if (!types.robotState) types.robotState = route;
+    if (!types.robotState) types.robotState = com::kovra::core::stateFactory<app::demo::MenuReturnState>();
     return types;
 }
 

@@ -9,10 +9,12 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/comic/ComicState.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeviceInfo.h"
 
@@ -29,9 +31,9 @@ GameStateTypes Pelagrin::gameStateTypes() {
     GameStateTypes types;
     // Still to come, each joining here with one line when it is written:
     //   enterState  orvanta::enterState::EnterState     (title)
-    //   menuState   orvanta::menu::MenuState            (level selection)
     //   robotState  orvanta::prizes::RobotState         (extras)
-    //   comicState  orvanta::comic::ComicState
+    types.menuState = com::kovra::core::stateFactory<orvanta::menu::MenuState>();
+    types.comicState = com::kovra::core::stateFactory<orvanta::comic::ComicState>();
     types.level = com::kovra::core::stateFactory<orvanta::levels::Level>();
     types.finalLevel = com::kovra::core::stateFactory<orvanta::levels::FinalLevel>();
     return types;

@@ -1,0 +1,96 @@
+#include "orvanta/comic/ComicState.h"
+
+#include "com/kovra/errors/throwError.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/ui/Button.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Clock.h"
+#include "platform/display/MovieClip.h"
+
+namespace orvanta::comic {
+
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::ui::Button;
+using com::kovra::view::ViewController;
+using levels::AppCommunicationHelper;
+
+ComicState::ComicState(const std::string& property)
+    : GameState(property), initTime_(platform::core::Clock::getTimer()) {}
+
+ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& loop)
+    : GameState(property, loop), initTime_(platform::core::Clock::getTimer()) {}
+
+ComicState::~ComicState() = default;
+
+void ComicState::init() {
+    const auto alive = std::weak_ptr<bool>(alive_);
+    AssetsLibrary::getInstance().loadAsset(
+        id_, data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf",
+        [this, alive] {
+            if (!alive.expired()) onAssetsLoaded();
+        },
+        true, true,
+        // A comic that cannot be read must not hold the player back: it counts as read.
+        [this, alive] {
+            if (!alive.expired()) leave();
+        });
+}
+
+void ComicState::onAssetsLoaded() {
+    if (disposed_) return;
+    auto& assets = AssetsLibrary::getInstance();
+    background_ = assets.getAsset("Background");
+    const auto playView = background_ != nullptr ? background_->getChildByName("Play_Btn") : nullptr;
+    if (background_ == nullptr || playView == nullptr) {
+        com::kovra::errors::throwError("comic " + id_ + " has no page with a Play_Btn");
+        leave();
+        return;
+    }
+    const auto& root = ViewController::getInstance();
+    root->addView(background_, ViewController::BACK_MENU_LAYER, false);
+    if (const auto holder = background_->getChildByName("containerTitle"); holder != nullptr && holder->asContainer()) {
+        if (auto title = assets.getAsset("Title_" + AppCommunicationHelper::language)) {
+            holder->asContainer()->addChild(title);
+        }
+    }
+    const int t = root->deviceHeight() / 10;
+    background_->setHeight(t * 8.5);
+    background_->setScaleX(background_->scaleY());
+    background_->setX(root->deviceWidth() * 0.5 - background_->width() * 0.5);
+    background_->setY(t * 0.9);
+    play_ = Button::create<Button>(playView, false, true, true);
+    play_->hasMouseUp->addOnce(this, &ComicState::onExit);
+    addComponent(play_);
+}
+
+void ComicState::onExit(Button&) { leave(); }
+
+void ComicState::leave() {
+    if (disposed_ || hasLeft_) return;
+    hasLeft_ = true;
+    sound::SoundTypesManager::getInstance()->playSound("btnPlay");
+    menu::GameStatus::getInstance()->levelCompleted(id_, initTime_);
+    if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
+}
+
+void ComicState::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    alive_.reset();
+    if (background_ != nullptr) {
+        if (const auto holder = background_->getChildByName("containerTitle");
+            holder != nullptr && holder->asContainer()) {
+            holder->asContainer()->removeChildren();
+        }
+        ViewController::getInstance()->removeView(background_.get(), ViewController::BACK_MENU_LAYER);
+        background_ = nullptr;
+    }
+    GameState::dispose();
+    play_ = nullptr;
+}
+
+}  // namespace orvanta::comic

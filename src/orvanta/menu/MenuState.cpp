@@ -1,0 +1,149 @@
+#include "orvanta/menu/MenuState.h"
+
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/view/CameraController.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/levels/InformationPanel.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/LevelsSelection.h"
+#include "orvanta/menu/MenuButton.h"
+#include "orvanta/menu/MenuHeader.h"
+#include "orvanta/sound/SoundTypesManager.h"
+#include "platform/display/MovieClip.h"
+
+namespace orvanta::menu {
+
+using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::view::ViewController;
+using data::MainData;
+using levels::AppCommunicationHelper;
+using levels::InformationPanel;
+
+namespace {
+const std::vector<std::string>& stateAnimations() {
+    static const std::vector<std::string> names = {"Menu_LineUpOff",   "Menu_LineUpOn",   "Menu_LineUpFill",
+                                                   "Menu_LineDownOff", "Menu_LineDownOn", "Menu_LineDownFill",
+                                                   "Menu_Lock",        "Menu_LockOpen"};
+    return names;
+}
+}  // namespace
+
+MenuState::MenuState(const std::string& property) : GameState(property) {}
+
+MenuState::MenuState(const std::string& property, com::kovra::core::CoreLoop& loop) : GameState(property, loop) {}
+
+MenuState::~MenuState() = default;
+
+void MenuState::init() {
+    if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
+    hasLoadedInitPanel_ = false;
+    if (GameStatus::getInstance()->currentShipIdx() > 1) {
+        loadMenu();
+        return;
+    }
+    // The first-level panel can only be due while at most one entry is completed.
+    hasLoadedInitPanel_ = true;
+    AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + "/mainMenu/InitialPopup.swf",
+                                           [this, alive = std::weak_ptr<bool>(alive_)] {
+                                               if (!alive.expired()) loadMenu();
+                                           });
+}
+
+void MenuState::loadMenu() {
+    AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + "/mainMenu/resources.swf",
+                                           [this, alive = std::weak_ptr<bool>(alive_)] {
+                                               if (!alive.expired()) onAssetsLoaded();
+                                           });
+}
+
+void MenuState::onAssetsLoaded() {
+    if (disposed_ || levelsSlide_ != nullptr) return;
+    const auto sounds = sound::SoundTypesManager::getInstance();
+    if (sounds->getSoundById("music") == nullptr && MainData::soundsMenu != nullptr) {
+        sounds->loadSounds(*MainData::soundsMenu);
+        sounds->playSound("music");
+    }
+
+    const auto& root = ViewController::getInstance();
+    background_ = AssetsLibrary::getInstance().getAsset("Background");
+    if (background_ != nullptr) {
+        background_->setHeight(root->deviceHeight());
+        background_->setScaleX(background_->scaleY());
+        background_->setX((root->deviceWidth() - background_->width()) * 0.5);
+        root->addView(background_, ViewController::BACK_MENU_LAYER, false);
+    }
+    BitmapLibrary::getInstance().addStateAnimations(stateAnimations(), 1.0);
+
+    header = std::make_shared<MenuHeader>(*this);
+    addComponent(header);
+    levelInformationPanel_ = std::make_shared<InformationPanel>();
+    levelInformationPanel_->onAction.add(this, &MenuState::onEnterLevel);
+    addComponent(levelInformationPanel_);
+    levelsSlide_ = std::make_shared<LevelsSelection>(*this);
+    addComponent(levelsSlide_);
+}
+
+void MenuState::onButtonClicked(MenuButton& button) {
+    stateClicked(button.idx, button.levelName, button.isComic, button.isLast);
+}
+
+void MenuState::stateClicked(int idxButton, const std::string& name, bool isComic, bool isLast) {
+    if (levelInformationPanel_ == nullptr || levelInformationPanel_->visible() || menuButtonPressed) return;
+    menuButtonPressed = true;
+    GameStatus::getInstance()->lastLevelSelected = idxButton;
+    sound::SoundTypesManager::getInstance()->playSound("levelSelect");
+    if (isComic) {
+        finish(AppCommunicationHelper::COMIC, name);
+    } else if (isLast) {
+        onEnterLevel(name);
+    } else {
+        levelInformationPanel_->showLevel(name, idxButton);
+        if (header != nullptr) header->hide();
+        if (levelsSlide_ != nullptr) levelsSlide_->setButtonsActivate(false);
+    }
+}
+
+void MenuState::onEnterLevel(const std::string& level) {
+    if (levelsSlide_ != nullptr) levelsSlide_->setButtonsActivate(true);
+    if (level == InformationPanel::CLOSE) {
+        menuButtonPressed = false;
+        if (header != nullptr) header->show();
+        return;
+    }
+    if (MainData::soundsMenu != nullptr) sound::SoundTypesManager::getInstance()->disposeSounds(*MainData::soundsMenu);
+    finish(AppCommunicationHelper::LEVEL, level);
+}
+
+// Two header buttons pressed by two fingers would otherwise ask the shell for two screens.
+void MenuState::finish(const std::string& kind, const std::string& target) {
+    if (finished_) return;
+    finished_ = true;
+    if (hasFinished) hasFinished->dispatch(kind, target);
+}
+
+void MenuState::clearStateAssets() {
+    auto& assets = AssetsLibrary::getInstance();
+    assets.disposeLibraryById(MENU_LIBRARY);
+    if (hasLoadedInitPanel_) assets.disposeLibraryById(FIRST_TIME_LIBRARY);
+}
+
+void MenuState::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    alive_.reset();
+    if (background_ != nullptr) {
+        ViewController::getInstance()->removeView(background_.get(), ViewController::BACK_MENU_LAYER);
+    }
+    BitmapLibrary::getInstance().clearAllStateAnimations();
+    GameState::dispose();
+    levelInformationPanel_ = nullptr;
+    background_ = nullptr;
+    header = nullptr;
+    levelsSlide_ = nullptr;
+}
+
+}  // namespace orvanta::menu

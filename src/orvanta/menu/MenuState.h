@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "com/kovra/core/GameState.h"
+
+namespace platform::display {
+class MovieClip;
+}
+namespace orvanta::levels {
+class InformationPanel;
+}
+
+namespace orvanta::menu {
+
+class LevelsSelection;
+class MenuButton;
+class MenuHeader;
+
+// The level menu: the background, the header, the strip of entries and, on demand, the
+// level popup. A comic entry opens its comic, the last entry its level at once, any other
+// entry the popup whose Play opens the level; the header leads to the title and to the
+// extras.
+class MenuState : public com::kovra::core::GameState {
+public:
+    static constexpr const char* MENU_LIBRARY = "menu";
+    static constexpr const char* FIRST_TIME_LIBRARY = "iniPopup";
+
+    explicit MenuState(const std::string& property);
+    MenuState(const std::string& property, com::kovra::core::CoreLoop& loop);
+    ~MenuState() override;
+
+    void init() override;
+    void clearStateAssets() override;
+    void dispose() override;
+
+    // A recognised tap on an entry.
+    void onButtonClicked(MenuButton& button);
+    // Ends the menu with this transition, once.
+    void finish(const std::string& kind, const std::string& target);
+
+    bool isBuilt() const { return levelsSlide_ != nullptr; }
+    const std::shared_ptr<LevelsSelection>& levelsSlide() const { return levelsSlide_; }
+    const std::shared_ptr<levels::InformationPanel>& informationPanel() const { return levelInformationPanel_; }
+    const std::shared_ptr<platform::display::MovieClip>& background() const { return background_; }
+    bool hasLoadedInitPanel() const { return hasLoadedInitPanel_; }
+
+    std::shared_ptr<MenuHeader> header;
+    // An entry or a header button was accepted: later entry taps do nothing.
+    bool menuButtonPressed = false;
+
+private:
+    void loadMenu();
+    void onAssetsLoaded();
+    void stateClicked(int idxButton, const std::string& name, bool isComic, bool isLast);
+    void onEnterLevel(const std::string& level);
+
+    std::shared_ptr<LevelsSelection> levelsSlide_;
+    std::shared_ptr<levels::InformationPanel> levelInformationPanel_;
+    std::shared_ptr<platform::display::MovieClip> background_;
+    bool hasLoadedInitPanel_ = false;
+    bool disposed_ = false;
+    bool finished_ = false;
+    // Loads that complete after the state was left reach nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace orvanta::menu

@@ -1,0 +1,32 @@
+#include "orvanta/menu/StripMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta::menu {
+
+StripMotion::StripMotion(int limitLeft, int limitRight)
+    : limitLeft_(std::max(limitLeft, limitRight)), limitRight_(std::min(limitLeft, limitRight)) {}
+
+int StripMotion::dragTo(int x, int distance) const {
+    const int candidate = x + distance;
+    return limitRight_ < candidate && candidate < limitLeft_ ? candidate : x;
+}
+
+StripMotion::Coast StripMotion::coast(int x, int& speed) const {
+    speed = static_cast<int>(speed / 1.12);
+    const bool goesOn = std::abs(speed) >= 1;
+    int candidate = x + speed;
+    if (candidate > limitLeft_ || candidate < limitRight_) {
+        speed = static_cast<int>(speed * -0.5);
+        // Half a step back can still land outside when the limits lie close together.
+        candidate = clamp(x + speed);
+    }
+    return {candidate, goesOn};
+}
+
+int StripMotion::clamp(double x) const {
+    return static_cast<int>(std::clamp(x, static_cast<double>(limitRight_), static_cast<double>(limitLeft_)));
+}
+
+}  // namespace orvanta::menu

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/demo/DemoStartup.h"
+#include "app/shell/DeviceProfile.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/core/GameState.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/MenuState.h"
+#include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/TouchScript.h"
+#include "platform/io/AppFolders.h"
+#include "support/TestOutput.h"
+
+namespace test_support {
+
+// The program's shell on the headless host, on the default device, over the demo's
+// files and a fresh storage folder. The title is a stand-in that makes what the start-up
+// makes and opens the menu the first time; every later visit is counted.
+class MenuRunFixture : public ::testing::Test {
+protected:
+    class TitleStandIn : public com::kovra::core::GameState {
+    public:
+        explicit TitleStandIn(const std::string& name) : GameState(name) {}
+        void init() override {
+            if (visits()++ > 0) return;
+            if (beforeMenu()) beforeMenu()();
+            app::demo::DemoStartup::prepare([this, alive = std::weak_ptr<bool>(alive_)] {
+                if (!alive.expired() && hasFinished) {
+                    hasFinished->dispatch(orvanta::levels::AppCommunicationHelper::SPECIAL,
+                                          orvanta::levels::AppCommunicationHelper::MENU_STATE);
+                }
+            });
+        }
+        void dispose() override {
+            alive_.reset();
+            GameState::dispose();
+        }
+        // Runs once the shell has read the common data, before the menu opens.
+        static std::function<void()>& beforeMenu() {
+            static std::function<void()> hook;
+            return hook;
+        }
+        static int& visits() {
+            static int count = 0;
+            return count;
+        }
+
+    private:
+        std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    };
+
+    explicit MenuRunFixture(const std::string& storageName = "MenuRun") {
+        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+        storage = scratchFolder(storageName) / "storage";
+        std::filesystem::remove_all(storage);
+        std::filesystem::create_directories(storage);
+        platform::io::AppFolders::setStorageFolder(storage);
+        platform::core::DeviceInfo::Facts device;
+        const auto& profile = app::shell::DeviceProfile::defaultProfile();
+        device.screenWidth = profile.width;
+        device.screenHeight = profile.height;
+        device.osDescription = profile.osDescription;
+        platform::core::DeviceInfo::set(device);
+        TitleStandIn::visits() = 0;
+        TitleStandIn::beforeMenu() = nullptr;
+    }
+    ~MenuRunFixture() override {
+        if (application != nullptr) {
+            if (const auto state = application->currentGameState()) state->dispose();
+        }
+        platform::core::DeviceInfo::reset();
+    }
+
+    // Builds the shell; `beforeMenu` runs once the common data is read, before the menu.
+    void start(std::function<void()> beforeMenu = nullptr) {
+        TitleStandIn::beforeMenu() = std::move(beforeMenu);
+        auto states = app::shell::Pelagrin::gameStateTypes();
+        states.enterState = com::kovra::core::stateFactory<TitleStandIn>();
+        application = std::make_shared<app::shell::Pelagrin>(states);
+        host.stage().addChild(application);
+    }
+
+    std::shared_ptr<orvanta::menu::MenuState> menu() const {
+        return std::dynamic_pointer_cast<orvanta::menu::MenuState>(application->currentGameState());
+    }
+    bool menuBuilt() const { return menu() != nullptr && menu()->isBuilt(); }
+
+    bool tickUntil(const std::function<bool()>& condition, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) return true;
+            tick();
+        }
+        return condition();
+    }
+    void tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host.tick();
+            ++frame;
+            if (script != nullptr) script->send(frame - scriptStart, host);
+        }
+    }
+    // Plays a touch script from tests/fixtures/touches, its frame 1 being the next tick.
+    void play(const std::string& name) {
+        std::string error;
+        auto loaded = platform::host::TouchScript::load(std::filesystem::path(PELAGRIN_FIXTURES) / "touches" / name,
+                                                        error);
+        ASSERT_TRUE(loaded.has_value()) << error;
+        script = std::make_unique<platform::host::TouchScript>(std::move(*loaded));
+        scriptStart = frame;
+    }
+    // The middle of the object as the stage shows it.
+    static platform::display::Point centreOf(const platform::display::DisplayObject& object) {
+        const auto bounds = object.getBounds(nullptr);
+        return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    }
+    void tapOn(const platform::display::DisplayObject& object, int finger = 0) {
+        const auto point = centreOf(object);
+        host.tap(point.x, point.y, finger);
+    }
+
+    platform::core::ErrorCapture errors;
+    platform::host::HeadlessHost host{[] {
+        platform::host::HostSettings settings;
+        settings.width = app::shell::DeviceProfile::defaultProfile().width;
+        settings.height = app::shell::DeviceProfile::defaultProfile().height;
+        return settings;
+    }()};
+    std::shared_ptr<app::shell::Pelagrin> application;
+    std::filesystem::path storage;
+    std::unique_ptr<platform::host::TouchScript> script;
+    int frame = 0;
+    int scriptStart = 0;
+};
+
+}  // namespace test_support

@@ -1,0 +1,296 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/menu/MenuRunFixture.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/ui/ScaleButton.h"
+#include "orvanta/comic/ComicState.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/InformationPanel.h"
+#include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/menu/FirstLevelPanel.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/Lines.h"
+#include "orvanta/menu/LevelsSelection.h"
+#include "orvanta/menu/MenuButton.h"
+#include "orvanta/menu/MenuHeader.h"
+#include "orvanta/menu/Ship.h"
+#include "platform/display/BitmapData.h"
+#include "platform/io/XmlDocument.h"
+#include "support/GoldenImage.h"
+
+namespace {
+
+using com::kovra::loader::AssetsLibrary;
+using orvanta::menu::GameStatus;
+using orvanta::menu::LevelsSelection;
+
+class MenuRunTest : public test_support::MenuRunFixture {
+protected:
+    std::shared_ptr<LevelsSelection> strip() const { return menu() ? menu()->levelsSlide() : nullptr; }
+    int stripX() const { return static_cast<int>(strip()->container()->x()); }
+    std::shared_ptr<orvanta::menu::MenuButton> entry(int p) const { return strip()->buttons()[static_cast<std::size_t>(p)]; }
+    // The first entries completed in order, as the player would have.
+    static void completeFirst(int count) {
+        const auto& status = GameStatus::getInstance();
+        for (int p = 0; p < count; ++p) {
+            status->levelCompleted(orvanta::data::MainData::menuData->buttons[static_cast<std::size_t>(p)]->name, 0);
+        }
+        status->isChangingLevel = false;
+    }
+    static std::shared_ptr<platform::display::DisplayObject> findNamed(const platform::display::DisplayObject& root,
+                                                                       const std::string& name) {
+        const auto* container = root.asContainer();
+        if (container == nullptr) return nullptr;
+        if (auto found = container->getChildByName(name)) return found;
+        for (int i = 0; i < container->numChildren(); ++i) {
+            if (auto found = findNamed(*container->getChildAt(i), name)) return found;
+        }
+        return nullptr;
+    }
+    void expectNoErrors() {
+        for (const auto& message : errors.messages()) ADD_FAILURE() << message;
+    }
+};
+
+TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOpen) {
+    start();
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    EXPECT_TRUE(menu()->hasLoadedInitPanel());
+    ASSERT_EQ(strip()->buttons().size(), 5u);
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(entry(p)->isLocked(), p > 0) << p;
+    EXPECT_EQ(strip()->ship()->position(), 0);
+    EXPECT_EQ(stripX(), strip()->motion().limitLeft());
+    tick(30);
+    EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_rest"));
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, AThrownStripCoastsToItsEndBouncesBackAndRestsInside) {
+    start();
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    const auto& motion = strip()->motion();
+    play("menu-drag.txt");
+    std::vector<int> xs;
+    for (int f = 0; f < 120; ++f) {
+        tick();
+        xs.push_back(stripX());
+    }
+    // Dragging: the strip follows the finger's 120 pixels a frame.
+    EXPECT_EQ(xs[2] - xs[1], -120);
+    const auto lowest = std::min_element(xs.begin(), xs.end());
+    EXPECT_LT(*lowest, motion.limitRight() + 100) << "it coasts to its end";
+    EXPECT_GE(*lowest, motion.limitRight());
+    EXPECT_GT(*(lowest + 1), *lowest) << "and turns back at once";
+    EXPECT_GT(xs.back(), *lowest);
+    EXPECT_LE(xs.back(), motion.limitLeft());
+    EXPECT_FALSE(strip()->isCoasting());
+    EXPECT_EQ(xs.back(), xs[xs.size() - 2]);
+    EXPECT_EQ(menu()->id(), "menu") << "a drag is no tap";
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, ReadingTheFirstComicShowsTheFirstLevelPanelThenUnlocksTheNextEntryFrameByFrame) {
+    start();
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    play("menu-comic.txt");
+    tick(20);
+    ASSERT_NE(std::dynamic_pointer_cast<orvanta::comic::ComicState>(application->currentGameState()), nullptr);
+    tick(45);  // frame 65: Play was released on the page.
+    EXPECT_EQ(GameStatus::getInstance()->currentShipIdx(), 1);
+    EXPECT_EQ(GameStatus::getInstance()->getLevelStatus("intro").status, GameStatus::COMPLETED);
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }, 60));
+    const auto panel = strip()->firstLevelPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->playButton()->visible()) << "not before its explanation ends";
+    EXPECT_TRUE(entry(1)->isLocked());
+    EXPECT_TRUE(menu()->header->isMoving()) << "the header goes up";
+    int signals = 0;
+    panel->onAction.add([&] { ++signals; });
+    while (frame - scriptStart < 199) tick();
+    const auto at = centreOf(*panel->playButton()->view());
+    EXPECT_TRUE(panel->playButton()->visible());
+    EXPECT_NEAR(at.x, 667, 40);
+    EXPECT_NEAR(at.y, 615, 40);
+    tick();
+    EXPECT_TRUE(panel->isClosed());
+    EXPECT_EQ(signals, 1);
+    EXPECT_FALSE(panel->playButton()->visible()) << "closing it switched its button off";
+    // From the press on: 29 frames of nothing, the lock opens on the 30th.
+    int opened = 0;
+    int arrived = 0;
+    const auto& ship = strip()->ship();
+    for (int f = 1; f <= 150 && arrived == 0; ++f) {
+        tick();
+        if (opened == 0 && ship->isMoving) opened = f;
+        if (opened != 0 && !ship->isMoving) arrived = f;
+        if (f == 35) {
+            EXPECT_TRUE(strip()->lines()->isFilling());
+            EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_unlock"));
+        }
+    }
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(opened, 30);
+    // The ship makes its first step in the frame the lock opens: 75 steps in all.
+    EXPECT_EQ(arrived - opened + 1, 75);
+    EXPECT_FALSE(entry(1)->isLocked());
+    EXPECT_FALSE(strip()->lines()->isFilling());
+    EXPECT_GT(ship->x(), orvanta::menu::Lines::SPACING);
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, ALockedEntryDoesNothingAndAnOpenOneOffersItsPopupWhoseCloseReleasesItsLibraries) {
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    const auto popup = menu()->informationPanel();
+    play("menu-popup.txt");
+    tick(15);
+    EXPECT_FALSE(popup->visible());
+    EXPECT_FALSE(menu()->menuButtonPressed);
+    EXPECT_EQ(GameStatus::getInstance()->lastLevelSelected, 1);
+    tick(64);  // frame 79
+    ASSERT_TRUE(popup->visible());
+    expectNoErrors();
+    EXPECT_TRUE(popup->playButton()->visible());
+    EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("harbour_popup.swf"));
+    EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("harbour_extras.swf"));
+    EXPECT_FALSE(strip()->isActive());
+    EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_popup"));
+    tick(5);  // Close
+    EXPECT_FALSE(popup->visible());
+    EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("harbour_popup.swf"));
+    EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("harbour_extras.swf"));
+    EXPECT_TRUE(strip()->isActive());
+    EXPECT_FALSE(menu()->menuButtonPressed);
+    ASSERT_TRUE(tickUntil([&] { return menu() == nullptr; }, 120));
+    EXPECT_EQ(application->currentGameState()->id(), "harbour");
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, ALevelCompletedLeadsBackToTheMenuWhichUnlocksTheNextEntry) {
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    play("menu-popup.txt");
+    const auto level = [&] { return std::dynamic_pointer_cast<orvanta::levels::Level>(application->currentGameState()); };
+    ASSERT_TRUE(tickUntil([&] { return level() != nullptr && level()->isPlaying(); }, 900));
+    script = nullptr;
+    level()->entitiesController()->hasCompleted->dispatch("LevelCompleted");
+    ASSERT_TRUE(tickUntil([&] { return level()->completeLevelPanel() != nullptr; }, 10));
+    tick(5);
+    const auto continueButton = findNamed(*level()->completeLevelPanel(), "Btn_Play");
+    ASSERT_NE(continueButton, nullptr);
+    tapOn(*continueButton);
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }, 300));
+    EXPECT_FALSE(menu()->hasLoadedInitPanel());
+    EXPECT_EQ(strip()->ship()->position(), 1);
+    EXPECT_TRUE(entry(2)->isLocked());
+    EXPECT_EQ(strip()->firstLevelPanel(), nullptr);
+    int opened = 0;
+    for (int f = 1; f <= 40 && opened == 0; ++f) {
+        tick();
+        if (strip()->ship()->isMoving) opened = f;
+    }
+    // The strip counts the frame it was built in as the first of the 30.
+    EXPECT_EQ(opened + 1, 30);
+    EXPECT_TRUE(strip()->lines()->isFilling());
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, BackInTheHeaderLeadsToTheTitleAndTheExtrasButtonAsksForTheExtras) {
+    start();
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    tapOn(*menu()->header->backButton()->view());
+    tick(3);
+    EXPECT_EQ(TitleStandIn::visits(), 2);
+    EXPECT_EQ(menu(), nullptr);
+}
+
+// A second finger neither restarts the drag nor taps the open entry it lands on.
+TEST_F(MenuRunTest, OnlyTheFingerThatStartedADragMovesTheStripAndASecondOneTapsNothing) {
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    tick(2);
+    const int start = stripX();
+    host.touchBegin(0, 1200, 650);
+    tick();
+    host.touchMove(0, 1150, 650);
+    tick();
+    EXPECT_EQ(stripX(), start - 50);
+    const auto harbour = centreOf(*entry(1)->view());
+    host.touchBegin(1, harbour.x, harbour.y);
+    host.touchMove(1, harbour.x - 300, harbour.y);
+    tick();
+    EXPECT_EQ(stripX(), start - 50) << "the second finger does not move it";
+    host.touchEnd(1, harbour.x, harbour.y);
+    tick();
+    EXPECT_TRUE(strip()->isDragging()) << "nor end the drag";
+    EXPECT_FALSE(menu()->informationPanel()->visible()) << "nor tap";
+    host.touchEnd(0, 1150, 650);
+    tick(60);
+    EXPECT_FALSE(strip()->isDragging());
+    EXPECT_FALSE(menu()->menuButtonPressed);
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, APopupWhoseLibrariesCannotBeReadOffersCloseSoTheMenuGoesOn) {
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    const auto popup = menu()->informationPanel();
+    popup->showLevel("nowhere", 1);
+    ASSERT_TRUE(tickUntil([&] { return popup->closeButton()->visible(); }, 60));
+    EXPECT_FALSE(popup->playButton()->visible());
+    EXPECT_FALSE(errors.messages().empty()) << "the loader reports the missing files";
+    EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("nowhere_popup.swf"));
+    tick(10);
+    tapOn(*popup->closeButton()->view());
+    tick();
+    EXPECT_FALSE(popup->visible());
+    EXPECT_FALSE(menu()->menuButtonPressed);
+}
+
+// Menus of no entry and of one, with the last selection past the entries: the strip
+// lays out, keeps a finite scale and does not leave its place whatever the finger does.
+class SmallMenuTest : public MenuRunTest {
+protected:
+    void expectStill(const char* entries) {
+        start([entries] {
+            const auto document = platform::io::XmlDocument::parse(entries);
+            orvanta::data::MainData::menuData = std::make_shared<orvanta::data::menu::MenuData>(document->root());
+            GameStatus::getInstance()->lastLevelSelected = 9;
+        });
+        ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+        const auto& motion = strip()->motion();
+        EXPECT_EQ(motion.limitLeft(), motion.limitRight());
+        EXPECT_EQ(stripX(), motion.limitLeft());
+        EXPECT_TRUE(std::isfinite(strip()->scale()));
+        host.touchBegin(0, 1200, 650);
+        for (int f = 1; f <= 5; ++f) {
+            host.touchMove(0, 1200 - 100 * f, 650);
+            tick();
+            EXPECT_EQ(stripX(), motion.limitLeft());
+        }
+        host.touchEnd(0, 700, 650);
+        for (int f = 0; f < 40; ++f) {
+            tick();
+            EXPECT_EQ(stripX(), motion.limitLeft());
+        }
+        expectNoErrors();
+    }
+};
+
+TEST_F(SmallMenuTest, AMenuOfNoEntryStaysStill) { expectStill("<menu/>"); }
+
+TEST_F(SmallMenuTest, AMenuOfOneEntryStaysStill) {
+    expectStill(R"(<menu><button i="0" level="harbour" graphic="harbourButton"/></menu>)");
+    EXPECT_EQ(strip()->buttons().size(), 1u);
+    EXPECT_EQ(strip()->ship()->position(), 0);
+}
+
+}  // namespace

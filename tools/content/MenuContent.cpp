@@ -1,0 +1,496 @@
+#include "tools/content/MenuContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/library/LibraryWriter.h"
+#include "tools/content/Clips.h"
+#include "tools/content/DemoSounds.h"
+#include "tools/content/LevelArt.h"
+#include "tools/content/OutputFile.h"
+#include "tools/content/Painter.h"
+#include "tools/content/SoundSynth.h"
+#include "tools/content/TitleText.h"
+
+namespace tools::content {
+
+using platform::io::PixelBuffer;
+using platform::library::LibraryWriter;
+using Child = Clips::Child;
+
+namespace {
+
+constexpr double SPACING = 371.2;
+constexpr double ROW = 137.6;
+constexpr int FILL_FRAMES = 12;
+constexpr int LOCK_OPEN_FRAMES = 14;
+
+// The languages of the demo and a word for each text the menu draws, in the letters
+// the title lettering has.
+const std::vector<std::string_view>& languages() {
+    static const std::vector<std::string_view> all = {"en", "fr", "es", "it", "de", "pt", "ca", "nb"};
+    return all;
+}
+
+std::string_view destinationText(std::string_view language) {
+    if (language == "es" || language == "pt") return "DESTINOS";
+    if (language == "it") return "DESTINI";
+    if (language == "de") return "ORTE";
+    if (language == "ca") return "DESTINS";
+    if (language == "nb") return "STEDER";
+    return "DESTINATIONS";
+}
+
+std::string_view firstLevelText(std::string_view language) {
+    if (language == "fr") return "SPLENDIDE";
+    if (language == "es" || language == "ca") return "GENIAL";
+    if (language == "it") return "OTTIMO";
+    if (language == "de") return "PRIMA";
+    if (language == "pt") return "OTIMO";
+    if (language == "nb") return "FLOTT";
+    return "GREAT START";
+}
+
+struct Entry {
+    const char* name;
+    const char* graphic;
+    bool comic;
+    std::uint32_t rgb;
+    const char* title;
+};
+
+// The menu's entries, in menu order (the same list as mainMenu/menuData).
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = {
+        {"intro", "introButton", true, 0xE9C46A, "SETTING SAIL"},
+        {"harbour", "harbourButton", false, 0x2A9D8F, "THE PORT"},
+        {"letter", "letterButton", true, 0xF4A261, "A LETTER"},
+        {"harbourBay", "bayButton", false, 0x457B9D, "THE COAST"},
+        {"harbourNight", "nightButton", false, 0x6D597A, "NIGHT PORT"},
+    };
+    return all;
+}
+
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by, double& along) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    along = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - (ax + along * dx), py - (ay + along * dy));
+}
+
+// A line from the lower-left to the upper-right corner (rising) or from the upper-left
+// to the lower-right (falling) of a SPACING x ROW box with a margin; lit up to `lit`
+// (0..1) of its length, the rest dashed grey.
+PixelBuffer line(bool rising, double lit) {
+    constexpr int margin = 10;
+    const int width = static_cast<int>(SPACING) + 2 * margin;
+    const int height = static_cast<int>(ROW) + 2 * margin;
+    const double ax = margin;
+    const double ay = rising ? margin + ROW : margin;
+    const double bx = margin + SPACING;
+    const double by = rising ? margin : margin + ROW;
+    const double length = std::hypot(SPACING, ROW);
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        double along = 0;
+        if (segmentDistance(x, y, ax, ay, bx, by, along) > 7) return false;
+        if (along <= lit) {
+            rgb = 0xFFD166;
+            alpha = 1;
+            return true;
+        }
+        if (std::fmod(along * length, 28) > 16) return false;
+        rgb = 0xCED4DA;
+        alpha = 0.8;
+        return true;
+    });
+}
+
+PixelBuffer badge(int size, std::uint32_t rgb, bool comic, bool off) {
+    const double r = size / 2.0;
+    const std::uint32_t body = off ? 0x8D99AE : rgb;
+    return Painter::paint(size, size, [=](double x, double y, std::uint32_t& out, double& alpha) {
+        const double d = std::hypot(x - r, y - r);
+        if (d > r) return false;
+        alpha = 1;
+        if (d > r - 10) {
+            out = off ? 0x5C677D : 0xFFFFFF;
+            return true;
+        }
+        out = Painter::shade(body, 1.1 - 0.35 * (y / size));
+        // A page for a comic, a sail for a level.
+        if (comic) {
+            if (std::abs(x - r) < r * 0.38 && std::abs(y - r) < r * 0.45) out = off ? 0xB8C0CC : 0xFFF8E7;
+        } else if (y > r * 0.45 && y < r * 1.25 && x > r * 0.8 && x - r * 0.8 < (y - r * 0.45) * 0.7) {
+            out = off ? 0xB8C0CC : 0xFFF8E7;
+        } else if (y > r * 1.3 && y < r * 1.5 && std::abs(x - r) < r * 0.5) {
+            out = off ? 0x6C757D : 0x3D405B;
+        }
+        return true;
+    });
+}
+
+PixelBuffer padlockBody(int size) {
+    return Painter::roundedRect(size, size * 3 / 4, size / 8.0, 0x495057);
+}
+
+PixelBuffer padlockShackle(int size) {
+    const double r = size / 2.0;
+    return Painter::paint(size, size / 2 + 6, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const double d = std::hypot(x - r, y - r);
+        const bool arc = y <= r && d < r - 2 && d > r - 12;
+        const bool legs = y > r && (std::abs(x - 7) < 5 || std::abs(x - (size - 7)) < 5);
+        if (!arc && !legs) return false;
+        rgb = 0xADB5BD;
+        alpha = 1;
+        return true;
+    });
+}
+
+PixelBuffer boat(int width, int height) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        alpha = 1;
+        const double hullTop = height * 0.62;
+        if (y > hullTop) {
+            const double inset = (y - hullTop) * 0.8;
+            if (x < inset || x > width - inset) return false;
+            rgb = 0xD62828;
+            return true;
+        }
+        if (std::abs(x - width * 0.5) < 3) {
+            rgb = 0x3D405B;
+            return true;
+        }
+        if (x > width * 0.5 + 4 && x < width * 0.5 + 4 + (hullTop - y) * 0.55 && y > height * 0.08) {
+            rgb = 0xFFFFFF;
+            return true;
+        }
+        return false;
+    });
+}
+
+PixelBuffer sky(int width, int height) {
+    return Painter::paint(width, height, [=](double, double y, std::uint32_t& rgb, double& alpha) {
+        alpha = 1;
+        const double t = y / height;
+        if (t < 0.55) {
+            rgb = Painter::shade(0x8ECAE6, 1.15 - 0.4 * (0.55 - t));
+        } else {
+            rgb = Painter::shade(0x219EBC, 1.05 - 0.55 * (t - 0.55));
+        }
+        return true;
+    });
+}
+
+// A centred child clip named "graphic", so a pressed button grows about its middle.
+void addButtonSymbol(LibraryWriter& library, const std::string& name, const std::string& picture, int size) {
+    library.addSymbol(Clips::still(name + "Graphic", picture, -size / 2.0, -size / 2.0));
+    library.addSymbol(Clips::clip(name, 1, false,
+                                  {Clips::symbol(name + "Graphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
+}
+
+// A title centred on its letters.
+void addTitle(LibraryWriter& library, const std::string& name, std::string_view text, double unit,
+              std::uint32_t fill = 0xFFF1A8, std::uint32_t outline = 0x1D3557) {
+    const auto picture = TitleText::render(text, unit, fill, outline);
+    library.addBitmap(name + "Picture", picture);
+    Clips::exportClip(library, Clips::still(name, name + "Picture", -picture.width / 2.0, -TitleText::letterMiddle(unit)));
+}
+
+void addSlot(LibraryWriter& library) { library.addSymbol(Clips::clip("MenuSlot", 1, false, {})); }
+
+Child slot(const std::string& instance, double x, double y) {
+    return Clips::symbol("MenuSlot", Clips::steady(1, Clips::at(x, y)), instance);
+}
+
+bool write(LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
+    std::filesystem::create_directories(path.parent_path());
+    if (!library.writeFile(path)) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+AudioClip chime(std::uint64_t seed, std::vector<double> notes, double gap, double length) {
+    SoundSynth s(gap * static_cast<double>(notes.size()) + length, seed);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        s.note({.start = gap * static_cast<double>(i), .length = length, .frequency = notes[i], .level = 0.5,
+                .attack = 0.003, .decay = length / 2, .wave = SoundSynth::Wave::Triangle});
+    }
+    s.normalise(0.6);
+    return s.mono();
+}
+
+AudioClip swoosh(std::uint64_t seed) {
+    SoundSynth s(0.7, seed);
+    s.noiseBurst(0, 0.7, 0.6, 700, 0.7, 0.25, 0.3);
+    s.normalise(0.5);
+    return s.mono();
+}
+
+}  // namespace
+
+MenuContent::MenuContent(std::filesystem::path output) : output_(std::move(output)) {}
+
+bool MenuContent::writeAll(std::string& error) {
+    return writeMenuLibrary(error) && writeFirstTimeLibrary(error) && copyHarbour("harbourBay", error) &&
+           copyHarbour("harbourNight", error) && writeLevelLibraries(error) && writeComics(error) &&
+           writeSounds(error);
+}
+
+bool MenuContent::writeMenuLibrary(std::string& error) {
+    LibraryWriter library;
+    addSlot(library);
+
+    // Drawn at half size and wide enough for the longest screens: the menu scales it to
+    // the screen's height. A smooth gradient needs no smoothing when it is enlarged.
+    library.addBitmap("menuSky", sky(940, 427), 0.5, false);
+    Clips::exportClip(library, Clips::still("Background", "menuSky", 0, 0));
+
+    constexpr int badgeSize = 190;
+    for (const Entry& entry : entries()) {
+        for (const bool off : {false, true}) {
+            const std::string name = std::string(entry.graphic) + (off ? "_Off" : "");
+            library.addBitmap(name + "Picture", badge(badgeSize, entry.rgb, entry.comic, off));
+            Clips::exportClip(library, Clips::still(name, name + "Picture", -badgeSize / 2.0, -badgeSize / 2.0));
+        }
+    }
+
+    // The line arriving at an entry of the upper row rises from the lower row, and the
+    // other way round; both end on the entry's centre.
+    for (const bool up : {true, false}) {
+        const std::string base = up ? "Menu_LineUp" : "Menu_LineDown";
+        const double top = up ? -10 : -ROW - 10;
+        library.addBitmap(base + "OffPicture", line(up, 0));
+        library.addBitmap(base + "OnPicture", line(up, 1));
+        Clips::exportClip(library, Clips::still(base + "Off", base + "OffPicture", -SPACING - 10, top));
+        Clips::exportClip(library, Clips::still(base + "On", base + "OnPicture", -SPACING - 10, top));
+        std::vector<Child> frames;
+        for (int f = 1; f <= FILL_FRAMES; ++f) {
+            const std::string picture = base + "Fill" + std::to_string(f);
+            library.addBitmap(picture, line(up, static_cast<double>(f) / FILL_FRAMES));
+            frames.push_back(Clips::bitmap(picture, {{f, f, Clips::at(-SPACING - 10, top), 1, true}}));
+        }
+        Clips::exportClip(library, Clips::clip(base + "Fill", FILL_FRAMES, true, std::move(frames)));
+    }
+
+    // The lock sits on the entry's middle; opening, its shackle lifts and it fades.
+    constexpr int lock = 64;
+    library.addBitmap("lockBody", padlockBody(lock));
+    library.addBitmap("lockShackle", padlockShackle(lock));
+    Clips::exportClip(library, Clips::clip("Menu_Lock", 1, false,
+                                           {Clips::bitmap("lockShackle", Clips::steady(1, Clips::at(-lock / 2.0, -lock / 2.0 - 30))),
+                                            Clips::bitmap("lockBody", Clips::steady(1, Clips::at(-lock / 2.0, -lock / 4.0)))}));
+    const auto fade = [](int f) { return f <= LOCK_OPEN_FRAMES / 2 ? 1.0 : 1.0 - (f - LOCK_OPEN_FRAMES / 2.0) / (LOCK_OPEN_FRAMES / 2.0); };
+    Clips::exportClip(
+        library,
+        Clips::clip("Menu_LockOpen", LOCK_OPEN_FRAMES, true,
+                    {Clips::bitmap("lockShackle", Clips::perFrame(LOCK_OPEN_FRAMES, [](int f) {
+                                       return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8));
+                                   }, fade)),
+                     Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
+    // The ship rocks gently on the top of the entry it stands on, inside the band of the
+    // two rows: the strip is scaled by its whole height, wherever the ship stands.
+    constexpr int shipFrames = 16;
+    library.addBitmap("shipPicture", boat(72, 60));
+    Clips::exportClip(library, Clips::clip("Menu_Spaceship", shipFrames, false,
+                                           {Clips::bitmap("shipPicture", Clips::perFrame(shipFrames, [](int f) {
+                                                              return Clips::turned(6 * std::sin(2 * M_PI * (f - 1) / shipFrames),
+                                                                                   36, 60, 0, -8);
+                                                          }))}));
+
+    // The header: a dark banner the width of the design with Back at the left and the
+    // extras at the right; the code places both buttons across.
+    library.addBitmap("headerBar", Painter::roundedRect(1365, 170, 24, 0x1D3557));
+    library.addBitmap("headerBack", LevelArt::roundButton(120, 0xE76F51, LevelArt::Glyph::Back));
+    library.addBitmap("headerPieces", LevelArt::roundButton(120, 0x457B9D, LevelArt::Glyph::Robot));
+    addButtonSymbol(library, "HeaderBackButton", "headerBack", 120);
+    addButtonSymbol(library, "HeaderPiecesButton", "headerPieces", 120);
+    Clips::exportClip(library,
+                      Clips::clip("Menu_Header", 1, false,
+                                  {Clips::bitmap("headerBar", Clips::steady(1, Clips::at(0, -24))),
+                                   slot("DestinationContainer", 682.5, 70),
+                                   Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(0, 70)), "Button_Back"),
+                                   Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(0, 70)), "Button_Pieces")}));
+    for (const auto language : languages()) {
+        addTitle(library, "DestinationTxt_" + std::string(language), destinationText(language), 9);
+    }
+
+    // The level popup: a board hanging from its top centre.
+    constexpr int boardWidth = 640;
+    constexpr int boardHeight = 800;
+    library.addBitmap("popupBoard", LevelArt::completionBoard(boardWidth, boardHeight, 70, 100));
+    library.addBitmap("popupPlay", LevelArt::roundButton(130, 0x2A9D8F, LevelArt::Glyph::Play));
+    library.addBitmap("popupClose", LevelArt::roundButton(90, 0xE76F51, LevelArt::Glyph::Back));
+    addButtonSymbol(library, "PopupPlayButton", "popupPlay", 130);
+    addButtonSymbol(library, "PopupCloseButton", "popupClose", 90);
+    Clips::exportClip(
+        library,
+        Clips::clip("Panel_InitLevel", 1, false,
+                    {Clips::bitmap("popupBoard", Clips::steady(1, Clips::at(-boardWidth / 2.0, 0))),
+                     slot("numberLevel", -230, 120), slot("titleLevel", 0, 120), slot("animationLevel", -60, 400),
+                     slot("extras", 220, 200),
+                     Clips::symbol("PopupPlayButton", Clips::steady(1, Clips::at(0, 690)), "Btn_Play"),
+                     Clips::symbol("PopupCloseButton", Clips::steady(1, Clips::at(250, 50)), "Btn_Close")}));
+    int levelNumber = 0;
+    for (const Entry& entry : entries()) {
+        if (entry.comic) continue;
+        ++levelNumber;
+        const std::string name = "Popup_Number" + std::to_string(levelNumber);
+        library.addBitmap(name + "Disc", Painter::disc(80, 0xFFD166));
+        std::vector<Child> children = {Clips::bitmap(name + "Disc", Clips::steady(1, Clips::at(-40, -40)))};
+        // One pip per number.
+        if (levelNumber == 1) library.addBitmap("numberPip", Painter::disc(14, 0x1D3557));
+        for (int k = 0; k < levelNumber; ++k) {
+            const double x = -7 + (k - (levelNumber - 1) / 2.0) * 18;
+            children.push_back(Clips::bitmap("numberPip", Clips::steady(1, Clips::at(x, -7))));
+        }
+        Clips::exportClip(library, Clips::clip(name, 1, false, std::move(children)));
+    }
+    return write(library, output_ / "mainMenu" / "resources.swf", error);
+}
+
+bool MenuContent::writeFirstTimeLibrary(std::string& error) {
+    LibraryWriter library;
+    addSlot(library);
+    constexpr int width = 720;
+    constexpr int height = 620;
+    library.addBitmap("firstBoard", LevelArt::completionBoard(width, height, 70, 96));
+    library.addBitmap("firstPlay", LevelArt::roundButton(130, 0x2A9D8F, LevelArt::Glyph::Play));
+    addButtonSymbol(library, "FirstPlayButton", "firstPlay", 130);
+    // The explanation: a small ship sails along a lighting line from one entry to the
+    // next, then rests.
+    constexpr int frames = 48;
+    library.addBitmap("firstFrom", badge(110, 0x2A9D8F, false, false));
+    library.addBitmap("firstTo", badge(110, 0x457B9D, false, true));
+    library.addBitmap("firstShip", boat(72, 60));
+    std::vector<Child> animation = {
+        Clips::bitmap("firstFrom", Clips::steady(frames, Clips::at(-235, -55))),
+        Clips::bitmap("firstTo", Clips::steady(frames, Clips::at(125, -55))),
+        Clips::bitmap("firstShip", Clips::perFrame(frames, [](int f) {
+                          const double t = std::min(1.0, (f - 1) / 36.0);
+                          return Clips::at(-216 + t * 360, -125 - 20 * std::sin(M_PI * t));
+                      })),
+    };
+    Clips::exportClip(library, Clips::clip("FirstLevelAnimation", frames, true, std::move(animation)));
+    Clips::exportClip(
+        library,
+        Clips::clip("Panel_FirstLevel", 1, false,
+                    {Clips::bitmap("firstBoard", Clips::steady(1, Clips::at(-width / 2.0, 0))),
+                     slot("TitleContainer", 0, 118),
+                     Clips::symbol("FirstLevelAnimation", Clips::steady(1, Clips::at(0, 330)), "Animation"),
+                     Clips::symbol("FirstPlayButton", Clips::steady(1, Clips::at(0, 520)), "Btn_Play")}));
+    for (const auto language : languages()) {
+        addTitle(library, "InitialTxt_" + std::string(language), firstLevelText(language), 8);
+    }
+    return write(library, output_ / "mainMenu" / "InitialPopup.swf", error);
+}
+
+bool MenuContent::writeLevelLibraries(std::string& error) {
+    for (const Entry& entry : entries()) {
+        if (entry.comic) continue;
+        const auto folder = output_ / "levels" / entry.name;
+        LibraryWriter popup;
+        for (const auto language : languages()) addTitle(popup, "Popup_Title_" + std::string(language), entry.title, 7);
+        // A lighthouse whose lamp flares on the "fx1" frame and blinks on "fx2".
+        constexpr int frames = 36;
+        popup.addBitmap("tower", Painter::roundedRect(50, 170, 10, 0xF1FAEE));
+        popup.addBitmap("lamp", Painter::halo(120, 0xFFE66D));
+        auto lighthouse = Clips::clip("Popup_Animation", frames, false,
+                                      {Clips::bitmap("tower", Clips::steady(frames, Clips::at(-25, -60))),
+                                       Clips::bitmap("lamp", Clips::perFrame(frames, [](int f) {
+                                                         const double s = 0.6 + 0.4 * std::abs(std::sin(M_PI * f / 18.0));
+                                                         return Clips::scaledAt(s, -60 * s, -60 - 60 * s);
+                                                     }))});
+        lighthouse.labels[1] = "fx1";
+        lighthouse.labels[19] = "fx2";
+        Clips::exportClip(popup, std::move(lighthouse));
+        if (!write(popup, folder / "popup.swf", error)) return false;
+
+        // The place's extra, and the empty slot drawn for it while it is not found.
+        LibraryWriter extras;
+        extras.addBitmap("medalIcon", LevelArt::anchorIcon(70));
+        extras.addBitmap("medalSlot", LevelArt::silhouette(LevelArt::anchorIcon(70), 0x1D3557, 0.45));
+        Clips::exportClip(extras, Clips::still("Icon_Extra_harbourMedal", "medalIcon", -35, -35));
+        Clips::exportClip(extras, Clips::still("PanelRight_EmptyExtra1", "medalSlot", -35, -35));
+        if (!write(extras, folder / "extras.swf", error)) return false;
+    }
+    return true;
+}
+
+bool MenuContent::writeComics(std::string& error) {
+    for (const Entry& entry : entries()) {
+        if (!entry.comic) continue;
+        LibraryWriter library;
+        addSlot(library);
+        constexpr int width = 1000;
+        constexpr int height = 850;
+        library.addBitmap("page", Painter::paint(width / 2, height / 2, [&](double x, double y, std::uint32_t& rgb,
+                                                                              double& alpha) {
+                              alpha = 1;
+                              // Four panels on a cream page.
+                              const bool gutter = std::fmod(x, 250) < 10 || std::fmod(y, 170) < 10 || y > 340;
+                              rgb = gutter ? 0xFFF8E7 : Painter::shade(entry.rgb, 0.7 + 0.4 * (y / height));
+                              return true;
+                          }), 0.5);
+        library.addBitmap("comicPlay", LevelArt::roundButton(120, 0x2A9D8F, LevelArt::Glyph::Play));
+        library.addSymbol(Clips::still("ComicPlayButton", "comicPlay", -60, -60));
+        Clips::exportClip(library, Clips::clip("Background", 1, false,
+                                               {Clips::bitmap("page", Clips::steady(1, Clips::at(0, 0))),
+                                                slot("containerTitle", width / 2.0, 740),
+                                                Clips::symbol("ComicPlayButton", Clips::steady(1, Clips::at(880, 760)),
+                                                              "Play_Btn")}));
+        for (const auto language : languages()) {
+            addTitle(library, "Title_" + std::string(language), entry.title, 8, 0x3D405B, 0xFFF8E7);
+        }
+        if (!write(library, output_ / "comics" / entry.name / "resources.swf", error)) return false;
+    }
+    return true;
+}
+
+bool MenuContent::writeSounds(std::string& error) {
+    const std::vector<DemoSound> sounds = {
+        {"levelSelect", false, false, 64, chime(11, {784.0, 1046.5}, 0.06, 0.14)},
+        {"unlockLevel", false, false, 64, chime(12, {523.3, 659.3, 784.0, 1046.5}, 0.07, 0.2)},
+        {"shipMove", false, false, 64, swoosh(13)},
+        {"targetAppears", false, false, 64, chime(14, {1318.5}, 0.05, 0.3)},
+        {"targetBlinks", false, false, 64, chime(15, {1568.0, 1568.0}, 0.09, 0.08)},
+    };
+    for (const DemoSound& sound : sounds) {
+        const auto bytes = DemoSounds::encode(sound, error);
+        if (!bytes) return false;
+        const auto path = output_ / "sounds" / "fx2" / (sound.name + ".mp3");
+        if (!writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                             error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A further level of the demo: the harbour's first scene and place under another id. Its
+// data files are copies in content/levels/<id>; its libraries and ground are the
+// harbour's, copied here. Its boat still sails to the dock, whose way back leads to the
+// harbour's own scene.
+bool MenuContent::copyHarbour(const std::string& level, std::string& error) {
+    const auto from = output_ / "levels" / "harbour";
+    const auto to = output_ / "levels" / level;
+    std::error_code failure;
+    std::filesystem::create_directories(to, failure);
+    for (const auto& file : std::filesystem::directory_iterator(from, failure)) {
+        if (!file.is_regular_file()) continue;
+        std::filesystem::copy_file(file.path(), to / file.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, failure);
+        if (failure) break;
+    }
+    if (failure) {
+        error = "could not copy " + from.string() + " to " + to.string() + ": " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tools::content
