@@ -96,6 +96,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.touchesFile = *text;
+        } else if (option == "--services") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (*text != "local" && *text != "none") {
+                error = "--services takes local or none";
+                return std::nullopt;
+            }
+            options.services = *text;
         } else {
             error = "unknown option " + option;
             return std::nullopt;
@@ -112,7 +120,7 @@ std::string CommandLine::usage() {
     return "usage: pelagrin [--app DIR] [--storage DIR] [--device " + devices +
            "] [--language CODE] [--locale NAME]\n"
            "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--touches FILE] [--seed N]\n"
-           "                [--verbose]\n"
+           "                [--services local|none] [--verbose]\n"
            "Opens a window when a display is there (the mouse is one finger), else runs headless.\n";
 }
 

@@ -23,6 +23,9 @@ struct CommandLine {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     bool verbose = false;
+    // "local": the game service and cloud store kept in the storage folder; "none": no
+    // service at all (the do-nothing back end).
+    std::string services = "local";
     bool help = false;
 
     // Answers nothing and fills `error` when an option is unknown or its value is bad.

@@ -11,6 +11,9 @@
 #include "app/demo/MenuReturnState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/gameCenter/IOSGameCenter2.h"
+#include "com/kovra/gameCenter/IOSStorage.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/core/GameState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -21,6 +24,8 @@
 #include "platform/host/SdlHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
+#include "platform/services/LocalCloudStore.h"
+#include "platform/services/LocalGameService.h"
 
 namespace {
 
@@ -40,6 +45,18 @@ app::shell::GameStateTypes gameStates() {
     if (!types.menuState) types.menuState = route;
     if (!types.robotState) types.robotState = com::kovra::core::stateFactory<app::demo::MenuReturnState>();
     return types;
+}
+
+// The back end the game's facade is built with: the local stand-ins, or none (the
+// facade's do-nothing back end).
+void chooseServices(const app::CommandLine& options) {
+    using com::kovra::gameCenter::GameCenterController;
+    if (options.services != "local") return;
+    GameCenterController::setPlatformBackEnd([] {
+        return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
+            platform::services::LocalGameService::create(), platform::services::LocalCloudStore::create(),
+            com::kovra::gameCenter::IOSStorage::gameProgress());
+    });
 }
 
 // The application on a stage; it starts as soon as it is on it.
@@ -130,6 +147,8 @@ int main(int argc, char** argv) {
     device.defaultLocale = options->locale;
     device.versionNumber = PELAGRIN_VERSION;
     platform::core::DeviceInfo::set(device);
+
+    chooseServices(*options);
 
     platform::host::HostSettings settings;
     settings.width = profile->width;

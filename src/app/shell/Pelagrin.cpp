@@ -7,6 +7,7 @@
 #include "app/shell/iOSZoomSelection.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
+#include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
@@ -66,6 +67,8 @@ void Pelagrin::init() {
     orvanta::sound::SoundTypesManager::getInstance()->playSound("music");
 
     startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
+    // The game service and the cloud store start setting up as soon as there is a screen.
+    com::kovra::gameCenter::GameCenterController::getInstance();
 }
 
 void Pelagrin::loadCommonData() {

@@ -17,11 +17,8 @@ GameCenterController::BackEndFactory& platformBackEnd() {
     return factory;
 }
 
-std::unique_ptr<IGameCenter> createBackEnd() {
-    std::unique_ptr<IGameCenter> backEnd;
-    if (platformBackEnd()) backEnd = platformBackEnd()();
-    if (backEnd == nullptr) backEnd = std::make_unique<FakeGameCenter>();
-    return backEnd;
+std::unique_ptr<IGameCenter> createPlatformBackEnd() {
+    return platformBackEnd() ? platformBackEnd()() : nullptr;
 }
 }  // namespace
 
@@ -35,7 +32,9 @@ GameCenterController& GameCenterController::getInstance() {
 
 GameCenterController::GameCenterController(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) errors::throwError("this is a Singleton");
-    gameCenter_ = createBackEnd();
+    gameCenter_ = createPlatformBackEnd();
+    hasPlatformBackEnd_ = gameCenter_ != nullptr;
+    if (gameCenter_ == nullptr) gameCenter_ = std::make_unique<FakeGameCenter>();
     gameCenter_->hasSyncExtras().add(this, &GameCenterController::onSyncExtras);
     gameCenter_->hasSyncLevel().add(this, &GameCenterController::onSyncLevel);
     gameCenter_->hasSaved().add(this, &GameCenterController::onSaved);

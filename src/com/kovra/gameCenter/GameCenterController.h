@@ -30,11 +30,11 @@ public:
     explicit GameCenterController(const SingletonEnforcer* singletonEnforcer);
     ~GameCenterController();
 
-    platform::core::Signal<> hasLoaded;
     platform::core::Signal<> hasSyncExtras;
     platform::core::Signal<> hasSyncLevel;
     platform::core::Signal<> hasSaved;
     platform::core::Signal<> hasFailed;
+    platform::core::Signal<> hasLoaded;
 
     void storeAchievement(const std::string& id);
     void openAchievements();
@@ -53,6 +53,9 @@ public:
     static std::string mergeStringExtrasData(const std::string& value);
 
     IGameCenter& backEnd() const { return *gameCenter_; }
+    // False when no platform back end was there and the do-nothing one stands in: no
+    // cloud copy is ever read or written then.
+    bool hasPlatformBackEnd() const { return hasPlatformBackEnd_; }
 
 private:
     void onSyncExtras();
@@ -62,6 +65,7 @@ private:
     void onLoaded();
 
     std::unique_ptr<IGameCenter> gameCenter_;
+    bool hasPlatformBackEnd_ = false;
 };
 
 }  // namespace com::kovra::gameCenter

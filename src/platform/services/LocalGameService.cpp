@@ -1,0 +1,156 @@
+#include "platform/services/LocalGameService.h"
+
+#include <charconv>
+
+#include "platform/core/Convert.h"
+#include "platform/core/EventQueue.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
+#include "platform/services/GameServiceEvent.h"
+
+namespace platform::services {
+
+namespace {
+constexpr const char* ACHIEVEMENTS_FILE = "achievements.txt";
+constexpr const char* SCORES_FILE = "scores.txt";
+// The files hold a few lines each; anything larger is not ours.
+constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
+}  // namespace
+
+std::shared_ptr<LocalGameService> LocalGameService::create(GameServiceSettings settings) {
+    return std::shared_ptr<LocalGameService>(new LocalGameService(std::move(settings)));
+}
+
+bool LocalGameService::isSupported() const { return !settings_.unsupported; }
+
+bool LocalGameService::isServiceSupported(const std::string& service) const {
+    return isSupported() && service == PLATFORM_SERVICE;
+}
+
+void LocalGameService::initialise(const GameServiceDescription& description) {
+    if (!isServiceSupported(description.service)) return;
+    description_ = description;
+    answer(*this, std::make_shared<GameServiceEvent>(GameServiceEvent::INITIALISED));
+}
+
+bool LocalGameService::isSignedIn() const { return signedIn_ || (isSupported() && settings_.alreadySignedIn); }
+
+void LocalGameService::signIn(bool /*silent*/) {
+    if (!isSupported()) return;
+    if (settings_.failing) {
+        answer(*this, std::make_shared<GameServiceEvent>(GameServiceEvent::SIGN_IN_FAILED));
+        return;
+    }
+    // Signed in from the moment the player hears of it, not before.
+    std::weak_ptr<LocalGameService> self = weak_from_this();
+    core::EventQueue::main().post(
+        [self] {
+            const auto alive = self.lock();
+            if (!alive) return;
+            alive->signedIn_ = true;
+            GameServiceEvent event(GameServiceEvent::SIGN_IN_SUCCESS);
+            alive->dispatchEvent(event);
+        },
+        settings_.delayMilliseconds);
+}
+
+bool LocalGameService::achievementsSupported() const { return isSupported() && !settings_.achievementsUnsupported; }
+
+void LocalGameService::loadAchievements(bool /*forceReload*/) {
+    const bool fails = settings_.failing || !isSignedIn() || !achievementsSupported();
+    answer(achievements_, std::make_shared<GameServiceEvent>(fails ? GameServiceEvent::ACHIEVEMENTS_ERROR
+                                                                   : GameServiceEvent::ACHIEVEMENTS_LOADED));
+}
+
+void LocalGameService::unlockAchievement(const std::string& id) {
+    // A line per achievement: an id with a line break in it would read back as two.
+    if (!isSignedIn() || !achievementsSupported() || settings_.failing) return;
+    if (id.empty() || id.find_first_of("\r\n") != std::string::npos) return;
+    for (const std::string& unlocked : unlockedAchievements()) {
+        if (unlocked == id) return;
+    }
+    appendLine(ACHIEVEMENTS_FILE, id);
+}
+
+void LocalGameService::showAchievements() {
+    if (isSignedIn()) ++achievementsScreensShown_;
+}
+
+void LocalGameService::loadLeaderboards(bool /*forceReload*/) {
+    if (settings_.failing || !isSignedIn()) {
+        answer(leaderboards_, std::make_shared<GameServiceEvent>(GameServiceEvent::LEADERBOARDS_ERROR));
+        return;
+    }
+    answer(leaderboards_,
+           std::make_shared<GameServiceEvent>(GameServiceEvent::LEADERBOARDS_LOADED, settings_.leaderboards));
+}
+
+void LocalGameService::loadTopScores(const std::string& /*leaderboardId*/, int /*maxScores*/,
+                                     const std::string& /*timeSpan*/, const std::string& /*collection*/,
+                                     bool /*forceReload*/) {
+    const bool fails = settings_.failing || !isSignedIn();
+    answer(leaderboards_, std::make_shared<GameServiceEvent>(fails ? GameServiceEvent::TOP_SCORES_ERROR
+                                                                   : GameServiceEvent::TOP_SCORES_LOADED));
+}
+
+void LocalGameService::submitScore(const std::string& leaderboardId, int score, const std::string& /*tag*/) {
+    // A score without a known leaderboard has nowhere to go.
+    bool known = false;
+    for (const std::string& id : settings_.leaderboards) known = known || id == leaderboardId;
+    const bool fails = settings_.failing || !isSignedIn() || !known;
+    if (!fails) appendLine(SCORES_FILE, leaderboardId + " " + std::to_string(score));
+    answer(leaderboards_, std::make_shared<GameServiceEvent>(fails ? GameServiceEvent::SUBMIT_SCORE_ERROR
+                                                                   : GameServiceEvent::SUBMIT_SCORE_SUCCESS));
+}
+
+std::vector<std::string> LocalGameService::unlockedAchievements() const { return lines(ACHIEVEMENTS_FILE); }
+
+std::vector<std::pair<std::string, int>> LocalGameService::submittedScores() const {
+    std::vector<std::pair<std::string, int>> scores;
+    for (const std::string& line : lines(SCORES_FILE)) {
+        const auto space = line.rfind(' ');
+        if (space == std::string::npos) continue;
+        int score = 0;
+        const char* end = line.data() + line.size();
+        const auto [ptr, error] = std::from_chars(line.data() + space + 1, end, score);
+        if (error != std::errc() || ptr != end) continue;
+        scores.emplace_back(line.substr(0, space), score);
+    }
+    return scores;
+}
+
+void LocalGameService::answer(core::EventDispatcher& part, std::shared_ptr<GameServiceEvent> event) {
+    // A service dropped before its answer is due answers nothing.
+    std::weak_ptr<LocalGameService> self = weak_from_this();
+    core::EventQueue::main().post(
+        [self, &part, event] {
+            if (const auto alive = self.lock()) part.dispatchEvent(*event);
+        },
+        settings_.delayMilliseconds);
+}
+
+std::vector<std::string> LocalGameService::lines(const char* fileName) {
+    const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
+    if (!path || !io::FileStore::exists(*path)) return {};
+    io::FileStore::FileError error;
+    const auto text = io::FileStore::readText(*path, MAX_FILE_BYTES, &error);
+    if (!text) return {};
+    std::vector<std::string> found;
+    for (std::string& line : core::Convert::split(*text, "\n")) {
+        if (!line.empty()) found.push_back(std::move(line));
+    }
+    return found;
+}
+
+void LocalGameService::appendLine(const char* fileName, const std::string& line) {
+    const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
+    if (!path) return;
+    std::string text;
+    for (const std::string& kept : lines(fileName)) text += kept + "\n";
+    text += line + "\n";
+    std::error_code ignored;
+    std::filesystem::create_directories(path->parent_path(), ignored);
+    io::FileStore::writeText(*path, text);
+}
+
+}  // namespace platform::services

@@ -1,0 +1,131 @@
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/EventQueue.h"
+#include "platform/io/AppFolders.h"
+#include "platform/services/GameServiceEvent.h"
+#include "platform/services/LocalGameService.h"
+#include "support/TestOutput.h"
+
+namespace {
+
+using platform::core::Clock;
+using platform::core::Event;
+using platform::core::EventDispatcher;
+using platform::core::EventQueue;
+using platform::io::AppFolders;
+using platform::services::GameServiceEvent;
+using platform::services::GameServiceSettings;
+using platform::services::LocalGameService;
+using Heard = std::vector<std::string>;
+
+class LocalGameServiceTest : public ::testing::Test {
+protected:
+    LocalGameServiceTest() {
+        const auto folder = test_support::scratchFolder("LocalGameService");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        AppFolders::setStorageFolder(folder);
+        EventQueue::main().clear();
+        Clock::set(0);
+    }
+    ~LocalGameServiceTest() override {
+        EventQueue::main().clear();
+        AppFolders::setStorageFolder({});
+    }
+
+    std::shared_ptr<LocalGameService> service(GameServiceSettings settings = {}) {
+        auto made = LocalGameService::create(std::move(settings));
+        listen(*made, {GameServiceEvent::INITIALISED, GameServiceEvent::SIGN_IN_SUCCESS,
+                       GameServiceEvent::SIGN_IN_FAILED});
+        listen(made->achievementsPart(), {GameServiceEvent::ACHIEVEMENTS_LOADED, GameServiceEvent::ACHIEVEMENTS_ERROR});
+        listen(made->leaderboardsPart(),
+               {GameServiceEvent::LEADERBOARDS_LOADED, GameServiceEvent::LEADERBOARDS_ERROR,
+                GameServiceEvent::TOP_SCORES_LOADED, GameServiceEvent::TOP_SCORES_ERROR,
+                GameServiceEvent::SUBMIT_SCORE_SUCCESS, GameServiceEvent::SUBMIT_SCORE_ERROR});
+        return made;
+    }
+
+    void listen(EventDispatcher& part, std::initializer_list<const char*> types) {
+        for (const char* type : types) {
+            part.addEventListener(type, [this](Event& event) {
+                std::string line = event.type();
+                for (const auto& id : static_cast<GameServiceEvent&>(event).leaderboardIds()) line += " " + id;
+                heard.push_back(line);
+            });
+        }
+    }
+
+    Heard heard;
+};
+
+TEST_F(LocalGameServiceTest, SignedInPlayerUnlocksAchievementsAndSubmitsScoresIntoFiles) {
+    auto game = service();
+    game->initialise({LocalGameService::PLATFORM_SERVICE, "", false, false});
+    EXPECT_TRUE(heard.empty());
+    EventQueue::main().deliverDue();
+    game->signIn(false);
+    game->loadLeaderboards(true);  // not signed in until the answer: refused
+    EventQueue::main().deliverDue();
+    EXPECT_EQ(heard, (Heard{"initialised", "signin:success", "leaderboards:error"}));
+    heard.clear();
+
+    game->loadLeaderboards(true);
+    game->unlockAchievement("OpenGameCreditsZell");
+    game->unlockAchievement("OpenGameCreditsZell");
+    game->submitScore("levels", 3, "");
+    game->submitScore("unknown", 4, "");
+    EventQueue::main().deliverDue();
+    EXPECT_EQ(heard, (Heard{"leaderboards:loaded levels", "leaderboard:submitscore:success",
+                            "leaderboard:submitscore:error"}));
+    EXPECT_EQ(game->unlockedAchievements(), Heard{"OpenGameCreditsZell"});
+    EXPECT_EQ(game->submittedScores(), (std::vector<std::pair<std::string, int>>{{"levels", 3}}));
+
+    // What the files hold outlives the object.
+    EXPECT_EQ(service()->unlockedAchievements(), Heard{"OpenGameCreditsZell"});
+}
+
+TEST_F(LocalGameServiceTest, FailingServiceRefusesSignInAndRecordsNothing) {
+    GameServiceSettings settings;
+    settings.failing = true;
+    auto game = service(settings);
+    game->signIn(false);
+    game->unlockAchievement("A");
+    EventQueue::main().deliverDue();
+    EXPECT_EQ(heard, Heard{"signin:failed"});
+    EXPECT_FALSE(game->isSignedIn());
+    EXPECT_TRUE(game->unlockedAchievements().empty());
+}
+
+TEST_F(LocalGameServiceTest, UnsupportedDeviceOrServiceNeverInitialises) {
+    GameServiceSettings settings;
+    settings.unsupported = true;
+    auto game = service(settings);
+    EXPECT_FALSE(game->isSupported());
+    EXPECT_FALSE(game->isServiceSupported(LocalGameService::PLATFORM_SERVICE));
+    game->initialise({LocalGameService::PLATFORM_SERVICE, "", false, false});
+    auto other = service();
+    EXPECT_FALSE(other->isServiceSupported("another:service"));
+    other->initialise({"another:service", "", false, false});
+    EventQueue::main().deliverDue();
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(LocalGameServiceTest, AchievementsWithoutSupportAreNotRecorded) {
+    GameServiceSettings settings;
+    settings.achievementsUnsupported = true;
+    settings.alreadySignedIn = true;
+    auto game = service(settings);
+    game->loadAchievements(true);
+    game->unlockAchievement("A");
+    EventQueue::main().deliverDue();
+    EXPECT_EQ(heard, Heard{"achievements:error"});
+    EXPECT_TRUE(game->unlockedAchievements().empty());
+}
+
+}  // namespace
