@@ -330,11 +330,12 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     auto sailing = boat(sailFrames, sailX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
     sailing.push_back(cameraPoint(perFrame(sailFrames, [&](int f) { return at(sailX(f), -90); })));
     exportClip(library, clip("Boat_Sail", sailFrames, true, sailing));
-    // The way back: it comes in from the left and rests at its mooring, the camera on it.
+    // The way back: it comes in from the left and rests at its mooring, the camera on it
+    // at the quay's height, where the hero it brings steps ashore and takes the camera.
     constexpr int dockFrames = 40;
     const auto dockX = [](int f) { return -420 * (1 - eased(f, dockFrames)); };
     auto docking = boat(dockFrames, dockX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
-    docking.push_back(cameraPoint(perFrame(dockFrames, [&](int f) { return at(dockX(f), -90); })));
+    docking.push_back(cameraPoint(perFrame(dockFrames, [&](int f) { return at(dockX(f), 0); })));
     exportClip(library, clip("Boat_Dock", dockFrames, true, docking));
 
     // The inventory icons of the place, each centred on its origin: the item's own
