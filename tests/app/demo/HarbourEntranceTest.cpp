@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +43,9 @@ protected:
     HarbourEntranceTest() {
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HarbourEntrance"));
-        const DeviceProfile* profile = DeviceProfile::find(GetParam());
+        std::string name = GetParam();
+        std::replace(name.begin(), name.end(), '_', '-');
+        const DeviceProfile* profile = DeviceProfile::find(name);
         if (profile == nullptr) profile = &DeviceProfile::defaultProfile();
         platform::core::DeviceInfo::Facts device;
         device.screenWidth = profile->width;
@@ -161,6 +164,7 @@ TEST_P(HarbourEntranceTest, TheHeroComesAshoreFromTheBoatInTheDockAndBackInTheHa
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, HarbourEntranceTest, ::testing::Values("default", "phone-x"));
+INSTANTIATE_TEST_SUITE_P(Devices, HarbourEntranceTest, ::testing::Values("default", "phone_x"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

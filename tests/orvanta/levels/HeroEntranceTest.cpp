@@ -1,5 +1,7 @@
 #include "orvanta/levels/HeroEntrance.h"
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct EntranceCase {
     std::string completion;
     bool underway;
 };
+
+void PrintTo(const EntranceCase& entrance, std::ostream* out) { *out << entrance.what; }
 
 class HeroEntranceTest : public ::testing::TestWithParam<EntranceCase> {};
 
@@ -45,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EntranceCase{"exit point, never moves on", "Arrive,0,,120/0/1,,5", "", false},
                       EntranceCase{"exit point, moves on to itself", "Arrive,0,,120/0/1,,5", "0,Arrive,,0", false},
                       EntranceCase{"an item-free action after one that needs an item", "Arrive,0,,120/0/1,,5",
-                                   "0,Moored,ticket,0/1,Moored,,0", true}));
+                                   "0,Moored,ticket,0/1,Moored,,0", true}),
+    [](const ::testing::TestParamInfo<EntranceCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 }  // namespace
