@@ -7,6 +7,12 @@
 //
 // The program's common start-up (the shell, the common parts, the resources library)
 // runs first, as the program runs it, and is timed apart.
+//
+// By default the frames up to the playable one are paced in real time, 60 a second, and
+// files decoded on worker threads are taken in at the first frame after they are ready,
+// as the window host does: a frame never waits for them. With --fixed-ticks every frame
+// runs at once and waits for the decoding asked for on the frame before, as the headless
+// host does by default (the frames of a test).
 
 #include <unistd.h>
 
@@ -18,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "app/demo/DemoRouteState.h"
 #include "app/shell/DeviceProfile.h"
@@ -26,6 +34,7 @@
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
@@ -69,7 +78,7 @@ const app::shell::DeviceProfile& phoneX() {
 }
 
 // The device facts the program sets from --device phone-x.
-platform::host::HostSettings deviceSettings() {
+platform::host::HostSettings deviceSettings(bool realTime) {
     const app::shell::DeviceProfile& profile = phoneX();
     platform::core::DeviceInfo::Facts device;
     device.screenWidth = profile.width;
@@ -82,12 +91,41 @@ platform::host::HostSettings deviceSettings() {
     platform::host::HostSettings settings;
     settings.width = profile.width;
     settings.height = profile.height;
+    if (realTime) settings.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
     return settings;
 }
 
+// Holds each frame back to its place on a 60-a-second schedule; without pacing, none.
+class FramePacing {
+public:
+    explicit FramePacing(bool realTime) : realTime_(realTime), start_(Clock::now()) {}
+
+    void waitForNextFrame() {
+        if (!realTime_) return;
+        ++frames_;
+        std::this_thread::sleep_until(start_ + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double, std::milli>(frames_ * FRAME_BUDGET_MS)));
+    }
+
+private:
+    bool realTime_;
+    Clock::time_point start_;
+    long frames_ = 0;
+};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool realTime = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--fixed-ticks") {
+            realTime = false;
+        } else {
+            std::fprintf(stderr, "usage: bench_level [--fixed-ticks]\n");
+            return 2;
+        }
+    }
+
     int reports = 0;
     std::string firstReport;
     platform::core::ErrorHook::setSink([&](const std::string& message) {
@@ -110,7 +148,8 @@ int main() {
         return build(name);
     };
 
-    platform::host::HeadlessHost host(deviceSettings());
+    platform::host::HeadlessHost host(deviceSettings(realTime));
+    FramePacing pacing(realTime);
     const auto startUpBegin = Clock::now();
     const auto application = std::make_shared<app::shell::Pelagrin>(states);
     host.stage().addChild(application);
@@ -119,6 +158,7 @@ int main() {
     // The common start-up, up to the frame that builds the level.
     int startUpFrames = 0;
     while (!levelStart && startUpFrames < MAX_START_UP_FRAMES) {
+        if (startUpFrames > 0) pacing.waitForNextFrame();
         host.tick();
         ++startUpFrames;
     }
@@ -142,6 +182,7 @@ int main() {
     };
     noteClock();
     while (!(level() != nullptr && level()->isPlaying()) && loadingFrames < MAX_LOADING_FRAMES) {
+        pacing.waitForNextFrame();
         const auto begin = Clock::now();
         host.tick();
         longestLoadingMs = std::max(longestLoadingMs, milliseconds(Clock::now() - begin));

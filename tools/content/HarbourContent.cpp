@@ -308,8 +308,8 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     LibraryWriter library;
     addGlowSymbol(library);
 
-    // The boat of both scenes: it bobs at its mooring, or sails off to the left with
-    // the camera following its camera point.
+    // The boat of both scenes: it bobs at its mooring, sails off to the left or comes
+    // back in from there, with the camera following its camera point.
     static constexpr double hull[] = {0, 0, 220, 0, 190, 56, 30, 56};
     static constexpr double sail[] = {0, 0, 0, 120, 90, 120};
     library.addBitmap("hull", HarbourArt::polygon(220, 56, hull, 4, 0x7F4F24));
@@ -330,6 +330,13 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     auto sailing = boat(sailFrames, sailX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
     sailing.push_back(cameraPoint(perFrame(sailFrames, [&](int f) { return at(sailX(f), -90); })));
     exportClip(library, clip("Boat_Sail", sailFrames, true, sailing));
+    // The way back: it comes in from the left and rests at its mooring, the camera on it
+    // at the quay's height, where the hero it brings steps ashore and takes the camera.
+    constexpr int dockFrames = 40;
+    const auto dockX = [](int f) { return -420 * (1 - eased(f, dockFrames)); };
+    auto docking = boat(dockFrames, dockX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
+    docking.push_back(cameraPoint(perFrame(dockFrames, [&](int f) { return at(dockX(f), 0); })));
+    exportClip(library, clip("Boat_Dock", dockFrames, true, docking));
 
     // The inventory icons of the place, each centred on its origin: the item's own
     // picture (asset name), "Icon_" + asset for the action bubble and the inventory bar,

@@ -69,7 +69,9 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
         ready = level->isCompleted() && level->completeLevelPanel() != nullptr;
     } else if (level != nullptr) {
         const auto& hero = level->hero();
-        ready = level->isPlaying() && !level->isCompleted() && hero->isHeroActive() && !hero->isWalking() &&
+        // A hero still without ground is being brought in by the scene and takes no tap.
+        ready = level->isPlaying() && !level->isCompleted() && hero->currentGround() >= 0 && hero->isHeroActive() &&
+                !hero->isWalking() &&
                 (next.kind != Kind::BUBBLE || hero->getBubbleController().isShown());
     }
     readyFrames_ = ready ? readyFrames_ + 1 : 0;

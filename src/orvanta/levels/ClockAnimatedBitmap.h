@@ -8,7 +8,7 @@
 namespace orvanta::levels {
 
 // The waiting clock's picture: an animated bitmap that says so each time it has drawn a
-// frame, so that the staged loading takes its next step only once the clock visibly moved.
+// frame.
 class ClockAnimatedBitmap : public com::kovra::bitmap::AnimatedBitmap {
 public:
     ClockAnimatedBitmap();

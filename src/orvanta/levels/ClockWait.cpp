@@ -1,8 +1,5 @@
 #include "orvanta/levels/ClockWait.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/AssetsCommon.h"
@@ -26,12 +23,9 @@ ClockWait::ClockWait() : hasMoved(std::make_unique<platform::core::Signal<>>()) 
     }
     clock_ = std::make_shared<ClockAnimatedBitmap>();
     clock_->setAnimation(ANIMATION);
-    clock_->hasDrawn->add(this, &ClockWait::onDrawn);
 }
 
-ClockWait::~ClockWait() {
-    if (clock_ && clock_->hasDrawn) clock_->hasDrawn->remove(this, &ClockWait::onDrawn);
-}
+ClockWait::~ClockWait() = default;
 
 void ClockWait::show() {
     if (hasMoved == nullptr) return;
@@ -55,20 +49,13 @@ int ClockWait::shownFrame() const { return clock_ ? clock_->currentFrame() : 0; 
 void ClockWait::frameUpdate(double value) {
     if (hasMoved == nullptr) return;
     currentFrame_ += value;
-    moved_ = false;
-    if (clock_ != nullptr && clock_->totalFrames() > 0) {
-        // Half up; a clock that cannot go further stays on its last frame and still moves
-        // the loading on through its drawing.
-        const int frame = static_cast<int>(std::floor(currentFrame_ + 0.5));
-        clock_->gotoAndStop(std::min(frame, clock_->totalFrames()));
-    }
-    // Without a picture (or a frame drawn) nothing signalled: the step is answered anyway.
-    if (!moved_ && hasMoved) hasMoved->dispatch();
+    // The picture turns by itself every frame: the loading's steps only count.
+    hasMoved->dispatch();
 }
 
-void ClockWait::onDrawn() {
-    moved_ = true;
-    if (hasMoved) hasMoved->dispatch();
+void ClockWait::animate() {
+    if (!shown_ || clock_ == nullptr || clock_->totalFrames() <= 0) return;
+    clock_->gotoAndStop(clock_->currentFrame() % clock_->totalFrames() + 1);
 }
 
 void ClockWait::hide() {

@@ -22,6 +22,7 @@
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/CommonLevelAssetsLoading.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/HeroEntrance.h"
 #include "orvanta/levels/InventoryIcons.h"
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PauseMenu.h"
@@ -182,10 +183,12 @@ void Level::placeHeroIfUnplaced(int startX) {
     // A scene whose entities do not bring the hero in gets it on its first ground line,
     // under the camera's start; a hero left without ground could never be played.
     if (hero_ == nullptr || hero_->currentGround() != -1) return;
+    if (entitiesController_ != nullptr && HeroEntrance::isUnderway(*entitiesController_)) return;
     hero_->teleport(0, startX >= 0 ? startX : ViewController::MAX_WIDTH / 2, 1);
 }
 
 void Level::update() {
+    if (clockWait_ != nullptr) clockWait_->animate();
     if (hasExtraClass_ && extraClass_ != nullptr) extraClass_->update();
 }
 

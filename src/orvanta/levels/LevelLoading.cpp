@@ -13,6 +13,7 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/PartUtils.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
@@ -182,9 +183,24 @@ void LevelLoading::onLoad4() {
         return;
     }
     if (completed_) return;
-    // Whatever the frames between the steps left is made now: the scene needs it all.
+    // Whatever the frames between the steps left is needed by the scene. Where frames
+    // must never wait (real time) it is made in the frames that follow, within the same
+    // budget; on a virtual clock it is made now, so that the scene starts on the same
+    // frame on every run.
+    if (registered_ && !rasterising_.empty() && framesNeverWait()) {
+        completesWhenRasterised_ = true;
+        return;
+    }
     rasteriseAll();
-    if (hasCompleted == nullptr) return;
+    complete();
+}
+
+bool LevelLoading::framesNeverWait() {
+    return platform::core::BackgroundJobs::main().delivery() == platform::core::BackgroundJobs::Delivery::WhenFinished;
+}
+
+void LevelLoading::complete() {
+    if (hasCompleted == nullptr || completed_) return;
     completed_ = true;
     // Its listener disposes this loader: the signal must outlive its own dispatch.
     const std::unique_ptr<platform::core::Signal<>> completed = std::move(hasCompleted);
@@ -207,6 +223,10 @@ void LevelLoading::update() {
     // A share of the images each frame: a whole step's rasterising in one frame would
     // hold the clock still for many frames' time.
     rasteriseWithinFrameBudget();
+    if (completesWhenRasterised_) {
+        if (rasterising_.empty()) complete();
+        return;
+    }
     if (hasToLoad2_ || hasToLoad3_ || hasToLoad4_) ++delay_;
     if (delay_ <= 1) return;
     delay_ = 0;

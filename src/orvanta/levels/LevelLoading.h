@@ -21,8 +21,9 @@ class ClockWait;
 // the place's parts, its composite animations, then the place's composite animation
 // files one by one. On the first scene of a place a step runs every second frame and the
 // clock moves after each, and the parts and animations are rasterised in the frames
-// between; on a
-// later scene everything is made inside init().
+// between (in real time also after the last step, so that no frame is held up; on a
+// virtual clock what is left is made at the last step); on a later scene everything is
+// made inside init().
 class LevelLoading : public com::kovra::core::GameComponent {
 public:
     LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock);
@@ -61,6 +62,10 @@ private:
     void rasteriseAll();
     void rasteriseOne();
     void rasteriseWithinFrameBudget();
+    // Dispatches hasCompleted, once.
+    void complete();
+    // The host runs in real time and never holds a frame back for work.
+    static bool framesNeverWait();
 
     // Leaves the frame its drawing and the game's own work.
     static constexpr std::chrono::milliseconds RASTERISING_BUDGET{6};
@@ -78,6 +83,8 @@ private:
     com::kovra::core::CoreLoop* loop_;
     bool registered_ = false;
     bool completed_ = false;
+    // Every step is done; the last images are still being made, a share each frame.
+    bool completesWhenRasterised_ = false;
     std::deque<std::function<void()>> rasterising_;
 };
 

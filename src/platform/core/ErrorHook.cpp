@@ -8,15 +8,25 @@ ErrorHook::Sink& currentSink() {
     static ErrorHook::Sink sink;
     return sink;
 }
+
+thread_local std::vector<std::string>* collectedHere = nullptr;
 }  // namespace
 
 void ErrorHook::report(std::string_view message) {
+    if (collectedHere != nullptr) {
+        collectedHere->emplace_back(message);
+        return;
+    }
     // Copied first: a sink may replace itself while it runs.
     const Sink sink = currentSink();
     if (sink) sink(std::string(message));
 }
 
 ErrorHook::Sink ErrorHook::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
+
+std::vector<std::string>* ErrorHook::collectOnThisThread(std::vector<std::string>* list) {
+    return std::exchange(collectedHere, list);
+}
 
 ErrorCapture::ErrorCapture() {
     previous_ = ErrorHook::setSink([this](const std::string& message) { messages_.push_back(message); });

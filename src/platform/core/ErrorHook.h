@@ -17,6 +17,10 @@ public:
     static void report(std::string_view message);
     // Installs a sink and answers the one it replaces.
     static Sink setSink(Sink sink);
+
+    // While set, this thread's reports are kept in the list instead of reaching the
+    // sink (see DeferredReports); answers the list it replaces.
+    static std::vector<std::string>* collectOnThisThread(std::vector<std::string>* list);
 };
 
 // Collects every report while it lives; the previous sink is restored afterwards.

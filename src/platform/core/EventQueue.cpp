@@ -14,7 +14,13 @@ EventQueue& EventQueue::main() {
 
 EventQueue::TaskId EventQueue::post(Task task, std::int64_t delayMilliseconds) {
     const TaskId id = nextId_++;
-    tasks_.push_back({id, Clock::getTimer() + std::max<std::int64_t>(0, delayMilliseconds), std::move(task)});
+    tasks_.push_back({id, Clock::getTimer() + std::max<std::int64_t>(0, delayMilliseconds), std::move(task), {}});
+    return id;
+}
+
+EventQueue::TaskId EventQueue::postWhenReady(Task task, Readiness ready) {
+    const TaskId id = nextId_++;
+    tasks_.push_back({id, Clock::getTimer(), std::move(task), std::move(ready)});
     return id;
 }
 
@@ -29,7 +35,7 @@ void EventQueue::deliverDue() {
         // The earliest due task posted before this delivery started; ids break ties.
         auto next = tasks_.end();
         for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-            if (it->id >= firstLater || it->due > now) continue;
+            if (it->id >= firstLater || it->due > now || (it->ready && !it->ready())) continue;
             if (next == tasks_.end() || it->due < next->due || (it->due == next->due && it->id < next->id)) next = it;
         }
         if (next == tasks_.end()) return;

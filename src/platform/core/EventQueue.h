@@ -16,8 +16,13 @@ public:
 
     static EventQueue& main();
 
+    using Readiness = std::function<bool()>;
+
     // Due at the clock's time plus the delay; a delay of 0 is due at the next tick.
     TaskId post(Task task, std::int64_t delayMilliseconds = 0);
+    // Due at the next tick at which `ready` answers true; until then it waits its turn
+    // without holding up the tasks behind it.
+    TaskId postWhenReady(Task task, Readiness ready);
     bool cancel(TaskId id);
 
     // Runs every task due at the clock's present time, in the order they became due
@@ -33,6 +38,7 @@ private:
         TaskId id;
         std::int64_t due;
         Task task;
+        Readiness ready;
     };
     std::vector<Entry> tasks_;
     TaskId nextId_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Clock.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
@@ -14,6 +15,7 @@ namespace platform::host {
 
 HeadlessHost::HeadlessHost(const HostSettings& settings) : settings_(settings), world_(settings_) {
     settings_.frameRate = std::max(1, settings_.frameRate);
+    core::BackgroundJobs::main().setDelivery(settings_.backgroundDelivery);
 }
 
 HeadlessHost::~HeadlessHost() = default;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
@@ -85,6 +86,8 @@ SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer*
       pacer_(std::max(1, settings.frameRate)),
       started_(std::chrono::steady_clock::now()) {
     settings_.frameRate = std::max(1, settings_.frameRate);
+    // Real time: a frame never waits for a decoding job.
+    core::BackgroundJobs::main().setDelivery(core::BackgroundJobs::Delivery::WhenFinished);
     std::string audioError;
     audio_ = SdlAudioOutput::open(media::AudioEngine::main().mixer(), audioError);
     media::AudioEngine::main().setDeviceDriven(audio_ != nullptr);

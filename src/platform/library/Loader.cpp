@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
@@ -24,16 +25,28 @@ std::string urlOf(const std::filesystem::path& path) {
     return "file://" + absolute.lexically_normal().generic_string();
 }
 
-// The whole file, or none when it cannot be read. `tooLarge` tells the two apart.
-std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path, bool& tooLarge) {
-    io::FileStore::FileError error;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        io::FileStore::readBytes(path, LibraryFormat::MAX_FILE_BYTES, &error);
-    tooLarge = !bytes && error.number == EFBIG;
-    return bytes;
-}
-
 }  // namespace
+
+// Its checked content, or why there is none.
+struct Loader::Decoded {
+    enum class Outcome { Read, Unreadable, Malformed };
+    Outcome outcome = Outcome::Malformed;
+    std::optional<LibraryData> data;
+};
+
+Loader::Decoded Loader::decode(const std::filesystem::path& path) {
+    io::FileStore::FileError error;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        io::FileStore::readBytes(path, LibraryFormat::MAX_FILE_BYTES, &error);
+    if (!bytes) {
+        if (error.number != EFBIG) return {Decoded::Outcome::Unreadable, std::nullopt};
+        core::ErrorHook::report("malformed library " + path.string() + ": the file is larger than the limit");
+        return {Decoded::Outcome::Malformed, std::nullopt};
+    }
+    std::optional<LibraryData> data = LibraryReader::read(*bytes, path.string());
+    if (!data) return {Decoded::Outcome::Malformed, std::nullopt};
+    return {Decoded::Outcome::Read, std::move(data)};
+}
 
 Loader::Loader() = default;
 
@@ -43,26 +56,21 @@ Loader::~Loader() {
 
 void Loader::load(const std::filesystem::path& path) {
     unload();
-    pending_ = core::EventQueue::main().post([this, path] {
-        pending_.reset();
-        complete(path);
-    });
+    pending_ = core::BackgroundJobs::main().run<Decoded>([path] { return decode(path); },
+                                                         [this, path](Decoded decoded) {
+                                                             pending_.reset();
+                                                             complete(path, std::move(decoded));
+                                                         });
 }
 
-void Loader::complete(const std::filesystem::path& path) {
-    bool tooLarge = false;
-    const std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, tooLarge);
-    if (!bytes) {
-        if (!tooLarge) {
-            fail("Error #2035: URL Not Found. URL: " + urlOf(path));
-            return;
-        }
-        core::ErrorHook::report("malformed library " + path.string() + ": the file is larger than the limit");
-        fail("Error #2124: Loaded file is an unknown type.");
+void Loader::complete(const std::filesystem::path& path, Decoded decoded) {
+    if (decoded.outcome == Decoded::Outcome::Unreadable) {
+        fail("Error #2035: URL Not Found. URL: " + urlOf(path));
         return;
     }
-    const std::optional<LibraryData> data = LibraryReader::read(*bytes, path.string());
-    std::shared_ptr<Library> library = data ? Library::build(*data) : nullptr;
+    std::shared_ptr<Library> library = decoded.data ? Library::build(*decoded.data) : nullptr;
+    // The pixels are in the library's images now.
+    decoded.data.reset();
     if (!library) {
         fail("Error #2124: Loaded file is an unknown type.");
         return;

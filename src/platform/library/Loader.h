@@ -19,8 +19,8 @@ namespace platform::library {
 
 class Library;
 
-// Loads one resource-library file. The load completes on a later tick, never inside
-// load(): then "complete" (core::Event::COMPLETE) is dispatched, or "ioError"
+// Loads one resource-library file. The file is read and decoded on a worker thread (see
+// core::BackgroundJobs) and the load completes on a later tick, never inside load(): then "complete" (core::Event::COMPLETE) is dispatched, or "ioError"
 // (IOErrorEvent) when the file is missing or malformed; an "ioError" nobody listens to
 // goes to the uncaught-error funnel. Unloading stops every clip made from the library.
 //
@@ -49,7 +49,11 @@ public:
     void unload();
 
 private:
-    void complete(const std::filesystem::path& path);
+    // What a worker makes of the file.
+    struct Decoded;
+    // Runs on a worker: touches nothing but the file and what it returns.
+    static Decoded decode(const std::filesystem::path& path);
+    void complete(const std::filesystem::path& path, Decoded decoded);
     void fail(const std::string& text);
 
     std::shared_ptr<Library> library_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/io/FileStore.h"
@@ -28,10 +29,32 @@ Sound::~Sound() { close(); }
 void Sound::load(const std::string& url) {
     close();
     pcm_.reset();
-    pendingLoad_ = core::EventQueue::main().post([this, url] {
-        pendingLoad_ = 0;
-        finishLoad(url);
-    });
+    pendingLoad_ = core::BackgroundJobs::main().run<Mp3Decoder::Result>([url] { return decode(url); },
+                                                                       [this, url](Mp3Decoder::Result decoded) {
+                                                                           pendingLoad_ = 0;
+                                                                           finishLoad(url, std::move(decoded));
+                                                                       });
+}
+
+Mp3Decoder::Result Sound::decode(const std::string& url) {
+    Mp3Decoder::Result failed;
+    if (!url.starts_with(FILE_SCHEME)) {
+        failed.error = "not a file URL";
+        return failed;
+    }
+    const std::filesystem::path path(url.substr(FILE_SCHEME.size()));
+    if (!path.is_absolute()) {
+        failed.error = "not an absolute path";
+        return failed;
+    }
+    io::FileStore::FileError error;
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        io::FileStore::readBytes(path, static_cast<std::uintmax_t>(MAX_FILE_BYTES), &error);
+    if (!bytes) {
+        failed.error = error.number == EFBIG ? "the file is larger than the limit" : error.message;
+        return failed;
+    }
+    return Mp3Decoder::decode(*bytes);
 }
 
 void Sound::close() {
@@ -45,27 +68,9 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
     return AudioEngine::main().play(pcm_, startTime, loops < 0 ? 0 : loops, transform ? *transform : SoundTransform{});
 }
 
-void Sound::finishLoad(const std::string& url) {
+void Sound::finishLoad(const std::string& url, Mp3Decoder::Result decoded) {
     // A listener may drop the last reference to this sound while it is being told.
     const std::shared_ptr<Sound> keepAlive = weak_from_this().lock();
-
-    if (!url.starts_with(FILE_SCHEME)) {
-        failLoad(url, "not a file URL");
-        return;
-    }
-    const std::filesystem::path path(url.substr(FILE_SCHEME.size()));
-    if (!path.is_absolute()) {
-        failLoad(url, "not an absolute path");
-        return;
-    }
-    io::FileStore::FileError error;
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        io::FileStore::readBytes(path, static_cast<std::uintmax_t>(MAX_FILE_BYTES), &error);
-    if (!bytes) {
-        failLoad(url, error.number == EFBIG ? "the file is larger than the limit" : error.message);
-        return;
-    }
-    Mp3Decoder::Result decoded = Mp3Decoder::decode(*bytes);
     if (!decoded.pcm) {
         failLoad(url, decoded.error);
         return;

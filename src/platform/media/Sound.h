@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/EventDispatcher.h"
+#include "platform/media/Mp3Decoder.h"
 #include "platform/media/SoundTransform.h"
 
 namespace platform::media {
@@ -15,7 +16,8 @@ class SoundChannel;
 // A sound that can be played on channels: loaded from an MP3 file, or ready at once
 // (audio compiled into the program).
 //
-// load() reads and decodes at the next tick, never inside the call: then "complete", or
+// load() reads and decodes on a worker thread (see core::BackgroundJobs); the result comes
+// at a later tick, never inside the call: then "complete", or
 // "ioError" (a library::IOErrorEvent with the runtime's text) when the file cannot be
 // read or is no MP3. close() or the sound's end before that cancels it: no event comes.
 // A second load() while one is in progress replaces it: only the last one completes.
@@ -47,7 +49,9 @@ public:
     std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr);
 
 private:
-    void finishLoad(const std::string& url);
+    // Runs on a worker: touches nothing but the file and what it returns.
+    static Mp3Decoder::Result decode(const std::string& url);
+    void finishLoad(const std::string& url, Mp3Decoder::Result decoded);
     void failLoad(const std::string& url, const std::string& reason);
 
     std::shared_ptr<const PcmData> pcm_;

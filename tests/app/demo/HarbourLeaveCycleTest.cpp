@@ -14,6 +14,7 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/sound/SoundManager.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/PauseMenu.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
@@ -90,7 +91,11 @@ protected:
         return condition();
     }
     bool enterScene(const std::string& name) {
-        return tickUntil([&] { return scene() != nullptr && scene()->id() == name && scene()->isPlaying(); });
+        // Entered once the scene has brought the hero in: only then can it be played.
+        return tickUntil([&] {
+            return scene() != nullptr && scene()->id() == name && scene()->isPlaying() &&
+                   scene()->hero()->currentGround() >= 0;
+        });
     }
     std::string state(int id) const { return scene()->entitiesController()->entities().at(id)->getCurrentState(); }
     // The hero at the entity, then its bubble's action, the way the hero drives them.

@@ -57,8 +57,8 @@ using Names = std::vector<std::string>;
 
 // Frames of the script where the picture is worth keeping: the pause menu open with the
 // panels in, and the hero at the dock's chest. The last frame shows the completion panel.
-constexpr int PAUSE_MENU_FRAME = 240;
-constexpr int DOCK_FRAME = 1080;
+constexpr int PAUSE_MENU_FRAME = 300;
+constexpr int DOCK_FRAME = 1200;
 const std::array<const char*, 3> GOLDEN_NAMES = {"playthrough_pause_menu", "playthrough_dock",
                                                  "playthrough_completed"};
 

@@ -86,7 +86,11 @@ protected:
         return condition();
     }
     bool enterScene(const std::string& name) {
-        return tickUntil([&] { return scene() != nullptr && scene()->id() == name && scene()->isPlaying(); });
+        // Entered once the scene has brought the hero in: only then can it be played.
+        return tickUntil([&] {
+            return scene() != nullptr && scene()->id() == name && scene()->isPlaying() &&
+                   scene()->hero()->currentGround() >= 0;
+        });
     }
     // The hero at the entity, then its bubble's action.
     void act(int id) {
@@ -109,7 +113,7 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     // The program starts in the place: no title on the way.
     ASSERT_TRUE(enterScene("harbour"));
     EXPECT_TRUE(scene()->isFirstTime());
-    ASSERT_EQ(scene()->entitiesController()->numEntities(), 10);
+    ASSERT_EQ(scene()->entitiesController()->numEntities(), 11);
     for (int id : {BOAT, GATE, KEEPER, CRATE, LAMP, GULL}) {
         EXPECT_TRUE(entity(id).viewEntity().hasView()) << entity(id).name() << " shows its animation";
     }

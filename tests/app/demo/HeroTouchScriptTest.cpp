@@ -41,10 +41,10 @@ constexpr double KEEPER_LEFT = 350;
 constexpr double KEEPER_RIGHT = 410;
 // The frames of the script's touches.
 constexpr int FLOOR_TAP = 90;
-constexpr int BUBBLE_TAP = 170;
-constexpr int FRAMES = 200;
+constexpr int BUBBLE_TAP = 250;
+constexpr int FRAMES = 280;
 // Once the talk has walked the hero in, before it ends.
-constexpr int HIDDEN = 180;
+constexpr int HIDDEN = 260;
 
 // The harbour played from a touch script, the way a headless run plays it: each frame is
 // ticked, then that frame's touches go out.
@@ -137,14 +137,14 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
         }
     }
 
-    // On the quay until the tap, then 5 px a frame toward the keeper, stopping at the
-    // tapped point inside the keeper's collider.
-    EXPECT_EQ(positions.at(FLOOR_TAP), 683);
-    EXPECT_EQ(positions.at(FLOOR_TAP + 1), 678);
-    EXPECT_EQ(positions.at(FLOOR_TAP + 20), 583);
-    EXPECT_EQ(bubbleFrame, 145) << "the bubble comes with the first step into the collider";
-    EXPECT_EQ(positions.at(bubbleFrame), 408);
-    EXPECT_EQ(positions.at(151), 380);
+    // Where the walk in left it until the tap, then 5 px a frame toward the keeper,
+    // stopping at the tapped point inside the keeper's collider.
+    EXPECT_EQ(positions.at(FLOOR_TAP), 1060);
+    EXPECT_EQ(positions.at(FLOOR_TAP + 1), 1055);
+    EXPECT_EQ(positions.at(FLOOR_TAP + 20), 960);
+    EXPECT_EQ(bubbleFrame, 220) << "the bubble comes with the first step into the collider";
+    EXPECT_EQ(positions.at(bubbleFrame), 410);
+    EXPECT_EQ(positions.at(226), 380);
     EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 380) << "standing still at the keeper";
     // The talk walks the hero to its entry point, and it ends by itself.
     EXPECT_EQ(positions.at(FRAMES), 410);

@@ -56,13 +56,13 @@ TEST(ProgressRunTest, ARunLeavesItsProgressAndTheNextGoesOnFromIt) {
     EXPECT_EQ(levelFile(storage), -1) << "nothing completed, nothing written";
 
     // The tour plays the harbour through: one menu entry more is done, the token kept.
-    ASSERT_EQ(run(storage, 1500), 0);
+    ASSERT_EQ(run(storage, 1800), 0);
     EXPECT_EQ(levelFile(storage), 1);
     EXPECT_EQ(query(storage, "SELECT position FROM level"), "1\n");
     EXPECT_EQ(query(storage, "SELECT name, viewed, captured FROM extras"), "harbourMedal|0|1\n");
 
     // The next run starts from there: the same tour completes the entry after it.
-    ASSERT_EQ(run(storage, 1500), 0);
+    ASSERT_EQ(run(storage, 1800), 0);
     EXPECT_EQ(levelFile(storage), 2);
     EXPECT_EQ(query(storage, "SELECT position FROM level"), "2\n");
     EXPECT_EQ(query(storage, "SELECT count(*) FROM extras"), "1\n") << "the token was stored once";

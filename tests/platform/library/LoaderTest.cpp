@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SampleLibrary.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
@@ -36,7 +40,18 @@ protected:
         samplePath_ = folder_ / "sample.swf";
         ASSERT_TRUE(sample::writer().writeFile(samplePath_));
     }
-    void TearDown() override { EventQueue::main().clear(); }
+    void TearDown() override {
+        EventQueue::main().clear();
+        platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::AtNextTick);
+    }
+
+    // Ticks until `done` holds, a millisecond apart, as a real-time host does.
+    static void tickUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EventQueue::main().deliverDue();
+        }
+    }
 
     // Records what the loader dispatches.
     void listen(Loader& loader) {
@@ -171,6 +186,49 @@ TEST_F(LoaderTest, ALoadThatCannotCompleteAnyMoreNeverCompletes) {
     twice.load(samplePath_);
     EventQueue::main().deliverDue();
     EXPECT_EQ(events_, (std::vector<std::string>{"complete"}));
+}
+
+// Decoded on a worker and taken in at whichever tick follows its end, a load tells the
+// same as one taken in at the next tick; a loader gone before then hears nothing.
+TEST_F(LoaderTest, TakenInWhenFinishedALoadGivesTheSameEventsAndReports) {
+    using Delivery = platform::core::BackgroundJobs::Delivery;
+    std::vector<std::uint8_t> bytes = sample::writer().bytes();
+    bytes.resize(bytes.size() - 1);
+    const auto cut = folder_ / "cut.swf";
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    const std::vector<std::filesystem::path> paths{samplePath_, folder_ / "missing.swf", cut};
+    std::vector<std::vector<std::string>> told[2];
+    for (const Delivery delivery : {Delivery::AtNextTick, Delivery::WhenFinished}) {
+        platform::core::BackgroundJobs::main().setDelivery(delivery);
+        for (const auto& path : paths) {
+            events_.clear();
+            ErrorCapture errors;
+            Loader loader;
+            listen(loader);
+            loader.load(path);
+            tickUntil([this] { return !events_.empty(); });
+            std::vector<std::string> all = events_;
+            all.insert(all.end(), errors.messages().begin(), errors.messages().end());
+            told[delivery == Delivery::WhenFinished].push_back(all);
+        }
+    }
+    EXPECT_EQ(told[0], told[1]);
+    ASSERT_EQ(told[1].size(), 3u);
+    EXPECT_EQ(told[1][0], (std::vector<std::string>{"complete"}));
+    EXPECT_TRUE(told[1][1].at(0).starts_with("ioError: Error #2035: URL Not Found. URL: file:///"));
+    EXPECT_EQ(told[1][2].at(0), "ioError: Error #2124: Loaded file is an unknown type.");
+
+    events_.clear();
+    {
+        Loader gone;
+        listen(gone);
+        gone.load(samplePath_);
+    }
+    tickUntil([] { return EventQueue::main().pending() == 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EventQueue::main().deliverDue();
+    EXPECT_TRUE(events_.empty());
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
@@ -34,7 +38,18 @@ protected:
         tonePath_ = folder_ / "tone.mp3";
         test_support::writeMp3(tonePath_, test_support::sineWave(440, 1000, 2), 2);
     }
-    void TearDown() override { EventQueue::main().clear(); }
+    void TearDown() override {
+        EventQueue::main().clear();
+        platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::AtNextTick);
+    }
+
+    // Ticks until `done` holds, a millisecond apart, as a real-time host does.
+    static void tickUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EventQueue::main().deliverDue();
+        }
+    }
 
     static std::string urlOf(const std::filesystem::path& path) { return "file://" + path.generic_string(); }
 
@@ -189,6 +204,51 @@ TEST_F(SoundTest, AListenerMayReleaseTheSoundItHears) {
     EventQueue::main().deliverDue();
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(watched.expired());
+}
+
+// Decoded on a worker and taken in at whichever tick follows its end, a load tells the
+// same as one taken in at the next tick; a sound gone before then hears nothing.
+TEST_F(SoundTest, TakenInWhenFinishedALoadGivesTheSameEvents) {
+    using Delivery = platform::core::BackgroundJobs::Delivery;
+    writeFile(folder_ / "text.mp3", std::vector<std::uint8_t>(4000, 'x'));
+    const std::vector<std::string> urls{urlOf(tonePath_), urlOf(folder_ / "missing.mp3"), urlOf(folder_ / "text.mp3"),
+                                        "file://relative/tone.mp3"};
+    std::vector<std::vector<std::string>> told[2];
+    std::vector<double> lengths[2];
+    for (const Delivery delivery : {Delivery::AtNextTick, Delivery::WhenFinished}) {
+        platform::core::BackgroundJobs::main().setDelivery(delivery);
+        for (const std::string& url : urls) {
+            events_.clear();
+            const auto sound = std::make_shared<Sound>();
+            listen(*sound);
+            sound->load(url);
+            tickUntil([this] { return !events_.empty(); });
+            told[delivery == Delivery::WhenFinished].push_back(events_);
+            lengths[delivery == Delivery::WhenFinished].push_back(sound->length());
+        }
+    }
+    EXPECT_EQ(told[0], told[1]);
+    EXPECT_EQ(lengths[0], lengths[1]);
+    ASSERT_EQ(told[1].size(), urls.size());
+    EXPECT_EQ(told[1][0], (std::vector<std::string>{"complete"}));
+    EXPECT_EQ(told[1][3], (std::vector<std::string>{"ioError: Error #2032: Stream Error. URL: file://relative/tone.mp3 "
+                                                    "(not an absolute path)"}));
+
+    events_.clear();
+    for (const bool destroyed : {false, true}) {
+        auto sound = std::make_shared<Sound>();
+        listen(*sound);
+        sound->load(urlOf(tonePath_));
+        if (destroyed) {
+            sound.reset();
+        } else {
+            sound->close();
+        }
+        tickUntil([] { return EventQueue::main().pending() == 0; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EventQueue::main().deliverDue();
+        EXPECT_TRUE(events_.empty()) << (destroyed ? "destroyed" : "closed");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::core {
+
+// A fixed set of threads that run jobs in the order they were submitted. A job touches
+// only what it was given: it never calls back into the program's objects, which live on
+// the main thread. Destroying the pool drops the jobs no thread has taken and waits for
+// the running ones.
+class WorkerPool {
+public:
+    using Job = std::function<void()>;
+
+    // At least one thread.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void submit(Job job);
+    int threadCount() const { return static_cast<int>(threads_.size()); }
+
+    // The pool the platform's decoding shares: a few threads, leaving the main thread
+    // and the audio its cores.
+    static WorkerPool& shared();
+
+private:
+    void work(std::stop_token stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<Job> jobs_;
+    // Last: the threads go (and are joined) before the queue they read.
+    std::vector<std::jthread> threads_;
+};
+
+}  // namespace platform::core
