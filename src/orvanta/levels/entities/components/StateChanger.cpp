@@ -60,7 +60,10 @@ void StateChanger::exitStateCompleted() {
     }
     entityComposer_.previousState = entityComposer_.currentState;
     entityComposer_.collider().clearCollider();
-    entityComposer_.clearDynamicClass();
+    // The behaviour stays: the entry's completion keeps it for a state naming the same
+    // class and replaces or drops it otherwise, so a run of such states shares what it
+    // learnt, and requests made while the hero walks in still pass through it. Going out
+    // of play and the release dispose it.
     entityComposer_.viewEntity().clearCameraReference();
     if (newState_ == EntityComposer::DISPOSE) {
         entityComposer_.clearForDisposeState();

@@ -13,9 +13,9 @@ namespace orvanta::levels::entities::components {
 class EntityComposer;
 
 // Carries out one state change of one entity: leaves the current state (hero to the
-// exit point, end items, collider, behaviour and camera dropped), enters the new one
-// (hero walks in or is hidden), applies its start items, announces "ChangeState" and
-// starts its components. A change that waits for the hero's walk completes on arrival.
+// exit point, end items, collider and camera dropped; the behaviour waits for the
+// entry), enters the new one (hero walks in or is hidden), applies its start items,
+// announces "ChangeState" and starts its components. A change that waits for the hero's walk completes on arrival.
 class StateChanger {
 public:
     explicit StateChanger(EntityComposer& entityComposer);

@@ -207,15 +207,96 @@ TEST_F(EntityComposerTest, ABehaviourNamedByTheStateRewritesChangesAndIsDisposed
     scene.build();
     EXPECT_EQ(Lock::updates, 1) << "once when the components start";
     EXPECT_TRUE(errors.contains("no entity behaviour Unknown for entity Odd"));
+    const BasicFunctionality* first = entity(0).dynamicClass.get();
     entity(0).changeState("Open");
     EXPECT_EQ(entity(0).getCurrentState(), "Locked");
-    EXPECT_EQ(Lock::disposed, 1) << "left with its state; a new one comes with Locked";
+    EXPECT_EQ(Lock::disposed, 0) << "Locked names the same class: the instance stays";
+    EXPECT_EQ(entity(0).dynamicClass.get(), first);
     scene.step();
     EXPECT_EQ(Lock::updates, 3);
     entity(0).changeState("Free");
-    EXPECT_EQ(Lock::disposed, 2);
+    EXPECT_EQ(Lock::disposed, 1);
     EXPECT_FALSE(entity(0).hasDynamicClass);
     Imports::unregisterEntityBehaviour("orvanta.levels.specialFunctionalities.Lock");
+}
+
+// Counts the instances built and disposed, and the requests each saw.
+class Counted : public BasicFunctionality {
+public:
+    explicit Counted(EntityComposer* entity) : BasicFunctionality(entity) { ++built; }
+    static inline int built = 0;
+    static inline int disposed = 0;
+    static inline std::vector<std::string> seen;
+    std::string changeState(const std::string& newState) override {
+        seen.push_back(newState);
+        return newState;
+    }
+    void dispose() override {
+        ++disposed;
+        BasicFunctionality::dispose();
+    }
+};
+
+class BehaviourLifetimeTest : public EntityComposerTest {
+protected:
+    void SetUp() override {
+        Imports::registerEntityBehaviour("orvanta.levels.specialFunctionalities.Counted",
+                                         [](EntityComposer* entity) { return std::make_unique<Counted>(entity); });
+        Imports::registerEntityBehaviour("orvanta.levels.specialFunctionalities.Other",
+                                         [](EntityComposer* entity) { return std::make_unique<Counted>(entity); });
+        Counted::built = 0;
+        Counted::disposed = 0;
+        Counted::seen.clear();
+        // A walks the hero in; B names the class too; C names another; D none.
+        scene.setLevel("pier", {entityRecord("Witch,0,0,0,A", "",
+                                             {stateRecord("A", {{1, "A,0,,,Counted,"}}),
+                                              stateRecord("B", {{1, "B,0,320/0,,Counted,"}}),
+                                              stateRecord("C", {{1, "C,0,,,Other,"}}), stateRecord("D")})});
+        scene.build();
+    }
+    void TearDown() override {
+        Imports::unregisterEntityBehaviour("orvanta.levels.specialFunctionalities.Counted");
+        Imports::unregisterEntityBehaviour("orvanta.levels.specialFunctionalities.Other");
+    }
+};
+
+TEST_F(BehaviourLifetimeTest, OneInstanceServesARunOfStatesAndSeesRequestsDuringTheWalkIn) {
+    entity(0).changeState("B");
+    ASSERT_TRUE(entity(0).isChangingState()) << "B waits for the hero's walk";
+    EXPECT_TRUE(entity(0).hasDynamicClass) << "kept while the hero walks in";
+    entity(0).changeState("C");
+    EXPECT_EQ(Counted::seen, (std::vector<std::string>{"B", "C"})) << "the walk's request reached it, then dropped";
+    scene.hero->arrive();
+    EXPECT_EQ(entity(0).getCurrentState(), "B");
+    EXPECT_EQ(Counted::built, 1);
+    EXPECT_EQ(Counted::disposed, 0);
+}
+
+TEST_F(BehaviourLifetimeTest, AnotherClassNoClassDisposeAndReleaseEachEndTheInstance) {
+    struct Case {
+        std::vector<std::string> changes;
+        bool release;
+        int built;
+        int disposed;
+    };
+    const std::vector<Case> cases{
+        {{"C"}, false, 2, 1},       // replaced by another class
+        {{"D"}, false, 1, 1},       // dropped by a state without class
+        {{"Dispose"}, false, 1, 1}, // out of play
+        {{}, true, 1, 1},           // the scene ends
+        {{"D", "A"}, false, 2, 1},  // back to the class after a state without: built again
+    };
+    for (const Case& c : cases) {
+        scene.controller->dispose();
+        scene.build();
+        Counted::built = 1;
+        Counted::disposed = 0;
+        for (const std::string& change : c.changes) entity(0).changeState(change);
+        if (c.release) scene.controller->dispose();
+        EXPECT_EQ(Counted::built, c.built) << ::testing::PrintToString(c.changes);
+        EXPECT_EQ(Counted::disposed, c.disposed) << ::testing::PrintToString(c.changes);
+        if (c.release) scene.build();
+    }
 }
 
 }  // namespace
