@@ -3,15 +3,35 @@
 #include <map>
 #include <utility>
 
+#include "orvanta/levels/specialFunctionalities/BalanceController.h"
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+#include "orvanta/levels/specialFunctionalities/ButtonPlayAction.h"
+#include "orvanta/levels/specialFunctionalities/CauldronWitch.h"
+#include "orvanta/levels/specialFunctionalities/EyeFollow.h"
+#include "orvanta/levels/specialFunctionalities/FollowHeroRoomRay.h"
+#include "orvanta/levels/specialFunctionalities/MisteryBoxRandomAction.h"
+#include "orvanta/levels/specialFunctionalities/MusicDisordered.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
 namespace {
+template <class Behaviour>
+std::pair<const std::string, Imports::EntityBehaviourFactory> entityRow(const char* shortName) {
+    return {std::string(Imports::PACKAGE) + shortName,
+            [](entities::components::EntityComposer* entity) { return std::make_unique<Behaviour>(entity); }};
+}
+
 std::map<std::string, Imports::EntityBehaviourFactory>& entityBehaviours() {
-    // The game's own behaviours join here as they are written.
-    static std::map<std::string, Imports::EntityBehaviourFactory> table;
+    static std::map<std::string, Imports::EntityBehaviourFactory> table{
+        entityRow<BalanceController>("BalanceController"),
+        entityRow<ButtonPlayAction>("ButtonPlayAction"),
+        entityRow<EyeFollow>("EyeFollow"),
+        entityRow<MisteryBoxRandomAction>("MisteryBoxRandomAction"),
+        entityRow<FollowHeroRoomRay>("FollowHeroRoomRay"),
+        entityRow<CauldronWitch>("CauldronWitch"),
+        entityRow<MusicDisordered>("MusicDisordered"),
+    };
     return table;
 }
 std::map<std::string, Imports::LevelBehaviourFactory>& levelBehaviours() {

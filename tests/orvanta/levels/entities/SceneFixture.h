@@ -24,6 +24,9 @@ public:
     int status = 0;
     int speed = 5;
     std::string walkSound = "walk";
+    int heroX = 0;
+    int heroY = 0;
+    bool walking = false;
 
     void arrive();
 
@@ -40,6 +43,9 @@ public:
     void setAsCameraReference() override {}
     void clearCameraReference() override {}
     bool hasReference() const override { return true; }
+    int x() const override { return heroX; }
+    int y() const override { return heroY; }
+    bool isWalking() const override { return walking; }
 };
 
 // Sound events as "id@entity".

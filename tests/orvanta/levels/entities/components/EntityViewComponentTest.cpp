@@ -68,6 +68,9 @@ public:
     void setStatus(int) override {}
     void setSpeed(int) override {}
     void setWalkSound(const std::string&) override {}
+    int x() const override { return 0; }
+    int y() const override { return 0; }
+    bool isWalking() const override { return false; }
 };
 
 LibraryWriter::Child nested(std::string name, std::string className, int lastFrame) {

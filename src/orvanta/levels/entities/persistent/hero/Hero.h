@@ -61,7 +61,7 @@ public:
     bool isStopped() const { return isStopped_; }
 
     // Read-only views of where the hero is and what it does.
-    bool isWalking() const;
+    bool isWalking() const override;
     int currentGround() const { return ground_; }
     int currentEntity() const { return currentEntityId_; }
     int currentPosition() const { return currentPosition_; }
@@ -69,8 +69,8 @@ public:
     int speed() const { return speed_; }
     const std::string& walkSound() const { return walkSound_; }
     bool isHeroActive() const { return isHeroActive_; }
-    int x() const;
-    int y() const;
+    int x() const override;
+    int y() const override;
 
     // The walk target. Setting it this way is a touch's: listeners of hasNewPosition hear
     // it. setTarget() is every other writer's and tells nobody.

@@ -38,6 +38,11 @@ public:
     virtual void setSpeed(int speed) = 0;
     // The sound type of the hero's steps.
     virtual void setWalkSound(const std::string& walkSound) = 0;
+    // Where the hero stands in scene coordinates, and whether it walks: what the
+    // behaviours that follow it read.
+    virtual int x() const = 0;
+    virtual int y() const = 0;
+    virtual bool isWalking() const = 0;
 };
 
 }  // namespace orvanta::levels::entities::persistent::hero

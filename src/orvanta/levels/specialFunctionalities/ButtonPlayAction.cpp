@@ -1,0 +1,73 @@
+#include "orvanta/levels/specialFunctionalities/ButtonPlayAction.h"
+
+#include "com/kovra/input/MouseInput.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "platform/display/DisplayObject.h"
+
+namespace orvanta::levels::specialFunctionalities {
+
+using com::kovra::input::MouseInput;
+using entities::components::EntityComposer;
+
+ButtonPlayAction::ButtonPlayAction(EntityComposer* entityComposer) : BasicFunctionality(entityComposer) {
+    MouseInput::getInstance().subscribeUIDown(this, &ButtonPlayAction::onDown);
+    MouseInput::getInstance().subscribeUIUp(this, &ButtonPlayAction::onUp);
+    subscribed_ = true;
+}
+
+void ButtonPlayAction::dispose() {
+    if (subscribed_) {
+        MouseInput::getInstance().unsubscribeUIDown(this, &ButtonPlayAction::onDown);
+        MouseInput::getInstance().unsubscribeUIUp(this, &ButtonPlayAction::onUp);
+        subscribed_ = false;
+    }
+    // A button left grown by a press that never ended is put back.
+    if (isScaled_) setButtonScale(1);
+    isScaled_ = false;
+    isDown_ = false;
+    BasicFunctionality::dispose();
+}
+
+bool ButtonPlayAction::hasTouched() const {
+    const auto button = playBtn_.lock();
+    if (button == nullptr) return false;
+    const auto& touch = MouseInput::getInstance().touchOnStage();
+    return button->hitTestPoint(touch.x, touch.y, false);
+}
+
+bool ButtonPlayAction::onDown() {
+    // The view is taken at the first touch: before it the state's animation may not stand.
+    if (playBtn_.expired() && entityComposer_ != nullptr) playBtn_ = entityComposer_->viewEntity().viewObject();
+    if (isDown_ || !hasTouched()) return false;
+    isDown_ = true;
+    touchID_ = MouseInput::getInstance().lastTouchId;
+    if (!isScaled_) {
+        setButtonScale(scale_);
+        isScaled_ = true;
+    }
+    return false;
+}
+
+bool ButtonPlayAction::onUp() {
+    if (!isDown_ || MouseInput::getInstance().lastTouchId != touchID_) return false;
+    isDown_ = false;
+    setButtonScale(1);
+    isScaled_ = false;
+    if (!hasTouched() || completed_ || entityComposer_ == nullptr) return false;
+    // Completing twice would end the level a second time over a scene already leaving.
+    completed_ = true;
+    // The last thing done: completing the level may end the scene and this behaviour.
+    entityComposer_->hasEvent->dispatch(entityComposer_->getId(), EntityComposer::LEVEL_EVENT,
+                                        EntityComposer::LEVEL_COMPLETED_EVENT);
+    return false;
+}
+
+void ButtonPlayAction::setButtonScale(double scale) const {
+    const auto button = playBtn_.lock();
+    if (button == nullptr) return;
+    button->setScaleY(scale);
+    button->setScaleX(scale);
+}
+
+}  // namespace orvanta::levels::specialFunctionalities

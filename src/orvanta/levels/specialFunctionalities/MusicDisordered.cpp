@@ -1,0 +1,20 @@
+#include "orvanta/levels/specialFunctionalities/MusicDisordered.h"
+
+#include "orvanta/sound/SoundIdBasic.h"
+#include "orvanta/sound/SoundTypesManager.h"
+
+namespace orvanta::levels::specialFunctionalities {
+
+MusicDisordered::MusicDisordered(entities::components::EntityComposer* entityComposer)
+    : BasicFunctionality(entityComposer) {
+    if (const auto music = sound::SoundTypesManager::getInstance()->getSoundById(MUSIC)) jumpHalfAhead(*music);
+}
+
+void MusicDisordered::jumpHalfAhead(sound::SoundIdBasic& music) {
+    const int length = music.length();
+    if (length <= 0) return;
+    const int target = static_cast<int>(music.currentPosition() + length * 0.5);
+    music.playOnMillisecond(target < length ? target : target - length);
+}
+
+}  // namespace orvanta::levels::specialFunctionalities

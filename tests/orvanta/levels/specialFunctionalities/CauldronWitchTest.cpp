@@ -1,0 +1,83 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/entity/StoredItemsData.h"
+#include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
+#include "orvanta/levels/specialFunctionalities/CauldronWitch.h"
+#include "orvanta/levels/status/InventoryItem.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+
+using orvanta::levels::specialFunctionalities::CauldronWitch;
+using orvanta::levels::status::LevelStatus;
+using test_support::entityRecord;
+using test_support::stateRecord;
+
+namespace {
+
+TEST(CauldronWitchAsk, AsksForWhatIsMissing) {
+    struct Case {
+        bool fairy, tooth, rose;
+        std::string asked;
+    };
+    const std::vector<Case> cases{
+        {true, true, true, "AskRose"},         {true, true, false, "AskRose"},
+        {true, false, true, "AskTooth"},       {true, false, false, "AskRoseTooth"},
+        {false, true, true, "AskFairy"},       {false, true, false, "AskRoseFairy"},
+        {false, false, true, "AskToothFairy"}, {false, false, false, "AskEverything"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CauldronWitch::askFor(c.fairy, c.tooth, c.rose), c.asked) << c.fairy << c.tooth << c.rose;
+    }
+}
+
+class CauldronWitchTest : public test_support::BehaviourScene {
+protected:
+    void SetUp() override {
+        BehaviourScene::SetUp();
+        std::vector<std::string> states;
+        for (const char* id : {"Idle", "AskSpecialClass", "AskRose", "AskTooth", "AskRoseTooth", "AskFairy",
+                               "AskRoseFairy", "AskToothFairy", "AskEverything", "GiveReward", "Stir"}) {
+            states.push_back(stateRecord(id, {{1, std::string(id) + ",0,,,CauldronWitch,"}}));
+        }
+        build({entityRecord("Witch,0,0,0,Idle", "", states)},
+              R"(<item name="GotFairy" asset="f"/><item name="GotTooth" asset="t"/>)"
+              R"(<item name="GotRose" asset="r"/><item name="SpecialClassAll" asset="s"/>)");
+    }
+    void pick(const std::string& item) { inventory().pickItem(orvanta::data::entity::StoredItemsData(item)); }
+    orvanta::levels::status::InventoryStatus& inventory() { return *LevelStatus::getInstance().inventory; }
+};
+
+TEST_F(CauldronWitchTest, TheRequestBecomesWhatIsMissingAndOtherNamesPassUnchanged) {
+    pick("GotTooth");
+    entity(0).changeState("AskSpecialClass");
+    EXPECT_EQ(entity(0).getCurrentState(), "AskRoseFairy");
+    entity(0).changeState("Stir");
+    EXPECT_EQ(entity(0).getCurrentState(), "Stir");
+    EXPECT_FALSE(inventory().isPicked("SpecialClassAll"));
+}
+
+TEST_F(CauldronWitchTest, AGivingStateGrantsTheRewardOnlyWithExactlyTwoIngredients) {
+    entity(0).changeState("GiveReward");
+    pick("GotFairy");
+    entity(0).changeState("GiveReward");
+    EXPECT_FALSE(inventory().isPicked("SpecialClassAll")) << "none, then one";
+    pick("GotRose");
+    entity(0).changeState("GiveReward");
+    EXPECT_TRUE(inventory().isPicked("SpecialClassAll")) << "two";
+    entity(0).changeState("GiveReward");
+    EXPECT_TRUE(inventory().isPicked("SpecialClassAll")) << "a second grant changes nothing";
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(CauldronWitchTest, ThreeIngredientsGrantNothing) {
+    for (const char* item : {"GotFairy", "GotTooth", "GotRose"}) pick(item);
+    entity(0).changeState("GiveReward");
+    EXPECT_FALSE(inventory().isPicked("SpecialClassAll"));
+    entity(0).changeState("AskSpecialClass");
+    EXPECT_EQ(entity(0).getCurrentState(), "AskRose");
+}
+
+}  // namespace
