@@ -20,6 +20,7 @@
 #include "tools/content/MenuContent.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/WorkshopContent.h"
 
 namespace tools::content {
 
@@ -68,7 +69,8 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
-           copyDataFiles(error) && writeHarbourGround(error) && DemoSounds(output_).writeAll(error) &&
+           copyDataFiles(error) && writeHarbourGround(error) && WorkshopContent(output_).writeAll(error) &&
+           writeWorkshopGround(error) && DemoSounds(output_).writeAll(error) &&
            IntroVideo(output_).writeAll(error) &&
            MenuContent(output_).writeAll(error);
 }
@@ -230,6 +232,18 @@ bool DemoContent::writeHarbourGround(std::string& error) {
         {"type", list({AmfValue(1)})},
     });
     return writeGround("harbour", ground, error) && writeGround("harbourDock", dock, error);
+}
+
+bool DemoContent::writeWorkshopGround(std::string& error) {
+    // One floor across the room, keyed by x.
+    auto floor = std::make_shared<AmfValue::Dictionary>();
+    for (int x = 0; x <= 1365; ++x) floor->entries.emplace_back(AmfValue(x), groundPoint(x, 600));
+    const AmfValue ground = AmfValue::anonymous({
+        {"ground", list({AmfValue(floor)})},
+        {"center", list({groundPoint(0, 0)})},
+        {"type", list({AmfValue(1)})},
+    });
+    return writeGround("workshop", ground, error);
 }
 
 bool DemoContent::writeGround(const std::string& scene, const AmfValue& ground, std::string& error) {

@@ -26,6 +26,7 @@ private:
     bool copyDataFiles(std::string& error);
     // The ground lines of the scenes of the place "harbour", in the game's ground file form.
     bool writeHarbourGround(std::string& error);
+    bool writeWorkshopGround(std::string& error);
     // One scene's ground file: the value in AMF3, deflated.
     bool writeGround(const std::string& scene, const platform::io::AmfValue& ground, std::string& error);
     bool writeText(const std::string& gamePath, const std::string& text, std::string& error);
