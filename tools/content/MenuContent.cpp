@@ -70,6 +70,7 @@ const std::vector<Entry>& entries() {
         {"letter", "letterButton", true, 0xF4A261, "A LETTER"},
         {"harbourBay", "bayButton", false, 0x457B9D, "THE COAST"},
         {"harbourNight", "nightButton", false, 0x6D597A, "NIGHT PORT"},
+        {"workshop", "workshopButton", false, 0x8D6E63, "THE WORKSHOP"},
     };
     return all;
 }

@@ -64,8 +64,8 @@ TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOp
     start();
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     EXPECT_TRUE(menu()->hasLoadedInitPanel());
-    ASSERT_EQ(strip()->buttons().size(), 5u);
-    for (int p = 0; p < 5; ++p) EXPECT_EQ(entry(p)->isLocked(), p > 0) << p;
+    ASSERT_EQ(strip()->buttons().size(), 6u);
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(entry(p)->isLocked(), p > 0) << p;
     EXPECT_EQ(strip()->ship()->position(), 0);
     EXPECT_EQ(stripX(), strip()->motion().limitLeft());
     tick(30);
