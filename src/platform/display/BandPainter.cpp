@@ -176,17 +176,20 @@ void BandPainter::paintFill(const Item& item, const Target& t) {
 }
 
 void BandPainter::paintPolygon(const DrawList& list, const Item& item, const Target& t) {
-    if (item.box.intersect(t.clip).empty()) return;
-    const Point* polygon = list.points().data() + item.firstPoint;
-    auto fixedPoint = [](const Point& p) {
-        return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
-    };
-    triangles_.clear();
-    for (std::uint32_t i = 1; i + 1 < item.pointCount; ++i) {
-        triangles_.push_back({fixedPoint(polygon[0]), fixedPoint(polygon[i]), fixedPoint(polygon[i + 1])});
-    }
-    pixman_composite_triangles(PIXMAN_OP_OVER, solidColor(item.color), t.image, PIXMAN_a8, 0, 0, -t.offsetX,
-                               -t.offsetY, static_cast<int>(triangles_.size()), triangles_.data());
+    const PixelRect rect = item.box.intersect(t.clip);
+    if (rect.empty()) return;
+    // The trapezoids reach beyond the band; pixman's rasteriser stops at the coverage
+    // image's rows, and the edges it walks are the same whichever row it starts from, so
+    // a band gets the same coverage as a whole frame.
+    const int strideBytes = (rect.width() + 3) & ~3;
+    coverage_.assign(static_cast<std::size_t>(strideBytes / 4) * static_cast<std::size_t>(rect.height()), 0);
+    pixman_image_t* coverage =
+        pixman_image_create_bits(PIXMAN_a8, rect.width(), rect.height(), coverage_.data(), strideBytes);
+    pixman_add_trapezoids(coverage, static_cast<std::int16_t>(-rect.x0), -rect.y0,
+                          static_cast<int>(item.trapezoidCount), list.trapezoids().data() + item.firstTrapezoid);
+    pixman_image_composite32(PIXMAN_OP_OVER, solidColor(item.color), coverage, t.image, 0, 0, 0, 0,
+                             rect.x0 - t.offsetX, rect.y0 - t.offsetY, rect.width(), rect.height());
+    pixman_image_unref(coverage);
 }
 
 void BandPainter::paintBitmap(const DrawList& list, const Item& item, const Target& t) {

@@ -64,7 +64,7 @@ private:
     std::uint32_t colorPixel_ = 0;
     std::vector<std::vector<std::uint32_t>> layers_;
     std::size_t layersInUse_ = 0;
-    std::vector<pixman_triangle_t> triangles_;
+    std::vector<std::uint32_t> coverage_;
     pixman_image_t* view_ = nullptr;
     const std::uint32_t* viewPixels_ = nullptr;
     int viewWidth_ = 0;

@@ -71,33 +71,6 @@ bool mirror(pixman_transform_t& transform, int width, bool smooth) {
     return true;
 }
 
-// Keeps the part of a convex polygon inside a box (Sutherland-Hodgman, one side at a time).
-void clipPolygon(std::vector<Point>& polygon, std::vector<Point>& scratch, const PixelRect& box) {
-    auto clipSide = [&](auto inside, auto cross) {
-        scratch.clear();
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const Point& p = polygon[i];
-            const Point& q = polygon[(i + 1) % polygon.size()];
-            const bool pIn = inside(p);
-            const bool qIn = inside(q);
-            if (pIn) scratch.push_back(p);
-            if (pIn != qIn) scratch.push_back(cross(p, q));
-        }
-        polygon.swap(scratch);
-    };
-    auto atX = [](double x) {
-        return [x](const Point& p, const Point& q) { return Point(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
-    };
-    auto atY = [](double y) {
-        return [y](const Point& p, const Point& q) { return Point(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
-    };
-    const double x0 = box.x0, x1 = box.x1, y0 = box.y0, y1 = box.y1;
-    clipSide([x0](const Point& p) { return p.x >= x0; }, atX(x0));
-    clipSide([x1](const Point& p) { return p.x <= x1; }, atX(x1));
-    clipSide([y0](const Point& p) { return p.y >= y0; }, atY(y0));
-    clipSide([y1](const Point& p) { return p.y <= y1; }, atY(y1));
-}
-
 // Whether every pixel of `area` samples the source well inside its edges, where an
 // opaque source gives opaque pixels whatever the filter.
 bool samplesInside(const DrawList::Item& item, const PixelRect& area, int width, int height) {
@@ -118,7 +91,7 @@ bool samplesInside(const DrawList::Item& item, const PixelRect& area, int width,
 
 void DrawList::begin(const PixelRect& clip, bool smoothing, bool fastPaths) {
     items_.clear();
-    points_.clear();
+    trapezoids_.clear();
     copiesInUse_ = 0;
     clip_ = clip;
     smoothing_ = smoothing;
@@ -325,11 +298,10 @@ void DrawList::addPolygon(const Graphics::FilledShape& shape, const Matrix& m, s
             polygon_.push_back(m.transformPoint({r.x + rx + rx * std::cos(angle), r.y + ry + ry * std::sin(angle)}));
         }
     }
-    for (const Point& p : polygon_) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    }
-    clipPolygon(polygon_, scratch_, clip_);
-    if (polygon_.size() < 3) return;
+    // A shape's outline never crosses itself, so either rule fills it the same.
+    const std::vector<pixman_trapezoid_t>& cut =
+        polygonFill_.trapezoids(polygon_, PolygonFill::Rule::EvenOdd, {clip_.x0, clip_.y0, clip_.x1, clip_.y1});
+    if (cut.empty()) return;
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const Point& p : polygon_) {
         left = std::min(left, p.x);
@@ -339,14 +311,15 @@ void DrawList::addPolygon(const Graphics::FilledShape& shape, const Matrix& m, s
     }
     Item item;
     item.kind = Item::Kind::Polygon;
+    // A pixel holding an edge at a whole coordinate may be touched all the same.
     item.box = PixelRect{PixelRect::toInt(std::floor(left)), PixelRect::toInt(std::floor(top)),
-                         PixelRect::toInt(std::ceil(right)), PixelRect::toInt(std::ceil(bottom))}
+                         PixelRect::toInt(std::floor(right)) + 1, PixelRect::toInt(std::floor(bottom)) + 1}
                    .intersect(clip_);
     if (item.box.empty()) return;
     item.color = color;
-    item.firstPoint = static_cast<std::uint32_t>(points_.size());
-    item.pointCount = static_cast<std::uint32_t>(polygon_.size());
-    points_.insert(points_.end(), polygon_.begin(), polygon_.end());
+    item.firstTrapezoid = static_cast<std::uint32_t>(trapezoids_.size());
+    item.trapezoidCount = static_cast<std::uint32_t>(cut.size());
+    trapezoids_.insert(trapezoids_.end(), cut.begin(), cut.end());
     items_.push_back(item);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/PixelRect.h"
+#include "platform/display/PolygonFill.h"
 #include "platform/display/Point.h"
 
 namespace platform::display {
@@ -62,10 +63,11 @@ public:
         Point quad[4];  // where a turned image lies, for its rows
         double reachX = 0, reachY = 0;
 
-        // Fills and polygons: premultiplied colour; a polygon's points.
+        // Fills and polygons: premultiplied colour; a polygon's trapezoids, cut to the
+        // list's clip (not to a band).
         std::uint32_t color = 0;
-        std::uint32_t firstPoint = 0;
-        std::uint32_t pointCount = 0;
+        std::uint32_t firstTrapezoid = 0;
+        std::uint32_t trapezoidCount = 0;
 
         // Masked subtrees: items after this one up to `coverageBegin` are the content,
         // from there up to `end` the mask, both drawn in layers over `box`.
@@ -87,7 +89,7 @@ public:
                    bool smooth);
 
     const std::vector<Item>& items() const { return items_; }
-    const std::vector<Point>& points() const { return points_; }
+    const std::vector<pixman_trapezoid_t>& trapezoids() const { return trapezoids_; }
     const Copy& copy(int index) const { return copies_[static_cast<std::size_t>(index)]; }
     const PixelRect& clip() const { return clip_; }
     // Whether the first item that draws anything replaces every pixel of `area` with
@@ -103,9 +105,9 @@ private:
     int makeCopy(const BitmapData& data, const ColorTransform& ct);
 
     std::vector<Item> items_;
-    std::vector<Point> points_;
+    std::vector<pixman_trapezoid_t> trapezoids_;
     std::vector<Point> polygon_;
-    std::vector<Point> scratch_;
+    PolygonFill polygonFill_;
     std::vector<Copy> copies_;
     std::size_t copiesInUse_ = 0;
     PixelRect clip_;

@@ -57,3 +57,24 @@ TEST(RendererAllocationTest, AFrameOfBitmapsWithAlphaAllocatesNothing) {
     renderer.render(stage, frame);
     EXPECT_EQ(allocations.load() - before, 0);
 }
+
+TEST(RendererAllocationTest, AFrameOfVectorShapesAllocatesNothing) {
+    Stage stage(120, 80, 0x000000);
+    for (int i = 0; i < 12; ++i) {
+        auto shape = stage.addChild(std::make_shared<Sprite>());
+        shape->graphics().beginFill(0x20A0E0, i % 2 == 0 ? 1 : 0.6);
+        shape->graphics().drawCircle(0, 0, 6 + i * 3);
+        shape->graphics().drawRect(-5, -5, 10 + i, 10);
+        shape->setX(i * 11 - 10);  // the first and last run off the frame
+        shape->setY(40 + (i % 3) * 10);
+        shape->setRotation(i * 20);
+        shape->setScaleX(1 + i * 0.1);
+    }
+    BitmapData frame(120, 80, false, 0);
+    Renderer renderer;
+    renderer.render(stage, frame);
+
+    const long before = allocations.load();
+    renderer.render(stage, frame);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
