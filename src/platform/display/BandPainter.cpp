@@ -88,6 +88,18 @@ BandPainter::~BandPainter() {
     if (view_ != nullptr) pixman_image_unref(view_);
 }
 
+void BandPainter::reserve(std::size_t layers, std::size_t layerPixels, std::size_t coverageWords) {
+    if (layers_.size() < layers) layers_.resize(layers);
+    for (std::vector<std::uint32_t>& layer : layers_) {
+        if (layer.capacity() < layerPixels) layer.reserve(layerPixels);
+    }
+    if (coverage_.capacity() < coverageWords) coverage_.reserve(coverageWords);
+}
+
+std::size_t BandPainter::coverageWordsFor(const PixelRect& area) {
+    return static_cast<std::size_t>((area.width() + 3) / 4) * static_cast<std::size_t>(area.height());
+}
+
 pixman_image_t* BandPainter::solidColor(std::uint32_t premultiplied) {
     solidPixel_ = premultiplied;
     return solid_;
@@ -182,7 +194,7 @@ void BandPainter::paintPolygon(const DrawList& list, const Item& item, const Tar
     // image's rows, and the edges it walks are the same whichever row it starts from, so
     // a band gets the same coverage as a whole frame.
     const int strideBytes = (rect.width() + 3) & ~3;
-    coverage_.assign(static_cast<std::size_t>(strideBytes / 4) * static_cast<std::size_t>(rect.height()), 0);
+    coverage_.assign(coverageWordsFor(rect), 0);
     pixman_image_t* coverage =
         pixman_image_create_bits(PIXMAN_a8, rect.width(), rect.height(), coverage_.data(), strideBytes);
     pixman_add_trapezoids(coverage, static_cast<std::int16_t>(-rect.x0), -rect.y0,

@@ -22,6 +22,13 @@ public:
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
 
+    // Grows the scratch buffers to what a list needs, so that drawing it allocates
+    // nothing on any thread, whichever bands the thread happens to take: `layers` layers
+    // of `layerPixels` pixels and a coverage mask of `coverageWords` 32-bit words.
+    void reserve(std::size_t layers, std::size_t layerPixels, std::size_t coverageWords);
+    // The words of coverage mask that `area` needs: rows padded to whole words.
+    static std::size_t coverageWordsFor(const PixelRect& area);
+
     // `pixels` are the target's rows, `width` x `height` premultiplied ARGB32; `band` lies
     // inside the list's clip. With `clearColor`, the band is filled with it first.
     void paint(const DrawList& list, std::uint32_t* pixels, int width, int height, const PixelRect& band,

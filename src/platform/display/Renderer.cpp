@@ -33,7 +33,36 @@ struct Renderer::Impl final : BandWorkers::Job {
         constexpr int bandsPerThread = 4;
         constexpr int thinnest = 8;
         bands = std::clamp(clip.height() / thinnest, 1, workers.threads() == 1 ? 1 : workers.threads() * bandsPerThread);
+        reserveScratch((clip.height() + bands - 1) / bands);
         workers.run(*this, bands);
+    }
+
+    // Whichever bands a thread takes, its scratch buffers already hold what they need.
+    void reserveScratch(int bandRows) {
+        std::size_t depth = 0;
+        std::size_t deepest = 0;
+        std::size_t layerPixels = 0;
+        std::size_t coverageWords = 0;
+        openMasks.clear();
+        const std::vector<DrawList::Item>& items = list.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            while (!openMasks.empty() && openMasks.back() <= i) {
+                openMasks.pop_back();
+                --depth;
+            }
+            const DrawList::Item& item = items[i];
+            PixelRect area = item.box;
+            area.y1 = area.y0 + std::min(area.height(), bandRows);
+            if (item.kind == DrawList::Item::Kind::Masked) {
+                openMasks.push_back(item.end);
+                deepest = std::max(deepest, ++depth);
+                layerPixels = std::max(layerPixels, static_cast<std::size_t>(area.width()) * area.height());
+            } else if (item.kind == DrawList::Item::Kind::Polygon) {
+                coverageWords = std::max(coverageWords, BandPainter::coverageWordsFor(area));
+            }
+        }
+        // Each mask takes two layers: its content and its coverage.
+        for (auto& painter : painters) painter->reserve(2 * deepest, layerPixels, coverageWords);
     }
 
     void drawBand(int band, int worker) override {
@@ -46,6 +75,7 @@ struct Renderer::Impl final : BandWorkers::Job {
 
     DrawList list;
     std::vector<std::unique_ptr<BandPainter>> painters;
+    std::vector<std::uint32_t> openMasks;
     bool fastPaths = true;
     // The job being drawn.
     std::uint32_t* pixels = nullptr;
