@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
@@ -24,6 +25,8 @@ void HeadlessHost::tick(int frames) {
         updateClock();
     }
 }
+
+int HeadlessHost::renderThreads() const { return world_.renderer->threads(); }
 
 std::int64_t HeadlessHost::frameCount() const { return world_.loop->frameCount(); }
 

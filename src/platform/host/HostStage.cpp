@@ -21,7 +21,7 @@ HostStage::HostStage(const HostSettings& settings) {
     stage = std::make_shared<display::Stage>(settings.width, settings.height, settings.backgroundColor);
     frame = std::make_unique<display::BitmapData>(settings.width, settings.height, false,
                                                   0xFF000000u | settings.backgroundColor);
-    renderer = std::make_unique<display::Renderer>();
+    renderer = std::make_unique<display::Renderer>(settings.renderThreads);
     loop = std::make_unique<StageLoop>(*stage, *frame, *renderer);
     touches = std::make_unique<TouchTracker>(*stage);
 }
