@@ -1,12 +1,14 @@
 // How fast the stage compositor draws a busy frame, measured against SDL2's software
-// renderer drawing the same scene and against the bare cost of copying one frame; and
-// how many heap allocations a steady frame of the component loop makes.
+// renderer drawing the same scene and against the bare cost of copying one frame; the
+// same for a frame as the game draws it, against SDL2 and against pixman called directly;
+// and how many heap allocations a steady frame of the component loop makes.
 //
 // Prints the Google Benchmark table, then one plain line per figure.
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +21,10 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "com/kovra/core/CoreLoop.h"
@@ -31,7 +35,10 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PolygonFill.h"
 #include "platform/display/Renderer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/io/PixelBuffer.h"
 #include "platform/io/PngCodec.h"
@@ -282,13 +289,564 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------
+// The game scene: what a frame of the game holds. Three full-frame backgrounds (the first
+// opaque), 60 sprites at whole pixels (10 mirrored, 10 at half alpha), a character of 12
+// slightly turned parts, 4 vector shapes and 6 buttons (one scaled), drawn in that order.
+
+constexpr int kGameSprites = 60;
+constexpr int kCharacterParts = 12;
+constexpr int kButtons = 6;
+constexpr double kFrameBudgetMs = 1000.0 / 60;
+constexpr std::uint32_t kGameSeed = 0x6A3E2436;
+
+struct Art {
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+    std::vector<std::uint32_t> straight;       // unmultiplied 0xAARRGGBB, for SDL
+    std::vector<std::uint32_t> premultiplied;  // the same pixels, for ours and pixman
+};
+
+// One bitmap on the frame: its art turned and scaled about the art's centre, which
+// lands on (centerX, centerY).
+struct Placement {
+    Art art;
+    double centerX = 0;
+    double centerY = 0;
+    double scale = 1;
+    double rotation = 0;  // degrees, clockwise on screen
+    bool mirrored = false;
+    double alpha = 1;
+    bool smooth = false;
+
+    // The art's pixels to the frame's, as the display list builds it from these.
+    display::Matrix matrix() const {
+        const double turn = rotation * std::numbers::pi / 180;
+        const double sx = mirrored ? -scale : scale;
+        display::Matrix m(sx * std::cos(turn), sx * std::sin(turn), -scale * std::sin(turn), scale * std::cos(turn), 0,
+                          0);
+        m.tx = centerX - (m.a * art.width + m.c * art.height) / 2;
+        m.ty = centerY - (m.b * art.width + m.d * art.height) / 2;
+        return m;
+    }
+};
+
+struct Disc {
+    double x = 0;
+    double y = 0;
+    double radius = 0;
+    std::uint32_t color = 0;  // 0xRRGGBB
+    double alpha = 1;
+};
+
+// An opaque box with rounded corners, drawn as the game's graphics draw one: two crossed
+// rectangles and a circle in each corner.
+struct RoundedBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double radius = 0;
+    std::uint32_t color = 0;  // 0xRRGGBB
+
+    std::vector<display::Rectangle> rectangles() const {
+        return {{x + radius, y, width - 2 * radius, height}, {x, y + radius, width, height - 2 * radius}};
+    }
+    std::vector<Disc> corners() const {
+        std::vector<Disc> discs;
+        for (double cx : {x + radius, x + width - radius}) {
+            for (double cy : {y + radius, y + height - radius}) discs.push_back({cx, cy, radius, color, 1});
+        }
+        return discs;
+    }
+};
+
+struct GameSceneSpec {
+    std::vector<Placement> backgrounds;
+    std::vector<Placement> sprites;
+    std::vector<Placement> character;
+    std::vector<Disc> circles;
+    std::vector<RoundedBox> boxes;
+    std::vector<Placement> buttons;
+};
+
+Art artFrom(const SpriteSpec& painted) {
+    Art art;
+    art.width = painted.width;
+    art.height = painted.height;
+    art.straight = painted.straight;
+    art.premultiplied = painted.premultiplied;
+    return art;
+}
+
+Art paintedArt(int width, int height, UnitRandom& random) {
+    SpriteSpec s;
+    s.width = width;
+    s.height = height;
+    paintSprite(s, random);
+    return artFrom(s);
+}
+
+// A full-frame layer. The sky is opaque; the hills cover the lower part with a soft
+// ridge; the mist is see-through everywhere and absent in places.
+enum class Layer { Sky, Hills, Mist };
+
+Art paintLayer(Layer layer) {
+    Art art;
+    art.width = kFrameWidth;
+    art.height = kFrameHeight;
+    art.opaque = layer == Layer::Sky;
+    art.straight.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+    art.premultiplied.resize(art.straight.size());
+    for (int y = 0; y < kFrameHeight; ++y) {
+        const double v = static_cast<double>(y) / kFrameHeight;
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const double u = static_cast<double>(x) / kFrameWidth;
+            double a = 1;
+            double r = 0, g = 0, b = 0;
+            if (layer == Layer::Sky) {
+                r = 60 + 120 * v + 10 * std::sin(u * 40);
+                g = 110 + 90 * v;
+                b = 200 - 40 * v;
+            } else if (layer == Layer::Hills) {
+                const double ridge = 0.55 + 0.08 * std::sin(u * 9) + 0.04 * std::sin(u * 23 + 1);
+                a = std::clamp((v - ridge) * kFrameHeight / 2.5, 0.0, 1.0);
+                r = 50 + 40 * std::sin(u * 60 + v * 30);
+                g = 120 + 50 * v;
+                b = 60;
+            } else {
+                const double wisp = std::sin(u * 17 + std::sin(v * 11) * 2) * std::cos(v * 13);
+                a = std::clamp(wisp * 0.6, 0.0, 0.45);
+                r = g = b = 235;
+            }
+            const std::uint32_t alpha = channel(255 * a);
+            const std::uint32_t pixel = alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+            const std::size_t i = static_cast<std::size_t>(y) * kFrameWidth + x;
+            art.straight[i] = alpha == 0 ? 0 : pixel;
+            art.premultiplied[i] = platform::io::PixelBuffer::premultiply(art.straight[i]);
+        }
+    }
+    return art;
+}
+
+GameSceneSpec makeGameScene() {
+    UnitRandom random(kGameSeed);
+    GameSceneSpec scene;
+    for (Layer layer : {Layer::Sky, Layer::Hills, Layer::Mist}) {
+        Placement p;
+        p.art = paintLayer(layer);
+        p.centerX = kFrameWidth / 2.0;
+        p.centerY = kFrameHeight / 2.0;
+        scene.backgrounds.push_back(std::move(p));
+    }
+    for (int i = 0; i < kGameSprites; ++i) {
+        Placement p;
+        const int width = 64 + static_cast<int>(336 * std::pow(random.next(), 2));
+        const int height = std::clamp(static_cast<int>(width * random.between(0.7, 1.3)), 64, 400);
+        p.art = paintedArt(width, height, random);
+        // Whole-pixel corners: the centre sits half a pixel off for odd sides.
+        p.centerX = std::floor(random.between(-width / 2.0, kFrameWidth - width / 2.0)) + width / 2.0;
+        p.centerY = std::floor(random.between(-height / 2.0, kFrameHeight - height / 2.0)) + height / 2.0;
+        p.mirrored = i % 6 == 1;
+        p.alpha = i % 6 == 4 ? 0.5 : 1;
+        scene.sprites.push_back(std::move(p));
+    }
+    const double bodyX = kFrameWidth * 0.42;
+    const double bodyY = kFrameHeight * 0.6;
+    for (int i = 0; i < kCharacterParts; ++i) {
+        Placement p;
+        const int width = 40 + static_cast<int>(120 * random.next());
+        const int height = 40 + static_cast<int>(140 * random.next());
+        p.art = paintedArt(width, height, random);
+        p.centerX = bodyX + random.between(-110, 110);
+        p.centerY = bodyY + random.between(-160, 160);
+        p.rotation = random.between(-12, 12);
+        p.smooth = true;
+        scene.character.push_back(std::move(p));
+    }
+    scene.circles = {{kFrameWidth * 0.2 + 0.3, kFrameHeight * 0.25 + 0.6, 80, 0xE6194B, 0.85},
+                     {kFrameWidth * 0.72 + 0.5, kFrameHeight * 0.4 + 0.2, 80, 0x3CB44B, 0.85}};
+    scene.boxes = {{kFrameWidth * 0.35, kFrameHeight * 0.08, 420, 120, 24, 0xF0E0C0},
+                   {kFrameWidth * 0.55, kFrameHeight * 0.82, 300, 96, 30, 0x404860}};
+    for (int i = 0; i < kButtons; ++i) {
+        Placement p;
+        p.art = paintedArt(140, 140, random);
+        p.centerX = kFrameWidth - 100.0;
+        p.centerY = 100.0 + i * 160;
+        if (i == 0) {
+            p.scale = 1.15;
+            p.smooth = true;
+        }
+        scene.buttons.push_back(std::move(p));
+    }
+    return scene;
+}
+
+// The circle's outline as the renderer flattens it: a point per pixel of radius.
+std::vector<display::Point> circleOutline(const Disc& disc) {
+    const int steps = std::clamp(static_cast<int>(std::ceil(disc.radius)), 16, 256);
+    std::vector<display::Point> points;
+    for (int i = 0; i < steps; ++i) {
+        const double angle = 2 * std::numbers::pi * i / steps;
+        points.emplace_back(disc.x + disc.radius * std::cos(angle), disc.y + disc.radius * std::sin(angle));
+    }
+    return points;
+}
+
+std::uint32_t premultipliedColor(std::uint32_t rgb, double alpha) {
+    return platform::io::PixelBuffer::premultiply(channel(alpha * 255) << 24 | rgb);
+}
+
+// Ours: a stage as the game builds it, drawn by a renderer with `renderThreads` threads.
+class OurGameScene {
+public:
+    OurGameScene(const GameSceneSpec& spec, int renderThreads)
+        : threads_(renderThreads),
+          stage_(kFrameWidth, kFrameHeight, kBackground),
+          frame_(kFrameWidth, kFrameHeight, false, 0xFF000000),
+          circles_(std::make_shared<display::Sprite>()) {
+        for (const Placement& p : spec.backgrounds) stage_.addChild(bitmapFor(p));
+        for (const Placement& p : spec.sprites) stage_.addChild(bitmapFor(p));
+        auto character = stage_.addChild(std::make_shared<display::Sprite>());
+        for (const Placement& p : spec.character) character->addChild(bitmapFor(p));
+        for (const Disc& disc : spec.circles) {
+            auto shape = circles_->addChild(std::make_shared<display::Shape>());
+            shape->graphics().beginFill(disc.color, disc.alpha);
+            shape->graphics().drawCircle(disc.x, disc.y, disc.radius);
+        }
+        stage_.addChild(circles_);
+        for (const RoundedBox& box : spec.boxes) {
+            auto shape = stage_.addChild(std::make_shared<display::Shape>());
+            shape->graphics().beginFill(box.color);
+            for (const display::Rectangle& r : box.rectangles()) shape->graphics().drawRect(r.x, r.y, r.width, r.height);
+            for (const Disc& corner : box.corners()) shape->graphics().drawCircle(corner.x, corner.y, corner.radius);
+        }
+        for (const Placement& p : spec.buttons) stage_.addChild(bitmapFor(p));
+    }
+
+    int threads() const { return threads_; }
+    void render() { renderer_.render(stage_, frame_); }
+    // The two circles alone, over the last frame.
+    void renderCircles() { renderer_.render(*circles_, frame_); }
+    display::BitmapData& frame() { return frame_; }
+
+private:
+    static std::shared_ptr<display::Bitmap> bitmapFor(const Placement& p) {
+        platform::io::PixelBuffer pixels(p.art.width, p.art.height);
+        pixels.pixels = p.art.premultiplied;
+        auto data = std::make_shared<display::BitmapData>(pixels, !p.art.opaque);
+        auto bitmap = std::make_shared<display::Bitmap>(data, display::PixelSnapping::Auto, p.smooth);
+        bitmap->setMatrix(p.matrix());
+        bitmap->setAlpha(p.alpha);
+        return bitmap;
+    }
+
+    // The renderer draws a frame on one thread; this is the count it is to use once it
+    // can spread a frame over several.
+    int threads_;
+    display::Stage stage_;
+    display::BitmapData frame_;
+    display::Renderer renderer_;
+    std::shared_ptr<display::Sprite> circles_;
+};
+
+// The same frame through pixman alone, each draw by its fastest route: the opaque
+// background copied, upright bitmaps blitted (the mirrored ones from copies mirrored
+// beforehand), half alpha through a solid mask, turned and scaled ones by pixman's
+// transforms, shapes as trapezoids built beforehand. What is left is pixman's own work:
+// the floor for one thread.
+class DirectGameScene {
+public:
+    explicit DirectGameScene(const GameSceneSpec& spec) : frame_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight) {
+        frameImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame_.data(),
+                                               kFrameWidth * 4);
+        halfAlpha_ = pixman_image_create_bits(PIXMAN_a8, 1, 1, &halfAlphaPixel_, 4);
+        *reinterpret_cast<std::uint8_t*>(&halfAlphaPixel_) = 128;
+        pixman_image_set_repeat(halfAlpha_, PIXMAN_REPEAT_NORMAL);
+        for (const Placement& p : spec.backgrounds) addBitmap(p);
+        for (const Placement& p : spec.sprites) addBitmap(p);
+        for (const Placement& p : spec.character) addBitmap(p);
+        display::PolygonFill tessellator;
+        firstCircle_ = draws_.size();
+        circleDraws_ = spec.circles.size();
+        for (const Disc& disc : spec.circles) addDisc(disc, tessellator);
+        for (const RoundedBox& box : spec.boxes) {
+            for (const display::Rectangle& r : box.rectangles()) {
+                Draw draw;
+                draw.kind = Draw::Kind::Fill;
+                draw.color = premultipliedColor(box.color, 1);
+                draw.x = static_cast<int>(std::floor(r.x + 0.5));
+                draw.y = static_cast<int>(std::floor(r.y + 0.5));
+                draw.width = static_cast<int>(std::floor(r.right() + 0.5)) - draw.x;
+                draw.height = static_cast<int>(std::floor(r.bottom() + 0.5)) - draw.y;
+                draws_.push_back(std::move(draw));
+            }
+            for (const Disc& corner : box.corners()) addDisc(corner, tessellator);
+        }
+        for (const Placement& p : spec.buttons) addBitmap(p);
+    }
+    ~DirectGameScene() {
+        for (Draw& draw : draws_) {
+            if (draw.image != nullptr) pixman_image_unref(draw.image);
+        }
+        pixman_image_unref(halfAlpha_);
+        pixman_image_unref(frameImage_);
+    }
+    DirectGameScene(const DirectGameScene&) = delete;
+    DirectGameScene& operator=(const DirectGameScene&) = delete;
+
+    void render() {
+        for (const Draw& d : draws_) {
+            switch (d.kind) {
+                case Draw::Kind::Image:
+                    pixman_image_composite32(d.op, d.image, d.faded ? halfAlpha_ : nullptr, frameImage_, d.sourceX,
+                                             d.sourceY, 0, 0, d.x, d.y, d.width, d.height);
+                    break;
+                case Draw::Kind::Fill:
+                    pixman_fill(frame_.data(), kFrameWidth, 32, d.x, d.y, d.width, d.height, d.color);
+                    break;
+                case Draw::Kind::Trapezoids:
+                    pixman_composite_trapezoids(PIXMAN_OP_OVER, d.image, frameImage_, PIXMAN_a8, 0, 0, 0, 0,
+                                                static_cast<int>(d.trapezoids.size()), d.trapezoids.data());
+                    break;
+            }
+        }
+    }
+    // The two circles alone, the way a caller that had the trapezoids would draw them.
+    void renderCircles() {
+        for (std::size_t i = 0; i < circleDraws_; ++i) {
+            const Draw& d = draws_[firstCircle_ + i];
+            pixman_composite_trapezoids(PIXMAN_OP_OVER, d.image, frameImage_, PIXMAN_a8, 0, 0, 0, 0,
+                                        static_cast<int>(d.trapezoids.size()), d.trapezoids.data());
+        }
+    }
+    platform::io::PixelBuffer toPixelBuffer() const {
+        platform::io::PixelBuffer out(kFrameWidth, kFrameHeight);
+        out.pixels = frame_;
+        return out;
+    }
+
+private:
+    struct Draw {
+        enum class Kind { Image, Fill, Trapezoids } kind = Kind::Image;
+        pixman_image_t* image = nullptr;  // the bitmap, or the solid colour of trapezoids
+        pixman_op_t op = PIXMAN_OP_OVER;
+        bool faded = false;
+        int sourceX = 0, sourceY = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        std::uint32_t color = 0;  // of a fill
+        std::vector<std::uint32_t> pixels;
+        std::vector<pixman_trapezoid_t> trapezoids;
+    };
+
+    void addBitmap(const Placement& p) {
+        Draw draw;
+        draw.pixels = p.art.premultiplied;
+        const display::Matrix m = p.matrix();
+        const bool upright = m.b == 0 && m.c == 0 && m.d == 1 && std::abs(m.a) == 1;
+        if (upright && m.a < 0) {
+            for (int y = 0; y < p.art.height; ++y) {
+                auto row = draw.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.art.width;
+                std::reverse(row, row + p.art.width);
+            }
+        }
+        draw.image = pixman_image_create_bits(p.art.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, p.art.width,
+                                              p.art.height, draw.pixels.data(), p.art.width * 4);
+        draw.op = p.art.opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+        draw.faded = p.alpha < 1;
+        const display::Rectangle bounds =
+            m.transformRect({0, 0, static_cast<double>(p.art.width), static_cast<double>(p.art.height)});
+        draw.x = std::max(0, static_cast<int>(std::floor(bounds.x + 1e-6)));
+        draw.y = std::max(0, static_cast<int>(std::floor(bounds.y + 1e-6)));
+        draw.width = std::min(kFrameWidth, static_cast<int>(std::ceil(bounds.right() - 1e-6))) - draw.x;
+        draw.height = std::min(kFrameHeight, static_cast<int>(std::ceil(bounds.bottom() - 1e-6))) - draw.y;
+        if (draw.width <= 0 || draw.height <= 0) {
+            pixman_image_unref(draw.image);
+            return;
+        }
+        if (upright) {
+            draw.sourceX = draw.x - static_cast<int>(std::lround(std::min(m.tx, m.tx + m.a * p.art.width)));
+            draw.sourceY = draw.y - static_cast<int>(std::lround(m.ty));
+        } else {
+            const std::optional<display::Matrix> toArt = m.inverse();
+            if (!toArt) {
+                pixman_image_unref(draw.image);
+                return;
+            }
+            // Sampled from the corner of the drawn box, as the renderer samples.
+            const display::Matrix inverse = display::Matrix(1, 0, 0, 1, draw.x, draw.y).then(*toArt);
+            pixman_transform_t transform;
+            pixman_transform_init_identity(&transform);
+            transform.matrix[0][0] = pixman_double_to_fixed(inverse.a);
+            transform.matrix[0][1] = pixman_double_to_fixed(inverse.c);
+            transform.matrix[0][2] = pixman_double_to_fixed(inverse.tx);
+            transform.matrix[1][0] = pixman_double_to_fixed(inverse.b);
+            transform.matrix[1][1] = pixman_double_to_fixed(inverse.d);
+            transform.matrix[1][2] = pixman_double_to_fixed(inverse.ty);
+            pixman_image_set_transform(draw.image, &transform);
+            pixman_image_set_filter(draw.image, p.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
+                                    0);
+        }
+        draws_.push_back(std::move(draw));
+    }
+
+    void addDisc(const Disc& disc, display::PolygonFill& tessellator) {
+        Draw draw;
+        draw.kind = Draw::Kind::Trapezoids;
+        draw.color = premultipliedColor(disc.color, disc.alpha);
+        const pixman_color_t color{static_cast<std::uint16_t>(((draw.color >> 16) & 0xFF) * 257),
+                                   static_cast<std::uint16_t>(((draw.color >> 8) & 0xFF) * 257),
+                                   static_cast<std::uint16_t>((draw.color & 0xFF) * 257),
+                                   static_cast<std::uint16_t>((draw.color >> 24) * 257)};
+        draw.image = pixman_image_create_solid_fill(&color);
+        const auto& traps = tessellator.trapezoids(circleOutline(disc), display::PolygonFill::Rule::EvenOdd,
+                                                   {0, 0, kFrameWidth, kFrameHeight});
+        draw.trapezoids.assign(traps.begin(), traps.end());
+        draws_.push_back(std::move(draw));
+    }
+
+    std::vector<std::uint32_t> frame_;
+    pixman_image_t* frameImage_ = nullptr;
+    pixman_image_t* halfAlpha_ = nullptr;
+    std::uint32_t halfAlphaPixel_ = 0;
+    std::vector<Draw> draws_;
+    std::size_t firstCircle_ = 0;
+    std::size_t circleDraws_ = 0;
+};
+
+// The same frame through SDL2's software renderer: bitmaps as textures, the opaque
+// background copied without blending, shapes as triangle fans and filled rectangles.
+class SdlGameScene {
+public:
+    explicit SdlGameScene(const GameSceneSpec& spec) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_ == nullptr) return;
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_ == nullptr) return;
+        bool ok = true;
+        for (const Placement& p : spec.backgrounds) ok = ok && addBitmap(p);
+        for (const Placement& p : spec.sprites) ok = ok && addBitmap(p);
+        for (const Placement& p : spec.character) ok = ok && addBitmap(p);
+        for (const Disc& disc : spec.circles) addDisc(disc);
+        for (const RoundedBox& box : spec.boxes) {
+            for (const display::Rectangle& r : box.rectangles()) {
+                Draw draw;
+                draw.rect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                             static_cast<float>(r.height)};
+                draw.color = {static_cast<Uint8>(box.color >> 16), static_cast<Uint8>(box.color >> 8),
+                              static_cast<Uint8>(box.color), 255};
+                draws_.push_back(std::move(draw));
+            }
+            for (const Disc& corner : box.corners()) addDisc(corner);
+        }
+        for (const Placement& p : spec.buttons) ok = ok && addBitmap(p);
+        ready_ = ok;
+    }
+    ~SdlGameScene() {
+        for (const Draw& d : draws_) {
+            if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
+        }
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    }
+    SdlGameScene(const SdlGameScene&) = delete;
+    SdlGameScene& operator=(const SdlGameScene&) = delete;
+
+    bool ready() const { return ready_; }
+
+    void render() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const Draw& d : draws_) {
+            if (d.texture != nullptr) {
+                SDL_RenderCopyExF(renderer_, d.texture, nullptr, &d.rect, d.angle, nullptr, d.flip);
+            } else if (!d.fan.empty()) {
+                SDL_RenderGeometry(renderer_, nullptr, d.fan.data(), static_cast<int>(d.fan.size()), d.indices.data(),
+                                   static_cast<int>(d.indices.size()));
+            } else {
+                SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+                SDL_RenderFillRectF(renderer_, &d.rect);
+            }
+        }
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    struct Draw {
+        SDL_Texture* texture = nullptr;
+        SDL_FRect rect{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color color{};
+        std::vector<SDL_Vertex> fan;
+        std::vector<int> indices;
+    };
+
+    bool addBitmap(const Placement& p) {
+        Draw draw;
+        draw.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.art.width,
+                                         p.art.height);
+        if (draw.texture == nullptr) return false;
+        SDL_UpdateTexture(draw.texture, nullptr, p.art.straight.data(), p.art.width * 4);
+        SDL_SetTextureBlendMode(draw.texture, p.art.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(draw.texture, static_cast<Uint8>(channel(p.alpha * 255)));
+        SDL_SetTextureScaleMode(draw.texture, p.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        const float w = static_cast<float>(p.scale * p.art.width);
+        const float h = static_cast<float>(p.scale * p.art.height);
+        draw.rect = {static_cast<float>(p.centerX) - w / 2, static_cast<float>(p.centerY) - h / 2, w, h};
+        draw.angle = p.rotation;
+        draw.flip = p.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        draws_.push_back(std::move(draw));
+        return true;
+    }
+
+    void addDisc(const Disc& disc) {
+        Draw draw;
+        const SDL_Color color{static_cast<Uint8>(disc.color >> 16), static_cast<Uint8>(disc.color >> 8),
+                              static_cast<Uint8>(disc.color), static_cast<Uint8>(channel(disc.alpha * 255))};
+        draw.fan.push_back({{static_cast<float>(disc.x), static_cast<float>(disc.y)}, color, {0, 0}});
+        for (const display::Point& p : circleOutline(disc)) {
+            draw.fan.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}});
+        }
+        const int rim = static_cast<int>(draw.fan.size()) - 1;
+        for (int i = 0; i < rim; ++i) {
+            draw.indices.insert(draw.indices.end(), {0, 1 + i, 1 + (i + 1) % rim});
+        }
+        draws_.push_back(std::move(draw));
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<Draw> draws_;
+    bool ready_ = false;
+};
+
+// ---------------------------------------------------------------------------------------
 // The benchmarks. Scenes live for the whole run; each benchmark sets the filtering it needs.
 
 std::unique_ptr<OurScene> ours;
 std::unique_ptr<SdlScene> sdl;
+std::unique_ptr<OurGameScene> gameOurs;
+std::unique_ptr<OurGameScene> gameOursOneThread;
+std::unique_ptr<SdlGameScene> gameSdl;
+std::unique_ptr<DirectGameScene> gameDirect;
+
+// The threads "ours" draws the game scene with: the machine's cores, at most 8, once the
+// renderer spreads a frame over threads; until then the one it has.
+int oursRenderThreads() { return 1; }
+
 
 void setFrameCounter(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Times any scene's draw: `draw` is a member that renders a frame or part of one.
+template <typename Scene>
+void benchScene(benchmark::State& state, Scene* scene, void (Scene::*draw)()) {
+    for (auto _ : state) {
+        (scene->*draw)();
+        benchmark::ClobberMemory();
+    }
+    setFrameCounter(state);
 }
 
 void benchOurs(benchmark::State& state, bool smooth, bool turned) {
@@ -481,6 +1039,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL software renderer: %s\n", SDL_GetError());
         return 1;
     }
+    double gameDifference = 0;
+    bool gameWritten = false;
+    {
+        const GameSceneSpec game = makeGameScene();
+        gameOurs = std::make_unique<OurGameScene>(game, oursRenderThreads());
+        gameOursOneThread = std::make_unique<OurGameScene>(game, 1);
+        gameSdl = std::make_unique<SdlGameScene>(game);
+        gameDirect = std::make_unique<DirectGameScene>(game);
+        if (!gameSdl->ready()) {
+            std::fprintf(stderr, "SDL software renderer, game scene: %s\n", SDL_GetError());
+            return 1;
+        }
+        // The direct frame shows that both draw the same picture.
+        gameOurs->render();
+        gameDirect->render();
+        const platform::io::PixelBuffer ourGameFrame = gameOurs->frame().toPixelBuffer();
+        const platform::io::PixelBuffer directGameFrame = gameDirect->toPixelBuffer();
+        gameDifference = meanChannelDifference(ourGameFrame, directGameFrame);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path();
+        gameWritten = platform::io::PngCodec::writeFile(folder / "bench-game-ours.png", ourGameFrame) &&
+                      platform::io::PngCodec::writeFile(folder / "bench-game-direct.png", directGameFrame);
+    }
 
     // One smoothed frame of each, kept as pictures to compare by eye.
     ours->setSmoothing(true);
@@ -508,6 +1088,17 @@ int main(int argc, char** argv) {
     settings(benchmark::RegisterBenchmark("sdl2-software/nearest", benchSdl, false, true));
     settings(benchmark::RegisterBenchmark("sdl2-software/linear-upright", benchSdl, true, false));
     settings(benchmark::RegisterBenchmark("memcpy", benchMemcpy));
+    settings(benchmark::RegisterBenchmark("game/ours", benchScene<OurGameScene>, gameOurs.get(), &OurGameScene::render));
+    settings(benchmark::RegisterBenchmark("game/ours-1thread", benchScene<OurGameScene>, gameOursOneThread.get(),
+                                          &OurGameScene::render));
+    settings(benchmark::RegisterBenchmark("game/sdl2-software", benchScene<SdlGameScene>, gameSdl.get(),
+                                          &SdlGameScene::render));
+    settings(benchmark::RegisterBenchmark("game/pixman-direct", benchScene<DirectGameScene>, gameDirect.get(),
+                                          &DirectGameScene::render));
+    settings(benchmark::RegisterBenchmark("vector-circle/ours", benchScene<OurGameScene>, gameOursOneThread.get(),
+                                          &OurGameScene::renderCircles));
+    settings(benchmark::RegisterBenchmark("vector-circle/trapezoids", benchScene<DirectGameScene>, gameDirect.get(),
+                                          &DirectGameScene::renderCircles));
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -515,6 +1106,11 @@ int main(int argc, char** argv) {
 
     const LoopResult loop = measureLoopAllocations();
 
+    const int gameThreads = gameOurs->threads();
+    gameDirect.reset();
+    gameSdl.reset();
+    gameOursOneThread.reset();
+    gameOurs.reset();
     sdl.reset();
     ours.reset();
     SDL_Quit();
@@ -549,5 +1145,29 @@ int main(int argc, char** argv) {
     std::printf("frames: %s, %s%s; mean channel difference %.2f\n", (folder / "bench-ours.png").c_str(),
                 (folder / "bench-sdl.png").c_str(), written ? "" : " (not written)",
                 meanChannelDifference(ourFrame, sdlFrame));
+
+    // Frames per second, so a ratio of times is the inverse ratio of rates.
+    const double gameOursFps = reporter.fps("game/ours");
+    const double gameOneThreadFps = reporter.fps("game/ours-1thread");
+    const double gameSdlFps = reporter.fps("game/sdl2-software");
+    const double gameDirectFps = reporter.fps("game/pixman-direct");
+    const double circleOursFps = reporter.fps("vector-circle/ours");
+    const double circleTrapezoidsFps = reporter.fps("vector-circle/trapezoids");
+    std::printf("\ngame scene: %dx%d, 3 backgrounds, %d sprites, a %d-part character, 4 shapes, %d buttons\n",
+                kFrameWidth, kFrameHeight, kGameSprites, kCharacterParts, kButtons);
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    std::printf("game ours threads: %d\n", gameThreads);
+    std::printf("game ours/sdl2-software: %s\n", ratio(gameOursFps, gameSdlFps).c_str());
+    std::printf("game ours-1thread/pixman-direct: %s\n", ratio(gameDirectFps, gameOneThreadFps).c_str());
+    if (gameOursFps > 0) {
+        std::printf("game frame budget fraction: %.3f\n", 1000.0 / gameOursFps / kFrameBudgetMs);
+    } else {
+        std::printf("game frame budget fraction: n/a\n");
+    }
+    std::printf("vector circle ours/trapezoids: %s\n", ratio(circleTrapezoidsFps, circleOursFps).c_str());
+    std::printf("game frames: %s, %s%s; mean channel difference ours/pixman-direct %.2f\n",
+                (std::filesystem::temp_directory_path() / "bench-game-ours.png").c_str(),
+                (std::filesystem::temp_directory_path() / "bench-game-direct.png").c_str(),
+                gameWritten ? "" : " (not written)", gameDifference);
     return 0;
 }
