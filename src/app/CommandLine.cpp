@@ -126,7 +126,7 @@ std::string CommandLine::usage() {
            "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--touches FILE] [--seed N]\n"
            "                [--render-threads N] [--stats] [--verbose]\n"
            "Opens a window when a display is there (the mouse is one finger), else runs headless.\n"
-           "--render-threads: threads that draw each frame (default: the machine's cores, at most " +
+           "--render-threads: threads that draw each frame (default: the cores it may run on, at most " +
            std::to_string(platform::display::MAX_RENDER_THREADS) +
            "; 1: none but the main one).\n"
            "--stats: after a headless run, prints the mean frame's time (update and render) as a\n"
