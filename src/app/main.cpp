@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/demo/DemoTour.h"
 #include "app/demo/DemoRouteState.h"
 #include "app/demo/MenuReturnState.h"
@@ -78,19 +79,23 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     auto tour = app::demo::DemoTour::harbour();
     const bool shots = !options.screenshotFolder.empty();
     if (shots) std::filesystem::create_directories(options.screenshotFolder);
+    app::FrameStats stats(settings.frameRate);
     for (int frame = 1; frame <= options.frames; ++frame) {
+        stats.begin();
         host.tick();
         if (touches) {
             touches->send(frame, host);
         } else {
             tour.step(*application, host);
         }
+        stats.end();
         if (shots && (frame % options.every == 0 || frame == options.frames)) {
             const auto path = std::filesystem::path(options.screenshotFolder) / frameFileName(frame);
             if (!host.saveFrame(path)) platform::core::ErrorHook::report("could not write " + path.string());
         }
     }
     stopApplication(application);
+    if (options.stats) std::printf("frame time budget fraction: %.3f\n", stats.budgetFraction());
     return 0;
 }
 
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
     settings.width = profile->width;
     settings.height = profile->height;
     if (options->seedGiven) settings.seed = options->seed;
+    settings.renderThreads = options->renderThreads;
 
     if (!options->headless) {
         std::string windowError;
