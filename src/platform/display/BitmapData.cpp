@@ -52,12 +52,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
                    PixelBuffer::premultiply(fillColor));
 }
 
-BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent)
+BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent) : BitmapData(io::PixelBuffer(image), transparent) {}
+
+BitmapData::BitmapData(io::PixelBuffer&& image, bool transparent)
     : width_(image.width), height_(image.height), transparent_(transparent) {
     if (!validSize(image.width, image.height) || image.pixels.size() != static_cast<std::size_t>(width_) * height_) {
         invalid();
     }
-    pixels_ = image.pixels;
+    pixels_ = std::move(image.pixels);
     if (!transparent_) {
         for (std::uint32_t& p : pixels_) p |= 0xFF000000;
     }

@@ -36,6 +36,8 @@ public:
 
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
     explicit BitmapData(const io::PixelBuffer& image, bool transparent = true);
+    // Takes the image's pixels over instead of copying them.
+    explicit BitmapData(io::PixelBuffer&& image, bool transparent = true);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
