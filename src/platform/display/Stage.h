@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/StageVideo.h"
 
 namespace platform::display {
 
@@ -51,7 +53,12 @@ public:
 
     const Stage* asStage() const override { return this; }
 
+    // The video planes under the display list, made by the host (none without one).
+    const std::vector<std::shared_ptr<StageVideo>>& stageVideos() const { return stageVideos_; }
+    void setStageVideos(std::vector<std::shared_ptr<StageVideo>> planes) { stageVideos_ = std::move(planes); }
+
 private:
+    std::vector<std::shared_ptr<StageVideo>> stageVideos_;
     std::vector<int> touchesDown_;
     std::optional<int> primaryTouch_;
     int stageWidth_;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/media/NetStreamClient.h"
+
+namespace platform::media {
+
+class NetConnection;
+class VideoFrame;
+class VideoPlayback;
+
+// A local video stream. play() opens and decodes the file on a worker thread, a few
+// frames ahead; the picture shown follows the program's clock from the tick playback
+// started. Status comes as "netStatus" events (NetStatusEvent), always on a later tick
+// than the call that caused it: "NetStream.Play.Start" when the first picture is ready,
+// "NetStream.Play.Stop" once the last frame's time is over; a file that cannot be
+// opened or decoded gives an error status and the stream ends (no Stop follows).
+//
+// With exact frames on (the default, and the headless host's), the frame shown at a
+// clock time is the same in every run: a tick waits for the worker when it is behind.
+// With it off (the window host), a tick never waits: it shows the newest frame due.
+class NetStream : public core::EventDispatcher, public std::enable_shared_from_this<NetStream> {
+public:
+    // Files larger than this are refused as not found.
+    static constexpr std::int64_t MAX_FILE_BYTES = 256LL * 1024 * 1024;
+
+    explicit NetStream(std::shared_ptr<NetConnection> connection);
+    ~NetStream() override;
+    NetStream(const NetStream&) = delete;
+    NetStream& operator=(const NetStream&) = delete;
+
+    // url: "file://" + an absolute path, or an absolute path. Stops what played before.
+    void play(const std::string& url);
+    // Stops playback and the worker; no further events. The picture goes.
+    void close();
+
+    void setClient(std::shared_ptr<NetStreamClient> client) { client_ = std::move(client); }
+    const std::shared_ptr<NetStreamClient>& client() const { return client_; }
+
+    // Seconds of the picture shown since playback started.
+    double time() const;
+    // Seconds, once the file is open and says so.
+    std::optional<double> duration() const;
+    bool isPlaying() const;
+
+    // The picture due now (null before the first one and after the end of the stream).
+    std::shared_ptr<const VideoFrame> currentFrame() const;
+    // Asks the worker for pictures of this size from now on (0: the video's own size).
+    void setOutputSize(int width, int height);
+
+    static void setExactFrames(bool exact);
+    static bool exactFrames();
+
+private:
+    void scheduleTick();
+    void tick();
+    void report(const char* code, const char* level);
+
+    std::shared_ptr<NetConnection> connection_;
+    std::shared_ptr<NetStreamClient> client_;
+    std::unique_ptr<VideoPlayback> playback_;
+    std::uint64_t pendingTick_ = 0;
+};
+
+}  // namespace platform::media
