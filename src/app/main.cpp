@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/demo/DemoTour.h"
-#include "app/demo/DemoRouteState.h"
+#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/ui/ScaleButton.h"
@@ -29,15 +29,9 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-// The game's states. Until the front end exists, its screens are one temporary route
-// into the demo's place, so the program starts in the place and comes back to it.
+// The game's states, with the temporary routes for the screens still to come.
 app::shell::GameStateTypes gameStates() {
-    auto types = app::shell::Pelagrin::gameStateTypes();
-    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-    if (!types.enterState) types.enterState = route;
-    if (!types.menuState) types.menuState = route;
-    if (!types.robotState) types.robotState = route;
-    return types;
+    return app::demo::TemporaryRoutes::apply(app::shell::Pelagrin::gameStateTypes());
 }
 
 // The application on a stage; it starts as soon as it is on it.

@@ -18,6 +18,7 @@
 #include "tools/content/LevelInterfaceContent.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/TitleContent.h"
 
 namespace tools::content {
 
@@ -66,7 +67,8 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
-           copyDataFiles(error) && writeHarbourGround(error) && DemoSounds(output_).writeAll(error);
+           copyDataFiles(error) && writeHarbourGround(error) && DemoSounds(output_).writeAll(error) &&
+           TitleContent(output_).writeAll(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {

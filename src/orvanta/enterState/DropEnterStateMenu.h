@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/kovra/core/GameComponent.h"
 #include "platform/core/Signal.h"
@@ -57,9 +58,11 @@ private:
     void build();
     void onButtonPressed(com::kovra::ui::Button& button);
     void onOpen(com::kovra::ui::Button& button);
-    std::shared_ptr<com::kovra::ui::Button> nestedButton(int position) const;
 
     std::shared_ptr<platform::display::MovieClip> dropMenu_;
+    // Also nested, in this order: the head first, then the items.
+    std::shared_ptr<com::kovra::ui::Button> head_;
+    std::vector<std::shared_ptr<com::kovra::ui::Button>> items_;
     std::string asset_;
     double scale_ = 1;
     bool isOpening_ = false;

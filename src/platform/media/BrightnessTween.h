@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/ListenerKey.h"
+
 namespace platform::display {
 class DisplayObject;
 }
@@ -42,6 +44,7 @@ private:
     double from_ = 0;
     double to_ = 1;
     Callback onComplete_;
+    core::ListenerKey listener_;
     bool running_ = false;
 };
 

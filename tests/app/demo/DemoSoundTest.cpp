@@ -58,6 +58,7 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     };
 
     // The start: the music sounds until the place is entered, then it is released.
+    for (int i = 0; i < 600 && application->currentGameState() == nullptr; ++i) host.tick();
     ASSERT_NE(sounds->getSoundById("music"), nullptr);
     EXPECT_TRUE(sounds->getSoundById("music")->currentId.has_value());
 
