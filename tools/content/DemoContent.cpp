@@ -15,6 +15,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/HarbourContent.h"
+#include "tools/content/IntroVideo.h"
 #include "tools/content/LevelInterfaceContent.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
@@ -68,7 +69,7 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
            copyDataFiles(error) && writeHarbourGround(error) && DemoSounds(output_).writeAll(error) &&
-           TitleContent(output_).writeAll(error);
+           TitleContent(output_).writeAll(error) && IntroVideo(output_).writeAll(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {

@@ -557,6 +557,7 @@ void Renderer::render(const BitmapData& source, BitmapData& target, const Matrix
 void Renderer::render(const Stage& stage, BitmapData& frame) {
     const Impl::Target t = Impl::targetFor(frame, std::nullopt, false);
     pixman_fill(t.bits, t.strideWords, 32, 0, 0, t.clip.width(), t.clip.height(), 0xFF000000 | stage.backgroundColor());
+    for (const auto& plane : stage.stageVideos()) plane->drawInto(frame);
     impl_->drawContent(stage, Matrix(), ColorTransform(), t);
     changed(frame);
 }

@@ -41,7 +41,8 @@ public:
                 const std::optional<ColorTransform>& colorTransform = std::nullopt,
                 const std::optional<Rectangle>& clip = std::nullopt, bool smoothing = false);
     // The stage's frame: the whole target is cleared to the stage's background colour,
-    // then the stage's children are drawn at the stage's scale of 1.
+    // the stage's video planes are drawn, then the stage's children at the stage's scale
+    // of 1.
     void render(const Stage& stage, BitmapData& frame);
 
     // On by default: turned bitmaps are drawn by a loop of the renderer's own and mirrored

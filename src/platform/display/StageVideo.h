@@ -21,7 +21,10 @@ public:
     virtual ~StageVideo() = default;
 
     const Rectangle& viewPort() const { return viewPort_; }
-    void setViewPort(const Rectangle& viewPort) { viewPort_ = viewPort; }
+    void setViewPort(const Rectangle& viewPort) {
+        viewPort_ = viewPort;
+        viewPortChanged();
+    }
 
     // Shows this stream's picture from now on; null leaves the plane empty.
     virtual void attachNetStream(std::shared_ptr<media::NetStream> stream) = 0;
@@ -32,6 +35,9 @@ public:
     // For the renderer: the present picture into the frame, after the frame was cleared
     // and before the display list is drawn over it.
     virtual void drawInto(BitmapData& frame) const = 0;
+
+protected:
+    virtual void viewPortChanged() {}
 
 private:
     Rectangle viewPort_;

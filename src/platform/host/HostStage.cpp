@@ -7,7 +7,10 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageLoop.h"
+#include "platform/io/SystemBrowser.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/NetStream.h"
+#include "platform/media/StageVideoPlane.h"
 #include "platform/host/TouchTracker.h"
 
 namespace platform::host {
@@ -17,8 +20,13 @@ HostStage::HostStage(const HostSettings& settings) {
     core::Random::seed(settings.seed);
     core::EventQueue::main().clear();
     media::AudioEngine::main().reset();
+    // Until a window host says otherwise: exact video frames, browser requests recorded.
+    media::NetStream::setExactFrames(true);
+    io::SystemBrowser::setOpener(nullptr);
+    io::SystemBrowser::clearRequests();
 
     stage = std::make_shared<display::Stage>(settings.width, settings.height, settings.backgroundColor);
+    stage->setStageVideos({std::make_shared<media::StageVideoPlane>()});
     frame = std::make_unique<display::BitmapData>(settings.width, settings.height, false,
                                                   0xFF000000u | settings.backgroundColor);
     renderer = std::make_unique<display::Renderer>();
@@ -30,6 +38,7 @@ HostStage::~HostStage() {
     // Listeners of the stage's children may refer to each other: empty the tree so that
     // every object is released with the stage.
     stage->removeChildren();
+    stage->setStageVideos({});
 }
 
 }  // namespace platform::host

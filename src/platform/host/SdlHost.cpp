@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Random.h"
 #include "platform/display/BitmapData.h"
@@ -15,7 +16,9 @@
 #include "platform/host/SdlAudioOutput.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
+#include "platform/io/SystemBrowser.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/NetStream.h"
 
 namespace platform::host {
 namespace {
@@ -85,6 +88,12 @@ SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer*
     std::string audioError;
     audio_ = SdlAudioOutput::open(media::AudioEngine::main().mixer(), audioError);
     media::AudioEngine::main().setDeviceDriven(audio_ != nullptr);
+    // On the real clock a frame never waits for the video's decoder.
+    media::NetStream::setExactFrames(false);
+    // Only plain https addresses get this far (SystemBrowser checks them); no shell.
+    io::SystemBrowser::setOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) platform::core::ErrorHook::report(std::string("browser: ") + SDL_GetError());
+    });
     present();
 }
 
@@ -92,6 +101,8 @@ SdlHost::~SdlHost() {
     // The device's thread leaves the mixer before anything else goes.
     audio_.reset();
     media::AudioEngine::main().setDeviceDriven(false);
+    media::NetStream::setExactFrames(true);
+    io::SystemBrowser::setOpener(nullptr);
     // The game's objects go before the window they were shown in.
     world_.stage->removeChildren();
     SDL_DestroyTexture(texture_);

@@ -57,14 +57,29 @@ public:
     static bool exactFrames();
 
 private:
+    enum class Phase { Idle, Opening, Playing };
+
     void scheduleTick();
     void tick();
+    void tickOpening(bool exact);
+    void tickPlaying(bool exact);
+    // Ends playback (the picture goes) and tells the error.
+    void fail(const char* code, const std::string& reason);
     void report(const char* code, const char* level);
+    void show(std::shared_ptr<VideoFrame> frame);
 
     std::shared_ptr<NetConnection> connection_;
     std::shared_ptr<NetStreamClient> client_;
     std::unique_ptr<VideoPlayback> playback_;
     std::uint64_t pendingTick_ = 0;
+    Phase phase_ = Phase::Idle;
+    std::string url_;
+    std::int64_t startedAt_ = 0;
+    std::int64_t frameInterval_ = 0;
+    std::optional<double> duration_;
+    std::shared_ptr<VideoFrame> current_;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
 };
 
 }  // namespace platform::media

@@ -18,6 +18,9 @@ public:
 
     const std::shared_ptr<NetStream>& attachedStream() const { return stream_; }
 
+protected:
+    void viewPortChanged() override;
+
 private:
     std::shared_ptr<NetStream> stream_;
 };

@@ -16,6 +16,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::int64_t timeMilliseconds() const { return timeMilliseconds_; }
+    void setTimeMilliseconds(std::int64_t time) { timeMilliseconds_ = time; }
     std::uint32_t* pixels() { return pixels_.data(); }
     const std::uint32_t* pixels() const { return pixels_.data(); }
     std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }

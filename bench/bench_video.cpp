@@ -1,0 +1,90 @@
+// The demo's intro video at the phone-x size (2436x1125) through the stage's video
+// plane on the headless host, paced like the window host: one tick every 16.7 ms of real
+// time, the decoder working ahead on its own thread in between. What a displayed frame
+// costs the main thread (the stream's tick and the stage's render with the picture
+// under it), as a fraction of the frame budget; the goal is 0.25 or less on two cores.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/core/ErrorHook.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/media/NetConnection.h"
+#include "platform/media/NetStream.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+constexpr int PHONE_X_WIDTH = 2436;
+constexpr int PHONE_X_HEIGHT = 1125;
+constexpr int MAX_FRAMES = 60 * 20;
+
+double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// Mean main-thread milliseconds per displayed frame while the video plays; nullopt when
+// it did not play to its end.
+std::optional<double> videoFrameMilliseconds(const std::string& url, int& framesShown) {
+    platform::host::HostSettings settings;
+    settings.width = PHONE_X_WIDTH;
+    settings.height = PHONE_X_HEIGHT;
+    platform::host::HeadlessHost host(settings);
+    // Paced on the real clock, as in a window: a tick shows what is ready.
+    platform::media::NetStream::setExactFrames(false);
+
+    auto connection = std::make_shared<platform::media::NetConnection>();
+    connection->connect(std::nullopt);
+    auto stream = std::make_shared<platform::media::NetStream>(connection);
+    // The viewport the start-up gives the intro video: full height, centred.
+    const double width = std::floor(PHONE_X_HEIGHT * 2688.0 / 1242.0 + 0.5);
+    auto& plane = *host.stage().stageVideos().at(0);
+    plane.setViewPort(platform::display::Rectangle((PHONE_X_WIDTH - width) * 0.5, 0, width, PHONE_X_HEIGHT));
+    plane.attachNetStream(stream);
+    stream->play(url);
+
+    double busy = 0;
+    framesShown = 0;
+    auto nextFrame = Clock::now();
+    for (int i = 0; i < MAX_FRAMES && stream->isPlaying(); ++i) {
+        std::this_thread::sleep_until(nextFrame);
+        nextFrame += std::chrono::microseconds(16667);
+        const auto start = Clock::now();
+        host.tick();
+        busy += milliseconds(Clock::now() - start);
+        ++framesShown;
+    }
+    platform::media::NetStream::setExactFrames(true);
+    if (stream->isPlaying() || framesShown == 0) return std::nullopt;
+    return busy / framesShown;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string app = argc > 1 ? argv[1] : PELAGRIN_DEMO_APP;
+    const std::string url = "file://" + app + "/enterState/splash.mp4";
+    platform::core::ErrorHook::setSink([](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
+
+    int frames = 0;
+    const std::optional<double> perFrame = videoFrameMilliseconds(url, frames);
+    if (!perFrame) {
+        std::fprintf(stderr, "the intro video did not play to its end: %s\n", url.c_str());
+        return 1;
+    }
+    std::printf("video frames displayed: %d\n", frames);
+    std::printf("video main-thread ms per frame: %.3f\n", *perFrame);
+    std::printf("video frame budget fraction: %.3f\n", *perFrame / FRAME_BUDGET_MS);
+    std::printf("hardware threads: %u\n", std::max(1u, std::thread::hardware_concurrency()));
+
+    // The start-up's own figures follow here.
+    return 0;
+}

@@ -1,0 +1,294 @@
+#include "platform/media/VideoDecoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/media/VideoFrame.h"
+
+namespace platform::media {
+namespace {
+
+constexpr int IO_BUFFER_BYTES = 64 * 1024;
+// Timestamps beyond this are taken for damage rather than for a very long video.
+constexpr std::int64_t MAX_TIMESTAMP = std::int64_t{1} << 52;
+
+std::string ffmpegText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+bool sideFits(int side) { return side > 0 && side <= VideoDecoder::MAX_SIDE; }
+
+bool sizeFits(int width, int height) {
+    return sideFits(width) && sideFits(height) &&
+           static_cast<std::int64_t>(width) * height <= VideoDecoder::MAX_PIXELS;
+}
+
+// The file's bytes as FFmpeg's input: every read and seek is kept inside them.
+struct MemorySource {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+
+    static int read(void* opaque, std::uint8_t* buffer, int size) {
+        auto& self = *static_cast<MemorySource*>(opaque);
+        if (size <= 0) return 0;
+        if (self.position >= self.bytes.size()) return AVERROR_EOF;
+        const std::size_t count = std::min(static_cast<std::size_t>(size), self.bytes.size() - self.position);
+        std::memcpy(buffer, self.bytes.data() + self.position, count);
+        self.position += count;
+        return static_cast<int>(count);
+    }
+
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        auto& self = *static_cast<MemorySource*>(opaque);
+        const auto size = static_cast<std::int64_t>(self.bytes.size());
+        if ((whence & AVSEEK_SIZE) != 0) return size;
+        std::int64_t base = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+            case SEEK_SET: base = 0; break;
+            case SEEK_CUR: base = static_cast<std::int64_t>(self.position); break;
+            case SEEK_END: base = size; break;
+            default: return AVERROR(EINVAL);
+        }
+        if (offset < -size || offset > size) return AVERROR(EINVAL);
+        const std::int64_t target = base + offset;
+        if (target < 0 || target > size) return AVERROR(EINVAL);
+        self.position = static_cast<std::size_t>(target);
+        return target;
+    }
+};
+
+// FFmpeg's own log would print; a failure reaches the game as the stream's status.
+void silenceFfmpegLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+}  // namespace
+
+struct VideoDecoder::Impl {
+    MemorySource source;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* picture = nullptr;
+    int streamIndex = -1;
+    AVRational timeBase{1, 1000};
+    std::int64_t firstTimestamp = AV_NOPTS_VALUE;
+    std::int64_t lastMilliseconds = -1;
+    std::int64_t intervalMilliseconds = 0;
+    bool draining = false;
+    bool decodedAny = false;
+
+    ~Impl() {
+        sws_freeContext(scaler);
+        av_frame_free(&picture);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+        if (io != nullptr) av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+
+    bool open(std::string& error, Info& info) {
+        auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
+        if (buffer == nullptr) return fail(error, "out of memory");
+        io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &source, &MemorySource::read, nullptr,
+                                &MemorySource::seek);
+        if (io == nullptr) {
+            av_free(buffer);
+            return fail(error, "out of memory");
+        }
+        format = avformat_alloc_context();
+        if (format == nullptr) return fail(error, "out of memory");
+        format->pb = io;
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // MP4 only: no other demuxer ever sees the bytes.
+        const AVInputFormat* mp4 = av_find_input_format("mp4");
+        int result = avformat_open_input(&format, nullptr, mp4, nullptr);
+        if (result < 0) return fail(error, "not an MP4 file (" + ffmpegText(result) + ")");
+        result = avformat_find_stream_info(format, nullptr);
+        if (result < 0) return fail(error, "no stream information (" + ffmpegText(result) + ")");
+
+        const AVCodec* decoder = nullptr;
+        streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        if (streamIndex < 0 || decoder == nullptr) return fail(error, "no video track that can be decoded");
+        const AVStream* stream = format->streams[streamIndex];
+        const AVCodecParameters* parameters = stream->codecpar;
+        if (!sizeFits(parameters->width, parameters->height)) {
+            return fail(error, "picture size " + std::to_string(parameters->width) + "x" +
+                                   std::to_string(parameters->height) + " out of range");
+        }
+        if (stream->time_base.num <= 0 || stream->time_base.den <= 0) return fail(error, "no time base");
+        timeBase = stream->time_base;
+
+        codec = avcodec_alloc_context3(decoder);
+        if (codec == nullptr) return fail(error, "out of memory");
+        result = avcodec_parameters_to_context(codec, parameters);
+        if (result < 0) return fail(error, ffmpegText(result));
+        // One thread: the decoder already runs beside the game, and its output must not
+        // depend on scheduling.
+        codec->thread_count = 1;
+        codec->max_pixels = MAX_PIXELS;
+        result = avcodec_open2(codec, decoder, nullptr);
+        if (result < 0) return fail(error, "decoder refused the track (" + ffmpegText(result) + ")");
+
+        packet = av_packet_alloc();
+        picture = av_frame_alloc();
+        if (packet == nullptr || picture == nullptr) return fail(error, "out of memory");
+
+        info.width = parameters->width;
+        info.height = parameters->height;
+        info.frameIntervalMilliseconds = 0;
+        const AVRational rate = av_guess_frame_rate(format, const_cast<AVStream*>(stream), nullptr);
+        if (rate.num > 0 && rate.den > 0) {
+            info.frameRate = av_q2d(rate);
+            if (info.frameRate >= 1 && info.frameRate <= 1000) {
+                intervalMilliseconds = static_cast<std::int64_t>(1000.0 / info.frameRate + 0.5);
+            } else {
+                info.frameRate = 0;
+            }
+        }
+        if (format->duration != AV_NOPTS_VALUE && format->duration > 0 && format->duration < MAX_TIMESTAMP) {
+            info.durationMilliseconds = av_rescale(format->duration, 1000, AV_TIME_BASE);
+        } else if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && stream->duration < MAX_TIMESTAMP) {
+            info.durationMilliseconds = av_rescale_q(stream->duration, timeBase, AVRational{1, 1000});
+        }
+        info.frameIntervalMilliseconds = intervalMilliseconds;
+        return true;
+    }
+
+    static bool fail(std::string& error, const std::string& reason) {
+        error = reason;
+        return false;
+    }
+
+    // The next decoded picture in `picture`, End, or Failed.
+    Step receive(std::string& error) {
+        for (;;) {
+            const int received = avcodec_receive_frame(codec, picture);
+            if (received == 0) return Step::Frame;
+            if (received == AVERROR_EOF) return Step::End;
+            if (received != AVERROR(EAGAIN)) {
+                // Damage inside the stream costs the damaged pictures only.
+                if (received == AVERROR_INVALIDDATA) continue;
+                error = "decoding failed (" + ffmpegText(received) + ")";
+                return Step::Failed;
+            }
+            if (draining) return Step::End;
+            const int read = av_read_frame(format, packet);
+            if (read < 0) {
+                if (read != AVERROR_EOF && read != AVERROR_INVALIDDATA) {
+                    error = "reading failed (" + ffmpegText(read) + ")";
+                    return Step::Failed;
+                }
+                draining = true;
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == streamIndex) {
+                const int sent = avcodec_send_packet(codec, packet);
+                if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
+                    av_packet_unref(packet);
+                    error = "decoding failed (" + ffmpegText(sent) + ")";
+                    return Step::Failed;
+                }
+            }
+            av_packet_unref(packet);
+        }
+    }
+
+    std::int64_t millisecondsOf(std::int64_t timestamp) {
+        if (timestamp == AV_NOPTS_VALUE || timestamp < -MAX_TIMESTAMP || timestamp > MAX_TIMESTAMP) {
+            return lastMilliseconds < 0 ? 0 : lastMilliseconds + intervalMilliseconds;
+        }
+        if (firstTimestamp == AV_NOPTS_VALUE) firstTimestamp = timestamp;
+        const std::int64_t ms = av_rescale_q(timestamp - firstTimestamp, timeBase, AVRational{1, 1000});
+        // Pictures are shown in the order they come: a time going back counts as the last one.
+        return std::max<std::int64_t>(ms, std::max<std::int64_t>(lastMilliseconds, 0));
+    }
+};
+
+VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoDecoder::~VideoDecoder() = default;
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(std::vector<std::uint8_t> bytes, std::string& error) {
+    if (bytes.empty()) {
+        error = "empty file";
+        return nullptr;
+    }
+    silenceFfmpegLog();
+    auto impl = std::make_unique<Impl>();
+    impl->source.bytes = std::move(bytes);
+    Info info;
+    if (!impl->open(error, info)) return nullptr;
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(impl)));
+    decoder->info_ = info;
+    return decoder;
+}
+
+VideoDecoder::Step VideoDecoder::next(std::shared_ptr<VideoFrame>& frame, int width, int height, std::string& error) {
+    Impl& d = *impl_;
+    const Step step = d.receive(error);
+    if (step == Step::End && !d.decodedAny) {
+        error = "no picture could be decoded";
+        return Step::Failed;
+    }
+    if (step != Step::Frame) return step;
+
+    const AVFrame& picture = *d.picture;
+    const auto pixelFormat = static_cast<AVPixelFormat>(picture.format);
+    if (!sizeFits(picture.width, picture.height) || pixelFormat <= AV_PIX_FMT_NONE || pixelFormat >= AV_PIX_FMT_NB) {
+        av_frame_unref(d.picture);
+        error = "decoded picture of a size or format out of range";
+        return Step::Failed;
+    }
+    if (width <= 0 || height <= 0) {
+        width = picture.width;
+        height = picture.height;
+    }
+    width = std::min(width, MAX_SIDE);
+    height = std::min(height, MAX_SIDE);
+
+    d.scaler = sws_getCachedContext(d.scaler, picture.width, picture.height, pixelFormat, width, height,
+                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (d.scaler == nullptr) {
+        av_frame_unref(d.picture);
+        error = "picture format cannot be converted";
+        return Step::Failed;
+    }
+    const std::int64_t time = d.millisecondsOf(picture.best_effort_timestamp);
+    if (!frame || frame->width() != width || frame->height() != height) {
+        frame = std::make_shared<VideoFrame>(width, height, time);
+    } else {
+        frame->setTimeMilliseconds(time);
+    }
+    std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(frame->pixels()), nullptr, nullptr, nullptr};
+    const int targetStride[4] = {width * 4, 0, 0, 0};
+    const int rows = sws_scale(d.scaler, picture.data, picture.linesize, 0, picture.height, target, targetStride);
+    av_frame_unref(d.picture);
+    if (rows != height) {
+        error = "picture conversion failed";
+        return Step::Failed;
+    }
+    d.lastMilliseconds = time;
+    d.decodedAny = true;
+    return Step::Frame;
+}
+
+}  // namespace platform::media

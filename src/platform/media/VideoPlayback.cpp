@@ -1,0 +1,126 @@
+#include "platform/media/VideoPlayback.h"
+
+#include <cerrno>
+
+#include "platform/io/FileStore.h"
+#include "platform/media/VideoFrame.h"
+
+namespace platform::media {
+
+VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth,
+                             int outputHeight)
+    : path_(std::move(path)), maxFileBytes_(maxFileBytes), outputWidth_(outputWidth), outputHeight_(outputHeight) {
+    worker_ = std::thread([this] { run(); });
+}
+
+VideoPlayback::~VideoPlayback() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void VideoPlayback::run() {
+    io::FileStore::FileError fileError;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        io::FileStore::readBytes(path_, static_cast<std::uintmax_t>(maxFileBytes_), &fileError);
+    Opened outcome;
+    std::unique_ptr<VideoDecoder> decoder;
+    if (!bytes) {
+        outcome.failure = Failure::NotFound;
+        outcome.reason = fileError.number == EFBIG ? "the file is larger than the limit" : fileError.message;
+    } else {
+        decoder = VideoDecoder::open(std::move(*bytes), outcome.reason);
+        if (decoder) {
+            outcome.ok = true;
+            outcome.info = decoder->info();
+        } else {
+            outcome.failure = Failure::Invalid;
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        opened_ = outcome;
+    }
+    changed_.notify_all();
+    if (!decoder) return;
+
+    for (;;) {
+        std::shared_ptr<VideoFrame> frame;
+        int width = 0;
+        int height = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || ring_.size() < RING_FRAMES; });
+            if (stopping_) return;
+            if (!spare_.empty()) {
+                frame = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            width = outputWidth_;
+            height = outputHeight_;
+        }
+        std::string reason;
+        const VideoDecoder::Step step = decoder->next(frame, width, height, reason);
+        {
+            std::lock_guard lock(mutex_);
+            if (step == VideoDecoder::Step::Frame) {
+                ring_.push_back(std::move(frame));
+            } else if (step == VideoDecoder::Step::End) {
+                finished_ = true;
+            } else {
+                failed_ = true;
+                failureReason_ = reason;
+            }
+        }
+        changed_.notify_all();
+        if (step != VideoDecoder::Step::Frame) return;
+    }
+}
+
+std::optional<VideoPlayback::Opened> VideoPlayback::opened(bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait) changed_.wait(lock, [this] { return opened_.has_value(); });
+    return opened_;
+}
+
+VideoPlayback::Head VideoPlayback::head(bool wait, std::shared_ptr<VideoFrame>& frame) {
+    std::unique_lock lock(mutex_);
+    if (wait) changed_.wait(lock, [this] { return !ring_.empty() || finished_ || failed_; });
+    if (!ring_.empty()) {
+        frame = ring_.front();
+        return Head::Frame;
+    }
+    if (failed_) return Head::Failed;
+    if (finished_) return Head::End;
+    return Head::NotYet;
+}
+
+void VideoPlayback::pop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!ring_.empty()) ring_.pop_front();
+    }
+    changed_.notify_all();
+}
+
+void VideoPlayback::giveBack(std::shared_ptr<VideoFrame> frame) {
+    if (!frame || frame.use_count() != 1) return;
+    std::lock_guard lock(mutex_);
+    if (spare_.size() < RING_FRAMES) spare_.push_back(std::move(frame));
+}
+
+std::string VideoPlayback::failureReason() {
+    std::lock_guard lock(mutex_);
+    return failureReason_;
+}
+
+void VideoPlayback::setOutputSize(int width, int height) {
+    std::lock_guard lock(mutex_);
+    outputWidth_ = width;
+    outputHeight_ = height;
+}
+
+}  // namespace platform::media

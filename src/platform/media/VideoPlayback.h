@@ -1,0 +1,78 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/media/VideoDecoder.h"
+
+namespace platform::media {
+
+class VideoFrame;
+
+// One playback of a file: a worker thread reads and opens it, then decodes a few
+// pictures ahead into a small ring; the main thread takes them in order. Pictures the
+// main thread is done with go back to the worker to be filled again, so steady
+// playback allocates nothing.
+class VideoPlayback {
+public:
+    static constexpr std::size_t RING_FRAMES = 4;
+
+    enum class Failure { None, NotFound, Invalid, Decoding };
+
+    struct Opened {
+        bool ok = false;
+        Failure failure = Failure::None;
+        std::string reason;
+        VideoDecoder::Info info;
+    };
+
+    // What the head of the ring holds.
+    enum class Head { Frame, NotYet, End, Failed };
+
+    VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth, int outputHeight);
+    ~VideoPlayback();
+    VideoPlayback(const VideoPlayback&) = delete;
+    VideoPlayback& operator=(const VideoPlayback&) = delete;
+
+    // The outcome of opening; nullopt while it is still open and `wait` is false.
+    std::optional<Opened> opened(bool wait);
+    // The head of the ring; with `wait`, never NotYet. `frame` is set for Frame.
+    Head head(bool wait, std::shared_ptr<VideoFrame>& frame);
+    // Drops the head (after head() answered Frame).
+    void pop();
+    // A picture the main thread no longer shows; reused when nobody else holds it.
+    void giveBack(std::shared_ptr<VideoFrame> frame);
+    // The reason of a Decoding failure.
+    std::string failureReason();
+
+    void setOutputSize(int width, int height);
+
+private:
+    void run();
+
+    const std::filesystem::path path_;
+    const std::int64_t maxFileBytes_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Opened> opened_;
+    std::deque<std::shared_ptr<VideoFrame>> ring_;
+    std::vector<std::shared_ptr<VideoFrame>> spare_;
+    bool finished_ = false;
+    bool failed_ = false;
+    std::string failureReason_;
+    bool stopping_ = false;
+    int outputWidth_;
+    int outputHeight_;
+    std::thread worker_;
+};
+
+}  // namespace platform::media

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/media/NetConnection.h"
+#include "platform/media/NetStatusEvent.h"
+#include "platform/media/NetStream.h"
+#include "platform/media/VideoFrame.h"
+#include "support/TestOutput.h"
+#include "tools/content/Mp4Video.h"
+
+using platform::core::Clock;
+using platform::core::ErrorCapture;
+using platform::core::Event;
+using platform::display::Rectangle;
+using platform::display::Sprite;
+using platform::host::HeadlessHost;
+using platform::host::HostSettings;
+using platform::media::NetConnection;
+using platform::media::NetStatusEvent;
+using platform::media::NetStream;
+using platform::media::NetStreamClient;
+using platform::media::VideoMetaData;
+
+namespace {
+
+constexpr int VIDEO_WIDTH = 64;
+constexpr int VIDEO_HEIGHT = 32;
+
+// Picture i is grey level 20 + 20 * i all over, so the picture shown tells its index.
+std::vector<std::uint8_t> greyRamp(int frames, int frameRate) {
+    tools::content::Mp4Video video{VIDEO_WIDTH, VIDEO_HEIGHT, frameRate, frames,
+                                   [](int index, std::vector<std::uint32_t>& pixels) {
+                                       const auto level = static_cast<std::uint32_t>(20 + 20 * index);
+                                       for (auto& p : pixels) p = 0xFF000000u | level << 16 | level << 8 | level;
+                                   }};
+    std::string error;
+    auto bytes = video.encode(error);
+    EXPECT_TRUE(bytes) << error;
+    return bytes.value_or(std::vector<std::uint8_t>{});
+}
+
+// The index of the grey picture that a pixel shows (MPEG-4 is lossy: nearest level).
+int greyIndex(std::uint32_t argb) {
+    const int level = static_cast<int>(argb & 0xFF);
+    return (level - 20 + 10) / 20;
+}
+
+class NetStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::absolute(test_support::scratchFolder("net-stream"));
+        ramp_ = folder_ / "ramp.mp4";
+        rampBytes_ = greyRamp(10, 10);
+        write(ramp_, rampBytes_);
+        HostSettings settings;
+        settings.width = VIDEO_WIDTH;
+        settings.height = VIDEO_HEIGHT;
+        host_ = std::make_unique<HeadlessHost>(settings);
+        connection_ = std::make_shared<NetConnection>();
+        ASSERT_TRUE(connection_->connect(std::nullopt));
+        stream_ = std::make_shared<NetStream>(connection_);
+        stream_->addEventListener(NetStatusEvent::NET_STATUS, [this](Event& event) {
+            const auto& status = static_cast<NetStatusEvent&>(event);
+            events_.push_back(status.code() + "/" + status.level() + "@" + std::to_string(Clock::getTimer()));
+        });
+    }
+
+    static void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::string urlOf(const std::filesystem::path& path) { return "file://" + path.generic_string(); }
+
+    platform::display::StageVideo& plane() { return *host_->stage().stageVideos().at(0); }
+
+    // Ticks until the stream is idle, at most `limit` frames.
+    void playOut(int limit = 600) {
+        for (int i = 0; i < limit && stream_->isPlaying(); ++i) host_->tick();
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path ramp_;
+    std::vector<std::uint8_t> rampBytes_;
+    std::unique_ptr<HeadlessHost> host_;
+    std::shared_ptr<NetConnection> connection_;
+    std::shared_ptr<NetStream> stream_;
+    std::vector<std::string> events_;
+};
+
+TEST_F(NetStreamTest, StartsOnTheNextTickAndStopsWhenTheLastPictureHasStoodItsTime) {
+    std::optional<VideoMetaData> meta;
+    auto client = std::make_shared<NetStreamClient>();
+    client->onMetaData = [&](const VideoMetaData& data) { meta = data; };
+    stream_->setClient(client);
+
+    stream_->play(urlOf(ramp_));
+    EXPECT_TRUE(events_.empty()) << "nothing is told inside play()";
+    playOut();
+
+    // Ten pictures at 10 a second: 1000 ms from the first frame, which is at 0.
+    EXPECT_EQ(events_, (std::vector<std::string>{"NetStream.Play.Start/status@0", "NetStream.Play.Stop/status@1000"}));
+    ASSERT_TRUE(stream_->duration());
+    EXPECT_DOUBLE_EQ(*stream_->duration(), 1.0);
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->width, VIDEO_WIDTH);
+    EXPECT_EQ(meta->height, VIDEO_HEIGHT);
+    EXPECT_DOUBLE_EQ(meta->duration, 1.0);
+    EXPECT_DOUBLE_EQ(meta->frameRate, 10.0);
+    // The last picture stays on the plane until the stream is closed.
+    ASSERT_TRUE(stream_->currentFrame());
+    EXPECT_EQ(stream_->currentFrame()->timeMilliseconds(), 900);
+    stream_->close();
+    EXPECT_FALSE(stream_->currentFrame());
+}
+
+TEST_F(NetStreamTest, ThePlaneShowsThePictureDueAtTheStageTimeUnderTheDisplayList) {
+    plane().setViewPort(Rectangle(0, 0, VIDEO_WIDTH, VIDEO_HEIGHT));
+    plane().attachNetStream(stream_);
+    auto cover = std::make_shared<Sprite>();
+    cover->graphics().beginFill(0xFF0000);
+    cover->graphics().drawRect(0, 0, 8, 8);
+    host_->stage().addChild(cover);
+    stream_->play(urlOf(ramp_));
+
+    struct Case {
+        int tick;           // the frame whose picture is read (ticks run at 0, 16, 33, 50 ms ...)
+        int expectedIndex;  // the video picture due then
+    };
+    // Tick 6 runs at 100 ms, the second picture's time; tick 5 at 83 still shows the first.
+    const Case cases[] = {{0, 0}, {5, 0}, {6, 1}, {29, 4}, {30, 5}, {59, 9}};
+    int ticked = 0;
+    for (const Case& c : cases) {
+        host_->tick(c.tick + 1 - ticked);
+        ticked = c.tick + 1;
+        EXPECT_EQ(greyIndex(host_->frame().getPixel32(40, 20)), c.expectedIndex) << "tick " << c.tick;
+        EXPECT_EQ(host_->frame().getPixel32(4, 4), 0xFFFF0000u) << "the display list lies over the video";
+    }
+}
+
+TEST_F(NetStreamTest, TheSameClockShowsTheSamePicturesInEveryRun) {
+    auto run = [&] {
+        host_ = std::make_unique<HeadlessHost>(HostSettings{VIDEO_WIDTH, VIDEO_HEIGHT});
+        auto stream = std::make_shared<NetStream>(connection_);
+        plane().attachNetStream(stream);
+        stream->play(urlOf(ramp_));
+        std::vector<std::uint32_t> seen;
+        for (int i = 0; i < 70; ++i) {
+            host_->tick();
+            seen.push_back(host_->frame().getPixel32(10, 10));
+        }
+        return seen;
+    };
+    const auto first = run();
+    EXPECT_EQ(first, run());
+}
+
+TEST_F(NetStreamTest, AFileThatCannotBePlayedReportsAnErrorOnceAndEnds) {
+    const std::filesystem::path missing = folder_ / "missing.mp4";
+    const std::filesystem::path garbage = folder_ / "garbage.mp4";
+    const std::filesystem::path truncated = folder_ / "truncated.mp4";
+    const std::filesystem::path empty = folder_ / "empty.mp4";
+    std::vector<std::uint8_t> noise(4096);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    write(garbage, noise);
+    write(truncated, std::vector<std::uint8_t>(rampBytes_.begin(), rampBytes_.begin() + rampBytes_.size() / 2));
+    write(empty, {});
+
+    struct Case {
+        std::string url;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {urlOf(missing), "NetStream.Play.StreamNotFound/error"},
+        {urlOf(folder_), "NetStream.Play.StreamNotFound/error"},
+        {"file://relative/ramp.mp4", "NetStream.Play.StreamNotFound/error"},
+        {urlOf(garbage), "NetStream.Play.FileStructureInvalid/error"},
+        {urlOf(truncated), "NetStream.Play.FileStructureInvalid/error"},
+        {urlOf(empty), "NetStream.Play.FileStructureInvalid/error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        events_.clear();
+        ErrorCapture errors;
+        plane().attachNetStream(stream_);
+        stream_->play(c.url);
+        playOut(10);
+        host_->tick(5);
+        ASSERT_EQ(events_.size(), 1u);
+        EXPECT_EQ(events_[0].substr(0, events_[0].find('@')), c.expected);
+        EXPECT_FALSE(stream_->isPlaying());
+        EXPECT_FALSE(stream_->currentFrame());
+        EXPECT_TRUE(errors.contains("cannot be played")) << "the reason goes to the error hook";
+    }
+}
+
+TEST_F(NetStreamTest, AStreamWithoutALocalConnectionFails) {
+    NetConnection remote;
+    EXPECT_FALSE(remote.connect(std::string("rtmp://example.invalid/app")));
+    auto stream = std::make_shared<NetStream>(std::make_shared<NetConnection>(remote));
+    std::vector<std::string> codes;
+    stream->addEventListener(NetStatusEvent::NET_STATUS,
+                             [&](Event& event) { codes.push_back(static_cast<NetStatusEvent&>(event).code()); });
+    ErrorCapture errors;
+    stream->play(urlOf(ramp_));
+    host_->tick(3);
+    EXPECT_EQ(codes, std::vector<std::string>{NetStatusEvent::PLAY_FAILED});
+}
+
+TEST_F(NetStreamTest, ClosingInsideTheStartEndsPlaybackWithoutFurtherEvents) {
+    stream_->addEventListener(NetStatusEvent::NET_STATUS, [this](Event& event) {
+        if (static_cast<NetStatusEvent&>(event).code() == NetStatusEvent::PLAY_START) stream_->close();
+    });
+    stream_->play(urlOf(ramp_));
+    host_->tick(90);
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_EQ(events_[0], "NetStream.Play.Start/status@0");
+    EXPECT_FALSE(stream_->isPlaying());
+}
+
+TEST_F(NetStreamTest, PlayingAgainRestartsFromTheFirstPicture) {
+    stream_->play(urlOf(ramp_));
+    host_->tick(30);
+    stream_->play(urlOf(ramp_));
+    playOut();
+    // The second start is at the tick after the second play (tick 30, 500 ms).
+    EXPECT_EQ(events_, (std::vector<std::string>{"NetStream.Play.Start/status@0", "NetStream.Play.Start/status@500",
+                                                 "NetStream.Play.Stop/status@1500"}));
+}
+
+TEST_F(NetStreamTest, ThePlaneFitsThePictureToItsViewportAndCutsWhatLiesOutside) {
+    struct Case {
+        Rectangle viewPort;
+        int videoWidth;
+        int videoHeight;
+        int probeX;  // a stage column with video on it
+        int clearX;  // a stage column the video does not reach (-1: none)
+    };
+    const Case cases[] = {
+        {Rectangle(0, 0, 64, 32), 64, 32, 63, -1},
+        {Rectangle(16.5, 0, 32, 16), 32, 16, 17, 16},  // a half pixel goes upwards
+        {Rectangle(-32, 0, 128, 32), 128, 32, 0, -1},  // wider than the stage: both sides cut
+        {Rectangle(40, 0, 64, 32), 64, 32, 63, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewPort.x);
+        auto stream = std::make_shared<NetStream>(connection_);
+        plane().setViewPort(c.viewPort);
+        plane().attachNetStream(stream);
+        stream->play(urlOf(ramp_));
+        host_->tick();
+        EXPECT_EQ(plane().videoWidth(), c.videoWidth);
+        EXPECT_EQ(plane().videoHeight(), c.videoHeight);
+        EXPECT_EQ(greyIndex(host_->frame().getPixel32(c.probeX, 2)), 0);
+        if (c.clearX >= 0) {
+            EXPECT_EQ(host_->frame().getPixel32(c.clearX, 2), 0xFF000000u);
+        }
+        plane().attachNetStream(nullptr);
+        host_->tick();
+        EXPECT_EQ(host_->frame().getPixel32(c.probeX, 2), 0xFF000000u) << "a detached plane is empty";
+    }
+}
+
+TEST_F(NetStreamTest, OnTheRealClockATickNeverWaitsAndTheStreamStillPlaysOut) {
+    NetStream::setExactFrames(false);
+    stream_->play(urlOf(ramp_));
+    const auto started = std::chrono::steady_clock::now();
+    while (stream_->isPlaying() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        host_->tick();
+    }
+    NetStream::setExactFrames(true);
+    ASSERT_EQ(events_.size(), 2u);
+    EXPECT_EQ(events_[0].substr(0, events_[0].find('@')), "NetStream.Play.Start/status");
+    EXPECT_EQ(events_[1].substr(0, events_[1].find('@')), "NetStream.Play.Stop/status");
+}
+
+}  // namespace
