@@ -32,6 +32,8 @@ platform::display::Rectangle IntroVideo::viewport(int fullWidth, int fullHeight)
 
 void IntroVideo::play(platform::display::Stage& stage, const std::string& url,
                       const platform::display::Rectangle& viewport) {
+    close();
+    finished_ = false;
     connection_ = std::make_shared<platform::media::NetConnection>();
     connection_->connect(std::nullopt);
     stream_ = std::make_shared<platform::media::NetStream>(connection_);
