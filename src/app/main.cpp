@@ -8,8 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/demo/DemoTour.h"
-#include "app/demo/DemoRouteState.h"
-#include "app/demo/MenuReturnState.h"
+#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -36,16 +35,9 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-// The game's states, with the temporary rows of the screens still to be written: the
-// title is a route into the demo's place, so the program starts in the place; the extras
-// screen leads back to the level menu.
+// The game's states, with the temporary routes for the screens still to come.
 app::shell::GameStateTypes gameStates() {
-    auto types = app::shell::Pelagrin::gameStateTypes();
-    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-    if (!types.enterState) types.enterState = route;
-    if (!types.menuState) types.menuState = route;
-    if (!types.robotState) types.robotState = com::kovra::core::stateFactory<app::demo::MenuReturnState>();
-    return types;
+    return app::demo::TemporaryRoutes::apply(app::shell::Pelagrin::gameStateTypes());
 }
 
 // The back end the game's facade is built with: the local stand-ins, or none (the
