@@ -2,6 +2,7 @@
 # missing first, so a fresh Debian machine needs nothing else.
 BUILD      ?= build
 ASAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 TYPE       ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FRAMES     ?= 1800
@@ -9,8 +10,11 @@ SHOTS      ?= out/screenshots
 # The sanitizer build: optimised a little, as the sanitizers advise, so that the long
 # end-to-end tests run in a fraction of the time, with line tables for the reports.
 ASAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
+# The thread sanitizer's build: the platform libraries and the tests of the renderer and
+# the hosts only, which is where threads share work.
+TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize test-tsan bench clean
 
 all: build
 
@@ -36,8 +40,14 @@ test-sanitize: deps
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_TSAN=ON -DPELAGRIN_BENCH=OFF \
+		"-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(TSAN_FLAGS)" > /dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_platform_display test_platform_host
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) out

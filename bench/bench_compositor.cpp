@@ -36,6 +36,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PolygonFill.h"
+#include "platform/display/RenderThreads.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -501,9 +502,9 @@ std::uint32_t premultipliedColor(std::uint32_t rgb, double alpha) {
 class OurGameScene {
 public:
     OurGameScene(const GameSceneSpec& spec, int renderThreads)
-        : threads_(renderThreads),
-          stage_(kFrameWidth, kFrameHeight, kBackground),
+        : stage_(kFrameWidth, kFrameHeight, kBackground),
           frame_(kFrameWidth, kFrameHeight, false, 0xFF000000),
+          renderer_(renderThreads),
           circles_(std::make_shared<display::Sprite>()) {
         for (const Placement& p : spec.backgrounds) stage_.addChild(bitmapFor(p));
         for (const Placement& p : spec.sprites) stage_.addChild(bitmapFor(p));
@@ -524,7 +525,7 @@ public:
         for (const Placement& p : spec.buttons) stage_.addChild(bitmapFor(p));
     }
 
-    int threads() const { return threads_; }
+    int threads() const { return renderer_.threads(); }
     void render() { renderer_.render(stage_, frame_); }
     // The two circles alone, over the last frame.
     void renderCircles() { renderer_.render(*circles_, frame_); }
@@ -541,9 +542,6 @@ private:
         return bitmap;
     }
 
-    // The renderer draws a frame on one thread; this is the count it is to use once it
-    // can spread a frame over several.
-    int threads_;
     display::Stage stage_;
     display::BitmapData frame_;
     display::Renderer renderer_;
@@ -830,9 +828,8 @@ std::unique_ptr<OurGameScene> gameOursOneThread;
 std::unique_ptr<SdlGameScene> gameSdl;
 std::unique_ptr<DirectGameScene> gameDirect;
 
-// The threads "ours" draws the game scene with: the machine's cores, at most 8, once the
-// renderer spreads a frame over threads; until then the one it has.
-int oursRenderThreads() { return 1; }
+// The threads "ours" draws the game scene with: the machine's cores, at most 8.
+int oursRenderThreads() { return display::defaultRenderThreads(); }
 
 
 void setFrameCounter(benchmark::State& state) {

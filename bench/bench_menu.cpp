@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/demo/DemoStartup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -30,17 +29,16 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 constexpr int THROWS = 8;
 
-// Makes what the start-up makes, then opens the menu.
+// In place of the title: the shell's start-up has made the shared assets by then, so the
+// menu opens at once.
 class StartUp : public com::kovra::core::GameState {
 public:
     explicit StartUp(const std::string& name) : GameState(name) {}
     void init() override {
-        app::demo::DemoStartup::prepare([this] {
-            if (hasFinished) {
-                hasFinished->dispatch(orvanta::levels::AppCommunicationHelper::SPECIAL,
-                                      orvanta::levels::AppCommunicationHelper::MENU_STATE);
-            }
-        });
+        if (hasFinished) {
+            hasFinished->dispatch(orvanta::levels::AppCommunicationHelper::SPECIAL,
+                                  orvanta::levels::AppCommunicationHelper::MENU_STATE);
+        }
     }
 };
 
@@ -70,7 +68,7 @@ int main() {
     const auto application = std::make_shared<app::shell::Pelagrin>(states);
     host.stage().addChild(application);
     std::shared_ptr<orvanta::menu::MenuState> menu;
-    for (int frame = 0; frame < 600 && (menu == nullptr || !menu->isBuilt()); ++frame) {
+    for (int frame = 0; frame < 1200 && (menu == nullptr || !menu->isBuilt()); ++frame) {
         host.tick();
         menu = std::dynamic_pointer_cast<orvanta::menu::MenuState>(application->currentGameState());
     }

@@ -8,12 +8,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/demo/TemporaryRoutes.h"
+#include "app/shell/Pelagrin.h"
+#include "orvanta/enterState/EnterState.h"
+#include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -67,6 +74,42 @@ std::optional<double> videoFrameMilliseconds(const std::string& url, int& frames
     return busy / framesShown;
 }
 
+// Frames from the program's first to the first in which the title takes touches, on a
+// run after the first play (no headphones), with the video played to its end; -1 when
+// the title never came.
+int startToTitleFrames(const std::string& app, int& videoFrames) {
+    platform::io::AppFolders::setApplicationFolder(app);
+    const auto storage = std::filesystem::temp_directory_path() / "pelagrin-bench-video-start";
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    std::ofstream(storage / "firstTime") << "1";
+    platform::io::AppFolders::setStorageFolder(storage);
+    platform::core::DeviceInfo::Facts device;
+    device.screenWidth = PHONE_X_WIDTH;
+    device.screenHeight = PHONE_X_HEIGHT;
+    platform::core::DeviceInfo::set(device);
+    platform::host::HostSettings settings;
+    settings.width = PHONE_X_WIDTH;
+    settings.height = PHONE_X_HEIGHT;
+    platform::host::HeadlessHost host(settings);
+    auto application =
+        std::make_shared<app::shell::Pelagrin>(app::demo::TemporaryRoutes::apply(app::shell::Pelagrin::gameStateTypes()));
+    host.stage().addChild(application);
+    videoFrames = 0;
+    for (int frame = 1; frame <= MAX_FRAMES; ++frame) {
+        host.tick();
+        if (application->startStep() == app::shell::Pelagrin::StartStep::Video) videoFrames = frame;
+        const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application->currentGameState());
+        if (title != nullptr && title->isBuilt()) {
+            title->dispose();
+            std::filesystem::remove_all(storage);
+            return frame;
+        }
+    }
+    std::filesystem::remove_all(storage);
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +128,14 @@ int main(int argc, char** argv) {
     std::printf("video frame budget fraction: %.3f\n", *perFrame / FRAME_BUDGET_MS);
     std::printf("hardware threads: %u\n", std::max(1u, std::thread::hardware_concurrency()));
 
-    // The start-up's own figures follow here.
+    int videoFrames = 0;
+    const int toTitle = startToTitleFrames(app, videoFrames);
+    if (toTitle < 0) {
+        std::fprintf(stderr, "the start did not reach the title\n");
+        return 1;
+    }
+    std::printf("start to title frames: %d\n", toTitle);
+    std::printf("start video frames: %d\n", videoFrames);
+    std::printf("start beyond the video frames: %d\n", toTitle - videoFrames);
     return 0;
 }

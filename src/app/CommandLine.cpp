@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 #include "app/shell/DeviceProfile.h"
 
@@ -32,6 +33,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             options.verbose = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--stats") {
+            options.stats = true;
+        } else if (option == "--render-threads") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (!readNumber(*text, options.renderThreads, 1) ||
+                options.renderThreads > platform::display::MAX_RENDER_THREADS) {
+                error = "--render-threads takes a whole number from 1 to " +
+                        std::to_string(platform::display::MAX_RENDER_THREADS);
+                return std::nullopt;
+            }
         } else if (option == "--frames") {
             const std::string* text = value();
             if (text == nullptr) return std::nullopt;
@@ -120,8 +132,13 @@ std::string CommandLine::usage() {
     return "usage: pelagrin [--app DIR] [--storage DIR] [--device " + devices +
            "] [--language CODE] [--locale NAME]\n"
            "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--touches FILE] [--seed N]\n"
-           "                [--services local|none] [--verbose]\n"
-           "Opens a window when a display is there (the mouse is one finger), else runs headless.\n";
+           "                [--services local|none] [--render-threads N] [--stats] [--verbose]\n"
+           "Opens a window when a display is there (the mouse is one finger), else runs headless.\n"
+           "--render-threads: threads that draw each frame (default: the cores it may run on, at most " +
+           std::to_string(platform::display::MAX_RENDER_THREADS) +
+           "; 1: none but the main one).\n"
+           "--stats: after a headless run, prints the mean frame's time (update and render) as a\n"
+           "fraction of the frame budget.\n";
 }
 
 std::string CommandLine::defaultStorageFolder() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/RenderThreads.h"
+
 namespace app {
 
 // The options of the pelagrin program.
@@ -27,6 +29,8 @@ struct CommandLine {
     // service at all (the do-nothing back end).
     std::string services = "local";
     bool help = false;
+    int renderThreads = platform::display::defaultRenderThreads();  // 1: no drawing threads
+    bool stats = false;  // a headless run prints what its frames cost
 
     // Answers nothing and fills `error` when an option is unknown or its value is bad.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/demo/DemoTour.h"
-#include "app/demo/DemoRouteState.h"
-#include "app/demo/MenuReturnState.h"
+#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -35,16 +35,9 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-// The game's states, with the temporary rows of the screens still to be written: the
-// title is a route into the demo's place, so the program starts in the place; the extras
-// screen leads back to the level menu.
+// The game's states, with the temporary routes for the screens still to come.
 app::shell::GameStateTypes gameStates() {
-    auto types = app::shell::Pelagrin::gameStateTypes();
-    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-    if (!types.enterState) types.enterState = route;
-    if (!types.menuState) types.menuState = route;
-    if (!types.robotState) types.robotState = com::kovra::core::stateFactory<app::demo::MenuReturnState>();
-    return types;
+    return app::demo::TemporaryRoutes::apply(app::shell::Pelagrin::gameStateTypes());
 }
 
 // The back end the game's facade is built with: the local stand-ins, or none (the
@@ -78,19 +71,23 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     auto tour = app::demo::DemoTour::harbour();
     const bool shots = !options.screenshotFolder.empty();
     if (shots) std::filesystem::create_directories(options.screenshotFolder);
+    app::FrameStats stats(settings.frameRate);
     for (int frame = 1; frame <= options.frames; ++frame) {
+        stats.begin();
         host.tick();
         if (touches) {
             touches->send(frame, host);
         } else {
             tour.step(*application, host);
         }
+        stats.end();
         if (shots && (frame % options.every == 0 || frame == options.frames)) {
             const auto path = std::filesystem::path(options.screenshotFolder) / frameFileName(frame);
             if (!host.saveFrame(path)) platform::core::ErrorHook::report("could not write " + path.string());
         }
     }
     stopApplication(application);
+    if (options.stats) std::printf("frame time budget fraction: %.3f\n", stats.budgetFraction());
     return 0;
 }
 
@@ -154,6 +151,7 @@ int main(int argc, char** argv) {
     settings.width = profile->width;
     settings.height = profile->height;
     if (options->seedGiven) settings.seed = options->seed;
+    settings.renderThreads = options->renderThreads;
 
     if (!options->headless) {
         std::string windowError;

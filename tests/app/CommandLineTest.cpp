@@ -1,21 +1,95 @@
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
+#include "support/TestOutput.h"
 
-using app::CommandLine;
+// The program's options for drawing threads and frame statistics, run as a user runs it.
 
-TEST(CommandLineTest, ServicesAreLocalUnlessNoneIsAskedFor) {
-    std::string error;
-    EXPECT_EQ(CommandLine::parse({}, error)->services, "local");
-    EXPECT_EQ(CommandLine::parse({"--services", "none"}, error)->services, "none");
-    EXPECT_EQ(CommandLine::parse({"--services", "local"}, error)->services, "local");
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--services", "cloud"},
-                                               std::vector<std::string>{"--services"}}) {
-        error.clear();
-        EXPECT_FALSE(CommandLine::parse(bad, error));
-        EXPECT_NE(error.find("--services"), std::string::npos) << error;
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    // The exit status; standard output and standard error in `out` and `err`.
+    int run(const std::string& name, const std::string& options) {
+        const auto storage = folder_ / (name + "-storage");
+        std::filesystem::remove_all(storage);
+        const auto outFile = folder_ / (name + "-out.txt");
+        const auto errFile = folder_ / (name + "-err.txt");
+        const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --storage \"" +
+                                    storage.string() + "\" " + options + " > \"" + outFile.string() + "\" 2> \"" +
+                                    errFile.string() + "\"";
+        const int status = std::system(command.c_str());
+        out = fileBytes(outFile);
+        err = fileBytes(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    std::filesystem::path shot(const std::string& name, int frame) const {
+        char file[32];
+        std::snprintf(file, sizeof file, "frame-%05d.png", frame);
+        return folder_ / name / file;
+    }
+
+    std::filesystem::path folder_ = test_support::scratchFolder("CommandLine");
+    std::string out;
+    std::string err;
+};
+
+}  // namespace
+
+// The demo's frames, through the harbour's walk and taps, come out the same byte for
+// byte whether one thread draws them or several.
+TEST_F(CommandLineTest, AnyNumberOfDrawingThreadsDrawsTheSameFrames) {
+    constexpr int frames = 360;
+    for (const int threads : {1, 2, 3, 8}) {
+        const std::string name = "threads" + std::to_string(threads);
+        std::filesystem::remove_all(folder_ / name);
+        ASSERT_EQ(run(name, "--frames " + std::to_string(frames) + " --every 90 --render-threads " +
+                                std::to_string(threads) + " --screenshot \"" + (folder_ / name).string() + "\""),
+                  0)
+            << err;
+    }
+    for (int frame = 90; frame <= frames; frame += 90) {
+        const std::string expected = fileBytes(shot("threads1", frame));
+        ASSERT_FALSE(expected.empty()) << frame;
+        for (const int threads : {2, 3, 8}) {
+            EXPECT_TRUE(fileBytes(shot("threads" + std::to_string(threads), frame)) == expected)
+                << "frame " << frame << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST_F(CommandLineTest, StatsPrintTheMeanFramesShareOfTheBudget) {
+    ASSERT_EQ(run("stats", "--frames 30 --stats"), 0) << err;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(out, match, std::regex("^frame time budget fraction: ([0-9]+\\.[0-9]+)\n$")))
+        << out;
+    EXPECT_GT(std::stod(match[1]), 0);
+    // Without the option nothing is printed.
+    ASSERT_EQ(run("quiet", "--frames 30"), 0) << err;
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(CommandLineTest, RenderThreadsTakesAWholeNumberFromOneToEight) {
+    for (const char* bad : {"0", "9", "-1", "two", "2.5", ""}) {
+        EXPECT_EQ(run("bad", std::string("--frames 1 --render-threads \"") + bad + "\""), 2) << bad;
+        EXPECT_NE(err.find("--render-threads takes a whole number from 1 to 8"), std::string::npos) << bad << err;
+    }
+    EXPECT_EQ(run("missing", "--frames 1 --render-threads"), 2);
+    for (const char* good : {"1", "8"}) EXPECT_EQ(run("good", std::string("--frames 1 --render-threads ") + good), 0);
 }

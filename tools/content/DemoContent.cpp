@@ -20,6 +20,7 @@
 #include "tools/content/MenuContent.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/TitleContent.h"
 #include "tools/content/WorkshopContent.h"
 
 namespace tools::content {
@@ -71,7 +72,7 @@ bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
            copyDataFiles(error) && writeHarbourGround(error) && WorkshopContent(output_).writeAll(error) &&
            writeWorkshopGround(error) && DemoSounds(output_).writeAll(error) &&
-           IntroVideo(output_).writeAll(error) &&
+           TitleContent(output_).writeAll(error) && IntroVideo(output_).writeAll(error) &&
            MenuContent(output_).writeAll(error);
 }
 

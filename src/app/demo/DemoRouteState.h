@@ -7,24 +7,28 @@
 
 namespace app::demo {
 
-// The one temporary route of the program until the front end exists: the title, the
-// menu and the extras all lead here, and from here straight into the demo's place. On
-// the way in the menu's music is released, as the menu does; the menu's button sounds
-// stay, the level's pause menu and completion panel play them.
+// A temporary route for a screen the game does not have yet: as soon as it is started it
+// ends with the (kind, target) it was made with. Into a level, the menu's music is released
+// first, as the menu does; the menu's button sounds stay, the level's pause menu and
+// completion panel play them.
 class DemoRouteState : public com::kovra::core::GameState {
 public:
     static constexpr const char* DEMO_PLACE = "harbour";
 
-    explicit DemoRouteState(const std::string& name);
+    // By default into the demo's place.
+    explicit DemoRouteState(const std::string& name, std::string kind = "level", std::string target = DEMO_PLACE);
     ~DemoRouteState() override;
 
     void init() override;
-    void dispose() override;
+
+    const std::string& kind() const { return kind_; }
+    const std::string& target() const { return target_; }
 
 private:
-    void enterPlace();
+    void leave();
 
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::string kind_;
+    std::string target_;
 };
 
 }  // namespace app::demo

@@ -2,6 +2,8 @@
 
 #include "com/kovra/MainApp.h"
 #include "com/kovra/view/ViewController.h"
+#include "com/kovra/ui/ScaleButton.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
@@ -38,6 +40,7 @@ DemoTour DemoTour::harbour() {
     DemoTour tour;
     const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({Kind::POINT, x, y}); };
     const auto act = [&tour] { tour.steps_.push_back({Kind::BUBBLE, 0, 0}); };
+    tour.steps_.push_back({Kind::PLAY, 0, 0});  // the title's Play
     walk(380);  // the keeper
     act();      // he talks and gives the rope
     walk(520);  // the crate
@@ -64,8 +67,16 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
     if (finished()) return;
     const Step& next = steps_[next_];
     const auto level = std::dynamic_pointer_cast<Level>(application.currentGameState());
+    const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application.currentGameState());
     bool ready = false;
-    if (level != nullptr && next.kind == Kind::CONTINUE) {
+    if (next.kind == Kind::PLAY && level != nullptr) {
+        // The place was reached without the title.
+        ++next_;
+        return;
+    }
+    if (next.kind == Kind::PLAY) {
+        ready = title != nullptr && title->isBuilt();
+    } else if (level != nullptr && next.kind == Kind::CONTINUE) {
         ready = level->isCompleted() && level->completeLevelPanel() != nullptr;
     } else if (level != nullptr) {
         const auto& hero = level->hero();
@@ -80,7 +91,11 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
     ++next_;
 
     platform::display::Point point;
-    if (next.kind == Kind::CONTINUE) {
+    if (next.kind == Kind::PLAY) {
+        const auto& play = title->playButton()->view();
+        const platform::display::Rectangle bounds = play->getBounds(&host.stage());
+        point = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    } else if (next.kind == Kind::CONTINUE) {
         const auto button = continueButton(*level->completeLevelPanel());
         if (button == nullptr) return;
         const platform::display::Rectangle bounds = button->getBounds(&host.stage());

@@ -12,13 +12,14 @@ class HeadlessHost;
 
 namespace app::demo {
 
-// The headless run's player: it plays the demo's place through, one tap at a time, each
-// when the level is ready for it (a point of the scene, or the action bubble, when the
-// hero stands still in a scene that plays; the completion panel's continue button once
-// the place is completed).
+// The headless run's player: from the title's Play into the demo's place, which it plays
+// through, one tap at a time, each when the screen is ready for it (Play once the title
+// takes touches; a point of the scene, or the action bubble, when the hero stands still
+// in a scene that plays; the completion panel's continue button once the place is
+// completed).
 class DemoTour {
 public:
-    // The whole harbour: the keeper, the crate, the ladder and the lever, the boat to
+    // Play on the title, then the whole harbour: the keeper, the crate, the ladder and the lever, the boat to
     // the dock, the chest, back, the flag, the completion and its panel.
     static DemoTour harbour();
 
@@ -27,7 +28,7 @@ public:
     bool finished() const { return next_ >= steps_.size(); }
 
 private:
-    enum class Kind { POINT, BUBBLE, CONTINUE };
+    enum class Kind { PLAY, POINT, BUBBLE, CONTINUE };
     struct Step {
         Kind kind = Kind::POINT;
         // A point of the scene in design units.

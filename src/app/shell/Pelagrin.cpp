@@ -2,37 +2,72 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <utility>
 
+#include "app/shell/CommonsCreator.h"
+#include "app/shell/IntroVideo.h"
 #include "app/shell/iOSZoomSelection.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/menu/MenuState.h"
+#include "orvanta/levels/PartUtils.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeviceInfo.h"
+#include "platform/core/EventQueue.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/io/AppFolders.h"
+#include "platform/library/Loader.h"
+#include "platform/media/BrightnessTween.h"
 
 namespace app::shell {
 
 using orvanta::levels::AppCommunicationHelper;
 
+using com::kovra::loader::AssetsLibrary;
+using platform::media::BrightnessTween;
+
 namespace {
 // A level request under this name builds the final level.
 constexpr const char* FINAL_LEVEL_NAME = "ending";
+constexpr const char* SPLASH_VIDEO = "/enterState/splash.mp4";
+constexpr const char* SPLASH_MOVIE = "/enterState/splash.swf";
+constexpr const char* FIRST_TIME_FILE = "/firstTime";
+constexpr const char* RESOURCES_ID = "commons_resources.swf";
+constexpr const char* RESOURCES_FILE = "/commons/resources.swf";
+constexpr const char* COMMON_PARTS_ID = "commonParts";
+constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
+constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
+
+// Halves upwards, also below zero.
+double roundHalfUp(double value) { return std::floor(value + 0.5); }
+
+int fullScreenWidth() { return platform::core::DeviceInfo::get().screenWidth; }
+int fullScreenHeight() { return platform::core::DeviceInfo::get().screenHeight; }
 }  // namespace
 
 GameStateTypes Pelagrin::gameStateTypes() {
     GameStateTypes types;
-    // Still to come, each joining here with one line when it is written:
-    //   enterState  orvanta::enterState::EnterState     (title)
+    // Still to come, joining here with one line when it is written:
     //   robotState  orvanta::prizes::RobotState         (extras)
+    types.enterState = orvanta::enterState::EnterState::factory({});
     types.menuState = com::kovra::core::stateFactory<orvanta::menu::MenuState>();
     types.comicState = com::kovra::core::stateFactory<orvanta::comic::ComicState>();
     types.level = com::kovra::core::stateFactory<orvanta::levels::Level>();
@@ -46,9 +81,126 @@ Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(st
 Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
     : MainApp(false, loop), states_(std::move(states)) {}
 
+Pelagrin::~Pelagrin() { *alive_ = false; }
+
+double Pelagrin::splashScale(int fullHeight) { return fullHeight / static_cast<double>(SPLASH_BRELLING_HEIGHT); }
+
+double Pelagrin::splashX(int fullWidth, int fullHeight) {
+    return roundHalfUp(fullWidth - SPLASH_BRELLING_WIDTH * splashScale(fullHeight)) * 0.5;
+}
+
 void Pelagrin::initZell() {
-    // The intro video and the studio splash come with the start-up; until then the
-    // framework starts at once.
+    startStep_ = StartStep::Video;
+    platform::display::Stage* const theStage = stage();
+    splashVideo_ = std::make_unique<IntroVideo>([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) splashVideoEnded();
+    });
+    if (theStage != nullptr) {
+        splashVideo_->play(*theStage, "file://" + orvanta::data::MainData::assetsPath() + SPLASH_VIDEO,
+                           IntroVideo::viewport(fullScreenWidth(), fullScreenHeight()));
+    }
+    // Only its existence counts, whatever it holds.
+    const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
+    std::error_code error;
+    hasDoneFirstTime_ = marker && std::filesystem::exists(*marker, error);
+    if (hasDoneFirstTime_) listenForTaps(true);
+    if (theStage == nullptr) splashVideoEnded();
+}
+
+void Pelagrin::listenForTaps(bool value) {
+    platform::display::Stage* const theStage = stage();
+    if (theStage == nullptr || value == listensForTaps_) return;
+    listensForTaps_ = value;
+    if (value) {
+        theStage->addEventListener(platform::display::TouchEvent::TOUCH_TAP, this, &Pelagrin::splashesTapHandler);
+    } else {
+        theStage->removeEventListener(platform::display::TouchEvent::TOUCH_TAP, this, &Pelagrin::splashesTapHandler);
+    }
+}
+
+void Pelagrin::splashVideoEnded() {
+    if (startStep_ == StartStep::Video) loadSplashMovie();
+}
+
+void Pelagrin::splashesTapHandler(platform::core::Event& /*evt*/) {
+    if (startStep_ == StartStep::SplashShown) {
+        splashOut();
+    } else if (startStep_ == StartStep::Video) {
+        loadSplashMovie();
+    }
+}
+
+void Pelagrin::loadSplashMovie() {
+    listenForTaps(false);
+    if (splashVideo_ != nullptr) splashVideo_->close();
+    startStep_ = StartStep::SplashLoading;
+    splashLoader_ = std::make_shared<platform::library::Loader>();
+    const auto alive = std::weak_ptr<bool>(alive_);
+    splashLoader_->addEventListener(platform::core::Event::COMPLETE, [this, alive](platform::core::Event&) {
+        if (!alive.expired()) splashLoadedHandler();
+    });
+    // A splash that cannot be loaded (reported by the loader) is passed over.
+    splashLoader_->addEventListener(platform::library::Loader::IO_ERROR, [this, alive](platform::core::Event&) {
+        if (!alive.expired()) splashOutComplete();
+    });
+    const auto path = platform::io::AppFolders::inApplicationFolder(SPLASH_MOVIE);
+    splashLoader_->load(path ? *path : std::filesystem::path(SPLASH_MOVIE));
+}
+
+void Pelagrin::splashLoadedHandler() {
+    splashMovie_ = splashLoader_ != nullptr ? splashLoader_->content() : nullptr;
+    if (splashMovie_ == nullptr) {
+        splashOutComplete();
+        return;
+    }
+    startStep_ = StartStep::SplashShown;
+    splashMovie_->setCacheAsBitmap(true);
+    splashTween_ = BrightnessTween::start(splashMovie_, SPLASH_FADE_IN_SECONDS, 0, 1);
+    const double scale = splashScale(fullScreenHeight());
+    splashMovie_->setScaleX(scale);
+    splashMovie_->setScaleY(scale);
+    splashMovie_->setX(splashX(fullScreenWidth(), fullScreenHeight()));
+    addChild(splashMovie_);
+    splashOutTimer_ = platform::core::EventQueue::main().post(
+        [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            splashOutTimer_ = 0;
+            splashOut();
+        },
+        static_cast<std::int64_t>(SPLASH_HOLD_SECONDS * 1000));
+    if (hasDoneFirstTime_) listenForTaps(true);
+}
+
+void Pelagrin::splashOut() {
+    if (startStep_ != StartStep::SplashShown) return;
+    startStep_ = StartStep::SplashOut;
+    listenForTaps(false);
+    if (splashTween_ != nullptr) splashTween_->stop();
+    if (splashOutTimer_ != 0) platform::core::EventQueue::main().cancel(splashOutTimer_);
+    splashOutTimer_ = 0;
+    const double from = splashMovie_ != nullptr ? BrightnessTween::brightness(*splashMovie_) : 0;
+    splashTween_ = BrightnessTween::start(splashMovie_, SPLASH_FADE_OUT_SECONDS, from, 0,
+                                          [this, alive = std::weak_ptr<bool>(alive_)] {
+                                              if (!alive.expired()) splashOutComplete();
+                                          });
+}
+
+void Pelagrin::splashOutComplete() {
+    if (startStep_ >= StartStep::Framework) return;
+    startStep_ = StartStep::Framework;
+    listenForTaps(false);
+    if (splashMovie_ != nullptr) removeChild(splashMovie_);
+    splashMovie_.reset();
+    splashTween_.reset();
+    if (splashLoader_ != nullptr) {
+        splashLoader_->removeAllEventListeners();
+        splashLoader_->unload();
+    }
+    // The loader may be the one dispatching this very call: let it go on a later tick.
+    if (splashLoader_ != nullptr) {
+        platform::core::EventQueue::main().post([loader = std::move(splashLoader_)] {});
+    }
+    splashVideo_.reset();
     initMain();
 }
 
@@ -58,21 +210,16 @@ void Pelagrin::init() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     AppCommunicationHelper::localization(language);
     iOSZoomSelection::selectZoom();
+    loadCommons();
     if (const auto& camera = com::kovra::view::ViewController::getInstance()->cameraController()) {
         camera->activateCamera();
     }
     AppCommunicationHelper::version = platform::core::DeviceInfo::get().versionNumber;
-    loadCommonData();
-    // The background music starts before the first screen and goes on under it.
-    orvanta::sound::SoundTypesManager::getInstance()->playSound("music");
-
-    startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
-    // The game service and the cloud store start setting up as soon as there is a screen.
-    com::kovra::gameCenter::GameCenterController::getInstance();
 }
 
-void Pelagrin::loadCommonData() {
+void Pelagrin::loadCommons() {
     using orvanta::data::MainData;
+    startStep_ = StartStep::Commons;
     const std::string root = MainData::assetsPath();
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
     MainData::soundsPermanent = MainData::loadSoundsData(root + "/soundData");
@@ -81,6 +228,42 @@ void Pelagrin::loadCommonData() {
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
     MainData::menuData = MainData::loadMenuData(root + "/mainMenu/menuData");
     MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");
+    // A common library that cannot be loaded is reported by the registry; the start
+    // goes on without it rather than stopping short of the title.
+    const auto next = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) loadParts();
+    };
+    AssetsLibrary::getInstance().loadAsset(RESOURCES_ID, root + RESOURCES_FILE, next, false, true, next);
+}
+
+void Pelagrin::loadParts() {
+    const auto next = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) onCommonsLoaded();
+    };
+    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE,
+                                           next, true, true, next);
+}
+
+void Pelagrin::onCommonsLoaded() {
+    if (startStep_ != StartStep::Commons) return;
+    startStep_ = StartStep::Running;
+    com::kovra::memory::ObjectPools::init();
+    const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
+    const orvanta::levels::PartsList parts =
+        list ? orvanta::levels::PartUtils::getParts(list->string()) : orvanta::levels::PartsList{};
+    auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
+    bitmaps.addCommonParts(parts.frame, -1);
+    bitmaps.addCommonAnimations(parts.animated, -1);
+    if (com::kovra::memory::ObjectPools::EntityPool.size() == 0) {
+        orvanta::levels::entities::components::EntityComposer::initPool();
+    }
+    CommonsCreator::createModalBackground();
+    orvanta::levels::entities::persistent::hero::Hero::getInstance();
+    AssetsLibrary::getInstance().disposeLibraryById(COMMON_PARTS_ID);
+    orvanta::sound::SoundTypesManager::getInstance()->playSound("music");
+    startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
+    com::kovra::gameCenter::GameCenterController::getInstance();
+    CommonsCreator::createPauseButton();
 }
 
 void Pelagrin::onFinished(const std::string& type, const std::string& newState) {

@@ -1,11 +1,28 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/shell/GameStateTypes.h"
 #include "com/kovra/MainApp.h"
 
+namespace platform::display {
+class MovieClip;
+}
+namespace platform::media {
+class BrightnessTween;
+}
+namespace platform::library {
+class Loader;
+}
+namespace platform::core {
+class Event;
+}
+
 namespace app::shell {
+
+class IntroVideo;
 
 // The concrete application: fills in the start hooks of MainApp and routes the end of
 // every state to the next one.
@@ -16,12 +33,31 @@ public:
 
     explicit Pelagrin(GameStateTypes states);
     Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop);
+    ~Pelagrin() override;
 
     const GameStateTypes& states() const { return states_; }
 
+    // The design size of the studio splash movie.
+    static constexpr unsigned SPLASH_BRELLING_WIDTH = 2272;
+    static constexpr unsigned SPLASH_BRELLING_HEIGHT = 1280;
+    static constexpr double SPLASH_FADE_IN_SECONDS = 0.35;
+    static constexpr double SPLASH_HOLD_SECONDS = 1.85;
+    static constexpr double SPLASH_FADE_OUT_SECONDS = 0.25;
+
+    // Where the start is: the video, the splash movie, or the framework (from initMain).
+    enum class StartStep { NotStarted, Video, SplashLoading, SplashShown, SplashOut, Framework, Commons, Running };
+    StartStep startStep() const { return startStep_; }
+    bool hasDoneFirstTime() const { return hasDoneFirstTime_; }
+    // The splash movie while it is shown.
+    const std::shared_ptr<platform::display::MovieClip>& splashMovie() const { return splashMovie_; }
+    // The splash movie's horizontal place and scale for a full screen.
+    static double splashScale(int fullHeight);
+    static double splashX(int fullWidth, int fullHeight);
+
 protected:
+    // The intro video, then the studio splash, then initMain.
     void initZell() override;
-    // Language, device profile and version from the device, then the title state.
+    // Language, device profile, the common data and libraries, then the title state.
     void init() override;
     // ("special", name) goes to checkSpecialStates; ("level", "ending") to the final
     // level and ("level", any other name) to that level; ("comic", name) to that comic.
@@ -31,14 +67,32 @@ protected:
     void checkSpecialStates(const std::string& state);
 
 private:
-    // The data every screen reads: the permanent and menu sound sets, the menu and the
-    // extras.
-    static void loadCommonData();
+    void splashesTapHandler(platform::core::Event& evt);
+    void splashVideoEnded();
+    void loadSplashMovie();
+    void splashLoadedHandler();
+    void splashOut();
+    void splashOutComplete();
+    void listenForTaps(bool value);
+    // The data every screen reads (the permanent and menu sound sets, the menu and the
+    // extras), then the permanent resources library.
+    void loadCommons();
+    void loadParts();
+    void onCommonsLoaded();
     // Requests the state built by `type` under `name`, or reports that the screen is
     // missing and leaves the running state as it is.
     void startState(const com::kovra::core::GameStateFactory& type, const std::string& name);
 
     GameStateTypes states_;
+    std::unique_ptr<IntroVideo> splashVideo_;
+    std::shared_ptr<platform::library::Loader> splashLoader_;
+    std::shared_ptr<platform::display::MovieClip> splashMovie_;
+    std::shared_ptr<platform::media::BrightnessTween> splashTween_;
+    std::uint64_t splashOutTimer_ = 0;
+    bool hasDoneFirstTime_ = false;
+    bool listensForTaps_ = false;
+    StartStep startStep_ = StartStep::NotStarted;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace app::shell

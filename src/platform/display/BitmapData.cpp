@@ -52,12 +52,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
                    PixelBuffer::premultiply(fillColor));
 }
 
-BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent)
+BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent) : BitmapData(io::PixelBuffer(image), transparent) {}
+
+BitmapData::BitmapData(io::PixelBuffer&& image, bool transparent)
     : width_(image.width), height_(image.height), transparent_(transparent) {
     if (!validSize(image.width, image.height) || image.pixels.size() != static_cast<std::size_t>(width_) * height_) {
         invalid();
     }
-    pixels_ = image.pixels;
+    pixels_ = std::move(image.pixels);
     if (!transparent_) {
         for (std::uint32_t& p : pixels_) p |= 0xFF000000;
     }
@@ -197,9 +199,8 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix,
 
 void BitmapData::dispose() {
     pixelsChanged();
-    if (transformedImage_ != nullptr) pixman_image_unref(transformedImage_);
+    dropViews();
     if (image_ != nullptr) pixman_image_unref(image_);
-    transformedImage_ = nullptr;
     image_ = nullptr;
     std::vector<std::uint32_t>().swap(pixels_);
     std::vector<std::uint32_t>().swap(mirrored_);
@@ -214,45 +215,88 @@ io::PixelBuffer BitmapData::toPixelBuffer() const {
     return image;
 }
 
+namespace {
+// pixman works out what it needs to know about an image on the image's first use after
+// a change, writing to the image: done here once, threads that then only read it never
+// write to it.
+void settle(pixman_image_t* image) {
+    pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, image, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+pixman_image_t* viewOf(std::uint32_t* pixels, int width, int height, bool transparent, int& filterSet) {
+    // Only ever a source: an opaque bitmap may say so and take pixman's faster paths.
+    filterSet = -1;
+    return pixman_image_create_bits(transparent ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, width, height, pixels, width * 4);
+}
+
+void setFilter(pixman_image_t* image, int& filterSet, int filter) {
+    if (filterSet != filter) {
+        pixman_image_set_filter(image, static_cast<pixman_filter_t>(filter), nullptr, 0);
+        filterSet = filter;
+    }
+}
+}  // namespace
+
 pixman_image* BitmapData::image() const {
     if (image_ == nullptr) {
         // With alpha even for an opaque bitmap: drawing over opaque pixels keeps them
         // opaque, whereas pixman may leave the unused byte of an x8 format undefined.
         image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, const_cast<std::uint32_t*>(pixels_.data()),
                                           width_ * 4);
+        settle(image_);
     }
     return image_;
 }
 
-pixman_image* BitmapData::mirroredImage() const {
-    if (mirroredImage_ == nullptr) {
-        mirrored_.resize(pixels_.size());
-        for (int y = 0; y < height_; ++y) {
-            const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-            std::reverse_copy(row, row + width_, mirrored_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
-        }
-        mirroredImage_ = pixman_image_create_bits(transparent_ ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, width_, height_,
-                                                  mirrored_.data(), width_ * 4);
-        mirroredFilter_ = -1;
+void BitmapData::prepareMirrored() const {
+    if (mirroredImage_ != nullptr) return;
+    mirrored_.resize(pixels_.size());
+    for (int y = 0; y < height_; ++y) {
+        const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::reverse_copy(row, row + width_, mirrored_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
     }
-    return mirroredImage_;
+    mirroredImage_ = pixman_image_create_bits(transparent_ ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, width_, height_,
+                                              mirrored_.data(), width_ * 4);
+    settle(mirroredImage_);
+}
+
+pixman_image* BitmapData::mirroredBlitImage() const { return mirroredImage_; }
+
+pixman_image* BitmapData::transformedImage(int worker, int filter) const {
+    WorkerViews& views = views_[static_cast<std::size_t>(worker)];
+    if (views.transformed == nullptr) {
+        views.transformed = viewOf(const_cast<std::uint32_t*>(pixels_.data()), width_, height_, transparent_,
+                                   views.transformedFilter);
+    }
+    setFilter(views.transformed, views.transformedFilter, filter);
+    return views.transformed;
+}
+
+pixman_image* BitmapData::mirroredImage(int worker, int filter) const {
+    WorkerViews& views = views_[static_cast<std::size_t>(worker)];
+    if (views.mirrored == nullptr) {
+        views.mirrored = viewOf(mirrored_.data(), width_, height_, transparent_, views.mirroredFilter);
+    }
+    setFilter(views.mirrored, views.mirroredFilter, filter);
+    return views.mirrored;
 }
 
 void BitmapData::pixelsChanged() {
     if (mirroredImage_ != nullptr) pixman_image_unref(mirroredImage_);
     mirroredImage_ = nullptr;
+    for (WorkerViews& views : views_) {
+        if (views.mirrored != nullptr) pixman_image_unref(views.mirrored);
+        views.mirrored = nullptr;
+    }
     // The buffer is kept for the next copy: a bitmap that changes and is drawn mirrored
     // every frame should not allocate every frame.
 }
 
-pixman_image* BitmapData::transformedImage() const {
-    if (transformedImage_ == nullptr) {
-        // Only ever a source: an opaque bitmap may say so and take pixman's faster paths.
-        transformedImage_ = pixman_image_create_bits(transparent_ ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, width_, height_,
-                                                     const_cast<std::uint32_t*>(pixels_.data()), width_ * 4);
-        transformedFilter_ = -1;
+void BitmapData::dropViews() {
+    for (WorkerViews& views : views_) {
+        if (views.transformed != nullptr) pixman_image_unref(views.transformed);
+        views.transformed = nullptr;
     }
-    return transformedImage_;
 }
 
 }  // namespace platform::display

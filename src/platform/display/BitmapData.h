@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
+#include "platform/display/RenderThreads.h"
 #include "platform/io/PixelBuffer.h"
 
 union pixman_image;
@@ -34,6 +36,8 @@ public:
 
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
     explicit BitmapData(const io::PixelBuffer& image, bool transparent = true);
+    // Takes the image's pixels over instead of copying them.
+    explicit BitmapData(io::PixelBuffer&& image, bool transparent = true);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
@@ -82,30 +86,44 @@ public:
     int stride() const { return width() * 4; }
 
 private:
+    friend class BandPainter;
+    friend class DrawList;
     friend class Renderer;
 
     void checkAlive() const;
-    // The pixels as a pixman destination or untransformed source.
+    // The pixels as a pixman destination or untransformed source. Made on first use, and
+    // ready for threads to read at once.
     pixman_image* image() const;
-    // A second view of the same pixels whose transform and filter the renderer sets per
-    // use, so that the plain view never needs its transform reset.
-    pixman_image* transformedImage() const;
-    // A view like transformedImage() of a left-right mirrored copy of the pixels, made on
-    // first use: pixman's fast scaling paths take only images that are not mirrored.
-    pixman_image* mirroredImage() const;
+    // Makes the left-right mirrored copy of the pixels if there is none: pixman's fast
+    // scaling paths take only images that are not mirrored, and a mirrored image at a
+    // whole-pixel position is a plain blit of it. Not while threads draw.
+    void prepareMirrored() const;
+    // The mirrored copy as an untransformed source, after prepareMirrored().
+    pixman_image* mirroredBlitImage() const;
+    // Views of the pixels and of the mirrored copy whose transform and filter one drawing
+    // thread sets per use: each thread has its own, so no two threads write the same
+    // image, and the plain view never needs its transform reset.
+    pixman_image* transformedImage(int worker, int filter) const;
+    pixman_image* mirroredImage(int worker, int filter) const;
     // Drops what was derived from the pixels.
     void pixelsChanged();
+    void dropViews();
+
+    struct WorkerViews {
+        pixman_image* transformed = nullptr;
+        int transformedFilter = -1;  // the filter last set on it
+        pixman_image* mirrored = nullptr;
+        int mirroredFilter = -1;
+    };
 
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
     std::vector<std::uint32_t> pixels_;
     mutable pixman_image* image_ = nullptr;
-    mutable pixman_image* transformedImage_ = nullptr;
-    mutable int transformedFilter_ = -1;  // the filter last set on transformedImage_
     mutable std::vector<std::uint32_t> mirrored_;
     mutable pixman_image* mirroredImage_ = nullptr;
-    mutable int mirroredFilter_ = -1;  // the filter last set on mirroredImage_
+    mutable std::array<WorkerViews, MAX_RENDER_THREADS> views_{};
 };
 
 }  // namespace platform::display

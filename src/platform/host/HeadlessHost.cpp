@@ -5,6 +5,7 @@
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Clock.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
@@ -26,6 +27,8 @@ void HeadlessHost::tick(int frames) {
         updateClock();
     }
 }
+
+int HeadlessHost::renderThreads() const { return world_.renderer->threads(); }
 
 std::int64_t HeadlessHost::frameCount() const { return world_.loop->frameCount(); }
 

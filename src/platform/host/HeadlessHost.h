@@ -23,6 +23,8 @@ public:
     display::Stage& stage() { return *world_.stage; }
     const std::shared_ptr<display::Stage>& stagePtr() const { return world_.stage; }
     const HostSettings& settings() const { return settings_; }
+    // The threads that draw each frame, the host's own among them.
+    int renderThreads() const;
 
     // Runs whole frames; the clock moves by the frame time on each (16 or 17 ms at 60
     // frames a second, so that every second of frames is exactly 1000 ms).

@@ -4,13 +4,15 @@
 
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Random.h"
+#include "platform/display/RenderThreads.h"
 
 namespace platform::host {
 
 // What a host is started with: the device's full-screen size (the larger side is the
-// width), the frame rate, the seed of the random source and, for the headless host, when
-// work finished on worker threads is taken in (the window host takes it in as soon as it
-// is finished, never waiting for it).
+// width), the frame rate, the seed of the random source, how many threads draw each
+// frame (1: the host's own thread only) and, for the headless host, when work finished
+// on worker threads is taken in (the window host takes it in as soon as it is finished,
+// never waiting for it).
 struct HostSettings {
     int width = 1334;
     int height = 750;
@@ -20,6 +22,7 @@ struct HostSettings {
     // At the next tick (the default) gives the same frames on every run; a headless run
     // that paces itself in real time takes results in when finished.
     platform::core::BackgroundJobs::Delivery backgroundDelivery = platform::core::BackgroundJobs::Delivery::AtNextTick;
+    int renderThreads = platform::display::defaultRenderThreads();
 };
 
 }  // namespace platform::host

@@ -29,7 +29,7 @@ HostStage::HostStage(const HostSettings& settings) {
     stage->setStageVideos({std::make_shared<media::StageVideoPlane>()});
     frame = std::make_unique<display::BitmapData>(settings.width, settings.height, false,
                                                   0xFF000000u | settings.backgroundColor);
-    renderer = std::make_unique<display::Renderer>();
+    renderer = std::make_unique<display::Renderer>(settings.renderThreads);
     loop = std::make_unique<StageLoop>(*stage, *frame, *renderer);
     touches = std::make_unique<TouchTracker>(*stage);
 }

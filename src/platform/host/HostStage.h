@@ -16,9 +16,9 @@ class StageLoop;
 class TouchTracker;
 
 // What every host runs: the stage at the device size, the frame it is drawn into, the
-// renderer, the stage loop and the touch tracker. Making one starts a run afresh: the
-// clock goes to 0, the random source is seeded and queued results are dropped, so the
-// same inputs give the same frames.
+// renderer with its drawing threads, the stage loop and the touch tracker. Making one
+// starts a run afresh: the clock goes to 0, the random source is seeded and queued
+// results are dropped, so the same inputs give the same frames.
 struct HostStage {
     explicit HostStage(const HostSettings& settings);
     ~HostStage();

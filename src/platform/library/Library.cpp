@@ -20,11 +20,20 @@ using Kind = LibraryData::Child::Kind;
 // Turns the checked records into timelines, inner symbols first.
 class TimelineBuilder {
 public:
-    TimelineBuilder(const LibraryData& data, std::shared_ptr<ClipRegistry>& clips)
-        : data_(data), clips_(clips), timelines_(data.symbols.size()) {
+    // With `takenImages` (the data's own images) the pixels are moved, not copied.
+    TimelineBuilder(const LibraryData& data, std::vector<io::PixelBuffer>* takenImages,
+                    std::shared_ptr<ClipRegistry>& clips)
+        : data_(data), takenImages_(takenImages), clips_(clips), timelines_(data.symbols.size()) {
         for (std::size_t i = 0; i < data.symbols.size(); ++i) symbolIndex_.emplace(data.symbols[i].className, i);
         for (std::size_t i = 0; i < data.bitmaps.size(); ++i) bitmapIndex_.emplace(data.bitmaps[i].name, i);
         bitmapData_.resize(data.bitmaps.size());
+        // An image that several bitmaps name is copied for each, as before.
+        imageUsers_.resize(data.images.size());
+        for (const auto& bitmap : data.bitmaps) {
+            if (bitmap.image >= 0 && static_cast<std::size_t>(bitmap.image) < imageUsers_.size()) {
+                ++imageUsers_[static_cast<std::size_t>(bitmap.image)];
+            }
+        }
     }
 
     std::shared_ptr<const display::Timeline> timeline(std::size_t index) {
@@ -67,8 +76,10 @@ private:
                 const LibraryData::Bitmap& bitmap = data_.bitmaps[index];
                 // One image for every instance: the pixels are shared, never copied.
                 if (!bitmapData_[index]) {
-                    bitmapData_[index] =
-                        std::make_shared<display::BitmapData>(data_.images[static_cast<std::size_t>(bitmap.image)]);
+                    const auto image = static_cast<std::size_t>(bitmap.image);
+                    bitmapData_[index] = takenImages_ != nullptr && imageUsers_[image] == 1
+                                             ? std::make_shared<display::BitmapData>(std::move((*takenImages_)[image]))
+                                             : std::make_shared<display::BitmapData>(data_.images[image]);
                 }
                 // The image holds `resolution` pixels per unit, so it is shown that
                 // much smaller, under whatever the timeline places.
@@ -98,6 +109,8 @@ private:
     }
 
     const LibraryData& data_;
+    std::vector<io::PixelBuffer>* takenImages_;
+    std::vector<int> imageUsers_;
     std::shared_ptr<ClipRegistry>& clips_;
     std::vector<std::shared_ptr<const display::Timeline>> timelines_;
     std::vector<std::shared_ptr<display::BitmapData>> bitmapData_;
@@ -111,13 +124,17 @@ Library::Library() : clips_(std::make_shared<ClipRegistry>()) {}
 
 Library::~Library() = default;
 
-std::shared_ptr<Library> Library::build(const LibraryData& data) {
+std::shared_ptr<Library> Library::build(const LibraryData& data) { return build(data, nullptr); }
+
+std::shared_ptr<Library> Library::build(LibraryData&& data) { return build(data, &data.images); }
+
+std::shared_ptr<Library> Library::build(const LibraryData& data, std::vector<io::PixelBuffer>* takenImages) {
     if (const std::optional<std::string> problem = LibraryValidator::problemIn(data)) {
         core::ErrorHook::report("invalid library: " + *problem);
         return nullptr;
     }
     std::shared_ptr<Library> library(new Library());
-    TimelineBuilder builder(data, library->clips_);
+    TimelineBuilder builder(data, takenImages, library->clips_);
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {
         library->classNames_.push_back(data.symbols[i].className);
         library->timelines_.emplace(data.symbols[i].className, builder.timeline(i));

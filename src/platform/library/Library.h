@@ -28,6 +28,8 @@ public:
     // The library of checked content; null, reported through the error hook, when the
     // content breaks a rule of the format (see LibraryValidator).
     static std::shared_ptr<Library> build(const LibraryData& data);
+    // The same, taking the images' pixels over instead of copying them.
+    static std::shared_ptr<Library> build(LibraryData&& data);
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -51,6 +53,7 @@ public:
 
 private:
     Library();
+    static std::shared_ptr<Library> build(const LibraryData& data, std::vector<io::PixelBuffer>* takenImages);
 
     std::shared_ptr<ClipRegistry> clips_;
     std::vector<std::string> classNames_;

@@ -68,9 +68,7 @@ void Loader::complete(const std::filesystem::path& path, Decoded decoded) {
         fail("Error #2035: URL Not Found. URL: " + urlOf(path));
         return;
     }
-    std::shared_ptr<Library> library = decoded.data ? Library::build(*decoded.data) : nullptr;
-    // The pixels are in the library's images now.
-    decoded.data.reset();
+    std::shared_ptr<Library> library = decoded.data ? Library::build(std::move(*decoded.data)) : nullptr;
     if (!library) {
         fail("Error #2124: Loaded file is an unknown type.");
         return;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/demo/DemoTour.h"
-#include "app/demo/DemoRouteState.h"
+#include "app/demo/TemporaryRoutes.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/Level.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -36,8 +37,8 @@ double rms(const std::vector<float>& samples, std::size_t from, std::size_t to) 
 }
 
 // What is heard while the demo is played through headless, the way `make run` plays it
-// without a display: the music of the start, the harbour's sounds instead of it (the
-// program enters the place directly), the hero's steps, the bubble and the completion.
+// without a display: the music of the start and the title, the harbour's sounds instead
+// of it, the hero's steps, the bubble and the completion, then the title's music again.
 TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("DemoSound"));
@@ -46,10 +47,7 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     std::vector<float> heard;
     platform::media::AudioEngine::main().captureInto(&heard);
 
-    auto states = Pelagrin::gameStateTypes();
-    const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-    states.enterState = states.menuState = states.robotState = route;
-    const auto application = std::make_shared<Pelagrin>(states);
+    const auto application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
     host.stage().addChild(application);
     const auto sounds = SoundTypesManager::getInstance();
     const auto started = [&](const std::string& id) {
@@ -58,6 +56,7 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     };
 
     // The start: the music sounds until the place is entered, then it is released.
+    for (int i = 0; i < 600 && application->currentGameState() == nullptr; ++i) host.tick();
     ASSERT_NE(sounds->getSoundById("music"), nullptr);
     EXPECT_TRUE(sounds->getSoundById("music")->currentId.has_value());
 
@@ -87,15 +86,16 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
               (std::set<std::string>{"waves", "walk", "walkEnd", "bubbleUse", "clank", "hello", "levelCompleted"}));
     EXPECT_GT(loudestHarbourSecond, 0.01);
 
-    // Completed, the panel's continue leads back into the place.
+    // Completed, the panel's continue leads back to the title (there is no menu yet),
+    // where the menu's music sounds again.
     bool again = false;
     for (; frame < 2400 && !again; ++frame) {
         host.tick();
-        const auto level = std::dynamic_pointer_cast<Level>(application->currentGameState());
-        again = level != nullptr && level->isPlaying() && !level->isCompleted();
+        const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application->currentGameState());
+        again = title != nullptr && title->isBuilt();
     }
-    EXPECT_TRUE(again) << "the route leads back to the place";
-    EXPECT_EQ(sounds->getSoundById("music"), nullptr);
+    EXPECT_TRUE(again) << "the route leads back to the title";
+    EXPECT_TRUE(started("music"));
 
     if (const auto state = application->currentGameState()) state->dispose();
     platform::media::AudioEngine::main().captureInto(nullptr);

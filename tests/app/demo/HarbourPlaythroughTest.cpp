@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/DemoRouteState.h"
+#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -55,15 +55,22 @@ using platform::display::DisplayObject;
 using platform::host::TouchScript;
 using Names = std::vector<std::string>;
 
-// Frames of the script where the picture is worth keeping: the pause menu open with the
-// panels in, and the hero at the dock's chest. The last frame shows the completion panel.
+// Frames of the level's script where the picture is worth keeping: the pause menu open
+// with the panels in, and the hero at the dock's chest. The last frame shows the
+// completion panel. The program plays the start's prefix first: these come that many
+// frames later.
 constexpr int PAUSE_MENU_FRAME = 300;
 constexpr int DOCK_FRAME = 1200;
 const std::array<const char*, 3> GOLDEN_NAMES = {"playthrough_pause_menu", "playthrough_dock",
                                                  "playthrough_completed"};
 
+// The level's script after the taps from the program's first frame to the place
+// (scripts/prefix-touches title-first-play.touches harbour.touches).
 std::filesystem::path scriptFile() {
-    return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "harbour.touches";
+    return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "harbour-from-start.touches";
+}
+std::filesystem::path prefixFile() {
+    return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "title-first-play.touches";
 }
 
 std::string fileBytes(const std::filesystem::path& path) {
@@ -71,9 +78,9 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The script's length, from its first line "# frames N"; 0 when it has none.
-int scriptFrames() {
-    const std::string text = fileBytes(scriptFile());
+// A script's length, from its first line "# frames N"; 0 when it has none.
+int scriptFrames(const std::filesystem::path& file = scriptFile()) {
+    const std::string text = fileBytes(file);
     const std::string head = "# frames ";
     if (text.compare(0, head.size(), head) != 0) return 0;
     return std::atoi(text.c_str() + head.size());
@@ -108,11 +115,14 @@ std::string frameFile(int frame) {
 }
 
 // The script's frames in the order of GOLDEN_NAMES.
-std::array<int, 3> goldenFrames(int frames) { return {PAUSE_MENU_FRAME, DOCK_FRAME, frames}; }
+std::array<int, 3> goldenFrames(int frames) {
+    const int prefix = scriptFrames(prefixFile());
+    return {prefix + PAUSE_MENU_FRAME, prefix + DOCK_FRAME, frames};
+}
 
 TEST(HarbourPlaythroughTest, TheProgramPlaysTheScriptToTheCompletionPanelAndKeepsTheProgress) {
     const int frames = scriptFrames();
-    ASSERT_GT(frames, DOCK_FRAME) << "the script starts with \"# frames N\"";
+    ASSERT_GT(frames, scriptFrames(prefixFile()) + DOCK_FRAME) << "the scripts start with \"# frames N\"";
     const auto folder = test_support::scratchFolder("HarbourPlaythrough");
     const auto storage = folder / "storage";
     const auto shots = folder / "shots";
@@ -161,10 +171,7 @@ protected:
         device.osDescription = profile.osDescription;
         platform::core::DeviceInfo::set(device);
 
-        auto states = Pelagrin::gameStateTypes();
-        const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-        states.enterState = states.menuState = states.robotState = route;
-        application = std::make_shared<Pelagrin>(states);
+        application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
         host.stage().addChild(application);
     }
     ~HarbourPlaythroughInProcessTest() override {

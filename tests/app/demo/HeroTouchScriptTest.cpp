@@ -94,8 +94,11 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
 
     std::map<int, int> positions;
     int bubbleFrame = 0;
+    // The script counts from the frame in which the place starts, after the start-up.
+    for (int i = 0; i < 900 && scene() == nullptr; ++i) host.tick();
+    ASSERT_NE(scene(), nullptr);
     for (int frame = 1; frame <= FRAMES; ++frame) {
-        host.tick();
+        if (frame > 1) host.tick();
         const auto harbour = scene();
         const bool playing = harbour != nullptr && harbour->isPlaying();
         // The script's fixed points still hit what they are meant for.

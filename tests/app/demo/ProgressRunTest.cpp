@@ -23,6 +23,10 @@ std::string output(const std::string& command) {
     return text;
 }
 
+// Enough for the start (video, splash, common libraries, the headphones on a first run)
+// to reach the title.
+constexpr int START_FRAMES = 600;
+
 int run(const std::filesystem::path& storage, int frames) {
     const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --frames " +
                                 std::to_string(frames) + " --storage \"" + storage.string() + "\"";
@@ -49,20 +53,21 @@ TEST(ProgressRunTest, ARunLeavesItsProgressAndTheNextGoesOnFromIt) {
     const auto storage = test_support::scratchFolder("ProgressRun") / "storage";
     std::filesystem::remove_all(storage);
 
-    ASSERT_EQ(run(storage, 10), 0);
+    ASSERT_EQ(run(storage, START_FRAMES), 0);
     ASSERT_TRUE(std::filesystem::exists(storage / "status.db"));
     EXPECT_EQ(query(storage, ".tables"), "extras  level \n");
     EXPECT_EQ(query(storage, "SELECT name, position FROM level"), "Orvanta|0\n");
     EXPECT_EQ(levelFile(storage), -1) << "nothing completed, nothing written";
 
-    // The tour plays the harbour through: one menu entry more is done, the token kept.
-    ASSERT_EQ(run(storage, 1800), 0);
+    // The tour plays from the title's Play through the harbour: one menu entry more is
+    // done, the token kept.
+    ASSERT_EQ(run(storage, START_FRAMES + 1800), 0);
     EXPECT_EQ(levelFile(storage), 1);
     EXPECT_EQ(query(storage, "SELECT position FROM level"), "1\n");
     EXPECT_EQ(query(storage, "SELECT name, viewed, captured FROM extras"), "harbourMedal|0|1\n");
 
     // The next run starts from there: the same tour completes the entry after it.
-    ASSERT_EQ(run(storage, 1800), 0);
+    ASSERT_EQ(run(storage, START_FRAMES + 1800), 0);
     EXPECT_EQ(levelFile(storage), 2);
     EXPECT_EQ(query(storage, "SELECT position FROM level"), "2\n");
     EXPECT_EQ(query(storage, "SELECT count(*) FROM extras"), "1\n") << "the token was stored once";

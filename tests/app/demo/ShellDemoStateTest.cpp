@@ -37,6 +37,8 @@ TEST(ShellDemoStateTest, ButtonsLayersAndTheFollowingCameraWorkOnTheHeadlessHost
     states.enterState = com::kovra::core::stateFactory<ShellDemoState>();
     auto application = std::make_shared<Pelagrin>(states);
     host.stage().addChild(application);
+    // After the start-up's video, splash and common libraries.
+    for (int i = 0; i < 600 && application->currentGameState() == nullptr; ++i) host.tick();
     host.tick(2);
 
     auto state = std::dynamic_pointer_cast<ShellDemoState>(application->currentGameState());

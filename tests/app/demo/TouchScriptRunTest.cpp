@@ -19,8 +19,18 @@ std::string fileBytes(const std::filesystem::path& path) {
 
 class TouchScriptRunTest : public ::testing::Test {
 protected:
+    // The program starts at the title: the script plays after the taps that lead from its
+    // first frame into the place (scripts/prefix-touches).
+    int run(const std::filesystem::path& levelScript, const std::string& name, int frames = FRAMES) {
+        const auto script = folder_ / (name + ".touches");
+        const std::string prefix = std::string("\"") + PELAGRIN_FIXTURES + "/../../scripts/prefix-touches\" \"" +
+                                   PELAGRIN_FIXTURES + "/playthrough/title-first-play.touches\" \"" +
+                                   levelScript.string() + "\" > \"" + script.string() + "\"";
+        if (std::system(prefix.c_str()) != 0) return -1;
+        return runScript(script, name, PREFIX_FRAMES + frames);
+    }
     // The program's exit status, with its standard error in `errors`.
-    int run(const std::filesystem::path& script, const std::string& name, int frames = FRAMES) {
+    int runScript(const std::filesystem::path& script, const std::string& name, int frames) {
         const auto shots = folder_ / name;
         const auto storage = folder_ / (name + "-storage");
         std::filesystem::remove_all(shots);
@@ -37,11 +47,13 @@ protected:
 
     std::string lastFrame(const std::string& name) const {
         char file[32];
-        std::snprintf(file, sizeof file, "frame-%05d.png", FRAMES);
+        std::snprintf(file, sizeof file, "frame-%05d.png", PREFIX_FRAMES + FRAMES);
         return fileBytes(folder_ / name / file);
     }
 
     static constexpr int FRAMES = 240;
+    // The length of tests/fixtures/playthrough/title-first-play.touches.
+    static constexpr int PREFIX_FRAMES = 480;
     std::filesystem::path fixtures_ = std::filesystem::path(PELAGRIN_FIXTURES) / "touches";
     std::filesystem::path folder_ = test_support::scratchFolder("TouchScriptRun");
     std::string errors;
@@ -63,7 +75,7 @@ TEST_F(TouchScriptRunTest, TheSameScriptDrawsTheSameFramesAndItsTouchesCount) {
     EXPECT_FALSE(frame == open) << "each tap walks the hero where it was made";
 
     const auto none = folder_ / "none.txt";
-    std::ofstream(none) << "# no touches\n";
+    std::ofstream(none) << "# frames 0\n# no touches\n";
     ASSERT_EQ(run(none, "none"), 0) << errors;
     const std::string still = lastFrame("none");
     ASSERT_FALSE(still.empty());
@@ -73,13 +85,13 @@ TEST_F(TouchScriptRunTest, TheSameScriptDrawsTheSameFramesAndItsTouchesCount) {
 TEST_F(TouchScriptRunTest, ABadScriptStopsTheProgramWithItsLineAndTheUsage) {
     const auto bad = folder_ / "bad.txt";
     std::ofstream(bad) << "# a tap\n10 5 5 begin\n10 5 5 lift\n";
-    EXPECT_EQ(run(bad, "bad", 1), 2);
+    EXPECT_EQ(runScript(bad, "bad", 1), 2);
     EXPECT_EQ(errors.substr(0, errors.find('\n')),
               "pelagrin: --touches: " + bad.string() + ": line 3: the phase is begin, move or end");
     EXPECT_NE(errors.find("usage: pelagrin"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "bad")) << "nothing ran";
 
-    EXPECT_EQ(run(folder_, "folder", 1), 2);
+    EXPECT_EQ(runScript(folder_, "folder", 1), 2);
     EXPECT_EQ(errors.substr(0, errors.find('\n')), "pelagrin: --touches: cannot read " + folder_.string() +
                                                        ": Is a directory");
 }

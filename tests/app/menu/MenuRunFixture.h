@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/DemoStartup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -37,12 +36,11 @@ protected:
         void init() override {
             if (visits()++ > 0) return;
             if (beforeMenu()) beforeMenu()();
-            app::demo::DemoStartup::prepare([this, alive = std::weak_ptr<bool>(alive_)] {
-                if (!alive.expired() && hasFinished) {
-                    hasFinished->dispatch(orvanta::levels::AppCommunicationHelper::SPECIAL,
-                                          orvanta::levels::AppCommunicationHelper::MENU_STATE);
-                }
-            });
+            // The shell's start-up has made the shared assets before the title is entered.
+            if (hasFinished) {
+                hasFinished->dispatch(orvanta::levels::AppCommunicationHelper::SPECIAL,
+                                      orvanta::levels::AppCommunicationHelper::MENU_STATE);
+            }
         }
         void dispose() override {
             alive_.reset();

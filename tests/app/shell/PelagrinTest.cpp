@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
+#include "support/TestOutput.h"
 
 using app::shell::Pelagrin;
 using app::shell::GameStateTypes;
@@ -37,6 +40,23 @@ GameStateFactory tagged(const std::string& tag, CoreLoop& loop) {
 }
 
 // Small states in place of the screens.
+// The demo's files, so that the start-up reaches its first state; without the marker
+// file of a finished first play, as on a first run.
+void useDemoFolders(const std::string& name) {
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    const auto storage = test_support::scratchFolder(name);
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    platform::io::AppFolders::setStorageFolder(storage);
+}
+
+// The start-up runs over frames (the video, the splash, the common libraries) before
+// the first state; ticks until the application has one.
+bool startUp(HeadlessHost& host, const Pelagrin& app, int frames = 600) {
+    for (int i = 0; i < frames && app.currentGameState() == nullptr; ++i) host.tick();
+    return app.currentGameState() != nullptr;
+}
+
 GameStateTypes taggedStates(CoreLoop& loop) {
     GameStateTypes types = Pelagrin::gameStateTypes();
     types.enterState = tagged("Enter", loop);
@@ -58,8 +78,10 @@ protected:
         facts.defaultLocale = "zh-HK";
         facts.versionNumber = "1.2.3";
         DeviceInfo::set(facts);
+        useDemoFolders("Pelagrin");
         app = std::make_shared<Pelagrin>(taggedStates(loop), loop);
         host.stage().addChild(app);
+        EXPECT_TRUE(startUp(host, *app));
         errors.clear();
     }
     ~PelagrinTest() override {
@@ -115,6 +137,7 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
         HeadlessHost otherHost;
         auto other = std::make_shared<Pelagrin>(taggedStates(fresh), fresh);
         otherHost.stage().addChild(other);
+        ASSERT_TRUE(startUp(otherHost, *other));
         auto title = other->currentGameState();
         title->hasFinished->dispatch(kind, target);
         otherHost.tick();
@@ -132,6 +155,7 @@ TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     onlyTitle.enterState = tagged("Enter", fresh);
     auto other = std::make_shared<Pelagrin>(onlyTitle, fresh);
     otherHost.stage().addChild(other);
+    ASSERT_TRUE(startUp(otherHost, *other));
     auto title = other->currentGameState();
     errors.clear();
     title->hasFinished->dispatch("level", "abc");
@@ -142,11 +166,13 @@ TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
 
 TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     ErrorCapture errors;
+    useDemoFolders("PelagrinStart");
     CoreLoop loop(nullptr);
     HeadlessHost host;
     auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
     host.stage().addChild(app);
-    EXPECT_EQ(app->currentGameState(), nullptr);
+    EXPECT_FALSE(startUp(host, *app));
+    EXPECT_EQ(app->startStep(), Pelagrin::StartStep::Running) << "the start-up went through";
     EXPECT_TRUE(errors.contains("no game state for enter in this build"));
 }
 

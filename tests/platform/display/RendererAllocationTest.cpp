@@ -78,3 +78,36 @@ TEST(RendererAllocationTest, AFrameOfVectorShapesAllocatesNothing) {
     renderer.render(stage, frame);
     EXPECT_EQ(allocations.load() - before, 0);
 }
+
+// Bands on several threads, masks, tints, mirrored and turned bitmaps and vector shapes:
+// the draw list, the layers and the threads' own views are all kept from frame to frame.
+TEST(RendererAllocationTest, AFrameInBandsOnSeveralThreadsAllocatesNothing) {
+    Stage stage(160, 120, 0x000000);
+    auto data = std::make_shared<BitmapData>(16, 16, true, 0x80FF8000);
+    auto opaque = std::make_shared<BitmapData>(160, 120, false, 0xFF102030);
+    stage.addChild(std::make_shared<Bitmap>(opaque));
+    for (int i = 0; i < 24; ++i) {
+        auto bitmap = stage.addChild(std::make_shared<Bitmap>(data, PixelSnapping::Never, i % 2 == 0));
+        bitmap->setX(i * 6);
+        bitmap->setY(i * 4);
+        if (i % 4 == 0) bitmap->setRotation(i * 15);
+        if (i % 4 == 1) bitmap->setScaleX(-1);
+        if (i % 4 == 2) bitmap->setScaleX(-1.5);
+        if (i % 4 == 3) bitmap->setColorTransform(ColorTransform(1, 0.5, 0.5, 0.8, i % 8 == 3 ? 20 : 0, 0, 0, 0));
+    }
+    auto masked = stage.addChild(std::make_shared<Sprite>());
+    masked->graphics().beginFill(0x20A0E0, 0.7);
+    masked->graphics().drawCircle(80, 60, 50);
+    auto mask = stage.addChild(std::make_shared<Sprite>());
+    mask->graphics().beginFill(0);
+    mask->graphics().drawEllipse(40, 20, 90, 70);
+    masked->setMask(mask);
+    BitmapData frame(160, 120, false, 0);
+    Renderer renderer(4);
+    renderer.render(stage, frame);  // the first frame sets up what later ones reuse
+    renderer.render(stage, frame);  // every thread has met every item by now
+
+    const long before = allocations.load();
+    renderer.render(stage, frame);
+    EXPECT_EQ(allocations.load() - before, 0);
+}

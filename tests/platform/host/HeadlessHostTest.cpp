@@ -1,3 +1,5 @@
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Random.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -113,6 +116,37 @@ TEST(HeadlessHostTest, StartingAHostMakesRunsRepeatable) {
         return std::make_pair(draws, Clock::getTimer());
     };
     EXPECT_EQ(run(), run());
+}
+
+// The frames a host shows are the same, byte for byte, however many threads draw them,
+// and a frame the game changes between ticks is drawn afresh on every one.
+TEST(HeadlessHostTest, FramesAreTheSameOnAnyNumberOfDrawingThreads) {
+    const auto run = [](int threads) {
+        HeadlessHost host(HostSettings{.width = 200, .height = 150, .backgroundColor = 0x204060, .renderThreads = threads});
+        EXPECT_EQ(host.renderThreads(), threads);
+        auto art = std::make_shared<platform::display::BitmapData>(40, 30, true, 0x80FF8040);
+        auto sprite = host.stage().addChild(std::make_shared<Sprite>());
+        sprite->graphics().beginFill(0x40FF40, 0.7);
+        sprite->graphics().drawCircle(0, 0, 35);
+        for (int i = 0; i < 6; ++i) {
+            auto bitmap = sprite->addChild(std::make_shared<platform::display::Bitmap>(art, platform::display::PixelSnapping::Auto, true));
+            bitmap->setRotation(i * 60);
+        }
+        std::vector<std::vector<std::uint32_t>> frames;
+        for (int frame = 0; frame < 5; ++frame) {
+            sprite->setX(40 + frame * 23.5);
+            sprite->setY(30 + frame * 17.25);
+            sprite->setRotation(frame * 13);
+            host.tick();
+            const auto& picture = host.frame();
+            frames.emplace_back(picture.data(), picture.data() + picture.width() * picture.height());
+        }
+        host.stage().removeChildren();
+        return frames;
+    };
+    const auto expected = run(1);
+    EXPECT_NE(expected.front(), expected.back());
+    for (const int threads : {2, 3, 8}) EXPECT_TRUE(run(threads) == expected) << threads << " threads";
 }
 
 }  // namespace

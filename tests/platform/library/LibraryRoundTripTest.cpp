@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <map>
 #include <optional>
@@ -203,6 +204,36 @@ TEST(LibraryRoundTripTest, TheSummaryListsAssetsSymbolsAndChildren) {
               "    bitmap \"dot\" named \"body\", frames 1-4\n"
               "    instance of Blink named \"Glow\", frames 1-2, 4\n"
               "    rectangle 3x4 #ff0000ff, frames 3\n");
+}
+
+// Built from data it may take apart, the library takes each image's pixels over; an image
+// two bitmaps name is still there for both.
+TEST(LibraryRoundTripTest, AnImageTwoBitmapsNameShowsInBothWhenTheDataIsTakenOver) {
+    LibraryData data = readSample();
+    ASSERT_FALSE(data.bitmaps.empty());
+    LibraryData::Bitmap twin = data.bitmaps[0];
+    twin.name += "_twin";
+    data.bitmaps.push_back(twin);
+    auto hero = std::find_if(data.symbols.begin(), data.symbols.end(),
+                             [](const LibraryData::Symbol& symbol) { return symbol.className == "Hero"; });
+    ASSERT_NE(hero, data.symbols.end());
+    const auto body = std::find_if(hero->children.begin(), hero->children.end(),
+                                   [&](const LibraryData::Child& child) { return child.ref == data.bitmaps[0].name; });
+    ASSERT_NE(body, hero->children.end());
+    ASSERT_EQ(body->name, "body");
+    LibraryData::Child copy = *body;
+    copy.ref = twin.name;
+    copy.name = "twin";
+    hero->children.push_back(copy);
+
+    const auto library = Library::build(std::move(data));
+    ASSERT_NE(library, nullptr);
+    const auto shown = library->asset("hero");
+    for (const char* name : {"body", "twin"}) {
+        const auto bitmap = std::dynamic_pointer_cast<Bitmap>(shown->getChildByName(name));
+        ASSERT_NE(bitmap, nullptr) << name;
+        EXPECT_EQ(bitmap->bitmapData()->getPixel32(0, 0), 0xFFFF0000u) << name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,316 @@
+#include "orvanta/enterState/EnterState.h"
+
+#include <utility>
+
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/sound/SoundManager.h"
+#include "com/kovra/ui/ScaleButton.h"
+#include "com/kovra/utils/MCUtils.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/sound/SoundsData.h"
+#include "orvanta/enterState/DropEnterStateMenu.h"
+#include "orvanta/enterState/HeadPhones.h"
+#include "orvanta/enterState/ITitleCredits.h"
+#include "orvanta/enterState/ITitleDialog.h"
+#include "orvanta/enterState/SocialLinks.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/sound/SoundTypesManager.h"
+#include "platform/display/MovieClip.h"
+#include "platform/io/SystemBrowser.h"
+#include "platform/io/URLRequest.h"
+
+namespace orvanta::enterState {
+
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::ui::Button;
+using com::kovra::ui::ScaleButton;
+using com::kovra::utils::MCUtils;
+using com::kovra::view::ViewController;
+using levels::AppCommunicationHelper;
+using sound::SoundTypesManager;
+
+namespace {
+// The background's design width and how much of its height the screen shows.
+constexpr double BACKGROUND_WIDTH = 2167;
+constexpr double BACKGROUND_HEIGHT_FRACTION = 0.8990990990990991;
+
+// Sets the height and then gives the width the same scale.
+void makeUniform(platform::display::DisplayObject& object, double height) {
+    object.setHeight(height);
+    object.setScaleX(object.scaleY());
+}
+
+void openInBrowser(const char* address) { platform::io::SystemBrowser::navigateToURL(platform::io::URLRequest(address)); }
+}  // namespace
+
+EnterState::EnterState(const std::string& property, TitleParts parts) : GameState(property), parts_(std::move(parts)) {}
+
+EnterState::~EnterState() { *alive_ = false; }
+
+com::kovra::core::GameStateFactory EnterState::factory(TitleParts parts) {
+    return [parts = std::move(parts)](const std::string& name) -> std::shared_ptr<com::kovra::core::GameState> {
+        return std::make_shared<EnterState>(name, parts);
+    };
+}
+
+void EnterState::init() {
+    if (menu::GameStatus::getInstance()->hasDoneFirstTime) {
+        loadNormal();
+    } else {
+        loadHeadphones();
+    }
+}
+
+void EnterState::loadNormal() {
+    // A title library that cannot be loaded is reported; the title is built with what
+    // the registry still has, rather than waiting for ever.
+    const auto loaded = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto still = alive.lock(); still && *still) onAssetsLoaded();
+    };
+    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, loaded, true, true,
+                                           loaded);
+}
+
+void EnterState::loadHeadphones() {
+    headphones_ = std::make_shared<HeadPhones>();
+    headphones_->hasCompleted->add(this, &EnterState::onAssetsLoaded);
+    addComponent(headphones_);
+    headphones_->start();
+}
+
+void EnterState::onAssetsLoaded() {
+    if (isBuilt() || !nestedComponents_) return;
+    const auto sounds = SoundTypesManager::getInstance();
+    if (sounds->getSoundById("music") == nullptr && data::MainData::soundsMenu != nullptr) {
+        sounds->loadSounds(*data::MainData::soundsMenu);
+        sounds->playSound("music");
+    }
+    const auto& view = ViewController::getInstance();
+    const int width = view->deviceWidth();
+    const int height = view->deviceHeight();
+    const int q = static_cast<int>(width * 0.25);
+    const int u = static_cast<int>(height / 7.0);
+    auto& assets = AssetsLibrary::getInstance();
+
+    background_ = assets.getAsset("Background");
+    playBtn_ = assets.getAsset("Play_Btn");
+    hero_ = assets.getAsset(menu::GameStatus::getInstance()->hasCompletedGame ? "HeroNova" : "Hero");
+    soundOff_ = assets.getAsset("SoundOff_Btn");
+    soundOn_ = assets.getAsset("SoundOn_Btn");
+    back_ = assets.getAsset("Back_Btn");
+
+    if (background_ != nullptr) {
+        background_->setMouseEnabled(false);
+        background_->setMouseChildren(false);
+        makeUniform(*background_, height / BACKGROUND_HEIGHT_FRACTION);
+        background_->setX((width - background_->scaleX() * BACKGROUND_WIDTH) * 0.5);
+        MCUtils::recursiveGotoAndPlay(background_, 1);
+        view->addView(background_, ViewController::BACK_MENU_LAYER);
+    }
+    if (back_ != nullptr) {
+        const int t = static_cast<int>(height / 10.0);
+        makeUniform(*back_, t * 1.4);
+        back_->setX(t * 0.25 + back_->width() * 0.5);
+        back_->setY(t * 0.25 + back_->height() * 0.5);
+        back_->setVisible(false);
+        view->addView(back_, ViewController::MENU_LAYER);
+    }
+    if (hero_ != nullptr) {
+        makeUniform(*hero_, u * 2.7);
+        hero_->setY(u * 7);
+        view->addViewAt(hero_, ViewController::MENU_LAYER, 0);
+        MCUtils::recursivePlay(hero_);
+    }
+    double playScaleX = 1;
+    double playScaleY = 1;
+    if (playBtn_ != nullptr) {
+        makeUniform(*playBtn_, u);
+        playBtn_->setX(q * 2);
+        playBtn_->setY(u * 5.5);
+        view->addView(playBtn_, ViewController::MENU_LAYER);
+        playScaleX = playBtn_->scaleX();
+        playScaleY = playBtn_->scaleY();
+        playScaleBtn_ = Button::create<ScaleButton>(playBtn_, false, true, 0.2, true);
+        playScaleBtn_->hasMouseUp->add(this, &EnterState::onMenu);
+        addComponent(playScaleBtn_);
+    }
+    if (back_ != nullptr) {
+        backBtn_ = Button::create<ScaleButton>(back_, false, true, 0.2, true);
+        backBtn_->hasMouseUp->add(this, &EnterState::onBack);
+        addComponent(backBtn_);
+        backBtn_->setVisible(false);
+    }
+    if (parts_.credits) {
+        credits_ = parts_.credits(playScaleY);
+        addComponent(credits_);
+    }
+    dropSettings_ = DropEnterStateMenu::create("Settings", playScaleX);
+    dropSettings_->setX(static_cast<int>(q * 0.125));
+    dropSettings_->setY(static_cast<int>(q / 10.0));
+    dropSettings_->hasPressed->add(this, &EnterState::onSettings);
+    addComponent(dropSettings_);
+    dropSocial_ = DropEnterStateMenu::create("Social", playScaleX);
+    dropSocial_->setX(static_cast<int>(4 * q - static_cast<int>(q * 0.125)));
+    dropSocial_->setY(static_cast<int>(q / 10.0));
+    dropSocial_->hasPressed->add(this, &EnterState::onSocial);
+    addComponent(dropSocial_);
+    if (parts_.restartPopup) {
+        restartPopup_ = parts_.restartPopup();
+        addComponent(restartPopup_);
+        if (restartPopup_ != nullptr) restartPopup_->hasToHide->add(this, &EnterState::onHideRestart);
+    }
+    if (parts_.cloudPopup) {
+        gameCenterPopup_ = parts_.cloudPopup();
+        addComponent(gameCenterPopup_);
+        if (gameCenterPopup_ != nullptr) gameCenterPopup_->hasToHide->add(this, &EnterState::onHideGameCenter);
+    }
+    setIconSound();
+    menu::GameStatus::getInstance()->loadExtras();
+}
+
+void EnterState::onMenu(Button&) {
+    // The introduction's library is on its way: a second press would start it twice.
+    if (openingFirstLevel_) return;
+    if (menu::GameStatus::getInstance()->hasDoneFirstTime) {
+        SoundTypesManager::getInstance()->playSound("btnPlay");
+        if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
+        return;
+    }
+    openingFirstLevel_ = true;
+    // A library that cannot be loaded is reported; the level starts all the same.
+    const auto loaded = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto still = alive.lock(); still && *still) onOpenFirstLevel();
+    };
+    AssetsLibrary::getInstance().loadAsset(FIRST_LEVEL_LIBRARY_ID,
+                                           data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE, loaded, true, true,
+                                           loaded);
+}
+
+void EnterState::onOpenFirstLevel() {
+    if (data::MainData::soundsMenu != nullptr) {
+        SoundTypesManager::getInstance()->disposeSounds(*data::MainData::soundsMenu);
+    }
+    if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::LEVEL, FIRST_LEVEL);
+    menu::GameStatus::getInstance()->playedFirstLevel();
+}
+
+void EnterState::showControls(bool value) {
+    if (playScaleBtn_ != nullptr) playScaleBtn_->setVisible(value);
+    if (dropSettings_ != nullptr) dropSettings_->setVisible(value);
+    if (dropSocial_ != nullptr) dropSocial_->setVisible(value);
+}
+
+void EnterState::onSettings(int buttonIdx) {
+    switch (buttonIdx) {
+        case 1: {
+            auto& sound = com::kovra::sound::SoundManager::getInstance();
+            sound.mute(!sound.mute());
+            setIconSound();
+            break;
+        }
+        case 2:
+            if (credits_ != nullptr) changeToCredits();
+            break;
+        case 3:
+            if (gameCenterPopup_ == nullptr) break;
+            gameCenterPopup_->setVisible(true);
+            showControls(false);
+            break;
+        case 4:
+            if (restartPopup_ == nullptr) break;
+            restartPopup_->setVisible(true);
+            showControls(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void EnterState::onSocial(int buttonIdx) {
+    switch (buttonIdx) {
+        case 1:
+            openInBrowser(SocialLinks::MICROBLOG);
+            break;
+        case 2:
+            openInBrowser(SocialLinks::SOCIAL_NETWORK);
+            break;
+        case 3:
+            openInBrowser(SocialLinks::TRAILER);
+            break;
+        case 4:
+            com::kovra::gameCenter::GameCenterController::getInstance().openAchievements();
+            break;
+        default:
+            break;
+    }
+}
+
+void EnterState::onHideRestart() {
+    if (restartPopup_ != nullptr) restartPopup_->setVisible(false);
+    showControls(true);
+}
+
+void EnterState::onHideGameCenter() {
+    if (gameCenterPopup_ != nullptr) gameCenterPopup_->setVisible(false);
+    showControls(true);
+}
+
+void EnterState::changeToCredits() {
+    if (dropSettings_ != nullptr) dropSettings_->setVisible(false);
+    if (dropSocial_ != nullptr) dropSocial_->setVisible(false);
+    if (playScaleBtn_ != nullptr) playScaleBtn_->setVisible(false);
+    if (backBtn_ != nullptr) backBtn_->setVisible(true);
+    if (credits_ != nullptr) credits_->visibleCredits(true);
+}
+
+void EnterState::onBack(Button&) {
+    SoundTypesManager::getInstance()->playSound("btnBack");
+    if (dropSettings_ != nullptr) dropSettings_->setVisible(true);
+    if (dropSocial_ != nullptr) dropSocial_->setVisible(true);
+    if (playScaleBtn_ != nullptr) playScaleBtn_->setVisible(true);
+    if (backBtn_ != nullptr) backBtn_->setVisible(false);
+    if (credits_ != nullptr) credits_->visibleCredits(false);
+}
+
+void EnterState::setIconSound() {
+    if (dropSettings_ == nullptr) return;
+    const bool muted = com::kovra::sound::SoundManager::getInstance().mute();
+    dropSettings_->changeGraphic(1, muted ? soundOff_ : soundOn_);
+}
+
+void EnterState::clearStateAssets() {
+    AssetsLibrary::getInstance().disposeLibraryById(LIBRARY_ID);
+    com::kovra::bitmap::BitmapLibrary::getInstance().clearAllStateAnimations();
+}
+
+void EnterState::dispose() {
+    *alive_ = false;
+    MCUtils::recursiveStop(background_);
+    MCUtils::recursiveStop(hero_);
+    const auto& view = ViewController::getInstance();
+    if (background_ != nullptr) view->removeView(background_.get(), ViewController::BACK_MENU_LAYER);
+    if (playBtn_ != nullptr) view->removeView(playBtn_.get(), ViewController::MENU_LAYER);
+    if (back_ != nullptr) view->removeView(back_.get(), ViewController::MENU_LAYER);
+    if (hero_ != nullptr) view->removeView(hero_.get(), ViewController::MENU_LAYER);
+    GameState::dispose();
+    playScaleBtn_.reset();
+    backBtn_.reset();
+    background_.reset();
+    playBtn_.reset();
+    hero_.reset();
+    back_.reset();
+    dropSettings_.reset();
+    dropSocial_.reset();
+    soundOff_.reset();
+    soundOn_.reset();
+    restartPopup_.reset();
+    gameCenterPopup_.reset();
+    credits_.reset();
+    headphones_.reset();
+}
+
+}  // namespace orvanta::enterState

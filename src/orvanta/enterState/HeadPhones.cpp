@@ -1,0 +1,84 @@
+#include "orvanta/enterState/HeadPhones.h"
+
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/enterState/EnterState.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "platform/core/Clock.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+
+namespace orvanta::enterState {
+
+using com::kovra::loader::AssetsLibrary;
+using com::kovra::view::ViewController;
+
+namespace {
+constexpr const char* BACKGROUND_NAME = "Headphones_Background";
+constexpr const char* TEXT_PREFIX = "HeadText_";
+constexpr const char* CONTAINER_NAME = "HeadContainer";
+
+std::shared_ptr<platform::display::DisplayObjectContainer> container(const platform::display::MovieClip& background) {
+    return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+        background.getChildByName(CONTAINER_NAME));
+}
+}  // namespace
+
+HeadPhones::HeadPhones()
+    : hasCompleted(std::make_unique<platform::core::Signal<>>()), headphonesTime_(platform::core::Clock::getTimer()) {}
+
+HeadPhones::~HeadPhones() { *alive_ = false; }
+
+void HeadPhones::start() {
+    // A library that cannot be loaded is reported by the registry and counts as in: the
+    // splash ends without its picture, or without waiting for the title's library.
+    const auto onLoaded = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto still = alive.lock(); still && *still) onHeadphonesLoaded();
+    };
+    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, onLoaded, true,
+                                           true, onLoaded);
+}
+
+void HeadPhones::onHeadphonesLoaded() {
+    auto& assets = AssetsLibrary::getInstance();
+    // Without its library (reported when it failed) the splash shows nothing.
+    if (assets.hasAsset(BACKGROUND_NAME)) background_ = assets.getAsset(BACKGROUND_NAME);
+    if (background_ != nullptr) {
+        background_->setMouseEnabled(false);
+        background_->setMouseChildren(false);
+        const auto text = assets.getAsset(TEXT_PREFIX + levels::AppCommunicationHelper::language);
+        if (const auto holder = container(*background_); holder != nullptr && text != nullptr) holder->addChild(text);
+        ViewController::getInstance()->addView(background_, ViewController::BACKGROUND_LAYER);
+    }
+    const auto onLoaded = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto still = alive.lock(); still && *still) onDelayAssetsLoaded();
+    };
+    assets.loadAsset(EnterState::LIBRARY_ID, data::MainData::assetsPath() + EnterState::LIBRARY_FILE, onLoaded, true,
+                     true, onLoaded);
+}
+
+void HeadPhones::onDelayAssetsLoaded() { hasLoadedAssets_ = true; }
+
+void HeadPhones::update() {
+    if (isHeadphonesOn_ && hasLoadedAssets_ && platform::core::Clock::getTimer() - headphonesTime_ > TIME_TO_CHANGE) {
+        isHeadphonesOn_ = false;
+        onHeadphonesCompleted();
+    }
+}
+
+void HeadPhones::onHeadphonesCompleted() {
+    if (background_ != nullptr) {
+        if (const auto holder = container(*background_)) holder->removeChildren();
+        ViewController::getInstance()->removeView(background_.get(), ViewController::BACKGROUND_LAYER);
+        background_.reset();
+    }
+    AssetsLibrary::getInstance().disposeLibraryById(LIBRARY_ID);
+    if (hasCompleted == nullptr) return;
+    // The listener builds the title inside this dispatch and may dispose this splash.
+    const auto signal = std::move(hasCompleted);
+    signal->dispatch();
+    signal->removeAll();
+}
+
+}  // namespace orvanta::enterState

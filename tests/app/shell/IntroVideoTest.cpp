@@ -1,0 +1,119 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/IntroVideo.h"
+#include "app/shell/Pelagrin.h"
+#include "platform/core/Clock.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StageVideo.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/media/NetStream.h"
+#include "support/TestOutput.h"
+
+namespace {
+
+using app::shell::IntroVideo;
+using app::shell::Pelagrin;
+
+TEST(IntroVideoViewportTest, TheVideoFillsTheHeightCentredAndTheSplashIsScaledToIt) {
+    struct Case {
+        int width;
+        int height;
+        double videoWidth;
+        double videoX;
+        double splashScale;
+        double splashX;
+    };
+    const std::vector<Case> cases{
+        {2532, 1170, 2532, 0, 0.9140625, 227.5},
+        {2048, 1536, 3324, -638, 1.2, -339},
+        {2436, 1125, 2435, 0.5, 1125.0 / 1280, std::floor(2436 - 2272 * (1125.0 / 1280) + 0.5) * 0.5},
+        {1334, 750, 1623, -144.5, 750.0 / 1280, std::floor(1334 - 2272 * (750.0 / 1280) + 0.5) * 0.5},
+    };
+    for (const Case& c : cases) {
+        const auto viewport = IntroVideo::viewport(c.width, c.height);
+        EXPECT_DOUBLE_EQ(viewport.width, c.videoWidth) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(viewport.x, c.videoX) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(viewport.y, 0);
+        EXPECT_DOUBLE_EQ(viewport.height, c.height);
+        EXPECT_DOUBLE_EQ(Pelagrin::splashScale(c.height), c.splashScale) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(Pelagrin::splashX(c.width, c.height), c.splashX) << c.width << "x" << c.height;
+    }
+}
+
+// The video on the headless host's plane: however the stream ends, or fails to, the
+// start is told exactly once.
+class IntroVideoTest : public ::testing::Test {
+protected:
+    void play(const std::filesystem::path& file) {
+        video.play(host.stage(), "file://" + file.string(), IntroVideo::viewport(1334, 750));
+    }
+    int ticksUntilEnded(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (ended > 0) return i;
+            host.tick();
+        }
+        return ended > 0 ? frames : -1;
+    }
+
+    platform::host::HeadlessHost host;
+    int ended = 0;
+    IntroVideo video{[this] { ++ended; }};
+};
+
+TEST_F(IntroVideoTest, TheDemoVideoEndsWithItsStopAndLeavesThePlaneEmptyWhenClosed) {
+    play(std::filesystem::path(PELAGRIN_DEMO_APP) / "enterState" / "splash.mp4");
+    ASSERT_GE(ticksUntilEnded(60 * 30), 0);
+    const auto length = video.stream()->duration();
+    ASSERT_TRUE(length.has_value());
+    EXPECT_GE(platform::core::Clock::getTimer(), *length * 1000) << "ended by its stop, not before";
+    EXPECT_LT(platform::core::Clock::getTimer(), *length * 1000 + IntroVideo::STALL_MILLISECONDS);
+    video.close();
+    EXPECT_EQ(host.stage().stageVideos().front()->videoWidth(), 0);
+    host.tick(10);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(IntroVideoTest, AFileThatCannotBePlayedEndsTheVideoAtOnce) {
+    const auto folder = test_support::scratchFolder("IntroVideo");
+    std::filesystem::create_directories(folder);
+    const auto garbage = folder / "garbage.mp4";
+    std::ofstream(garbage) << "this is no video at all";
+    for (const auto& file : {folder / "missing.mp4", garbage}) {
+        ended = 0;
+        play(file);
+        EXPECT_GE(ticksUntilEnded(60), 0) << file;
+        host.tick(10);
+        EXPECT_EQ(ended, 1) << file;
+        video.close();
+    }
+}
+
+TEST_F(IntroVideoTest, AStreamThatNeverReportsItsEndIsEndedAFewSecondsPastItsLength) {
+    play(std::filesystem::path(PELAGRIN_DEMO_APP) / "enterState" / "splash.mp4");
+    // A stream that says nothing more.
+    video.stream()->removeAllEventListeners();
+    host.tick();
+    const std::int32_t from = platform::core::Clock::getTimer();
+    ASSERT_GE(ticksUntilEnded(60 * 40), 0);
+    const auto length = video.stream()->duration();
+    ASSERT_TRUE(length.has_value());
+    const double waited = platform::core::Clock::getTimer() - from;
+    EXPECT_GT(waited, *length * 1000 + IntroVideo::STALL_MILLISECONDS - 50);
+    EXPECT_LT(waited, *length * 1000 + IntroVideo::STALL_MILLISECONDS + IntroVideo::WATCH_MILLISECONDS + 50);
+    host.tick(10);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(IntroVideoTest, AClosedVideoNeverCallsBack) {
+    play(std::filesystem::path(PELAGRIN_DEMO_APP) / "enterState" / "missing.mp4");
+    video.close();
+    host.tick(60 * 40);
+    EXPECT_EQ(ended, 0);
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/demo/TemporaryRoutes.h"
+#include "app/shell/DeviceProfile.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/memory/AssetsCommon.h"
+#include "com/kovra/sound/SoundManager.h"
+#include "com/kovra/ui/ScaleButton.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/enterState/DropEnterStateMenu.h"
+#include "orvanta/enterState/EnterState.h"
+#include "orvanta/enterState/HeadPhones.h"
+#include "orvanta/enterState/SocialLinks.h"
+#include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/core/ListenerKey.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/SystemBrowser.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/BrightnessTween.h"
+#include "support/GoldenImage.h"
+#include "support/TestOutput.h"
+
+namespace {
+
+using app::shell::Pelagrin;
+using Step = Pelagrin::StartStep;
+using orvanta::enterState::DropEnterStateMenu;
+using orvanta::enterState::EnterState;
+using orvanta::levels::Level;
+using platform::core::Clock;
+using platform::media::BrightnessTween;
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program as main() builds it (the game's states and the temporary routes), on the
+// default device, from its first frame. `marker` is the content of "/firstTime" in the
+// storage folder, or absent on a first run.
+class StartupTest : public ::testing::Test {
+protected:
+    void start(const std::string& name, const std::optional<std::string>& marker,
+               const std::filesystem::path& applicationFolder = PELAGRIN_DEMO_APP) {
+        platform::io::AppFolders::setApplicationFolder(applicationFolder);
+        storage = test_support::scratchFolder("Startup") / name;
+        std::filesystem::remove_all(storage);
+        std::filesystem::create_directories(storage);
+        if (marker) std::ofstream(storage / "firstTime") << *marker;
+        platform::io::AppFolders::setStorageFolder(storage);
+        platform::core::DeviceInfo::Facts device;
+        const auto& profile = app::shell::DeviceProfile::defaultProfile();
+        device.screenWidth = profile.width;
+        device.screenHeight = profile.height;
+        device.osDescription = profile.osDescription;
+        platform::core::DeviceInfo::set(device);
+        platform::io::SystemBrowser::clearRequests();
+        application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
+        host.stage().addChild(application);
+    }
+    ~StartupTest() override {
+        com::kovra::sound::SoundManager::getInstance().mute(false);
+        platform::media::AudioEngine::main().captureInto(nullptr);
+        if (application != nullptr) {
+            if (const auto state = application->currentGameState()) state->dispose();
+        }
+        platform::core::DeviceInfo::reset();
+    }
+
+    Step step() const { return application->startStep(); }
+    std::shared_ptr<EnterState> title() const {
+        return std::dynamic_pointer_cast<EnterState>(application->currentGameState());
+    }
+    std::shared_ptr<Level> level() const {
+        return std::dynamic_pointer_cast<Level>(application->currentGameState());
+    }
+    bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
+    int tickUntil(const std::function<bool()>& condition, int frames = 900) {
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) return i;
+            host.tick();
+        }
+        return condition() ? frames : -1;
+    }
+    void tapOn(const platform::display::DisplayObject& object) {
+        const platform::display::Rectangle bounds = object.getBounds(&host.stage());
+        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    }
+    void tapChild(const DropEnterStateMenu& menu, const std::string& child) {
+        const auto target = menu.view()->getChildByName(child);
+        ASSERT_NE(target, nullptr) << child;
+        tapOn(*target);
+    }
+    // Opens a closed menu and waits for its "Open" frame.
+    void open(const DropEnterStateMenu& menu) {
+        tapChild(menu, "Main");
+        ASSERT_GE(tickUntil([&] { return menu.isOpened() && !menu.isOpening(); }, 60), 0);
+    }
+    std::string marker() const { return fileBytes(storage / "firstTime"); }
+
+    platform::core::ErrorCapture errors;
+    platform::host::HeadlessHost host;
+    std::shared_ptr<Pelagrin> application;
+    std::filesystem::path storage;
+};
+
+TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBeforeTheTitle) {
+    start("first", std::nullopt);
+    EXPECT_EQ(step(), Step::Video);
+    EXPECT_FALSE(application->hasDoneFirstTime());
+
+    // The video: its pictures come and go on the plane; taps do nothing without the marker.
+    host.tick(60);
+    EXPECT_EQ(step(), Step::Video);
+    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "startup_video", 2, 50));
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::Video) << "no marker, no skipping";
+    ASSERT_GE(tickUntil([&] { return step() != Step::Video; }, 900), 0) << "the video reported its end";
+
+    // The splash: in at once from black, full colour 0.35 s after it came, out from
+    // 1.85 s on over 0.25 s.
+    ASSERT_GE(tickUntil([&] { return step() == Step::SplashShown; }, 60), 0);
+    const std::int32_t shown = Clock::getTimer();
+    const auto movie = application->splashMovie();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->parent(), application.get());
+    EXPECT_DOUBLE_EQ(BrightnessTween::brightness(*movie), 0);
+    EXPECT_DOUBLE_EQ(movie->scaleX(), 750.0 / 1280);
+    EXPECT_DOUBLE_EQ(movie->x(), std::floor(1334 - 2272 * (750.0 / 1280) + 0.5) * 0.5);
+    std::int32_t fullAt = -1;
+    std::int32_t goneAt = -1;
+    bool tapped = false;
+    for (int i = 0; i < 300 && goneAt < 0; ++i) {
+        host.tick();
+        if (!tapped && Clock::getTimer() - shown > 500) {
+            tapOn(*application);
+            tapped = true;
+            EXPECT_EQ(step(), Step::SplashShown) << "no marker, no skipping";
+        }
+        if (fullAt < 0 && BrightnessTween::brightness(*movie) == 1) fullAt = Clock::getTimer() - shown;
+        if (movie->parent() == nullptr) goneAt = Clock::getTimer() - shown;
+        if (i == 60) {
+            EXPECT_TRUE(test_support::matchesGolden(host.frame(), "startup_splash"));
+        }
+    }
+    EXPECT_GE(fullAt, 350);
+    EXPECT_LT(fullAt, 350 + 17);
+    EXPECT_GE(goneAt, 2100);
+    EXPECT_LT(goneAt, 2100 + 2 * 17) << "the hold's timer and the fade are each due within a frame";
+    EXPECT_EQ(application->splashMovie(), nullptr);
+
+    // The common start: shared pictures, pools, the hero, then the title behind the
+    // headphones splash.
+    ASSERT_GE(tickUntil([&] { return title() != nullptr; }, 120), 0);
+    auto& shared = com::kovra::memory::AssetsCommon::getInstance();
+    EXPECT_NE(shared.getAsset("modalBackground"), nullptr);
+    EXPECT_NE(shared.getAsset("Pause_Button"), nullptr);
+    EXPECT_TRUE(com::kovra::loader::AssetsLibrary::getInstance().isLoaded("commons_resources.swf"));
+    const auto libraries = com::kovra::loader::AssetsLibrary::getInstance().libraryIds();
+    EXPECT_EQ(std::count(libraries.begin(), libraries.end(), "commonParts"), 0) << "rasterised, then released";
+    EXPECT_NE(orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music"), nullptr);
+
+    const auto headphones = title()->headphones();
+    ASSERT_NE(headphones, nullptr) << "a first run shows the headphones";
+    ASSERT_GE(tickUntil([&] { return headphones->background() != nullptr; }, 30), 0);
+    const std::int32_t headphonesFrom = Clock::getTimer();
+    EXPECT_NE(headphones->background()->parent(), nullptr);
+    std::int32_t lastShown = headphonesFrom;
+    ASSERT_GE(tickUntil(
+                  [&] {
+                      if (headphones->isShowing()) lastShown = Clock::getTimer();
+                      return titleReady();
+                  },
+                  300),
+              0);
+    EXPECT_EQ(headphones->hasCompleted, nullptr) << "dispatched once, then dropped";
+    EXPECT_GT(Clock::getTimer() - headphonesFrom, 2000 - 17 * 3) << "shown for the whole 2000 ms";
+    EXPECT_LE(Clock::getTimer() - lastShown, 17);
+    EXPECT_EQ(headphones->background(), nullptr);
+    host.tick(30);
+    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "startup_title"));
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFromWhereItIs) {
+    start("marker", std::string("0"));
+    EXPECT_TRUE(application->hasDoneFirstTime()) << "only the file's existence counts";
+    host.tick(10);
+    ASSERT_EQ(step(), Step::Video);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::SplashLoading) << "the tap stops the video";
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::SplashLoading) << "no tap while the movie loads";
+
+    ASSERT_GE(tickUntil([&] { return step() == Step::SplashShown; }, 30), 0);
+    const auto movie = application->splashMovie();
+    host.tick(6);
+    const double brightness = BrightnessTween::brightness(*movie);
+    EXPECT_GT(brightness, 0);
+    EXPECT_LT(brightness, 1);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::SplashOut);
+    host.tick(2);
+    EXPECT_LT(BrightnessTween::brightness(*movie), brightness) << "the fade-out starts from where the fade-in was";
+    const std::int32_t out = Clock::getTimer();
+    ASSERT_GE(tickUntil([&] { return movie->parent() == nullptr; }, 60), 0);
+    EXPECT_LE(Clock::getTimer() - out, 250 + 17);
+
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 600), 0);
+    EXPECT_NE(title()->headphones(), nullptr) << "a marker of \"0\" is a restarted progress: the first play is to come";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, TheFirstPlayLoadsTheIntroductionOnceAndPlaysTheDemosPlaceWithoutTheMenuMusic) {
+    start("firstPlay", std::nullopt);
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    const auto entrance = title();
+    int finishes = 0;
+    entrance->hasFinished->add(platform::core::ListenerKey::make(),
+                               [&](const std::string& kind, const std::string& target) {
+                                   ++finishes;
+                                   EXPECT_EQ(kind + " " + target, "level introductionFlashback");
+                               });
+    tapOn(*entrance->playButton()->view());
+    EXPECT_TRUE(entrance->isOpeningFirstLevel());
+    tapOn(*entrance->playButton()->view());
+    ASSERT_GE(tickUntil([&] { return level() != nullptr; }, 60), 0);
+    EXPECT_EQ(finishes, 1) << "the second press while the library loads was ignored";
+    EXPECT_EQ(level()->id(), "harbour") << "the demo has no introduction level";
+    EXPECT_EQ(marker(), "1");
+    EXPECT_EQ(orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music"), nullptr);
+    EXPECT_TRUE(com::kovra::loader::AssetsLibrary::getInstance().isLoaded("introductionFlashback_extras.swf"))
+        << "kept after the title";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, ALaterPlayGoesThroughTheMenusRouteAndTheCompletionLeadsBackToTheTitle) {
+    start("laterPlay", std::string("1"));
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    EXPECT_EQ(title()->headphones(), nullptr);
+    tapOn(*title()->playButton()->view());
+    ASSERT_GE(tickUntil([&] { return level() != nullptr && level()->isPlaying(); }, 300), 0);
+    EXPECT_EQ(level()->id(), "harbour");
+    EXPECT_EQ(marker(), "1");
+
+    const auto place = level();
+    place->entitiesController()->hasCompleted->dispatch("LevelCompleted");
+    ASSERT_NE(place->completeLevelPanel(), nullptr);
+    place->completeLevelPanel()->onAction.dispatch(0);
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 300), 0) << "no menu yet: back to the title";
+    EXPECT_NE(orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music"), nullptr)
+        << "the title brings the menu's music back";
+    tapOn(*title()->playButton()->view());
+    ASSERT_GE(tickUntil([&] { return level() != nullptr; }, 300), 0) << "and Play leads on again";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, TheSettingsMenuMutesWithItsFirstItemAndTakesNoTapDuringItsAnimations) {
+    start("settings", std::string("1"));
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    std::vector<float> heard;
+    platform::media::AudioEngine::main().captureInto(&heard);
+    const auto& settings = *title()->dropSettings();
+    const auto soundOn = title()->soundOnIcon();
+    const auto soundOff = title()->soundOffIcon();
+    ASSERT_NE(soundOn, nullptr);
+    const auto item1 = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+        settings.view()->getChildByName("Button1"));
+    ASSERT_NE(item1, nullptr);
+    const auto icon = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+        item1->getChildByName("graphic"));
+    ASSERT_NE(icon, nullptr);
+    const auto shows = [&icon](const platform::display::DisplayObject& picture) {
+        return picture.parent() == icon.get() && icon->numChildren() == 1;
+    };
+    EXPECT_TRUE(shows(*soundOn)) << "the icon of the sound as it is";
+
+    // Closed: the items take no tap.
+    tapChild(settings, "Button1");
+    EXPECT_FALSE(com::kovra::sound::SoundManager::getInstance().mute());
+    // Opening: the head and the items take no tap until the "Open" frame.
+    tapChild(settings, "Main");
+    EXPECT_TRUE(settings.isOpening());
+    host.tick(2);
+    tapChild(settings, "Main");
+    EXPECT_TRUE(settings.isOpening()) << "the head waits for the animation";
+    tapChild(settings, "Button1");
+    EXPECT_FALSE(com::kovra::sound::SoundManager::getInstance().mute());
+    ASSERT_GE(tickUntil([&] { return settings.isOpened() && !settings.isOpening(); }, 60), 0);
+
+    // Open: item 1 mutes the master volume and shows the muted icon; the menu stays open.
+    heard.clear();
+    host.tick(10);
+    const auto loudest = [&heard] {
+        float peak = 0;
+        for (const float sample : heard) peak = std::max(peak, std::abs(sample));
+        return peak;
+    };
+    EXPECT_GT(loudest(), 0.01F) << "the music plays";
+    tapChild(settings, "Button1");
+    EXPECT_TRUE(com::kovra::sound::SoundManager::getInstance().mute());
+    EXPECT_TRUE(shows(*soundOff));
+    EXPECT_TRUE(settings.isOpened());
+    host.tick(5);
+    heard.clear();
+    host.tick(10);
+    EXPECT_EQ(loudest(), 0.0F) << "muted";
+    tapChild(settings, "Button1");
+    EXPECT_FALSE(com::kovra::sound::SoundManager::getInstance().mute());
+    EXPECT_TRUE(shows(*soundOn));
+    heard.clear();
+    host.tick(10);
+    EXPECT_GT(loudest(), 0.01F) << "heard again";
+
+    // Items 2 to 4 show pieces this build does not have: nothing happens.
+    for (const char* item : {"Button2", "Button3", "Button4"}) {
+        tapChild(settings, item);
+        EXPECT_TRUE(title()->playButton()->view()->visible()) << item;
+        EXPECT_TRUE(settings.isOpened()) << item;
+    }
+
+    // Closing: the items stop at once; the head waits for the last frame.
+    tapChild(settings, "Main");
+    EXPECT_TRUE(settings.isClosing());
+    tapChild(settings, "Button1");
+    EXPECT_FALSE(com::kovra::sound::SoundManager::getInstance().mute());
+    ASSERT_GE(tickUntil([&] { return !settings.isClosing(); }, 60), 0);
+    EXPECT_EQ(settings.view()->currentFrame(), 1);
+
+    // Hidden while open, shown again: closed, with only the head taking taps.
+    open(settings);
+    const_cast<DropEnterStateMenu&>(settings).setVisible(false);
+    const_cast<DropEnterStateMenu&>(settings).setVisible(true);
+    EXPECT_FALSE(settings.isOpened());
+    tapChild(settings, "Button1");
+    EXPECT_FALSE(com::kovra::sound::SoundManager::getInstance().mute());
+    tapChild(settings, "Main");
+    EXPECT_TRUE(settings.isOpening());
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, TheSocialLinksAskTheBrowserForTheirFixedPagesAndLeaveTheMenuOpen) {
+    start("social", std::string("1"));
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    const auto& social = *title()->dropSocial();
+    open(social);
+    for (const char* item : {"Button1", "Button2", "Button3", "Button4"}) tapChild(social, item);
+    EXPECT_EQ(platform::io::SystemBrowser::requests(),
+              (std::vector<std::string>{orvanta::enterState::SocialLinks::MICROBLOG,
+                                        orvanta::enterState::SocialLinks::SOCIAL_NETWORK,
+                                        orvanta::enterState::SocialLinks::TRAILER}));
+    EXPECT_TRUE(social.isOpened());
+    EXPECT_NE(title(), nullptr) << "the title keeps running";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, AStartWithoutItsVideoSplashAndHeadphonesLibrariesStillReachesTheTitle) {
+    const auto folder = test_support::scratchFolder("Startup") / "app-without-splashes";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(PELAGRIN_DEMO_APP, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(folder / "enterState" / "splash.mp4");
+    std::filesystem::remove(folder / "enterState" / "splash.swf");
+    std::filesystem::remove(folder / "enterState" / "headphones.swf");
+    start("withoutSplashes", std::nullopt, folder);
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 400), 0);
+    EXPECT_NE(title()->headphones(), nullptr);
+    EXPECT_FALSE(errors.empty()) << "the missing files were reported";
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/display/BandWorkers.h"
+
+using namespace platform::display;
+
+namespace {
+
+// Counts how often each band is drawn and which workers drew.
+class CountingJob final : public BandWorkers::Job {
+public:
+    explicit CountingJob(int bands) : drawn(static_cast<std::size_t>(bands)) {}
+    void drawBand(int band, int worker) override {
+        drawn[static_cast<std::size_t>(band)].fetch_add(1);
+        if (worker < 0 || worker >= 8) badWorker = true;
+        workers.fetch_or(1u << worker);
+    }
+    std::vector<std::atomic<int>> drawn;
+    std::atomic<unsigned> workers{0};
+    std::atomic<bool> badWorker{false};
+};
+
+}  // namespace
+
+TEST(BandWorkersTest, EveryBandIsDrawnOnceByAWorkerOfThePool) {
+    const struct {
+        int threads;
+        int bands;
+    } cases[] = {{1, 1}, {1, 5}, {2, 1}, {2, 2}, {3, 7}, {8, 3}, {8, 32}, {8, 200}};
+    for (const auto& c : cases) {
+        BandWorkers workers(c.threads);
+        // The same pool runs job after job.
+        for (int round = 0; round < 50; ++round) {
+            CountingJob job(c.bands);
+            workers.run(job, c.bands);
+            for (int band = 0; band < c.bands; ++band) {
+                ASSERT_EQ(job.drawn[static_cast<std::size_t>(band)].load(), 1)
+                    << c.threads << " threads, " << c.bands << " bands, band " << band << ", round " << round;
+            }
+            EXPECT_FALSE(job.badWorker);
+            EXPECT_LT(job.workers.load(), 1u << c.threads);
+        }
+    }
+}
+
+TEST(BandWorkersTest, NoBandsIsNoWork) {
+    BandWorkers workers(4);
+    CountingJob job(1);
+    workers.run(job, 0);
+    EXPECT_EQ(job.drawn[0].load(), 0);
+}

@@ -1,0 +1,306 @@
+#include "tools/content/TitleContent.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/library/LibraryWriter.h"
+#include "tools/content/Clips.h"
+#include "tools/content/LevelArt.h"
+#include "tools/content/Painter.h"
+#include "tools/content/TitleText.h"
+
+namespace tools::content {
+
+using platform::io::PixelBuffer;
+using platform::library::LibraryWriter;
+using Child = Clips::Child;
+using Placement = Clips::Placement;
+
+namespace {
+
+// Linear blend of two 0xRRGGBB colours.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
+    const auto channel = [&](int shift) {
+        const double from = (a >> shift) & 0xFF;
+        const double to = (b >> shift) & 0xFF;
+        return static_cast<std::uint32_t>(std::lround(from + (to - from) * t)) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+PixelBuffer verticalGradient(int width, int height, std::uint32_t top, std::uint32_t bottom) {
+    return Painter::paint(width, height, [=](double, double y, std::uint32_t& rgb, double& alpha) {
+        rgb = mix(top, bottom, y / height);
+        alpha = 1;
+        return true;
+    });
+}
+
+// Rolling waves across the whole width, transparent above their crests.
+PixelBuffer waves(int width, int height, std::uint32_t rgb) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& colour, double& alpha) {
+        const double crest = height * 0.35 + std::sin(x / width * 2 * M_PI * 6) * height * 0.2;
+        if (y < crest) return false;
+        colour = mix(rgb, 0x0B2540, (y - crest) / (height - crest) * 0.6);
+        alpha = 1;
+        return true;
+    });
+}
+
+// A figure standing on its origin: legs, body, arms and head.
+PixelBuffer figure(int width, int height, std::uint32_t body, std::uint32_t skin) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const double cx = width / 2.0;
+        const double headRadius = width * 0.22;
+        const double headY = headRadius + 2;
+        alpha = 1;
+        if (std::hypot(x - cx, y - headY) < headRadius) {
+            rgb = skin;
+            return true;
+        }
+        const double top = headY + headRadius;
+        const double hips = height * 0.62;
+        if (y > top && y < hips && std::abs(x - cx) < width * 0.3) {
+            rgb = body;
+            return true;
+        }
+        if (y >= hips && y < height - 1 && (std::abs(x - cx + width * 0.15) < width * 0.1 ||
+                                            std::abs(x - cx - width * 0.15) < width * 0.1)) {
+            rgb = Painter::shade(body, 0.6);
+            return true;
+        }
+        return false;
+    });
+}
+
+PixelBuffer headphonesPicture(int size) {
+    return Painter::paint(size, size, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const double cx = size / 2.0;
+        const double cy = size * 0.55;
+        const double r = size * 0.36;
+        const double d = std::hypot(x - cx, y - cy);
+        alpha = 1;
+        if (y < cy && std::abs(d - r) < size * 0.035) {
+            rgb = 0xE9ECEF;
+            return true;
+        }
+        const double cupY = cy + size * 0.08;
+        for (const double side : {-1.0, 1.0}) {
+            if (std::abs(x - (cx + side * r)) < size * 0.08 && std::abs(y - cupY) < size * 0.16) {
+                rgb = 0xF4A261;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+Placement placement(int first, int last, Clips::Matrix matrix, double alpha = 1, bool visible = true) {
+    return Placement{first, last, matrix, alpha, visible};
+}
+
+// Text centred on its origin, by its letters.
+void addText(LibraryWriter& library, const std::string& name, const char* text, double unit, std::uint32_t fill,
+             std::uint32_t outline) {
+    const auto picture = TitleText::render(text, unit, fill, outline);
+    const double x = -picture.width / 2.0;
+    library.addBitmap(name + "Picture", picture);
+    Clips::exportClip(library, Clips::still(name, name + "Picture", x, -TitleText::letterMiddle(unit)));
+}
+
+struct HeadText {
+    const char* language;
+    const char* text;
+};
+
+// Every language the game chooses; those whose script the demo's letters cannot draw
+// read English.
+const std::vector<HeadText>& headTexts() {
+    static const std::vector<HeadText> all = {
+        {"en", "USE HEADPHONES"},  {"fr", "ÉCOUTEURS CONSEILLÉS"}, {"es", "USA AURICULARES"},
+        {"it", "USA LE CUFFIE"},   {"de", "MIT OHRHOERERN"},       {"pt", "USE FONES"},
+        {"ca", "USA AURICULARS"},  {"nb", "HODETELEFONER"},        {"ja", "USE HEADPHONES"},
+        {"ko", "USE HEADPHONES"},      {"ru", "USE HEADPHONES"},     {"ar", "USE HEADPHONES"},
+        {"zhsp", "USE HEADPHONES"},    {"zhhk", "USE HEADPHONES"},   {"zhtw", "USE HEADPHONES"},
+    };
+    return all;
+}
+
+// The opening runs over frames 2..OPEN_FRAME, the closing over the frames after it.
+constexpr int SLIDE_FRAMES = 8;
+constexpr int OPEN_FRAME = 1 + SLIDE_FRAMES;
+constexpr int MENU_FRAMES = OPEN_FRAME + SLIDE_FRAMES;
+constexpr int HEAD_SIZE = 180;
+constexpr int ITEM_SIZE = 150;
+constexpr int ITEM_STEP = 170;
+
+}  // namespace
+
+TitleContent::TitleContent(std::filesystem::path output) : output_(std::move(output)) {}
+
+bool TitleContent::writeAll(std::string& error) {
+    LibraryWriter splash;
+    addSplash(splash);
+    LibraryWriter headphones;
+    addHeadphones(headphones);
+    LibraryWriter title;
+    addTitle(title);
+    // The introduction's own extras are none in the demo.
+    const LibraryWriter introductionExtras;
+    return write(splash, "enterState/splash.swf", error) && write(headphones, "enterState/headphones.swf", error) &&
+           write(title, "enterState/resources.swf", error) &&
+           write(introductionExtras, "levels/introductionFlashback/extras.swf", error);
+}
+
+bool TitleContent::write(const LibraryWriter& library, const std::string& gamePath, std::string& error) const {
+    const auto path = output_ / gamePath;
+    std::filesystem::create_directories(path.parent_path());
+    if (!library.writeFile(path)) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+void TitleContent::addSplash(LibraryWriter& library) {
+    // Drawn at a quarter of its 2272 x 1280 design size: the movie is scaled to the
+    // screen's height anyway.
+    library.addBitmap("splashSky", verticalGradient(568, 320, 0x0B132B, 0x1C2541), 0.25);
+    library.addBitmap("splashRing", Painter::ring(120, 10, 0xFFD166), 0.25);
+    library.addBitmap("splashSun", Painter::disc(64, 0xF4A261), 0.25);
+    constexpr double unit = 10;
+    const auto name = TitleText::render("STUDIO", unit, 0xFFF1A8, 0x3A0CA3);
+    library.addBitmap("splashName", name);
+    // The sun rises inside the ring over the movie's 40 frames, then rests.
+    constexpr int frames = 40;
+    Clips::exportClip(
+        library,
+        Clips::clip("Splash", frames, true,
+                    {Clips::bitmap("splashSky", Clips::steady(frames, Clips::at(0, 0))),
+                     Clips::bitmap("splashSun", Clips::perFrame(frames, [](int f) {
+                                       return Clips::at(1136 - 128, 520 - 128 + 60 * (1 - f / double(frames)));
+                                   })),
+                     Clips::bitmap("splashRing", Clips::steady(frames, Clips::at(1136 - 240, 520 - 240))),
+                     Clips::bitmap("splashName", Clips::steady(frames, Clips::at(1136 - name.width / 2.0, 900)))}));
+}
+
+void TitleContent::addHeadphones(LibraryWriter& library) {
+    // Wider and taller than any screen; the text's holder sits in the middle of the
+    // default device.
+    library.addBitmap("headphonesBack", verticalGradient(672, 378, 0x14213D, 0x0B3C49), 0.25);
+    library.addBitmap("headphonesPicture", headphonesPicture(260));
+    library.addSymbol(Clips::clip("HeadphonesHolder", 1, false, {}));
+    Clips::exportClip(library,
+                      Clips::clip("Headphones_Background", 1, false,
+                                  {Clips::bitmap("headphonesBack", Clips::steady(1, Clips::at(0, 0))),
+                                   Clips::bitmap("headphonesPicture", Clips::steady(1, Clips::at(667 - 130, 150))),
+                                   Clips::symbol("HeadphonesHolder", Clips::steady(1, Clips::at(667, 520)),
+                                                 "HeadContainer")}));
+    for (const HeadText& text : headTexts()) {
+        addText(library, std::string("HeadText_") + text.language, text.text, 6, 0xF8F9FA, 0x14213D);
+    }
+}
+
+void TitleContent::addTitle(LibraryWriter& library) {
+    // The background: 2167 design units wide, a sky with a sun and the sea rolling below.
+    library.addBitmap("titleSky", verticalGradient(542, 250, 0x8ECAE6, 0xFFE8D6), 0.25);
+    library.addBitmap("titleSun", Painter::disc(220, 0xFFB703));
+    library.addBitmap("titleWaves", waves(1200, 120, 0x219EBC), 0.5);
+    constexpr int waveFrames = 48;
+    library.addSymbol(Clips::clip("TitleWaves", waveFrames, false,
+                                  {Clips::bitmap("titleWaves", Clips::perFrame(waveFrames, [](int f) {
+                                                     return Clips::at(-400 * (f - 1) / double(waveFrames), 0);
+                                                 })),
+                                   Clips::bitmap("titleWaves", Clips::perFrame(waveFrames, [](int f) {
+                                                     return Clips::at(2000 - 400 * (f - 1) / double(waveFrames), 0);
+                                                 }))}));
+    Clips::exportClip(library, Clips::clip("Background", 1, false,
+                                           {Clips::bitmap("titleSky", Clips::steady(1, Clips::at(0, 0))),
+                                            Clips::bitmap("titleSun", Clips::steady(1, Clips::at(1500, 140))),
+                                            Clips::symbol("TitleWaves", Clips::steady(1, Clips::at(0, 760)))}));
+
+    // The hero stands on its origin at the bottom-left of the screen and breathes.
+    constexpr int heroFrames = 30;
+    const auto breathing = [](int f) {
+        const double s = 1 + 0.02 * std::sin(2 * M_PI * (f - 1) / heroFrames);
+        return Clips::Matrix(1, 0, 0, s, 80, -400 * s);
+    };
+    library.addBitmap("titleHero", figure(200, 400, 0x2A9D8F, 0xF4A261));
+    library.addBitmap("titleHeroNova", figure(200, 400, 0xFFD166, 0xF4A261));
+    library.addSymbol(Clips::clip("HeroFigure", heroFrames, false,
+                                  {Clips::bitmap("titleHero", Clips::perFrame(heroFrames, breathing))}));
+    library.addSymbol(Clips::clip("HeroNovaFigure", heroFrames, false,
+                                  {Clips::bitmap("titleHeroNova", Clips::perFrame(heroFrames, breathing))}));
+    Clips::exportClip(library,
+                      Clips::clip("Hero", 1, false, {Clips::symbol("HeroFigure", Clips::steady(1, Clips::at(0, 0)))}));
+    Clips::exportClip(library, Clips::clip("HeroNova", 1, false,
+                                           {Clips::symbol("HeroNovaFigure", Clips::steady(1, Clips::at(0, 0)))}));
+
+    // Buttons placed by their centres.
+    library.addBitmap("titlePlay", LevelArt::roundButton(200, 0x2A9D8F, LevelArt::Glyph::Play));
+    library.addSymbol(Clips::still("PlayGraphic", "titlePlay", -100, -100));
+    Clips::exportClip(library, Clips::clip("Play_Btn", 1, false,
+                                           {Clips::symbol("PlayGraphic", Clips::steady(1, Clips::at(0, 0)),
+                                                          "graphic")}));
+    library.addBitmap("titleBack", Painter::backButton(192), 2.0);
+    Clips::exportClip(library, Clips::still("Back_Btn", "titleBack", -48, -48));
+    library.addBitmap("titleSoundOn", LevelArt::roundButton(ITEM_SIZE - 30, 0x457B9D, LevelArt::Glyph::SoundOn));
+    library.addBitmap("titleSoundOff", LevelArt::roundButton(ITEM_SIZE - 30, 0x6C757D, LevelArt::Glyph::SoundOff));
+    const double icon = -(ITEM_SIZE - 30) / 2.0;
+    Clips::exportClip(library, Clips::still("SoundOn_Btn", "titleSoundOn", icon, icon));
+    Clips::exportClip(library, Clips::still("SoundOff_Btn", "titleSoundOff", icon, icon));
+
+    static const char* const settings[4] = {"", "I", "C", "R"};
+    static const char* const social[4] = {"M", "S", "T", "A"};
+    addDropMenu(library, "Settings", settings, 0xE76F51, false);
+    addDropMenu(library, "Social", social, 0x8338EC, true);
+}
+
+void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, const char* const itemLetters[4],
+                               std::uint32_t rgb, bool leftOfOrigin) {
+    const double centreX = leftOfOrigin ? -HEAD_SIZE / 2.0 : HEAD_SIZE / 2.0;
+    const double centreY = HEAD_SIZE / 2.0;
+    library.addBitmap(name + "Head", Painter::disc(HEAD_SIZE, rgb));
+    library.addBitmap(name + "HeadRing", Painter::ring(HEAD_SIZE * 6 / 10, 14, 0xFFFFFF));
+    library.addSymbol(Clips::clip(name + "Main", 1, false,
+                                  {Clips::bitmap(name + "Head", Clips::steady(1, Clips::at(-HEAD_SIZE / 2.0,
+                                                                                          -HEAD_SIZE / 2.0))),
+                                   Clips::bitmap(name + "HeadRing", Clips::steady(1, Clips::at(-HEAD_SIZE * 0.3,
+                                                                                              -HEAD_SIZE * 0.3)))}));
+    library.addBitmap(name + "Item", Painter::disc(ITEM_SIZE, Painter::shade(rgb, 0.8)));
+    std::vector<Child> children;
+    for (int k = 1; k <= 4; ++k) {
+        const std::string item = name + "Item" + std::to_string(k);
+        const std::string graphic = item + "Graphic";
+        std::vector<Child> inside;
+        if (itemLetters[k - 1][0] != '\0') {
+            const auto letter = TitleText::render(itemLetters[k - 1], 14, 0xFFFFFF, 0x1D3557);
+            library.addBitmap(graphic + "Letter", letter);
+            inside.push_back(Clips::bitmap(graphic + "Letter",
+                                           Clips::steady(1, Clips::at(-letter.width / 2.0,
+                                                                      -TitleText::letterMiddle(14)))));
+        }
+        library.addSymbol(Clips::clip(graphic, 1, false, std::move(inside)));
+        library.addSymbol(Clips::clip(
+            item, 1, false,
+            {Clips::bitmap(name + "Item", Clips::steady(1, Clips::at(-ITEM_SIZE / 2.0, -ITEM_SIZE / 2.0))),
+             Clips::symbol(graphic, Clips::steady(1, Clips::at(0, 0)), "graphic")}));
+        // Under the head while closed, sliding out while opening, back while closing.
+        std::vector<Placement> placements;
+        placements.push_back(placement(1, 1, Clips::at(centreX, centreY), 1, false));
+        for (int f = 2; f <= MENU_FRAMES; ++f) {
+            const double out = f <= OPEN_FRAME ? (f - 1) / double(SLIDE_FRAMES)
+                                               : 1 - (f - OPEN_FRAME) / double(SLIDE_FRAMES);
+            placements.push_back(placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
+        }
+        children.push_back(Clips::symbol(item, std::move(placements), "Button" + std::to_string(k)));
+    }
+    children.push_back(Clips::symbol(name + "Main", Clips::steady(MENU_FRAMES, Clips::at(centreX, centreY)), "Main"));
+    auto menu = Clips::clip(name, MENU_FRAMES, false, std::move(children));
+    menu.labels[OPEN_FRAME] = "Open";
+    Clips::exportClip(library, std::move(menu));
+}
+
+}  // namespace tools::content

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform::library {
+class LibraryWriter;
+}
+
+namespace tools::content {
+
+// The demo's start and title: the studio splash movie, the headphones splash with its
+// text in every language the game chooses, the title's library (background, hero, Play,
+// Back, the sound icons and the settings and social drop menus) and the introduction's
+// extras library that the first play loads.
+class TitleContent {
+public:
+    explicit TitleContent(std::filesystem::path output);
+
+    bool writeAll(std::string& error);
+
+private:
+    bool write(const platform::library::LibraryWriter& library, const std::string& gamePath, std::string& error) const;
+    static void addSplash(platform::library::LibraryWriter& library);
+    static void addHeadphones(platform::library::LibraryWriter& library);
+    static void addTitle(platform::library::LibraryWriter& library);
+    // A drop menu: a head button and four items that slide out below it. `leftOfOrigin`
+    // draws it to the left of its origin (the menu at the right edge).
+    static void addDropMenu(platform::library::LibraryWriter& library, const std::string& name,
+                            const char* const itemLetters[4], std::uint32_t rgb, bool leftOfOrigin);
+
+    std::filesystem::path output_;
+};
+
+}  // namespace tools::content
