@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/DemoStartup.h"
+#include "app/demo/DemoRouteState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
 #include "com/kovra/view/ViewController.h"
-#include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/EntitiesController.h"
@@ -31,7 +30,6 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
-#include "platform/io/XmlDocument.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
 
@@ -42,33 +40,6 @@ using com::kovra::view::ViewController;
 using orvanta::levels::Level;
 using orvanta::levels::entities::components::EntityComposer;
 using platform::host::TouchScript;
-
-// Goes straight into the workshop once the game's start-up is ready, letting go of the
-// menu's music first as the demo's route does: the workshop plays its own "music".
-class WorkshopRoute : public com::kovra::core::GameState {
-public:
-    explicit WorkshopRoute(const std::string& name) : GameState(name) {}
-    void init() override {
-        app::demo::DemoStartup::prepare([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired() && hasFinished) {
-                const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
-                const auto menuMusic =
-                    platform::io::XmlDocument::parse(R"(<sounds><sound id="music" type="loop"/></sounds>)");
-                if (sounds->getSoundById("music") != nullptr && menuMusic != nullptr) {
-                    sounds->disposeSounds(orvanta::data::sound::SoundsData(menuMusic->root()));
-                }
-                hasFinished->dispatch(orvanta::levels::AppCommunicationHelper::LEVEL, "workshop");
-            }
-        });
-    }
-    void dispose() override {
-        alive_.reset();
-        GameState::dispose();
-    }
-
-private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-};
 
 enum Workshop { WITCH = 0, RAY = 1, EYE = 2, BOX = 3, BALANCE = 6, BALL1 = 7, PLAY = 10, JUKEBOX = 11 };
 constexpr double RAY_X = 420;
@@ -90,7 +61,12 @@ protected:
         platform::core::DeviceInfo::set(device);
 
         auto states = Pelagrin::gameStateTypes();
-        const auto route = com::kovra::core::stateFactory<WorkshopRoute>();
+        // Straight into the workshop; the route lets go of the menu's music on the way, as
+        // the workshop plays its own "music".
+        const com::kovra::core::GameStateFactory route = [](const std::string& name) {
+            return std::make_shared<app::demo::DemoRouteState>(name, orvanta::levels::AppCommunicationHelper::LEVEL,
+                                                               "workshop");
+        };
         states.enterState = states.menuState = states.robotState = route;
         application = std::make_shared<Pelagrin>(states);
         host.stage().addChild(application);
