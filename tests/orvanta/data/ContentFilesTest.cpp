@@ -226,7 +226,14 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
                     ASSERT_NE(speaker, entities.end()) << listen->name.value_or("");
                     const std::string type = listen->type.value_or("");
                     const bool heroEvent = type == "Enter" || type == "Exit" || type == "Bubble";
-                    EXPECT_TRUE(heroEvent || isStateOf(*speaker->second, type)) << type;
+                    // The ray's behaviour reports the hero entering and leaving its window.
+                    bool rayEvent = false;
+                    if (type == "Filling" || type == "NoFilling") {
+                        for (const auto& [id, spoken] : speaker->second->states()) {
+                            if (spoken->extraClass == "FollowHeroRoomRay") rayEvent = true;
+                        }
+                    }
+                    EXPECT_TRUE(heroEvent || rayEvent || isStateOf(*speaker->second, type)) << type;
                 }
                 for (const auto& stored : state->storedItemsInit) EXPECT_TRUE(items.contains(stored->item)) << stored->item;
                 for (const auto& stored : state->storedItemsEnd) EXPECT_TRUE(items.contains(stored->item)) << stored->item;
