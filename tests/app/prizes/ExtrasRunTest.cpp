@@ -176,6 +176,17 @@ TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedW
     EXPECT_EQ(calls("saveGame"), 1);
     EXPECT_EQ(viewedInDatabase("harbourMedal"), "1|1");
     EXPECT_FALSE(menu()->header->piecesButton()->hasIcon());
+
+    // A second visit builds the screen afresh: no badge, and leaving saves nothing.
+    tapOn(*menu()->header->piecesButton()->view());
+    ASSERT_TRUE(tickUntil([&] { return robot() != nullptr && robot()->isBuilt(); }));
+    EXPECT_FALSE(grid()->button("harbourMedal")->hasBadge());
+    EXPECT_EQ(grid()->container()->numChildren(), static_cast<int>(grid()->buttons().size()) + 1);
+    tapOn(*video()->playButton()->view());
+    tick();
+    EXPECT_FALSE(robot()->hasToSaveExtras()) << "the extra was viewed already";
+    leaveToMenu();
+    EXPECT_EQ(calls("saveGame"), 1);
     expectNoErrors();
 }
 
