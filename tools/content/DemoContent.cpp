@@ -14,6 +14,7 @@
 #include "platform/io/ZlibCodec.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/DemoSounds.h"
+#include "tools/content/ExtrasContent.h"
 #include "tools/content/HarbourContent.h"
 #include "tools/content/IntroVideo.h"
 #include "tools/content/LevelInterfaceContent.h"
@@ -73,7 +74,7 @@ bool DemoContent::writeAll(std::string& error) {
            copyDataFiles(error) && writeHarbourGround(error) && WorkshopContent(output_).writeAll(error) &&
            writeWorkshopGround(error) && DemoSounds(output_).writeAll(error) &&
            TitleContent(output_).writeAll(error) && IntroVideo(output_).writeAll(error) &&
-           MenuContent(output_).writeAll(error);
+           MenuContent(output_).writeAll(error) && ExtrasContent(output_).writeAll(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {

@@ -24,6 +24,7 @@
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/menu/MenuState.h"
+#include "orvanta/prizes/RobotState.h"
 #include "orvanta/levels/PartUtils.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
@@ -65,10 +66,9 @@ int fullScreenHeight() { return platform::core::DeviceInfo::get().screenHeight; 
 
 GameStateTypes Pelagrin::gameStateTypes() {
     GameStateTypes types;
-    // Still to come, joining here with one line when it is written:
-    //   robotState  orvanta::prizes::RobotState         (extras)
     types.enterState = orvanta::enterState::EnterState::factory({});
     types.menuState = com::kovra::core::stateFactory<orvanta::menu::MenuState>();
+    types.robotState = com::kovra::core::stateFactory<orvanta::prizes::RobotState>();
     types.comicState = com::kovra::core::stateFactory<orvanta::comic::ComicState>();
     types.level = com::kovra::core::stateFactory<orvanta::levels::Level>();
     types.finalLevel = com::kovra::core::stateFactory<orvanta::levels::FinalLevel>();

@@ -281,6 +281,9 @@ void GameStatus::setExtraViewed(const std::string& id) {
     if (found == extras.end() || found->second.isViewed) return;
     found->second.isViewed = true;
     db_->modifyExtra(id, 1, 1);
+    // An extra stored in this run is not a held row yet: its viewed mark is a new row
+    // that must not wait for the next stored extra to reach the file.
+    db_->updateExtrasTable();
     --extrasToView_;
     if (extrasToView_ <= 0) hasNewExtras = false;
 }

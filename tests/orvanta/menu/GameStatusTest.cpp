@@ -499,10 +499,11 @@ TEST_F(GameStatusTest, ExtrasAreLoadedOnceStoredOnceAndViewed) {
     EXPECT_TRUE(status->hasNewExtras);
     status->setExtraViewed("c");
     EXPECT_FALSE(status->hasNewExtras);
-    EXPECT_EQ(db_->calls, (Texts{"modifyExtra b 1 1", "modifyExtra c 1 1"}));
+    EXPECT_EQ(db_->calls,
+              (Texts{"modifyExtra b 1 1", "updateExtrasTable", "modifyExtra c 1 1", "updateExtrasTable"}));
     status->setExtraViewed("c");
     status->setExtraViewed("nothing here");
-    EXPECT_EQ(db_->calls.size(), 2u);
+    EXPECT_EQ(db_->calls.size(), 4u);
     EXPECT_EQ(status->extrasString(), "a,1/b,1/c,1");
 }
 

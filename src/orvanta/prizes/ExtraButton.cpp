@@ -1,0 +1,76 @@
+#include "orvanta/prizes/ExtraButton.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/input/MouseInput.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace orvanta::prizes {
+
+using com::kovra::input::MouseInput;
+
+ExtraButton::ExtraButton(Construction construction, std::shared_ptr<platform::display::DisplayObject> grid,
+                         std::shared_ptr<platform::display::DisplayObject> cell, int idx, std::string id,
+                         const std::shared_ptr<com::kovra::bitmap::BitmapFrame>& badge, bool isNew, TouchGate gate)
+    : Button(construction, cell, false, false, true),
+      grid_(std::move(grid)),
+      idx_(idx),
+      id_(std::move(id)),
+      gate_(std::move(gate)) {
+    auto* container = cell != nullptr ? cell->asContainer() : nullptr;
+    if (!isNew || badge == nullptr || badge->bitmapData == nullptr || container == nullptr) return;
+    badge_ = std::make_shared<platform::display::Bitmap>(badge->bitmapData);
+    // The picture was drawn at the cell's display scale: shown at its inverse it keeps
+    // one texel per device pixel.
+    const double zoom = badge->zoom > 0 ? badge->zoom : 1;
+    badge_->setScaleX(1 / zoom);
+    badge_->setScaleY(1 / zoom);
+    badge_->setX(BADGE_X);
+    badge_->setY(BADGE_Y);
+    container->addChild(badge_);
+}
+
+int ExtraButton::gridY() const {
+    const auto grid = grid_.lock();
+    return grid != nullptr ? static_cast<int>(grid->y()) : 0;
+}
+
+bool ExtraButton::onDown() {
+    const int touch = MouseInput::getInstance().lastTouchId;
+    if (gate_ && !gate_(touch)) return false;
+    const bool wasDown = isDown();
+    const bool taken = Button::onDown();
+    if (!wasDown && isDown()) {
+        pressTouch_ = touch;
+        positionParent_ = gridY();
+    }
+    return taken;
+}
+
+// Never takes the touch: the grid and the other cells hear its end too.
+bool ExtraButton::onUp() {
+    if (!isDown() || MouseInput::getInstance().lastTouchId != pressTouch_) return false;
+    setDown(false);
+    if (!hasTouched() || std::abs(positionParent_ - gridY()) > TAP_MOVEMENT) return false;
+    const auto keepAlive = weak_from_this().lock();
+    if (const auto signal = hasMouseUp) signal->dispatch(*this);
+    return false;
+}
+
+void ExtraButton::disposeIcon() {
+    if (badge_ == nullptr) return;
+    if (auto* parent = badge_->parent()) parent->removeChild(badge_.get());
+    badge_ = nullptr;
+}
+
+void ExtraButton::dispose() {
+    gate_ = nullptr;
+    grid_.reset();
+    badge_ = nullptr;
+    Button::dispose();
+}
+
+}  // namespace orvanta::prizes

@@ -1,0 +1,325 @@
+#include "tools/content/ExtrasContent.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/library/LibraryWriter.h"
+#include "tools/content/Clips.h"
+#include "tools/content/Painter.h"
+#include "tools/content/TitleText.h"
+
+namespace tools::content {
+
+using platform::io::PixelBuffer;
+using platform::library::LibraryWriter;
+using Child = Clips::Child;
+
+namespace {
+
+// The robot's drawing, in its own units: its origin is its top-right corner, so it
+// spans x -ROBOT_WIDTH..0 and y 0..1000.
+constexpr int ROBOT_WIDTH = 1000;
+constexpr int CELL = 88;
+constexpr int GRID_X = -880;
+constexpr int GRID_Y = 450;
+constexpr int WINDOW_HEIGHT = 240;
+constexpr int SCREEN_X = -740;
+constexpr int SCREEN_Y = 130;
+constexpr int SCREEN_WIDTH = 480;
+constexpr int SCREEN_HEIGHT = 240;
+constexpr int ICON = 64;
+constexpr int CLIP_FRAMES = 24;
+
+struct Extra {
+    const char* id;
+    std::uint32_t rgb;
+};
+
+// The extras of robotConstruction/extraData, in its order.
+const std::vector<Extra>& extras() {
+    static const std::vector<Extra> all = {
+        {"harbourMedal", 0xE9C46A},  {"harbourShell", 0xF4A261},  {"harbourCompass", 0x2A9D8F},
+        {"harbourBell", 0xE76F51},   {"harbourLantern", 0xFFD166}, {"harbourKnot", 0x8D6E63},
+        {"bayStarfish", 0xEF476F},   {"bayPearl", 0xF1FAEE},       {"bayGull", 0xA8DADC},
+        {"bayCrab", 0xD62828},       {"bayBuoy", 0xF77F00},        {"bayAnchor", 0x457B9D},
+        {"nightMoon", 0xFCEFB4},     {"nightOwl", 0x9C6644},       {"nightStar", 0xFFE66D},
+        {"nightComet", 0x90E0EF},    {"nightFirefly", 0xB5E48C},   {"nightLamp", 0xFFB703},
+    };
+    return all;
+}
+
+const std::vector<std::pair<std::string_view, std::string_view>>& titles() {
+    static const std::vector<std::pair<std::string_view, std::string_view>> all = {
+        {"en", "MEMORIES"}, {"fr", "MÉMOIRE"}, {"es", "RECUERDOS"}, {"it", "RICORDI"},
+        {"de", "ERINNERUNGEN"}, {"pt", "MEMORIAS"}, {"ca", "RECORDS"}, {"nb", "MINNER"},
+    };
+    return all;
+}
+
+// One of four shapes, chosen by `shape`, filling a square picture.
+PixelBuffer emblem(int size, int shape, std::uint32_t rgb) {
+    const double r = size / 2.0;
+    return Painter::paint(size, size, [=](double x, double y, std::uint32_t& out, double& alpha) {
+        const double dx = x - r;
+        const double dy = y - r;
+        const double d = std::hypot(dx, dy);
+        bool inside = false;
+        switch (shape % 4) {
+            case 0: inside = d < r - 2; break;
+            case 1: inside = std::abs(dx) + std::abs(dy) < r - 2; break;
+            case 2: {
+                const double angle = std::atan2(dy, dx);
+                inside = d < (r - 2) * (0.6 + 0.4 * std::cos(5 * angle));
+                break;
+            }
+            default: inside = d < r - 2 && d > r * 0.45; break;
+        }
+        if (!inside) return false;
+        alpha = 1;
+        out = Painter::shade(rgb, 1.15 - 0.4 * (y / size));
+        return true;
+    });
+}
+
+PixelBuffer shadowOf(const PixelBuffer& picture) {
+    PixelBuffer shadow = picture;
+    for (auto& pixel : shadow.pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        // Premultiplied dark blue at 45 % of the picture's coverage.
+        const std::uint32_t a = alpha * 45 / 100;
+        pixel = (a << 24) | ((0x1D * a / 255) << 16) | ((0x35 * a / 255) << 8) | (0x57 * a / 255);
+    }
+    return shadow;
+}
+
+// The seven segments of a digit, lit as bits a..g.
+constexpr std::array<int, 10> SEGMENTS = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+PixelBuffer number(int value) {
+    const std::string text = std::to_string(value);
+    constexpr int digitWidth = 34;
+    constexpr int height = 60;
+    constexpr int gap = 8;
+    const int width = static_cast<int>(text.size()) * (digitWidth + gap) - gap + 8;
+    return Painter::paint(width, height + 8, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        x -= 4;
+        y -= 4;
+        const int at = static_cast<int>(x / (digitWidth + gap));
+        if (x < 0 || at >= static_cast<int>(text.size())) return false;
+        const double lx = x - at * (digitWidth + gap);
+        if (lx > digitWidth) return false;
+        const int lit = SEGMENTS[static_cast<std::size_t>(text[static_cast<std::size_t>(at)] - '0')];
+        constexpr double t = 7;
+        const double mid = height / 2.0;
+        const bool top = y < t;
+        const bool middle = std::abs(y - mid) < t / 2;
+        const bool bottom = y > height - t && y < height;
+        const bool left = lx < t;
+        const bool right = lx > digitWidth - t;
+        const bool upper = y >= 0 && y <= mid;
+        const bool lower = y >= mid && y <= height;
+        const bool on = ((lit & 0x01) && top && y >= 0) || ((lit & 0x02) && right && upper) ||
+                        ((lit & 0x04) && right && lower) || ((lit & 0x08) && bottom) ||
+                        ((lit & 0x10) && left && lower) || ((lit & 0x20) && left && upper) ||
+                        ((lit & 0x40) && middle);
+        if (!on) return false;
+        rgb = 0xFFD166;
+        alpha = 1;
+        return true;
+    });
+}
+
+PixelBuffer noise(int width, int height, std::uint32_t seed) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        std::uint32_t h = static_cast<std::uint32_t>(x / 6) * 73856093u ^ static_cast<std::uint32_t>(y / 6) * 19349663u ^
+                          seed * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        const auto grey = static_cast<std::uint32_t>(60 + (h & 0x7F));
+        rgb = (grey << 16) | (grey << 8) | grey;
+        alpha = 1;
+        return true;
+    });
+}
+
+PixelBuffer wall(int width, int height) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        alpha = 1;
+        const bool seam = std::fmod(x, 60) < 2 || std::fmod(y, 60) < 2;
+        rgb = Painter::shade(0x264653, (seam ? 0.85 : 1.0) * (0.8 + 0.4 * (y / height)));
+        return true;
+    });
+}
+
+PixelBuffer playGlyph(int size) {
+    const double r = size / 2.0;
+    return Painter::paint(size, size, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const double d = std::hypot(x - r, y - r);
+        if (d > r) return false;
+        alpha = 1;
+        rgb = d > r - 6 ? 0xFFFFFF : 0x2A9D8F;
+        const double px = x - r * 0.7;
+        if (px > 0 && px < r * 0.8 && std::abs(y - r) < (r * 0.8 - px) * 0.6) rgb = 0xFFFFFF;
+        return true;
+    });
+}
+
+Child rect(const std::string& bitmap, double x, double y, std::string instance = "") {
+    return Clips::bitmap(bitmap, Clips::steady(1, Clips::at(x, y)), std::move(instance));
+}
+
+bool write(LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
+    std::filesystem::create_directories(path.parent_path());
+    if (!library.writeFile(path)) {
+        error = "could not write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ExtrasContent::ExtrasContent(std::filesystem::path output) : output_(std::move(output)) {}
+
+bool ExtrasContent::writeAll(std::string& error) {
+    LibraryWriter library;
+    library.addSymbol(Clips::clip("RobotSlot", 1, false, {}));
+    const auto slot = [](const std::string& instance, double x, double y) {
+        return Clips::symbol("RobotSlot", Clips::steady(1, Clips::at(x, y)), instance);
+    };
+
+    library.addBitmap("robotWall", wall(940, 427), 0.5, false);
+    Clips::exportClip(library, Clips::still("Background", "robotWall", 0, 0));
+    library.addBitmap("robotFloor", Painter::roundedRect(1000, 40, 6, 0x6D597A));
+    Clips::exportClip(library, Clips::still("Floor", "robotFloor", 0, 0));
+    library.addBitmap("robotBack", Painter::backButton(110));
+    library.addSymbol(Clips::still("RobotBackGraphic", "robotBack", -55, -55));
+    Clips::exportClip(library, Clips::clip("Back_Btn", 1, false,
+                                           {Clips::symbol("RobotBackGraphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
+
+    // The robot: head with its screen, torso with the grid's window, and the pieces that
+    // completed entries bring (arms, legs, antenna).
+    library.addBitmap("robotHead", Painter::roundedRect(600, 300, 40, 0x8D99AE));
+    library.addBitmap("robotScreenFrame", Painter::roundedRect(SCREEN_WIDTH + 20, SCREEN_HEIGHT + 20, 12, 0x1D3557));
+    library.addBitmap("robotTorso", Painter::roundedRect(800, 500, 50, 0xADB5BD));
+    library.addBitmap("robotWindow", Painter::roundedRect(5 * CELL + 10, WINDOW_HEIGHT + 10, 8, 0x1D3557));
+    library.addBitmap("robotMask", Painter::roundedRect(5 * CELL + 4, WINDOW_HEIGHT, 1, 0xFFFFFF));
+    library.addBitmap("robotTrack", Painter::roundedRect(12, 225, 6, 0x495057));
+    library.addBitmap("robotHandle", Painter::roundedRect(26, 40, 10, 0xFFD166));
+    library.addBitmap("robotArm", Painter::roundedRect(90, 330, 40, 0x6C757D));
+    library.addBitmap("robotLeg", Painter::roundedRect(120, 95, 20, 0x6C757D));
+    library.addBitmap("robotAntenna", Painter::disc(50, 0xEF476F));
+    library.addBitmap("robotCounterPlate", Painter::roundedRect(200, 110, 20, 0x1D3557));
+    for (int k = 0; k < 3; ++k) {
+        library.addBitmap("robotLight" + std::to_string(k), Painter::disc(30, k == 0 ? 0xEF476F : k == 1 ? 0xFFD166 : 0x06D6A0));
+    }
+    library.addBitmap("robotLightOff", Painter::disc(30, 0x495057));
+    library.addSymbol(Clips::still("RobotHandleGraphic", "robotHandle", 0, 0));
+    library.addSymbol(Clips::clip("RobotScreen", 1, false, {}));
+    library.addSymbol(Clips::clip("RobotGrid", 1, false, {}));
+    library.addSymbol(Clips::still("RobotMaskShape", "robotMask", 0, 0));
+    library.addSymbol(Clips::still("RobotArm", "robotArm", 0, 0));
+    library.addSymbol(Clips::clip("RobotLegs", 1, false, {rect("robotLeg", 0, 0), rect("robotLeg", 320, 0)}));
+    library.addSymbol(Clips::still("RobotAntenna", "robotAntenna", 0, 0));
+    // Three lamps lit one after the other, on a loop.
+    constexpr int lampFrames = 30;
+    std::vector<Child> lamps;
+    for (int k = 0; k < 3; ++k) {
+        const std::string lit = "robotLight" + std::to_string(k);
+        lamps.push_back(Clips::bitmap("robotLightOff", Clips::steady(lampFrames, Clips::at(k * 40.0, 0))));
+        lamps.push_back(Clips::bitmap(lit, {{k * 10 + 1, k * 10 + 10, Clips::at(k * 40.0, 0), 1, true}}));
+    }
+    library.addSymbol(Clips::clip("RobotLamps", lampFrames, false, std::move(lamps)));
+
+    // The layout stands the robot half a unit above the screen's top: its top band is
+    // left empty, marked only by a clear pixel so that it counts in the robot's height.
+    library.addBitmap("robotTop", PixelBuffer(2, 2, 0));
+    const std::vector<Child> robot = {
+        rect("robotTop", -500, 0),
+        Clips::symbol("RobotArm", Clips::steady(1, Clips::at(-ROBOT_WIDTH, 450)), "piece1"),
+        Clips::symbol("RobotArm", Clips::steady(1, Clips::at(-90, 450)), "piece2"),
+        Clips::symbol("RobotLegs", Clips::steady(1, Clips::at(-700, 905)), "piece3"),
+        Clips::symbol("RobotAntenna", Clips::steady(1, Clips::at(-525, 60)), "piece4"),
+        rect("robotHead", -800, 100),
+        rect("robotScreenFrame", SCREEN_X - 10, SCREEN_Y - 10),
+        Clips::symbol("RobotScreen", Clips::steady(1, Clips::at(SCREEN_X, SCREEN_Y)), "screen"),
+        rect("robotTorso", -900, 410),
+        rect("robotWindow", GRID_X - 5, GRID_Y - 5),
+        Clips::symbol("RobotGrid", Clips::steady(1, Clips::at(GRID_X, GRID_Y)), "container"),
+        Clips::symbol("RobotMaskShape", Clips::steady(1, Clips::at(GRID_X - 2, GRID_Y)), "containerMask"),
+        rect("robotTrack", -413, 451),
+        Clips::symbol("RobotHandleGraphic", Clips::steady(1, Clips::at(-420, 451)), "slideHandle"),
+        slot("containerTitle", GRID_X + 5 * CELL / 2.0, 428),
+        rect("robotCounterPlate", -330, 480),
+        slot("numberItem", -230, 535),
+        Clips::symbol("RobotLamps", Clips::steady(1, Clips::at(-300, 640)), "Turtleon"),
+    };
+    Clips::exportClip(library, Clips::clip("Robot", 1, false, robot));
+
+    // The grid's tile, its frame and the "new" badge.
+    library.addBitmap("extraTile", Painter::roundedRect(CELL - 4, CELL - 4, 12, 0xF1FAEE));
+    library.addBitmap("extraFrame", Painter::ring(CELL, 5, 0xFFD166));
+    library.addBitmap("extraAlert", Painter::disc(24, 0xEF476F));
+    library.addBitmap("extraAlertDot", Painter::disc(8, 0xFFFFFF));
+    Clips::exportClip(library, Clips::clip("Extra_Background", 1, false,
+                                           {rect("extraTile", 2, 2), slot("container", CELL / 2.0, CELL / 2.0)}));
+    Clips::exportClip(library, Clips::still("Extra_Selected", "extraFrame", 0, 0));
+    Clips::exportClip(library, Clips::clip("Extra_ViewAlert", 1, false, {rect("extraAlert", 0, 0), rect("extraAlertDot", 8, 8)}));
+
+    // Every extra: its icon, its shadow and a clip in which the icon crosses the screen
+    // growing, once.
+    int shape = 0;
+    for (const Extra& extra : extras()) {
+        const std::string id = extra.id;
+        const PixelBuffer icon = emblem(ICON, shape, extra.rgb);
+        library.addBitmap(id + "Icon", icon);
+        library.addBitmap(id + "Shadow", shadowOf(icon));
+        Clips::exportClip(library, Clips::still("Icon_" + id, id + "Icon", -ICON / 2.0, -ICON / 2.0));
+        Clips::exportClip(library, Clips::still("IconShadow_" + id, id + "Shadow", -ICON / 2.0, -ICON / 2.0));
+        library.addBitmap(id + "Sky", Painter::roundedRect(SCREEN_WIDTH, SCREEN_HEIGHT, 4, Painter::shade(extra.rgb, 0.45)));
+        Clips::exportClip(
+            library,
+            Clips::clip("Video_" + id, CLIP_FRAMES, true,
+                        {rect(id + "Sky", 0, 0),
+                         Clips::bitmap(id + "Icon", Clips::perFrame(CLIP_FRAMES, [](int f) {
+                                           const double t = (f - 1) / static_cast<double>(CLIP_FRAMES - 1);
+                                           const double scale = 0.8 + 1.6 * t;
+                                           const double x = 60 + t * (SCREEN_WIDTH - 180);
+                                           return Clips::scaledAt(scale, x - ICON * scale / 2 + 40,
+                                                                  SCREEN_HEIGHT / 2.0 - ICON * scale / 2);
+                                       }))}));
+        ++shape;
+    }
+    constexpr int missingFrames = 6;
+    std::vector<Child> snow;
+    for (int f = 1; f <= missingFrames; f += 2) {
+        const std::string name = "missingNoise" + std::to_string(f);
+        library.addBitmap(name, noise(SCREEN_WIDTH, SCREEN_HEIGHT, static_cast<std::uint32_t>(f)));
+        snow.push_back(Clips::bitmap(name, {{f, f + 1, Clips::at(0, 0), 1, true}}));
+    }
+    Clips::exportClip(library, Clips::clip("Video_Missing", missingFrames, false, std::move(snow)));
+    library.addBitmap("videoPlay", playGlyph(100));
+    Clips::exportClip(library, Clips::still("Video_Play", "videoPlay", SCREEN_WIDTH / 2.0 - 50, SCREEN_HEIGHT / 2.0 - 50));
+
+    for (int n = 0; n <= static_cast<int>(extras().size()); ++n) {
+        const PixelBuffer picture = number(n);
+        library.addBitmap("count" + std::to_string(n), picture);
+        Clips::exportClip(library, Clips::still("numberItem" + std::to_string(n), "count" + std::to_string(n),
+                                                -picture.width / 2.0, -picture.height / 2.0));
+    }
+    for (const auto& [language, text] : titles()) {
+        const auto picture = TitleText::render(text, 4, 0xFFF1A8, 0x1D3557);
+        const std::string name = "MemoriesTxt_" + std::string(language);
+        library.addBitmap(name + "Picture", picture);
+        Clips::exportClip(library, Clips::still(name, name + "Picture", -picture.width / 2.0, -TitleText::letterMiddle(4)));
+    }
+    return write(library, output_ / "robotConstruction" / "resources.swf", error);
+}
+
+}  // namespace tools::content
