@@ -1,0 +1,14 @@
+#pragma once
+
+namespace soak {
+
+// The process's resident memory as the kernel counts it (VmRSS of /proc/self/status).
+class ResidentMemory {
+public:
+    ResidentMemory() = delete;
+
+    // In megabytes; -1 when the figure cannot be read.
+    static double megabytes();
+};
+
+}  // namespace soak
