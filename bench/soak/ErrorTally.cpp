@@ -1,16 +1,19 @@
 #include "soak/ErrorTally.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/core/ErrorHook.h"
 
 namespace soak {
 
 namespace {
-// Texts a report may contain and still be what the game says to an untimely tap.
-constexpr const char* EXPECTED[] = {
-    "",  // filled in as the soak shows them
-};
+// Texts a report may contain and still be what the game rightly says to an untimely
+// tap. None so far: every report long runs have shown was a fault to fix, not a
+// message to let pass.
+constexpr std::array<std::string_view, 0> EXPECTED{};
 }  // namespace
 
 void ErrorTally::listen() {
@@ -18,10 +21,8 @@ void ErrorTally::listen() {
 }
 
 bool ErrorTally::isExpected(const std::string& message) {
-    for (const char* text : EXPECTED) {
-        if (*text != '\0' && message.find(text) != std::string::npos) return true;
-    }
-    return false;
+    return std::any_of(EXPECTED.begin(), EXPECTED.end(),
+                       [&message](std::string_view text) { return message.find(text) != std::string::npos; });
 }
 
 void ErrorTally::take(const std::string& message) {
