@@ -1,5 +1,7 @@
 #include "soak/ResidentMemory.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,6 +9,9 @@
 namespace soak {
 
 double ResidentMemory::megabytes() {
+    // Free heap pages go back to the system first, so that the figure follows the memory
+    // in use and not the allocator's high-water mark of some earlier busy frame.
+    malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {

@@ -2,7 +2,8 @@
 
 namespace soak {
 
-// The process's resident memory as the kernel counts it (VmRSS of /proc/self/status).
+// The process's resident memory as the kernel counts it (VmRSS of /proc/self/status),
+// once the allocator has handed its free pages back.
 class ResidentMemory {
 public:
     ResidentMemory() = delete;
