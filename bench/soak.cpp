@@ -1,0 +1,159 @@
+// The whole demo game on the headless host under a restless player: a number of frames
+// (default 100000) of seeded random touches, leaning toward what is on the screen. It
+// prints the frames run, the growth of resident memory from the first pass through each
+// screen to the end, and the reports through the error hook that no untimely tap
+// explains; then it checks that every file of the storage folder is still valid. A
+// crash, an unexpected report or an invalid file makes the exit status non-zero.
+//
+//   soak [FRAMES] [--seed N] [--device NAME] [--keep]
+
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ProgramSetup.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/core/GameState.h"
+#include "platform/host/HeadlessHost.h"
+#include "soak/ErrorTally.h"
+#include "soak/RandomTouches.h"
+#include "soak/ResidentMemory.h"
+#include "soak/ScreenPasses.h"
+#include "soak/StorageCheck.h"
+
+namespace {
+
+// How often the run tells where it stands.
+constexpr std::int64_t PROGRESS_FRAMES = 10000;
+
+struct Options {
+    std::int64_t frames = 100000;
+    std::uint64_t seed = 1;
+    std::string device = "phone";
+    bool keep = false;  // leave the storage folder behind even when all is well
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        char* end = nullptr;
+        if (argument == "--seed" && hasValue) {
+            options.seed = std::strtoull(argv[++i], &end, 10);
+        } else if (argument == "--device" && hasValue) {
+            options.device = argv[++i];
+            continue;
+        } else if (argument == "--keep") {
+            options.keep = true;
+            continue;
+        } else {
+            options.frames = std::strtoll(argument.c_str(), &end, 10);
+            if (options.frames <= 0) return false;
+        }
+        if (end == nullptr || *end != '\0') return false;
+    }
+    return true;
+}
+
+// The frame being run, for a crash to tell where it happened.
+volatile std::sig_atomic_t runningFrame = 0;
+
+void onCrash(int signal) {
+    char message[96];
+    const int length = std::snprintf(message, sizeof message, "soak: crashed (signal %d) at frame %ld\n", signal,
+                                     static_cast<long>(runningFrame));
+    if (length > 0) (void)!write(STDERR_FILENO, message, static_cast<std::size_t>(length));
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::string screenOf(const app::shell::Pelagrin& application) {
+    const auto state = application.currentGameState();
+    if (state == nullptr) return "";
+    const auto& object = *state;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : typeid(object).name();
+    std::free(readable);
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: soak [FRAMES] [--seed N] [--device NAME] [--keep]\n");
+        return 2;
+    }
+    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(signal, onCrash);
+
+    const auto storage =
+        std::filesystem::temp_directory_path() / ("pelagrin-soak-" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::remove_all(storage);
+    app::CommandLine program;
+    program.headless = true;
+    program.storageFolder = storage.string();
+    program.device = options.device;
+    program.seed = options.seed;
+    program.seedGiven = true;
+
+    soak::ErrorTally errors;
+    errors.listen();
+    const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
+    platform::host::HeadlessHost host(settings);
+    const auto application = app::ProgramSetup::startApplication(host.stage());
+    soak::RandomTouches touches(options.seed);
+    soak::ScreenPasses screens;
+
+    for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
+        runningFrame = static_cast<std::sig_atomic_t>(frame);
+        errors.setFrame(frame);
+        host.tick();
+        touches.step(host);
+        const std::string screen = screenOf(*application);
+        screens.note(screen, frame);
+        if (frame % PROGRESS_FRAMES == 0) {
+            std::printf("frame %lld: rss %.1f MB, %s\n", static_cast<long long>(frame),
+                        soak::ResidentMemory::megabytes(), screen.c_str());
+            std::fflush(stdout);
+        }
+    }
+    touches.release(host);
+    const double endMegabytes = soak::ResidentMemory::megabytes();
+    app::ProgramSetup::stopApplication(application);
+    host.tick();
+
+    const std::vector<std::string> problems = soak::StorageCheck::problems(storage);
+    for (const std::string& problem : problems) std::fprintf(stderr, "invalid file %s\n", problem.c_str());
+
+    std::string seen;
+    for (const std::string& screen : screens.seen()) seen += (seen.empty() ? "" : ", ") + screen;
+    std::printf("soak screens passed through: %s\n", seen.c_str());
+    const double baseline = screens.baselineMegabytes();
+    std::printf("soak seed: %llu, gestures: %llu, screens: %zu (baseline at frame %lld: %.1f MB, end %.1f MB)\n",
+                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(touches.gestures()),
+                screens.seen().size(), static_cast<long long>(screens.baselineFrame()), baseline, endMegabytes);
+    std::printf("soak frames: %lld\n", static_cast<long long>(options.frames));
+    std::printf("rss growth MB: %.1f\n", baseline < 0 ? 0.0 : endMegabytes - baseline);
+    std::printf("errors: %llu\n", static_cast<unsigned long long>(errors.unexpected()));
+    std::printf("expected reports: %llu, invalid files: %zu\n", static_cast<unsigned long long>(errors.expected()),
+                problems.size());
+
+    const bool passed = errors.unexpected() == 0 && problems.empty();
+    if (!passed || options.keep) {
+        std::fprintf(stderr, "storage folder kept: %s\n", storage.string().c_str());
+    } else {
+        std::filesystem::remove_all(storage);
+    }
+    return passed ? 0 : 1;
+}

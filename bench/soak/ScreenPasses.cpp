@@ -1,0 +1,17 @@
+#include "soak/ScreenPasses.h"
+
+#include "soak/ResidentMemory.h"
+
+namespace soak {
+
+void ScreenPasses::note(const std::string& screen, std::int64_t frame) {
+    if (screen == current_) return;
+    if (!current_.empty() && left_.insert(current_).second) {
+        baseline_ = ResidentMemory::megabytes();
+        baselineFrame_ = frame;
+    }
+    current_ = screen;
+    if (!screen.empty()) seen_.insert(screen);
+}
+
+}  // namespace soak

@@ -1,0 +1,90 @@
+#include "app/ProgramSetup.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/demo/TemporaryRoutes.h"
+#include "app/shell/DeviceProfile.h"
+#include "app/shell/Pelagrin.h"
+#include "com/kovra/core/GameState.h"
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/gameCenter/IOSGameCenter2.h"
+#include "com/kovra/gameCenter/IOSStorage.h"
+#include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/Stage.h"
+#include "platform/io/AppFolders.h"
+#include "platform/services/LocalCloudStore.h"
+#include "platform/services/LocalGameService.h"
+
+namespace app {
+
+namespace {
+
+// The game's states, with the temporary routes for the screens still to come.
+shell::GameStateTypes gameStates() { return demo::TemporaryRoutes::apply(shell::Pelagrin::gameStateTypes()); }
+
+// The back end the game's facade is built with: the local stand-ins, or none (the
+// facade's do-nothing back end).
+void chooseServices(const CommandLine& options) {
+    using com::kovra::gameCenter::GameCenterController;
+    if (options.services != "local") return;
+    GameCenterController::setPlatformBackEnd([] {
+        return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
+            platform::services::LocalGameService::create(), platform::services::LocalCloudStore::create(),
+            com::kovra::gameCenter::IOSStorage::gameProgress());
+    });
+}
+
+void chooseFolders(const CommandLine& options) {
+    platform::io::AppFolders::setApplicationFolder(options.applicationFolder.empty() ? PELAGRIN_DEFAULT_APP
+                                                                                   : options.applicationFolder);
+    const std::filesystem::path storage =
+        options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder;
+    std::error_code storageError;
+    std::filesystem::create_directories(storage, storageError);
+    // Without its folder the game keeps no progress; it says so and plays on.
+    if (storageError) {
+        platform::core::ErrorHook::report("no storage folder " + storage.string() + ": " + storageError.message());
+    }
+    platform::io::AppFolders::setStorageFolder(storage);
+}
+
+}  // namespace
+
+platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
+    chooseFolders(options);
+
+    const shell::DeviceProfile* profile = shell::DeviceProfile::find(options.device);
+    if (profile == nullptr) profile = &shell::DeviceProfile::defaultProfile();
+    platform::core::DeviceInfo::Facts device;
+    device.screenWidth = profile->width;
+    device.screenHeight = profile->height;
+    device.osDescription = profile->osDescription;
+    device.preferredLanguages = {options.language};
+    device.defaultLocale = options.locale;
+    device.versionNumber = PELAGRIN_VERSION;
+    platform::core::DeviceInfo::set(device);
+
+    chooseServices(options);
+
+    platform::host::HostSettings settings;
+    settings.width = profile->width;
+    settings.height = profile->height;
+    if (options.seedGiven) settings.seed = options.seed;
+    settings.renderThreads = options.renderThreads;
+    return settings;
+}
+
+std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage) {
+    auto application = std::make_shared<shell::Pelagrin>(gameStates());
+    stage.addChild(application);
+    return application;
+}
+
+void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
+    if (const auto state = application->currentGameState()) state->dispose();
+}
+
+}  // namespace app

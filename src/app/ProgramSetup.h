@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "platform/host/HostSettings.h"
+
+namespace app::shell {
+class Pelagrin;
+}
+namespace platform::display {
+class Stage;
+}
+
+namespace app {
+
+// What the program settles before a host runs the game, shared by the program and by
+// the tools that play it in-process: the folders, the device facts and the services
+// from the options, the game's states (with the temporary routes of the screens still
+// to come), and the application's start and stop on a stage.
+class ProgramSetup {
+public:
+    ProgramSetup() = delete;
+
+    // Sets the application and storage folders (making the storage folder), the device
+    // facts and the services' back end; answers the settings a host is opened with.
+    static platform::host::HostSettings apply(const CommandLine& options);
+
+    // The application on a stage; it starts as soon as it is on it.
+    static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage);
+    // Ends the running state, which lets go of what it holds.
+    static void stopApplication(const std::shared_ptr<shell::Pelagrin>& application);
+};
+
+}  // namespace app
