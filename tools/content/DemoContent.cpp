@@ -21,6 +21,7 @@
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TitleContent.h"
+#include "tools/content/TitleDialogsContent.h"
 
 namespace tools::content {
 
@@ -70,7 +71,7 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
            copyDataFiles(error) && writeHarbourGround(error) && DemoSounds(output_).writeAll(error) &&
-           TitleContent(output_).writeAll(error) && IntroVideo(output_).writeAll(error) &&
+           TitleContent(output_, &TitleDialogsContent::addTo).writeAll(error) && IntroVideo(output_).writeAll(error) &&
            MenuContent(output_).writeAll(error);
 }
 

@@ -20,6 +20,9 @@
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/enterState/EnterState.h"
+#include "orvanta/enterState/GameCenterPopup.h"
+#include "orvanta/enterState/RestartPopup.h"
+#include "orvanta/enterState/TitleNCredits.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
@@ -67,12 +70,21 @@ GameStateTypes Pelagrin::gameStateTypes() {
     GameStateTypes types;
     // Still to come, joining here with one line when it is written:
     //   robotState  orvanta::prizes::RobotState         (extras)
-    types.enterState = orvanta::enterState::EnterState::factory({});
+    types.enterState = orvanta::enterState::EnterState::factory(titleParts());
     types.menuState = com::kovra::core::stateFactory<orvanta::menu::MenuState>();
     types.comicState = com::kovra::core::stateFactory<orvanta::comic::ComicState>();
     types.level = com::kovra::core::stateFactory<orvanta::levels::Level>();
     types.finalLevel = com::kovra::core::stateFactory<orvanta::levels::FinalLevel>();
     return types;
+}
+
+orvanta::enterState::TitleParts Pelagrin::titleParts() {
+    using namespace orvanta::enterState;
+    TitleParts parts;
+    parts.credits = [](double scale) { return std::make_shared<TitleNCredits>(scale); };
+    parts.restartPopup = [] { return std::make_shared<RestartPopup>(); };
+    parts.cloudPopup = [] { return std::make_shared<GameCenterPopup>(); };
+    return parts;
 }
 
 // Key input is never attached in this game.
