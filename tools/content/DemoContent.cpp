@@ -23,6 +23,7 @@
 #include "tools/content/Painter.h"
 #include "tools/content/TitleContent.h"
 #include "tools/content/WorkshopContent.h"
+#include "tools/content/TitleDialogsContent.h"
 
 namespace tools::content {
 
@@ -73,7 +74,7 @@ bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
            copyDataFiles(error) && writeHarbourGround(error) && WorkshopContent(output_).writeAll(error) &&
            writeWorkshopGround(error) && DemoSounds(output_).writeAll(error) &&
-           TitleContent(output_).writeAll(error) && IntroVideo(output_).writeAll(error) &&
+           TitleContent(output_, &TitleDialogsContent::addTo).writeAll(error) && IntroVideo(output_).writeAll(error) &&
            MenuContent(output_).writeAll(error) && ExtrasContent(output_).writeAll(error);
 }
 

@@ -138,7 +138,8 @@ constexpr int ITEM_STEP = 170;
 
 }  // namespace
 
-TitleContent::TitleContent(std::filesystem::path output) : output_(std::move(output)) {}
+TitleContent::TitleContent(std::filesystem::path output, Additions addToTitle)
+    : output_(std::move(output)), addToTitle_(std::move(addToTitle)) {}
 
 bool TitleContent::writeAll(std::string& error) {
     LibraryWriter splash;
@@ -147,6 +148,7 @@ bool TitleContent::writeAll(std::string& error) {
     addHeadphones(headphones);
     LibraryWriter title;
     addTitle(title);
+    if (addToTitle_) addToTitle_(title);
     // The introduction's own extras are none in the demo.
     const LibraryWriter introductionExtras;
     return write(splash, "enterState/splash.swf", error) && write(headphones, "enterState/headphones.swf", error) &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform::library {
@@ -15,7 +16,9 @@ namespace tools::content {
 // extras library that the first play loads.
 class TitleContent {
 public:
-    explicit TitleContent(std::filesystem::path output);
+    // `addToTitle` puts further parts into the title's library.
+    using Additions = std::function<void(platform::library::LibraryWriter&)>;
+    explicit TitleContent(std::filesystem::path output, Additions addToTitle = {});
 
     bool writeAll(std::string& error);
 
@@ -30,6 +33,7 @@ private:
                             const char* const itemLetters[4], std::uint32_t rgb, bool leftOfOrigin);
 
     std::filesystem::path output_;
+    Additions addToTitle_;
 };
 
 }  // namespace tools::content

@@ -9,7 +9,7 @@ namespace tools::content {
 
 // Capital letters drawn as rounded strokes on a small grid, with a dark outline, for the
 // titles of the demo's screens. Knows the letters of the Latin-script titles it is given
-// (accented É and Í, and Ø, included); an unknown letter is left as a space.
+// (accented É and Í, and Ø, included) and the digits; an unknown letter is left as a space.
 class TitleText {
 public:
     // `text` is UTF-8. `unit` is the grid step in pixels: a letter is 4 units wide and 6

@@ -20,6 +20,9 @@
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/enterState/EnterState.h"
+#include "orvanta/enterState/GameCenterPopup.h"
+#include "orvanta/enterState/RestartPopup.h"
+#include "orvanta/enterState/TitleNCredits.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
@@ -66,13 +69,22 @@ int fullScreenHeight() { return platform::core::DeviceInfo::get().screenHeight; 
 
 GameStateTypes Pelagrin::gameStateTypes() {
     GameStateTypes types;
-    types.enterState = orvanta::enterState::EnterState::factory({});
+    types.enterState = orvanta::enterState::EnterState::factory(titleParts());
     types.menuState = com::kovra::core::stateFactory<orvanta::menu::MenuState>();
     types.robotState = com::kovra::core::stateFactory<orvanta::prizes::RobotState>();
     types.comicState = com::kovra::core::stateFactory<orvanta::comic::ComicState>();
     types.level = com::kovra::core::stateFactory<orvanta::levels::Level>();
     types.finalLevel = com::kovra::core::stateFactory<orvanta::levels::FinalLevel>();
     return types;
+}
+
+orvanta::enterState::TitleParts Pelagrin::titleParts() {
+    using namespace orvanta::enterState;
+    TitleParts parts;
+    parts.credits = [](double scale) { return std::make_shared<TitleNCredits>(scale); };
+    parts.restartPopup = [] { return std::make_shared<RestartPopup>(); };
+    parts.cloudPopup = [] { return std::make_shared<GameCenterPopup>(); };
+    return parts;
 }
 
 // Key input is never attached in this game.

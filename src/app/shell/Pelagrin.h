@@ -6,6 +6,7 @@
 
 #include "app/shell/GameStateTypes.h"
 #include "com/kovra/MainApp.h"
+#include "orvanta/enterState/TitleParts.h"
 
 namespace platform::display {
 class MovieClip;
@@ -30,6 +31,8 @@ class Pelagrin : public com::kovra::MainApp {
 public:
     // The game's own screens; a screen that is still to be written has no factory here.
     static GameStateTypes gameStateTypes();
+    // The title's credits and its restart and cloud dialogs.
+    static orvanta::enterState::TitleParts titleParts();
 
     explicit Pelagrin(GameStateTypes states);
     Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop);

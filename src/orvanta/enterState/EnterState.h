@@ -55,6 +55,9 @@ public:
     const std::shared_ptr<platform::display::MovieClip>& hero() const { return hero_; }
     const std::shared_ptr<platform::display::MovieClip>& soundOnIcon() const { return soundOn_; }
     const std::shared_ptr<platform::display::MovieClip>& soundOffIcon() const { return soundOff_; }
+    const std::shared_ptr<ITitleCredits>& credits() const { return credits_; }
+    const std::shared_ptr<ITitleDialog>& restartPopup() const { return restartPopup_; }
+    const std::shared_ptr<ITitleDialog>& cloudPopup() const { return gameCenterPopup_; }
 
     // The menus' handlers, by 1-based item.
     void onSettings(int buttonIdx);

@@ -149,7 +149,7 @@ void GameCenterPopup::removeResultListeners() {
     facade_.hasFailed.removeAll();
 }
 
-void GameCenterPopup::onCloseWindow(Button& /*button*/) { hasToHide.dispatch(); }
+void GameCenterPopup::onCloseWindow(Button& /*button*/) { if (hasToHide) hasToHide->dispatch(); }
 
 void GameCenterPopup::onReSync(Button& /*button*/) {
     if (!facade_.hasPlatformBackEnd()) {
@@ -269,7 +269,8 @@ void GameCenterPopup::dispose() {
     facade_.hasLoaded.removeAll();
     removeResultListeners();
     GameComponent::dispose();
-    hasToHide.removeAll();
+    if (hasToHide) hasToHide->removeAll();
+    hasToHide.reset();
     syncPopup_.reset();
     saveBtn_.reset();
     sync_.reset();

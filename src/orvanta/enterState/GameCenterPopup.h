@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "com/kovra/core/GameComponent.h"
-#include "platform/core/Signal.h"
+#include "orvanta/enterState/ITitleDialog.h"
 
 namespace com::kovra::gameCenter {
 class GameCenterController;
@@ -24,7 +23,7 @@ namespace orvanta::enterState {
 // the saved progress, Save writes the local extras and then the local level to the
 // cloud; each ends on a result panel (synced, saved or error). It waits for the facade's
 // signals and never blocks.
-class GameCenterPopup : public com::kovra::core::GameComponent {
+class GameCenterPopup : public ITitleDialog {
 public:
     GameCenterPopup();
     GameCenterPopup(com::kovra::gameCenter::GameCenterController& facade, std::shared_ptr<menu::GameStatus> status);
@@ -32,9 +31,7 @@ public:
     void dispose() override;
 
     bool visible() const { return isVisible_; }
-    void setVisible(bool value);
-
-    platform::core::Signal<> hasToHide;
+    void setVisible(bool value) override;
 
 private:
     void onCloseWindow(com::kovra::ui::Button& button);

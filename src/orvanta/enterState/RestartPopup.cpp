@@ -67,10 +67,10 @@ void RestartPopup::onClearData(Button& /*button*/) {
     status_->resetPlayedFirstLevel();
     status_->resetCompletedGame();
     com::kovra::utils::SharedObjectData::saveGameData();
-    hasToHide.dispatch();
+    if (hasToHide) hasToHide->dispatch();
 }
 
-void RestartPopup::onCancel(Button& /*button*/) { hasToHide.dispatch(); }
+void RestartPopup::onCancel(Button& /*button*/) { if (hasToHide) hasToHide->dispatch(); }
 
 void RestartPopup::dispose() {
     if (restartPopup_) {
@@ -79,7 +79,8 @@ void RestartPopup::dispose() {
         }
     }
     GameComponent::dispose();
-    hasToHide.removeAll();
+    if (hasToHide) hasToHide->removeAll();
+    hasToHide.reset();
     restartPopup_.reset();
     cancel_.reset();
     accept_.reset();

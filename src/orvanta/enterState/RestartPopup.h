@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "com/kovra/core/GameComponent.h"
-#include "platform/core/Signal.h"
+#include "orvanta/enterState/ITitleDialog.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -20,7 +19,7 @@ namespace orvanta::enterState {
 // The title's confirmation before all saved progress is cleared. Accept clears the
 // level progress, the extras, the first-play and completed-game markers (never the
 // cloud copy); either answer asks the owner to hide the dialog.
-class RestartPopup : public com::kovra::core::GameComponent {
+class RestartPopup : public ITitleDialog {
 public:
     RestartPopup();
     explicit RestartPopup(std::shared_ptr<menu::GameStatus> status);
@@ -28,9 +27,7 @@ public:
     void dispose() override;
 
     bool visible() const { return isVisible_; }
-    void setVisible(bool value);
-
-    platform::core::Signal<> hasToHide;
+    void setVisible(bool value) override;
 
 private:
     void onClearData(com::kovra::ui::Button& button);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,9 @@ protected:
         ASSERT_GE(tickUntil([&] { return menu.isOpened() && !menu.isOpening(); }, 60), 0);
     }
     std::string marker() const { return fileBytes(storage / "firstTime"); }
+    static std::shared_ptr<platform::display::MovieClip> assetNamed(const std::string& name) {
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+    }
 
     platform::core::ErrorCapture errors;
     platform::host::HeadlessHost host;
@@ -336,11 +340,21 @@ TEST_F(StartupTest, TheSettingsMenuMutesWithItsFirstItemAndTakesNoTapDuringItsAn
     host.tick(10);
     EXPECT_GT(loudest(), 0.01F) << "heard again";
 
-    // Items 2 to 4 show pieces this build does not have: nothing happens.
-    for (const char* item : {"Button2", "Button3", "Button4"}) {
+    // Items 2 to 4 show the credits and the two dialogs over hidden controls; each way
+    // back shows the controls again with the menu closed.
+    const std::vector<std::pair<const char*, std::function<void()>>> pieces = {
+        {"Button2", [&] { tapOn(*title()->backButton()->view()); }},
+        {"Button3", [&] { tapOn(*assetNamed("GameCenter_Popup")->getChildByName("CloseBtn")); }},
+        {"Button4", [&] { tapOn(*assetNamed("Restart_Popup")->getChildByName("Cancel")); }},
+    };
+    for (const auto& [item, back] : pieces) {
         tapChild(settings, item);
+        EXPECT_FALSE(title()->playButton()->view()->visible()) << item;
+        EXPECT_FALSE(settings.view()->visible()) << item;
+        back();
         EXPECT_TRUE(title()->playButton()->view()->visible()) << item;
-        EXPECT_TRUE(settings.isOpened()) << item;
+        EXPECT_FALSE(settings.isOpened()) << item;
+        open(settings);
     }
 
     // Closing: the items stop at once; the head waits for the last frame.

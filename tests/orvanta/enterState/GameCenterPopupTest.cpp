@@ -25,7 +25,7 @@ public:
     // The dialog open, its hasToHide answered as the title does.
     void open(std::shared_ptr<GameCenterPopup> made) {
         popup = std::move(made);
-        popup->hasToHide.add([this] {
+        popup->hasToHide->add([this] {
             ++hides;
             popup->setVisible(false);
         });

@@ -38,7 +38,7 @@ protected:
         screen->graphics().drawRect(0, 0, view->deviceWidth(), view->deviceHeight());
         view->addView(screen, 0);
         popup = std::make_shared<RestartPopup>();
-        popup->hasToHide.add([this] {
+        popup->hasToHide->add([this] {
             ++hides;
             popup->setVisible(false);
         });

@@ -78,6 +78,17 @@ protected:
                     rectangle("Accept", 160, 90, 0xFF33AA33, {at(1, 1, 60, 280)}),
                     rectangle("Cancel", 160, 90, 0xFFAA3333, {at(1, 1, 380, 280)})}),
         };
+        // The credits: the title and two pages, the first with the five places of the
+        // version; the digit N is a bar 10 + N high, so a drawn digit tells its value.
+        symbols.push_back(symbol("Title", 1, {rectangle("", 600, 100, 0xFFFFD166, {at(1, 1)})}));
+        std::vector<LibraryWriter::Child> page1 = {rectangle("", 600, 400, 0xFF3A506B, {at(1, 1)})};
+        for (int place = 1; place <= 5; ++place) page1.push_back(holderAt("vNum" + std::to_string(place), 100.0 * place, 300));
+        symbols.push_back(symbol("Credits1", 1, page1));
+        symbols.push_back(symbol("Credits2", 1, {rectangle("", 600, 450, 0xFF1D3557, {at(1, 1)})}));
+        for (int digit = 0; digit <= 9; ++digit) {
+            symbols.push_back(symbol("num" + std::to_string(digit), 1,
+                                     {rectangle("", 12, 10 + digit, 0xFFFFFFFF, {at(1, 1)})}));
+        }
         std::uint32_t colour = 0xFF101010;
         for (const char* name : {"ConnectedTxt_en", "notConnectedTxt_en", "ICloudErrorTxt_en", "SyncTxt_en",
                                  "SavedTxt_en", "SyncBtnText_en", "SaveBtnTxt_en", "SyncGrey_en", "SaveGrey_en",

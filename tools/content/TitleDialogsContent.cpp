@@ -1,0 +1,229 @@
+#include "tools/content/TitleDialogsContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/library/LibraryWriter.h"
+#include "tools/content/Clips.h"
+#include "tools/content/Painter.h"
+#include "tools/content/TitleText.h"
+
+namespace tools::content {
+
+using platform::io::PixelBuffer;
+using platform::library::LibraryWriter;
+using Child = Clips::Child;
+
+namespace {
+
+// Every language the game chooses; the demo's texts read English in all of them.
+const std::vector<const char*>& languages() {
+    static const std::vector<const char*> all = {"en", "fr", "es", "it", "de", "pt", "ca", "nb",
+                                                 "ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
+    return all;
+}
+
+// A rounded board with a darker edge; `alpha` below 1 lets the title show through.
+PixelBuffer board(int width, int height, double radius, std::uint32_t fill, std::uint32_t edge, double alpha = 1) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& a) {
+        const double cx = std::clamp(x, radius, width - radius);
+        const double cy = std::clamp(y, radius, height - radius);
+        const double d = std::hypot(x - cx, y - cy);
+        if (d > radius) return false;
+        const double inside = std::min({radius - d + std::min({x, width - x, y, height - y}), x, width - x, y, height - y});
+        rgb = inside < 4 ? edge : fill;
+        a = alpha;
+        return true;
+    });
+}
+
+// A board of the given display size, drawn at half of it.
+void addBoard(LibraryWriter& library, const std::string& name, int width, int height, double radius, std::uint32_t fill,
+              std::uint32_t edge, double alpha = 1) {
+    library.addBitmap(name, board(width / 2, height / 2, radius / 2, fill, edge, alpha), 0.5);
+}
+
+Child holder(const std::string& name, double x, double y, double scale = 1) {
+    return Clips::symbol("DialogHolder", Clips::steady(1, Clips::scaledAt(scale, x, y)), name);
+}
+
+// Lettering centred on its origin by its capitals.
+LibraryWriter::Symbol lettering(LibraryWriter& library, const std::string& bitmap, const std::string& symbol,
+                                const char* text, double unit, std::uint32_t fill, std::uint32_t outline) {
+    const auto picture = TitleText::render(text, unit, fill, outline);
+    const double x = -picture.width / 2.0;
+    library.addBitmap(bitmap, picture);
+    return Clips::still(symbol, bitmap, x, -TitleText::letterMiddle(unit));
+}
+
+struct DialogText {
+    const char* prefix;
+    const char* text;
+    double unit;
+    std::uint32_t fill;
+    std::uint32_t outline;
+};
+
+const std::vector<DialogText>& dialogTexts() {
+    static const std::vector<DialogText> all = {
+        {"ConnectedTxt_", "CONNECTED", 9, 0x2A9D8F, 0xF1FAEE},
+        {"notConnectedTxt_", "NOT CONNECTED", 9, 0xE63946, 0xF1FAEE},
+        {"ICloudErrorTxt_", "TRY AGAIN LATER", 9, 0xE63946, 0xF1FAEE},
+        {"SyncTxt_", "PROGRESS SYNCED", 8, 0x1D3557, 0xF1FAEE},
+        {"SavedTxt_", "PROGRESS SAVED", 8, 0x1D3557, 0xF1FAEE},
+        {"SyncBtnText_", "SYNC", 8, 0xFFFFFF, 0x1D3557},
+        {"SaveBtnTxt_", "SAVE", 8, 0xFFFFFF, 0x1D3557},
+        {"SyncGrey_", "SYNC", 8, 0xCED4DA, 0x6C757D},
+        {"SaveGrey_", "SAVE", 8, 0xCED4DA, 0x6C757D},
+        {"RestartTxt_", "CLEAR ALL PROGRESS", 7, 0x1D3557, 0xF1FAEE},
+    };
+    return all;
+}
+
+constexpr int BUTTON_WIDTH = 340;
+constexpr int BUTTON_HEIGHT = 140;
+
+// A button drawn about its centre, so that it grows about its middle when pressed.
+void addButtonSymbol(LibraryWriter& library, const std::string& name, std::uint32_t rgb, std::vector<Child> inside) {
+    library.addBitmap(name + "Face", Painter::roundedRect(BUTTON_WIDTH, BUTTON_HEIGHT, 40, rgb));
+    std::vector<Child> children = {
+        Clips::bitmap(name + "Face", Clips::steady(1, Clips::at(-BUTTON_WIDTH / 2.0, -BUTTON_HEIGHT / 2.0)))};
+    children.insert(children.end(), inside.begin(), inside.end());
+    library.addSymbol(Clips::clip(name, 1, false, std::move(children)));
+}
+
+}  // namespace
+
+void TitleDialogsContent::addTo(LibraryWriter& library) {
+    library.addSymbol(Clips::clip("DialogHolder", 1, false, {}));
+    addTexts(library);
+    addCredits(library);
+    addCloudDialog(library);
+    addRestartDialog(library);
+}
+
+void TitleDialogsContent::addTexts(LibraryWriter& library) {
+    for (const DialogText& text : dialogTexts()) {
+        const std::string bitmap = std::string(text.prefix) + "Picture";
+        auto symbol = lettering(library, bitmap, std::string(text.prefix) + "en", text.text, text.unit, text.fill,
+                                text.outline);
+        for (const char* language : languages()) {
+            symbol.className = std::string(text.prefix) + language;
+            Clips::exportClip(library, symbol);
+        }
+    }
+}
+
+void TitleDialogsContent::addCredits(LibraryWriter& library) {
+    // The title graphic: the game's name over a ribbon.
+    const auto name = TitleText::render("PELAGRIN", 30, 0xFFD166, 0x1D3557);
+    library.addBitmap("titleName", name);
+    addBoard(library, "titleRibbon", name.width + 120, 120, 50, 0x1D3557, 0x0B132B);
+    Clips::exportClip(library, Clips::clip("Title", 1, false,
+                                           {Clips::bitmap("titleRibbon", Clips::steady(1, Clips::at(-60, name.height - 90))),
+                                            Clips::bitmap("titleName", Clips::steady(1, Clips::at(0, 0)))}));
+
+    // The digits: drawn from their top-left corner, each fits the 16 pixels of a place.
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const std::string id(1, digit);
+        library.addBitmap("creditsDigit" + id, TitleText::render(id, 2.5, 0xFFD166, 0x1D3557));
+        Clips::exportClip(library, Clips::still("num" + id, "creditsDigit" + id, 0, 0));
+    }
+
+    constexpr int pageWidth = 1400;
+    constexpr int pageHeight = 1000;
+    addBoard(library, "creditsPage", pageWidth, pageHeight, 80, 0x0B132B, 0x3A506B, 0.55);
+    const auto line = [&](const std::string& id, const char* text, double unit, double y) {
+        library.addSymbol(lettering(library, "credits" + id + "Picture", "credits" + id, text, unit, 0xF1FAEE, 0x1D3557));
+        return Clips::symbol("credits" + id, Clips::steady(1, Clips::at(pageWidth / 2.0, y)));
+    };
+    // The version's places: their origin is the bottom-left of a digit, three times
+    // larger than drawn.
+    constexpr double digitScale = 3;
+    constexpr double digitStep = 16 * digitScale + 12;
+    constexpr double versionBaseline = 910;
+    std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0))),
+                                line("Heading", "CREDITS", 20, 130),
+                                line("Design", "DESIGN AND CODE", 10, 330),
+                                line("Studio", "THE STUDIO TEAM", 10, 450),
+                                line("Art", "ART", 10, 560),
+                                line("Painters", "THE HARBOUR PAINTERS", 8, 660),
+                                line("Version", "VERSION", 8, 770)};
+    library.addBitmap("creditsDot", Painter::disc(14, 0xFFD166));
+    double x = pageWidth / 2.0 - (5 * digitStep + 2 * 30) / 2.0;
+    for (int place = 1; place <= 5; ++place) {
+        page1.push_back(holder("vNum" + std::to_string(place), x, versionBaseline, digitScale));
+        x += digitStep;
+        if (place <= 2) {
+            page1.push_back(Clips::bitmap("creditsDot", Clips::steady(1, Clips::at(x - 6, versionBaseline - 14))));
+            x += 30;
+        }
+    }
+    Clips::exportClip(library, Clips::clip("Credits1", 1, false, std::move(page1)));
+
+    Clips::exportClip(library, Clips::clip("Credits2", 1, false,
+                                           {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0))),
+                                            line("Music", "MUSIC AND SOUND", 10, 200),
+                                            line("Band", "THE STUDIO BAND", 10, 320),
+                                            line("Voices", "VOICES", 10, 500),
+                                            line("Crew", "THE SHIPS CREW", 8, 600),
+                                            line("Thanks", "THANKS FOR PLAYING", 12, 820)}));
+}
+
+void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
+    // Panels with their origin at the top-left corner: the dialog centres them.
+    constexpr int width = 1000;
+    addBoard(library, "cloudBoard", width, 620, 60, 0xF1FAEE, 0x457B9D);
+    addBoard(library, "cloudResultBoard", width, 480, 60, 0xF1FAEE, 0x457B9D);
+    library.addSymbol(lettering(library, "cloudHeadingPicture", "CloudHeading", "CLOUD", 12, 0xFFFFFF, 0x457B9D));
+
+    // A labelled button and, under it, its greyed picture: both with a "textContainer".
+    addButtonSymbol(library, "DialogLabelButton", 0x457B9D, {holder("textContainer", 0, 0)});
+    addButtonSymbol(library, "DialogGreyButton", 0xADB5BD, {holder("textContainer", 0, 0)});
+    library.addBitmap("dialogCloseFace", Painter::disc(110, 0xE63946));
+    library.addSymbol(lettering(library, "dialogClosePicture", "DialogCloseCross", "X", 9, 0xFFFFFF, 0x9D0208));
+    library.addSymbol(Clips::clip("DialogCloseButton", 1, false,
+                                  {Clips::bitmap("dialogCloseFace", Clips::steady(1, Clips::at(-55, -55))),
+                                   Clips::symbol("DialogCloseCross", Clips::steady(1, Clips::at(0, 0)))}));
+    library.addSymbol(lettering(library, "dialogOkPicture", "DialogOkText", "OK", 9, 0xFFFFFF, 0x1D3557));
+    addButtonSymbol(library, "DialogOkButton", 0x2A9D8F,
+                    {Clips::symbol("DialogOkText", Clips::steady(1, Clips::at(0, 0)))});
+
+    const auto at = [](double x, double y) { return Clips::steady(1, Clips::at(x, y)); };
+    Clips::exportClip(library,
+                      Clips::clip("GameCenter_Popup", 1, false,
+                                  {Clips::bitmap("cloudBoard", at(0, 0)), Clips::symbol("CloudHeading", at(500, 100)),
+                                   holder("container", 500, 250),
+                                   Clips::symbol("DialogGreyButton", at(270, 440), "SyncGrey"),
+                                   Clips::symbol("DialogGreyButton", at(730, 440), "SaveGrey"),
+                                   Clips::symbol("DialogLabelButton", at(270, 440), "SyncBtn"),
+                                   Clips::symbol("DialogLabelButton", at(730, 440), "AchievementBtn"),
+                                   Clips::symbol("DialogCloseButton", at(920, 80), "CloseBtn")}));
+    Clips::exportClip(library, Clips::clip("SyncInfo_Popup", 1, false,
+                                           {Clips::bitmap("cloudResultBoard", at(0, 0)),
+                                            Clips::symbol("CloudHeading", at(500, 100)), holder("container", 500, 220),
+                                            Clips::symbol("DialogOkButton", at(500, 360), "OkBtn")}));
+}
+
+void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
+    addBoard(library, "restartBoard", 1000, 620, 60, 0xFFF3E0, 0xE76F51);
+    library.addSymbol(lettering(library, "restartHeadingPicture", "RestartHeading", "START AGAIN", 11, 0xFFFFFF,
+                                0xE76F51));
+    library.addSymbol(lettering(library, "restartAcceptPicture", "RestartAcceptText", "CLEAR", 8, 0xFFFFFF, 0x9D0208));
+    library.addSymbol(lettering(library, "restartCancelPicture", "RestartCancelText", "KEEP", 8, 0xFFFFFF, 0x1D3557));
+    addButtonSymbol(library, "RestartAcceptButton", 0xE63946,
+                    {Clips::symbol("RestartAcceptText", Clips::steady(1, Clips::at(0, 0)))});
+    addButtonSymbol(library, "RestartCancelButton", 0x2A9D8F,
+                    {Clips::symbol("RestartCancelText", Clips::steady(1, Clips::at(0, 0)))});
+    const auto at = [](double x, double y) { return Clips::steady(1, Clips::at(x, y)); };
+    Clips::exportClip(library, Clips::clip("Restart_Popup", 1, false,
+                                           {Clips::bitmap("restartBoard", at(0, 0)),
+                                            Clips::symbol("RestartHeading", at(500, 110)), holder("container", 500, 260),
+                                            Clips::symbol("RestartAcceptButton", at(270, 460), "Accept"),
+                                            Clips::symbol("RestartCancelButton", at(730, 460), "Cancel")}));
+}
+
+}  // namespace tools::content
