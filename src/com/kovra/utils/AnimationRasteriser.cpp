@@ -52,9 +52,13 @@ AnimationRasteriser::~AnimationRasteriser() {
 
 void AnimationRasteriser::step() {
     if (done_) return;
-    bool drew = false;
-    while (!drew && next_ <= totalFrames_) drew = rasteriseFrame(next_++);
-    if (next_ > totalFrames_) finish();
+    if (glowFrame_ != 0) {
+        rasteriseGlow();
+    } else {
+        bool drew = false;
+        while (!drew && next_ <= totalFrames_) drew = rasteriseFrame(next_++);
+    }
+    if (glowFrame_ == 0 && next_ > totalFrames_) finish();
 }
 
 bool AnimationRasteriser::rasteriseFrame(int frame) {
@@ -87,12 +91,9 @@ bool AnimationRasteriser::rasteriseFrame(int frame) {
     images_.push_back(std::move(image));
     frames_.push_back(static_cast<int>(images_.size()) - 1);
 
-    if (glowAtStart_) {
-        if (glow) glow->setVisible(true);
-        std::shared_ptr<BitmapFrame> glowImage = ContentImage::render(*view_, placement_);
-        raise(widest_, tallest_, *glowImage);
-        glowImages_.push_back(std::move(glowImage));
-    }
+    // The glow image is the next step's: two large images would make one step twice as
+    // long.
+    if (glowAtStart_) glowFrame_ = frame;
 
     if (inSegment_ && current.starts_with(SEGMENT_END)) inSegment_ = false;
     ++replay_;
@@ -102,6 +103,16 @@ bool AnimationRasteriser::rasteriseFrame(int frame) {
         replay_ = 0;
     }
     return true;
+}
+
+void AnimationRasteriser::rasteriseGlow() {
+    // Something may have moved the clip since the plain image was drawn.
+    MCUtils::recursiveGotoAndStop(view_, glowFrame_);
+    glowFrame_ = 0;
+    if (const std::shared_ptr<DisplayObject> glow = view_->getChildByName(GLOW)) glow->setVisible(true);
+    std::shared_ptr<BitmapFrame> glowImage = ContentImage::render(*view_, placement_);
+    raise(widest_, tallest_, *glowImage);
+    glowImages_.push_back(std::move(glowImage));
 }
 
 void AnimationRasteriser::finish() {

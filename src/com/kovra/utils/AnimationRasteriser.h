@@ -32,9 +32,10 @@ public:
     AnimationRasteriser(const AnimationRasteriser&) = delete;
     AnimationRasteriser& operator=(const AnimationRasteriser&) = delete;
 
-    // Moves to the next frame that gets an image of its own and draws it; the frames on
-    // the way, which show earlier images, cost next to nothing. The step that passes the
-    // last frame finishes the record. Does nothing once done.
+    // Moves to the next frame that gets an image of its own and draws it (its glow image,
+    // when the clip has a glow, is the next step's); the frames on the way, which show
+    // earlier images, cost next to nothing. The step that passes the last frame finishes
+    // the record. Does nothing once done.
     void step();
     bool done() const { return done_; }
     // The finished record (null before the end); it is handed over once.
@@ -43,6 +44,7 @@ public:
 private:
     // Whether the frame got an image of its own.
     bool rasteriseFrame(int frame);
+    void rasteriseGlow();
     void finish();
     void putClipBack();
 
@@ -55,6 +57,8 @@ private:
     std::shared_ptr<platform::display::DisplayObject> glowAtStart_;
     bool glowWasVisible_ = false;
     bool hasCamera_ = false;
+    // The frame whose glow image is still to be drawn; 0 for none.
+    int glowFrame_ = 0;
 
     std::vector<std::shared_ptr<bitmap::BitmapFrame>> images_;
     std::vector<int> frames_;

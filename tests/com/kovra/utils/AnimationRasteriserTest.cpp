@@ -65,7 +65,8 @@ void expectSameRecord(const AnimatedBitmapData& actual, const AnimatedBitmapData
 struct Animation {
     std::string name;
     std::function<std::shared_ptr<MovieClip>()> build;
-    // One a drawn image, and one more where frames that reuse images end the timeline.
+    // One a drawn image (a glow image is one more), and one more where frames that reuse
+    // images end the timeline.
     int steps;
 };
 
@@ -88,7 +89,7 @@ std::vector<Animation> animations() {
                  .child("Hero", rect(0, 0, RED), {at(1, 2, 4.5, 1), at(3, 5, -7.2, 2)})
                  .build();
          },
-         4},
+         8},
         {"nested clip",
          [nestedTimeline] {
              return ClipBuilder(3)
@@ -146,9 +147,8 @@ TEST_F(AnimationRasteriserTest, DroppedPartWayItLeavesTheClipAsFoundAndLetsItGo)
     clip->getChildByName("Glow")->setVisible(false);
     const std::weak_ptr<MovieClip> watched = clip;
     auto rasteriser = std::make_unique<AnimationRasteriser>(clip, 2);
-    rasteriser->step();
-    rasteriser->step();
-    EXPECT_NE(clip->currentFrame(), 1) << "part-way";
+    for (int step = 0; step < 3; ++step) rasteriser->step();
+    EXPECT_EQ(clip->currentFrame(), 2) << "part-way";
     clip.reset();
     ASSERT_FALSE(watched.expired());
     rasteriser->step();
