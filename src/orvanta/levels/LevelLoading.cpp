@@ -87,7 +87,7 @@ void LevelLoading::onLoad1() {
     const auto& level = MainData::levelData;
     if (level != nullptr) {
         for (const std::string& name : level->bitmapAnimations) {
-            queueRasterising([name] { BitmapLibrary::getInstance().addStateAnimations({name}, -1); });
+            queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
         }
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
             const PartsList list = PartUtils::getParts(level->path + files->parts);
@@ -95,7 +95,7 @@ void LevelLoading::onLoad1() {
                 queueRasterising([name] { BitmapLibrary::getInstance().addStateParts({name}, -1); });
             }
             for (const std::string& name : list.animated) {
-                queueRasterising([name] { BitmapLibrary::getInstance().addStateAnimations({name}, -1); });
+                queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
             }
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
@@ -118,7 +118,7 @@ void LevelLoading::onLoad2() {
             queueRasterising([name] { BitmapLibrary::getInstance().addLevelParts({name}, -1); });
         }
         for (const std::string& name : list.animated) {
-            queueRasterising([name] { BitmapLibrary::getInstance().addLevelAnimations({name}, -1); });
+            queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1));
         }
         if (!files->partsCAssets.empty()) {
             queueRasterising([library = "commons_" + afterLastSlash(files->partsCAssets)] {
@@ -129,7 +129,19 @@ void LevelLoading::onLoad2() {
     rasteriseThen(&LevelLoading::onLoad3);
 }
 
-void LevelLoading::queueRasterising(std::function<void()> job) { rasterising_.push_back(std::move(job)); }
+void LevelLoading::queueRasterising(std::function<void()> job) {
+    rasterising_.emplace_back([job = std::move(job)] {
+        job();
+        return true;
+    });
+}
+
+void LevelLoading::queueAnimations(std::unique_ptr<com::kovra::bitmap::AnimationsRasterising> animations) {
+    rasterising_.emplace_back(
+        [animations = std::shared_ptr<com::kovra::bitmap::AnimationsRasterising>(std::move(animations))] {
+            return animations->step();
+        });
+}
 
 void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
     if (hasCompleted == nullptr) return;
@@ -144,17 +156,18 @@ void LevelLoading::rasteriseAll() {
 }
 
 void LevelLoading::rasteriseOne() {
-    const std::function<void()> job = std::move(rasterising_.front());
-    rasterising_.pop_front();
-    job();
+    // Held apart while it runs: a job may dispose this loader (a report's listener
+    // leaving the level), which empties the queue.
+    const RasterisingJob job = rasterising_.front();
+    if (job() && !rasterising_.empty()) rasterising_.pop_front();
 }
 
 void LevelLoading::rasteriseWithinFrameBudget() {
     if (rasterising_.empty()) return;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = workClock_();
     do {
         rasteriseOne();
-    } while (!rasterising_.empty() && std::chrono::steady_clock::now() - start < RASTERISING_BUDGET);
+    } while (!rasterising_.empty() && workClock_() - start < RASTERISING_BUDGET);
 }
 
 void LevelLoading::onLoad3() {

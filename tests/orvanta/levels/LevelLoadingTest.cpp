@@ -1,3 +1,4 @@
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,10 @@
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PartUtils.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/display/MovieClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/io/XmlDocument.h"
@@ -156,6 +160,102 @@ TEST_F(LevelLoadingTest, ALoaderDisposedByItsOwnCompletionOrBeforeItEndsCallsNot
     dropped->dispose();
     for (int frame = 0; frame < 20; ++frame) tick();
     EXPECT_EQ(completions, 1) << "a loader left before its end never completes";
+}
+
+// Every image looks slow: each frame makes exactly one, the least a frame makes.
+LevelLoading::WorkClock slowWork() {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [now] { return *now += std::chrono::milliseconds(10); };
+}
+
+// Three animations of eight images each, made one image a frame: more frames than the
+// steps take.
+class SlowRasterisingTest : public LevelLoadingTest {
+protected:
+    SlowRasterisingTest() {
+        std::vector<platform::library::LibraryWriter::Symbol> symbols;
+        for (const std::string& name : names) symbols.push_back(test_library::symbol(name, 8, {test_library::frameMarker(8)}));
+        loaded = test_library::loadPermanent("slow-rasterising", symbols);
+        useScene(4);
+        MainData::levelData->bitmapAnimations = names;
+    }
+    ~SlowRasterisingTest() override {
+        platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::AtNextTick);
+        com::kovra::bitmap::BitmapLibrary::getInstance().clearAllStateAnimations();
+    }
+
+    int made() const {
+        int count = 0;
+        for (const std::string& name : names) count += bitmaps.hasAnimation(name) ? 1 : 0;
+        return count;
+    }
+
+    const std::vector<std::string> names{"slow_a_bmp", "slow_b_bmp", "slow_c_bmp"};
+    com::kovra::bitmap::BitmapLibrary& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
+    bool loaded = false;
+};
+
+// In real time no frame waits for the images: the steps end on their own frame and the
+// loading completes on the frame that makes the last image. On a virtual clock the last
+// step makes what is left, so the scene starts on the same frame whatever the work costs.
+TEST_F(SlowRasterisingTest, CompletionWaitsForTheLastImageInRealTimeAndMakesItAtOnceOtherwise) {
+    ASSERT_TRUE(loaded);
+    using Delivery = platform::core::BackgroundJobs::Delivery;
+    struct Case {
+        Delivery delivery;
+        int completionFrame;
+    };
+    for (const Case& c : std::vector<Case>{{Delivery::AtNextTick, 14}, {Delivery::WhenFinished, 24}}) {
+        const bool realTime = c.delivery == Delivery::WhenFinished;
+        SCOPED_TRACE(realTime ? "real time" : "virtual clock");
+        platform::core::BackgroundJobs::main().setDelivery(c.delivery);
+        auto loading = std::make_shared<LevelLoading>("scene", true, nullptr, loop);
+        loading->setWorkClock(slowWork());
+        int madeAtCompletion = -1;
+        loading->hasCompleted->add(token, [&] { madeAtCompletion = made(); });
+        const int frames = framesToComplete(loading, 60, [] {});
+        EXPECT_EQ(frames, c.completionFrame);
+        EXPECT_EQ(madeAtCompletion, 3);
+        loading->dispose();
+        bitmaps.clearAllStateAnimations();
+
+        // One frame earlier the last image was still to be made.
+        auto earlier = std::make_shared<LevelLoading>("scene", true, nullptr, loop);
+        earlier->setWorkClock(slowWork());
+        bool completed = false;
+        earlier->hasCompleted->add(token, [&] { completed = true; });
+        earlier->init();
+        for (int frame = 1; frame < c.completionFrame; ++frame) tick();
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(made(), realTime ? 2 : 1) << "one image a frame";
+        earlier->dispose();
+        bitmaps.clearAllStateAnimations();
+    }
+}
+
+// Left while an animation is half made: nothing more is made or cached, the clip is put
+// back at its first frame, and no completion comes.
+TEST_F(SlowRasterisingTest, ALoaderLeftHalfWayThroughAnAnimationDropsItCleanly) {
+    ASSERT_TRUE(loaded);
+    platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::WhenFinished);
+    auto loading = std::make_shared<LevelLoading>("scene", true, nullptr, loop);
+    loading->setWorkClock(slowWork());
+    bool completed = false;
+    loading->hasCompleted->add(token, [&] { completed = true; });
+    loading->init();
+    for (int frame = 0; frame < 12; ++frame) tick();
+    const auto halfMade = com::kovra::loader::AssetsLibrary::getInstance().getAsset("slow_b_bmp");
+    ASSERT_TRUE(halfMade);
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(halfMade->currentFrame(), 4) << "half-way through the second";
+
+    errors.clear();
+    loading->dispose();
+    for (int frame = 0; frame < 40; ++frame) tick();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(halfMade->currentFrame(), 1);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(PartUtilsTest, AListSplitsAtCommasIntoPartsAndAnimations) {

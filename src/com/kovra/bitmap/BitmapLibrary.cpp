@@ -76,15 +76,20 @@ void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, do
     addParts(animations, state_, zoom);
 }
 
+std::unique_ptr<AnimationsRasterising> BitmapLibrary::addLevelAnimationsInSteps(std::vector<std::string> animations,
+                                                                                double zoom) {
+    return std::make_unique<AnimationsRasterising>(*this, level_, std::move(animations), zoom);
+}
+
+std::unique_ptr<AnimationsRasterising> BitmapLibrary::addStateAnimationsInSteps(std::vector<std::string> animations,
+                                                                                double zoom) {
+    return std::make_unique<AnimationsRasterising>(*this, state_, std::move(animations), zoom);
+}
+
 void BitmapLibrary::addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
                                   double zoom) {
-    if (zoom == -1) zoom = defaultAnimationZoom();
-    const std::size_t count = animations.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& name = animations[i];
-        if (isCached(name)) continue;
-        animations_[name] = Entry{createAnimatedBitmap(name, zoom), nullptr};
-        animationType.push_back(name);
+    AnimationsRasterising job(*this, animationType, animations, zoom);
+    while (!job.step()) {
     }
 }
 
@@ -109,15 +114,10 @@ std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string&
     return BitmapUtils::FrameToBitmapWithZoom(clip, zoom);
 }
 
-std::shared_ptr<AnimatedBitmapData> BitmapLibrary::createAnimatedBitmap(const std::string& name, double zoom) const {
-    const std::shared_ptr<platform::display::MovieClip> clip = loader::AssetsLibrary::getInstance().getAsset(name);
-    if (!clip) {
-        throwError("trying to create animated bitmap null");
-        return nullptr;
-    }
-    std::shared_ptr<AnimatedBitmapData> record = BitmapUtils::MCToAnimatedBitmap(clip, zoom);
-    record->name = name;
-    return record;
+void BitmapLibrary::store(const std::string& name, Entry entry, std::vector<std::string>& animationType) {
+    if (!entry.empty() && isCached(name)) return;
+    animations_[name] = std::move(entry);
+    animationType.push_back(name);
 }
 
 void BitmapLibrary::clearAllLevelAnimations() { clearAnimations(level_); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
+#include "com/kovra/bitmap/AnimationsRasterising.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
 
 namespace com::kovra::bitmap {
@@ -51,6 +52,12 @@ public:
     void addLevelParts(const std::vector<std::string>& animations, double zoom = -1);
     void addCommonParts(const std::vector<std::string>& animations, double zoom = -1);
     void addStateParts(const std::vector<std::string>& animations, double zoom = -1);
+    // The same adds made one image a step (see AnimationsRasterising), for a loader that
+    // spreads them over frames. Nothing happens before the first step.
+    std::unique_ptr<AnimationsRasterising> addLevelAnimationsInSteps(std::vector<std::string> animations,
+                                                                     double zoom = -1);
+    std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
+                                                                     double zoom = -1);
 
     // Forget every name of the scope (animations and parts) and start it afresh.
     void clearAllLevelAnimations();
@@ -66,6 +73,8 @@ public:
     bool hasAnimatedBitmap(const std::string& name) const;
 
 private:
+    friend class AnimationsRasterising;
+
     // Both null when rasterising the name failed.
     struct Entry {
         std::shared_ptr<AnimatedBitmapData> animation;
@@ -77,7 +86,9 @@ private:
                        double zoom);
     void addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType, double zoom);
     std::shared_ptr<BitmapFrame> createPartBmpData(const std::string& name, double zoom) const;
-    std::shared_ptr<AnimatedBitmapData> createAnimatedBitmap(const std::string& name, double zoom) const;
+    // Puts the name in the cache and the scope; a drawn entry for a name that was cached
+    // meanwhile is dropped.
+    void store(const std::string& name, Entry entry, std::vector<std::string>& animationType);
     void clearAnimations(std::vector<std::string>& animationType);
     // Whether the name holds a live entry, so that adding it again does nothing.
     bool isCached(const std::string& name) const;

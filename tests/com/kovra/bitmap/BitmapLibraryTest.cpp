@@ -205,4 +205,76 @@ TEST_F(BitmapLibraryTest, RasterisingAgainAfterAClearGivesTheSameImages) {
     EXPECT_EQ(root->getChildIndex(clip), index);
 }
 
+// Added in steps, each name enters the cache when its last image is drawn, in the order
+// and with the images an add at once gives, reports included; the zoom is the default
+// at the first step, not at the job's making.
+TEST_F(BitmapLibraryTest, AddingInStepsCachesEachNameAtItsLastImageAsAnAddAtOnceWould) {
+    ErrorCapture errors;
+    auto atOnce = makeLibrary();
+    BitmapLibrary::setScaleSources([] { return 2.0; }, nullptr);
+    atOnce->addStateAnimations({"bl_walk", "bl_missing", "bl_jump"});
+    const std::vector<std::string> reportsAtOnce = errors.messages();
+    errors.clear();
+
+    BitmapLibrary::setScaleSources(nullptr, nullptr);
+    auto job = library->addStateAnimationsInSteps({"bl_walk", "bl_missing", "bl_jump"});
+    BitmapLibrary::setScaleSources([] { return 2.0; }, nullptr);
+    struct Expected {
+        bool walk, jump, done;
+    };
+    // Three images for the walk, two for the jump; the missing name costs no step.
+    const std::vector<Expected> afterEachStep = {
+        {false, false, false}, {false, false, false}, {true, false, false}, {true, false, false}, {true, true, true}};
+    for (std::size_t i = 0; i < afterEachStep.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(job->step(), afterEachStep[i].done);
+        EXPECT_EQ(library->hasAnimatedBitmap("bl_walk"), afterEachStep[i].walk);
+        EXPECT_EQ(library->hasAnimatedBitmap("bl_jump"), afterEachStep[i].jump);
+    }
+    EXPECT_EQ(errors.messages(), reportsAtOnce);
+
+    for (const std::string name : {"bl_walk", "bl_jump"}) {
+        const auto made = library->getAnimation(name);
+        const auto reference = atOnce->getAnimation(name);
+        ASSERT_TRUE(made && reference);
+        EXPECT_EQ(made->name, name);
+        EXPECT_EQ(made->zoom, 2);
+        EXPECT_EQ(made->frames, reference->frames);
+        ASSERT_EQ(made->bitmapFrame.size(), reference->bitmapFrame.size());
+        for (std::size_t i = 0; i < made->bitmapFrame.size(); ++i) {
+            EXPECT_EQ(made->bitmapFrame[i]->boundsX, reference->bitmapFrame[i]->boundsX);
+            EXPECT_EQ(made->bitmapFrame[i]->bitmapData->toPixelBuffer().pixels,
+                      reference->bitmapFrame[i]->bitmapData->toPixelBuffer().pixels);
+        }
+    }
+    errors.clear();
+    library->clearAllStateAnimations();
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{" missing bmpData to clear: bl_missing"});
+    EXPECT_FALSE(library->hasAnimation("bl_walk"));
+}
+
+// A job dropped part-way (its loader went) leaves nothing of the name it was drawing,
+// and a name made at once while a job draws it keeps the record and scope it got.
+TEST_F(BitmapLibraryTest, AJobDroppedPartWayOrOvertakenLeavesTheCacheConsistent) {
+    const ErrorCapture errors;
+    auto dropped = library->addStateAnimationsInSteps({"bl_walk", "bl_jump"});
+    dropped->step();
+    dropped.reset();
+    EXPECT_FALSE(library->hasAnimation("bl_walk"));
+    EXPECT_EQ(AssetsLibrary::getInstance().getAsset("bl_walk")->currentFrame(), 1);
+
+    auto overtaken = library->addStateAnimationsInSteps({"bl_walk"});
+    overtaken->step();
+    library->addLevelAnimations({"bl_walk"});
+    const auto atOnce = library->getAnimation("bl_walk");
+    while (!overtaken->step()) {
+    }
+    EXPECT_EQ(library->getAnimation("bl_walk"), atOnce);
+    library->clearAllStateAnimations();
+    EXPECT_EQ(library->getAnimation("bl_walk"), atOnce) << "still in the level scope only";
+    library->clearAllLevelAnimations();
+    EXPECT_FALSE(library->hasAnimation("bl_walk"));
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
