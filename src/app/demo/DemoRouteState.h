@@ -7,8 +7,9 @@
 
 namespace app::demo {
 
-// A temporary route for a screen the game does not have yet: as soon as it is started it
-// ends with the (kind, target) it was made with. Into a level, the menu's music is released
+// A state that, as soon as it is started, ends with the (kind, target) it was made with:
+// the tests that play the demo's place without the title and the menu stand it in for
+// them. Into a level, the menu's music is released
 // first, as the menu does; the menu's button sounds stay, the level's pause menu and
 // completion panel play them.
 class DemoRouteState : public com::kovra::core::GameState {

@@ -3,11 +3,19 @@
 #include "com/kovra/MainApp.h"
 #include "com/kovra/view/ViewController.h"
 #include "com/kovra/ui/ScaleButton.h"
+#include "orvanta/comic/ComicState.h"
 #include "orvanta/enterState/EnterState.h"
+#include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/menu/FirstLevelPanel.h"
+#include "orvanta/menu/LevelsSelection.h"
+#include "orvanta/menu/MenuButton.h"
+#include "orvanta/menu/MenuHeader.h"
+#include "orvanta/menu/MenuState.h"
+#include "orvanta/menu/Ship.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Point.h"
@@ -41,6 +49,7 @@ DemoTour DemoTour::harbour() {
     const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({Kind::POINT, x, y}); };
     const auto act = [&tour] { tour.steps_.push_back({Kind::BUBBLE, 0, 0}); };
     tour.steps_.push_back({Kind::PLAY, 0, 0});  // the title's Play
+    tour.steps_.push_back({Kind::MENU, 0, 0});  // a later play: the menu's next entries until a level runs
     walk(380);  // the keeper
     act();      // he talks and gives the rope
     walk(520);  // the crate
@@ -59,25 +68,77 @@ DemoTour DemoTour::harbour() {
     act();      // back to the harbour
     walk(900);  // the flagpole
     act();      // raise the flag: the keeper cheers, the level is complete
-    tour.steps_.push_back({Kind::CONTINUE, 0, 0});  // the completion panel's continue
+    tour.steps_.push_back({Kind::CONTINUE, 0, 0});      // the completion panel's continue
+    tour.steps_.push_back({Kind::BACK_IN_MENU, 0, 0});  // which leads back to the menu
     return tour;
+}
+
+std::shared_ptr<platform::display::DisplayObject> DemoTour::menuRouteTarget(com::kovra::MainApp& application) {
+    const auto state = application.currentGameState();
+    if (const auto comic = std::dynamic_pointer_cast<orvanta::comic::ComicState>(state)) {
+        // The page is read once its Play is offered.
+        const auto& play = comic->playButton();
+        return play != nullptr && play->visible() ? play->view() : nullptr;
+    }
+    const auto menu = std::dynamic_pointer_cast<orvanta::menu::MenuState>(state);
+    if (menu == nullptr || !menu->isBuilt() || menu->levelsSlide() == nullptr) return nullptr;
+    const auto offered = [](const auto& panel, const auto& button) -> std::shared_ptr<platform::display::DisplayObject> {
+        return !panel.isSliding() && button != nullptr && button->visible() ? button->view() : nullptr;
+    };
+    if (const auto& popup = menu->informationPanel(); popup != nullptr && popup->visible()) {
+        return offered(*popup, popup->playButton());
+    }
+    const auto& strip = *menu->levelsSlide();
+    if (const auto& panel = strip.firstLevelPanel(); panel != nullptr && !panel->isClosed()) {
+        return offered(*panel, panel->playButton());
+    }
+    // The entry under the ship, once the strip is at rest and nothing on it is still opening.
+    const bool headerMoving = menu->header != nullptr && menu->header->isMoving();
+    if (menu->menuButtonPressed || !strip.isActive() || strip.isDragging() || strip.isCoasting() ||
+        strip.ship() == nullptr || strip.ship()->isMoving || headerMoving) {
+        return nullptr;
+    }
+    for (const auto& button : strip.buttons()) {
+        if (button->isOpeningNow()) return nullptr;
+    }
+    const int position = strip.ship()->position();
+    if (position < 0 || static_cast<std::size_t>(position) >= strip.buttons().size()) return nullptr;
+    const auto& entry = strip.buttons()[static_cast<std::size_t>(position)];
+    return entry->isLocked() ? nullptr : entry->view();
 }
 
 void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHost& host) {
     if (finished()) return;
     const Step& next = steps_[next_];
-    const auto level = std::dynamic_pointer_cast<Level>(application.currentGameState());
-    const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application.currentGameState());
-    bool ready = false;
-    if (next.kind == Kind::PLAY && level != nullptr) {
-        // The place was reached without the title.
+    const auto state = application.currentGameState();
+    const auto level = std::dynamic_pointer_cast<Level>(state);
+    if ((next.kind == Kind::PLAY || next.kind == Kind::MENU) && level != nullptr) {
+        // The place was reached: directly on a first play, or without the title.
         ++next_;
+        readyFrames_ = 0;
         return;
     }
+    if (next.kind == Kind::BACK_IN_MENU) {
+        const auto menu = std::dynamic_pointer_cast<orvanta::menu::MenuState>(state);
+        if (menu != nullptr && menu->isBuilt()) ++next_;
+        return;
+    }
+
+    // What the tap is aimed at: a button, or else a point of the scene.
+    std::shared_ptr<platform::display::DisplayObject> target;
+    bool ready = false;
     if (next.kind == Kind::PLAY) {
-        ready = title != nullptr && title->isBuilt();
+        const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(state);
+        if (title != nullptr && title->isBuilt()) target = title->playButton()->view();
+        ready = target != nullptr;
+    } else if (next.kind == Kind::MENU) {
+        target = menuRouteTarget(application);
+        ready = target != nullptr;
     } else if (level != nullptr && next.kind == Kind::CONTINUE) {
-        ready = level->isCompleted() && level->completeLevelPanel() != nullptr;
+        if (level->isCompleted() && level->completeLevelPanel() != nullptr) {
+            target = continueButton(*level->completeLevelPanel());
+        }
+        ready = target != nullptr;
     } else if (level != nullptr) {
         const auto& hero = level->hero();
         // A hero still without ground is being brought in by the scene and takes no tap.
@@ -88,17 +149,12 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
     readyFrames_ = ready ? readyFrames_ + 1 : 0;
     if (readyFrames_ < PAUSE_FRAMES) return;
     readyFrames_ = 0;
-    ++next_;
+    // The menu's route is one step of several taps: it is over once a level runs.
+    if (next.kind != Kind::MENU) ++next_;
 
     platform::display::Point point;
-    if (next.kind == Kind::PLAY) {
-        const auto& play = title->playButton()->view();
-        const platform::display::Rectangle bounds = play->getBounds(&host.stage());
-        point = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
-    } else if (next.kind == Kind::CONTINUE) {
-        const auto button = continueButton(*level->completeLevelPanel());
-        if (button == nullptr) return;
-        const platform::display::Rectangle bounds = button->getBounds(&host.stage());
+    if (target != nullptr) {
+        const platform::display::Rectangle bounds = target->getBounds(&host.stage());
         point = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
     } else if (next.kind == Kind::BUBBLE) {
         const platform::display::Sprite& bubble = level->hero()->getBubbleController().view();

@@ -6,6 +6,9 @@
 namespace com::kovra {
 class MainApp;
 }
+namespace platform::display {
+class DisplayObject;
+}
 namespace platform::host {
 class HeadlessHost;
 }
@@ -16,11 +19,14 @@ namespace app::demo {
 // through, one tap at a time, each when the screen is ready for it (Play once the title
 // takes touches; a point of the scene, or the action bubble, when the hero stands still
 // in a scene that plays; the completion panel's continue button once the place is
-// completed).
+// completed). A first play enters the place directly; a later one goes through the level
+// menu, where it takes the entry to play next: a comic is read to its end, a level is
+// entered by its popup's Play. The tour ends back in the menu.
 class DemoTour {
 public:
-    // Play on the title, then the whole harbour: the keeper, the crate, the ladder and the lever, the boat to
-    // the dock, the chest, back, the flag, the completion and its panel.
+    // Play on the title, the menu's next entries until a level runs, then the whole harbour: the keeper, the
+    // crate, the ladder and the lever, the boat to the dock, the chest, back, the flag, the completion and its
+    // panel, and the menu again.
     static DemoTour harbour();
 
     // Called after every frame; taps when the next step is due.
@@ -28,7 +34,7 @@ public:
     bool finished() const { return next_ >= steps_.size(); }
 
 private:
-    enum class Kind { PLAY, POINT, BUBBLE, CONTINUE };
+    enum class Kind { PLAY, MENU, POINT, BUBBLE, CONTINUE, BACK_IN_MENU };
     struct Step {
         Kind kind = Kind::POINT;
         // A point of the scene in design units.
@@ -37,6 +43,10 @@ private:
     };
     // Frames to wait once the screen is ready, so that each tap shows on its own.
     static constexpr int PAUSE_FRAMES = 20;
+
+    // On the way from the title into a level: what to tap on the screen shown now, or
+    // nothing while that screen is not ready for a tap.
+    static std::shared_ptr<platform::display::DisplayObject> menuRouteTarget(com::kovra::MainApp& application);
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;

@@ -1,20 +1,15 @@
 #include "app/demo/TemporaryRoutes.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 
-#include "app/demo/DemoRouteState.h"
+#include "app/demo/MenuReturnState.h"
+#include "com/kovra/core/GameState.h"
 #include "orvanta/enterState/EnterState.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/io/AppFolders.h"
 
 namespace app::demo {
-
-using com::kovra::core::GameState;
-using com::kovra::core::GameStateFactory;
-using orvanta::levels::AppCommunicationHelper;
 
 namespace {
 // Whether the demo has the level's data file.
@@ -23,49 +18,16 @@ bool hasLevel(const std::string& name) {
     std::error_code error;
     return file && std::filesystem::is_regular_file(*file, error);
 }
-
-// Whether the state that ran last was a level: the menu's route then leads back to the
-// title instead of into the place again.
-std::shared_ptr<bool> lastWasLevel() {
-    static const auto flag = std::make_shared<bool>(false);
-    return flag;
-}
 }  // namespace
 
 shell::GameStateTypes TemporaryRoutes::apply(shell::GameStateTypes types) {
-    const auto afterLevel = lastWasLevel();
-    *afterLevel = false;
     if (types.level) {
-        types.level = [level = std::move(types.level), afterLevel](const std::string& name) {
-            *afterLevel = true;
+        types.level = [level = std::move(types.level)](const std::string& name) {
             const bool firstPlay = name == orvanta::enterState::EnterState::FIRST_LEVEL;
-            return level(firstPlay && !hasLevel(name) ? DemoRouteState::DEMO_PLACE : name);
+            return level(firstPlay && !hasLevel(name) ? DEMO_PLACE : name);
         };
     }
-    if (!types.menuState) {
-        types.menuState = [afterLevel](const std::string& name) -> std::shared_ptr<GameState> {
-            const bool back = *afterLevel;
-            *afterLevel = false;
-            if (back) {
-                return std::make_shared<DemoRouteState>(name, AppCommunicationHelper::SPECIAL,
-                                                        AppCommunicationHelper::ENTER_STATE);
-            }
-            return std::make_shared<DemoRouteState>(name, AppCommunicationHelper::LEVEL, DemoRouteState::DEMO_PLACE);
-        };
-    }
-    if (!types.robotState) {
-        types.robotState = [afterLevel](const std::string& name) -> std::shared_ptr<GameState> {
-            *afterLevel = false;
-            return std::make_shared<DemoRouteState>(name, AppCommunicationHelper::SPECIAL,
-                                                    AppCommunicationHelper::ENTER_STATE);
-        };
-    }
-    if (types.enterState) {
-        types.enterState = [enter = std::move(types.enterState), afterLevel](const std::string& name) {
-            *afterLevel = false;
-            return enter(name);
-        };
-    }
+    if (!types.robotState) types.robotState = com::kovra::core::stateFactory<MenuReturnState>();
     return types;
 }
 

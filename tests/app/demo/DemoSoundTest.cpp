@@ -9,8 +9,8 @@
 
 #include "app/demo/DemoTour.h"
 #include "app/demo/TemporaryRoutes.h"
-#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/menu/MenuState.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
 #include "orvanta/sound/SoundIdBasic.h"
@@ -38,7 +38,7 @@ double rms(const std::vector<float>& samples, std::size_t from, std::size_t to) 
 
 // What is heard while the demo is played through headless, the way `make run` plays it
 // without a display: the music of the start and the title, the harbour's sounds instead
-// of it, the hero's steps, the bubble and the completion, then the title's music again.
+// of it, the hero's steps, the bubble and the completion, then the menu's music again.
 TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("DemoSound"));
@@ -67,7 +67,7 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     double loudestHarbourSecond = 0;
     std::size_t secondStart = heard.size();
     int frame = 1;
-    for (; frame < 1800 && !tour.finished(); ++frame) {
+    for (; frame < 2400 && !tour.finished(); ++frame) {
         host.tick();
         tour.step(*application, host);
         if (std::dynamic_pointer_cast<Level>(application->currentGameState()) == nullptr) continue;
@@ -86,15 +86,10 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
               (std::set<std::string>{"waves", "walk", "walkEnd", "bubbleUse", "clank", "hello", "levelCompleted"}));
     EXPECT_GT(loudestHarbourSecond, 0.01);
 
-    // Completed, the panel's continue leads back to the title (there is no menu yet),
-    // where the menu's music sounds again.
-    bool again = false;
-    for (; frame < 2400 && !again; ++frame) {
-        host.tick();
-        const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application->currentGameState());
-        again = title != nullptr && title->isBuilt();
-    }
-    EXPECT_TRUE(again) << "the route leads back to the title";
+    // Completed, the panel's continue leads back to the menu (the tour ends there), where
+    // the menu's music sounds again.
+    const auto menu = std::dynamic_pointer_cast<orvanta::menu::MenuState>(application->currentGameState());
+    EXPECT_TRUE(menu != nullptr && menu->isBuilt()) << "the route leads back to the menu";
     EXPECT_TRUE(started("music"));
 
     if (const auto state = application->currentGameState()) state->dispose();

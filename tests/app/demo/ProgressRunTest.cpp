@@ -26,6 +26,9 @@ std::string output(const std::string& command) {
 // Enough for the start (video, splash, common libraries, the headphones on a first run)
 // to reach the title.
 constexpr int START_FRAMES = 600;
+// Enough for the tour of a later run: the title, the menu's comic and its panel, the
+// harbour played through and the menu again.
+constexpr int TOUR_FRAMES = START_FRAMES + 2400;
 
 int run(const std::filesystem::path& storage, int frames) {
     const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --frames " +
@@ -58,18 +61,21 @@ TEST(ProgressRunTest, ARunLeavesItsProgressAndTheNextGoesOnFromIt) {
     EXPECT_EQ(query(storage, ".tables"), "extras  level \n");
     EXPECT_EQ(query(storage, "SELECT name, position FROM level"), "Orvanta|0\n");
     EXPECT_EQ(levelFile(storage), -1) << "nothing completed, nothing written";
+    EXPECT_TRUE(std::filesystem::exists(storage / "firstTime")) << "the first play was made";
 
-    // The tour plays from the title's Play through the harbour: one menu entry more is
-    // done, the token kept.
-    ASSERT_EQ(run(storage, START_FRAMES + 1800), 0);
-    EXPECT_EQ(levelFile(storage), 1);
-    EXPECT_EQ(query(storage, "SELECT position FROM level"), "1\n");
-    EXPECT_EQ(query(storage, "SELECT name, viewed, captured FROM extras"), "harbourMedal|0|1\n");
-
-    // The next run starts from there: the same tour completes the entry after it.
-    ASSERT_EQ(run(storage, START_FRAMES + 1800), 0);
+    // That run's Play entered the place: this one is a later run, through the menu. The
+    // tour reads the first entry's comic and plays the harbour after it: two entries
+    // more are done, the token kept.
+    ASSERT_EQ(run(storage, TOUR_FRAMES), 0);
     EXPECT_EQ(levelFile(storage), 2);
     EXPECT_EQ(query(storage, "SELECT position FROM level"), "2\n");
+    EXPECT_EQ(query(storage, "SELECT name, viewed, captured FROM extras"), "harbourMedal|0|1\n");
+
+    // The next run starts from there: the menu offers the entry after the harbour, the
+    // second comic, which the tour reads.
+    ASSERT_EQ(run(storage, TOUR_FRAMES), 0);
+    EXPECT_EQ(levelFile(storage), 3);
+    EXPECT_EQ(query(storage, "SELECT position FROM level"), "3\n");
     EXPECT_EQ(query(storage, "SELECT count(*) FROM extras"), "1\n") << "the token was stored once";
     EXPECT_EQ(query(storage, "PRAGMA integrity_check"), "ok\n");
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/demo/DemoTour.h"
 #include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -21,6 +22,7 @@
 #include "com/kovra/sound/SoundManager.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/comic/ComicState.h"
 #include "orvanta/enterState/DropEnterStateMenu.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/HeadPhones.h"
@@ -28,6 +30,10 @@
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/menu/LevelsSelection.h"
+#include "orvanta/menu/MenuButton.h"
+#include "orvanta/menu/MenuState.h"
+#include "orvanta/menu/Ship.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DeviceInfo.h"
@@ -99,7 +105,33 @@ protected:
     std::shared_ptr<Level> level() const {
         return std::dynamic_pointer_cast<Level>(application->currentGameState());
     }
+    std::shared_ptr<orvanta::menu::MenuState> menu() const {
+        return std::dynamic_pointer_cast<orvanta::menu::MenuState>(application->currentGameState());
+    }
+    std::shared_ptr<orvanta::comic::ComicState> comic() const {
+        return std::dynamic_pointer_cast<orvanta::comic::ComicState>(application->currentGameState());
+    }
     bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
+    // On a later run: from the title's Play through the menu (its first comic and the
+    // harbour's popup, as the headless tour takes them) until the place plays.
+    void playThroughTheMenuIntoThePlace() {
+        ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+        EXPECT_EQ(title()->headphones(), nullptr);
+        auto tour = app::demo::DemoTour::harbour();
+        bool sawMenu = false;
+        bool sawComic = false;
+        ASSERT_GE(tickUntil(
+                      [&] {
+                          tour.step(*application, host);
+                          sawMenu = sawMenu || menu() != nullptr;
+                          sawComic = sawComic || comic() != nullptr;
+                          return level() != nullptr && level()->isPlaying();
+                      },
+                      1500),
+                  0);
+        EXPECT_TRUE(sawMenu);
+        EXPECT_TRUE(sawComic);
+    }
     int tickUntil(const std::function<bool()>& condition, int frames = 900) {
         for (int i = 0; i < frames; ++i) {
             if (condition()) return i;
@@ -262,12 +294,10 @@ TEST_F(StartupTest, TheFirstPlayLoadsTheIntroductionOnceAndPlaysTheDemosPlaceWit
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
-TEST_F(StartupTest, ALaterPlayGoesThroughTheMenusRouteAndTheCompletionLeadsBackToTheTitle) {
+TEST_F(StartupTest, ALaterPlayGoesThroughTheMenuAndTheCompletionLeadsBackToIt) {
     start("laterPlay", std::string("1"));
-    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
-    EXPECT_EQ(title()->headphones(), nullptr);
-    tapOn(*title()->playButton()->view());
-    ASSERT_GE(tickUntil([&] { return level() != nullptr && level()->isPlaying(); }, 300), 0);
+    playThroughTheMenuIntoThePlace();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(level()->id(), "harbour");
     EXPECT_EQ(marker(), "1");
 
@@ -275,11 +305,32 @@ TEST_F(StartupTest, ALaterPlayGoesThroughTheMenusRouteAndTheCompletionLeadsBackT
     place->entitiesController()->hasCompleted->dispatch("LevelCompleted");
     ASSERT_NE(place->completeLevelPanel(), nullptr);
     place->completeLevelPanel()->onAction.dispatch(0);
-    ASSERT_GE(tickUntil([&] { return titleReady(); }, 300), 0) << "no menu yet: back to the title";
+    ASSERT_GE(tickUntil([&] { return menu() != nullptr && menu()->isBuilt(); }, 300), 0) << "back to the menu";
     EXPECT_NE(orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music"), nullptr)
-        << "the title brings the menu's music back";
-    tapOn(*title()->playButton()->view());
-    ASSERT_GE(tickUntil([&] { return level() != nullptr; }, 300), 0) << "and Play leads on again";
+        << "the menu brings its music back";
+    // And the menu leads on again: the entry after the harbour, the second comic, opens
+    // once the ship has sailed to it.
+    const auto& strip = *menu()->levelsSlide();
+    const auto next = strip.buttons().at(2);
+    ASSERT_GE(tickUntil([&] { return !next->isLocked() && !next->isOpeningNow(); }, 300), 0);
+    ASSERT_GE(tickUntil([&] { return !strip.ship()->isMoving; }, 300), 0);
+    EXPECT_EQ(next->levelName, "letter");
+    tapOn(*next->view());
+    ASSERT_GE(tickUntil([&] { return comic() != nullptr; }, 60), 0);
+    EXPECT_EQ(comic()->id(), "letter");
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(StartupTest, TheCompletionsExtrasChoiceLeadsThroughTheExtrasRowBackToTheMenu) {
+    start("extrasChoice", std::string("1"));
+    playThroughTheMenuIntoThePlace();
+    if (HasFatalFailure()) return;
+    const auto place = level();
+    place->entitiesController()->hasCompleted->dispatch("LevelCompleted");
+    ASSERT_NE(place->completeLevelPanel(), nullptr);
+    place->completeLevelPanel()->onAction.dispatch(1);
+    ASSERT_GE(tickUntil([&] { return menu() != nullptr && menu()->isBuilt(); }, 300), 0)
+        << "the extras are not built: their row leads on to the menu";
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
