@@ -34,6 +34,7 @@
 #include "orvanta/menu/MenuButton.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/menu/Ship.h"
+#include "orvanta/prizes/RobotState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DeviceInfo.h"
@@ -321,7 +322,7 @@ TEST_F(StartupTest, ALaterPlayGoesThroughTheMenuAndTheCompletionLeadsBackToIt) {
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
-TEST_F(StartupTest, TheCompletionsExtrasChoiceLeadsThroughTheExtrasRowBackToTheMenu) {
+TEST_F(StartupTest, TheCompletionsExtrasChoiceLeadsToTheExtrasScreen) {
     start("extrasChoice", std::string("1"));
     playThroughTheMenuIntoThePlace();
     if (HasFatalFailure()) return;
@@ -329,8 +330,10 @@ TEST_F(StartupTest, TheCompletionsExtrasChoiceLeadsThroughTheExtrasRowBackToTheM
     place->entitiesController()->hasCompleted->dispatch("LevelCompleted");
     ASSERT_NE(place->completeLevelPanel(), nullptr);
     place->completeLevelPanel()->onAction.dispatch(1);
-    ASSERT_GE(tickUntil([&] { return menu() != nullptr && menu()->isBuilt(); }, 300), 0)
-        << "the extras are not built: their row leads on to the menu";
+    ASSERT_GE(tickUntil([&] {
+                  return std::dynamic_pointer_cast<orvanta::prizes::RobotState>(application->currentGameState()) != nullptr;
+              }, 300), 0)
+        << "the completion panel's extras choice opens the extras screen";
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
