@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -76,10 +76,15 @@ TEST_F(CommandLineTest, AnyNumberOfDrawingThreadsDrawsTheSameFrames) {
 
 TEST_F(CommandLineTest, StatsPrintTheMeanFramesShareOfTheBudget) {
     ASSERT_EQ(run("stats", "--frames 30 --stats"), 0) << err;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(out, match, std::regex("^frame time budget fraction: ([0-9]+\\.[0-9]+)\n$")))
-        << out;
-    EXPECT_GT(std::stod(match[1]), 0);
+    // One line: the label and a decimal number.
+    const std::string label = "frame time budget fraction: ";
+    ASSERT_EQ(out.rfind(label, 0), 0u) << out;
+    ASSERT_FALSE(out.empty());
+    ASSERT_EQ(out.back(), '\n') << out;
+    const std::string number = out.substr(label.size(), out.size() - label.size() - 1);
+    ASSERT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << out;
+    ASSERT_EQ(std::count(number.begin(), number.end(), '.'), 1) << out;
+    EXPECT_GT(std::stod(number), 0);
     // Without the option nothing is printed.
     ASSERT_EQ(run("quiet", "--frames 30"), 0) << err;
     EXPECT_EQ(out, "");
