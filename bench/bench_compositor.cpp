@@ -362,7 +362,7 @@ struct RoundedBox {
     }
 };
 
-struct GameSceneSpec {
+struct GameSceneLayout {
     std::vector<Placement> backgrounds;
     std::vector<Placement> sprites;
     std::vector<Placement> character;
@@ -430,9 +430,9 @@ Art paintLayer(Layer layer) {
     return art;
 }
 
-GameSceneSpec makeGameScene() {
+GameSceneLayout makeGameScene() {
     UnitRandom random(kGameSeed);
-    GameSceneSpec scene;
+    GameSceneLayout scene;
     for (Layer layer : {Layer::Sky, Layer::Hills, Layer::Mist}) {
         Placement p;
         p.art = paintLayer(layer);
@@ -501,28 +501,28 @@ std::uint32_t premultipliedColor(std::uint32_t rgb, double alpha) {
 // Ours: a stage as the game builds it, drawn by a renderer with `renderThreads` threads.
 class OurGameScene {
 public:
-    OurGameScene(const GameSceneSpec& spec, int renderThreads)
+    OurGameScene(const GameSceneLayout& layout, int renderThreads)
         : stage_(kFrameWidth, kFrameHeight, kBackground),
           frame_(kFrameWidth, kFrameHeight, false, 0xFF000000),
           renderer_(renderThreads),
           circles_(std::make_shared<display::Sprite>()) {
-        for (const Placement& p : spec.backgrounds) stage_.addChild(bitmapFor(p));
-        for (const Placement& p : spec.sprites) stage_.addChild(bitmapFor(p));
+        for (const Placement& p : layout.backgrounds) stage_.addChild(bitmapFor(p));
+        for (const Placement& p : layout.sprites) stage_.addChild(bitmapFor(p));
         auto character = stage_.addChild(std::make_shared<display::Sprite>());
-        for (const Placement& p : spec.character) character->addChild(bitmapFor(p));
-        for (const Disc& disc : spec.circles) {
+        for (const Placement& p : layout.character) character->addChild(bitmapFor(p));
+        for (const Disc& disc : layout.circles) {
             auto shape = circles_->addChild(std::make_shared<display::Shape>());
             shape->graphics().beginFill(disc.color, disc.alpha);
             shape->graphics().drawCircle(disc.x, disc.y, disc.radius);
         }
         stage_.addChild(circles_);
-        for (const RoundedBox& box : spec.boxes) {
+        for (const RoundedBox& box : layout.boxes) {
             auto shape = stage_.addChild(std::make_shared<display::Shape>());
             shape->graphics().beginFill(box.color);
             for (const display::Rectangle& r : box.rectangles()) shape->graphics().drawRect(r.x, r.y, r.width, r.height);
             for (const Disc& corner : box.corners()) shape->graphics().drawCircle(corner.x, corner.y, corner.radius);
         }
-        for (const Placement& p : spec.buttons) stage_.addChild(bitmapFor(p));
+        for (const Placement& p : layout.buttons) stage_.addChild(bitmapFor(p));
     }
 
     int threads() const { return renderer_.threads(); }
@@ -555,20 +555,20 @@ private:
 // the floor for one thread.
 class DirectGameScene {
 public:
-    explicit DirectGameScene(const GameSceneSpec& spec) : frame_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight) {
+    explicit DirectGameScene(const GameSceneLayout& layout) : frame_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight) {
         frameImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame_.data(),
                                                kFrameWidth * 4);
         halfAlpha_ = pixman_image_create_bits(PIXMAN_a8, 1, 1, &halfAlphaPixel_, 4);
         *reinterpret_cast<std::uint8_t*>(&halfAlphaPixel_) = 128;
         pixman_image_set_repeat(halfAlpha_, PIXMAN_REPEAT_NORMAL);
-        for (const Placement& p : spec.backgrounds) addBitmap(p);
-        for (const Placement& p : spec.sprites) addBitmap(p);
-        for (const Placement& p : spec.character) addBitmap(p);
+        for (const Placement& p : layout.backgrounds) addBitmap(p);
+        for (const Placement& p : layout.sprites) addBitmap(p);
+        for (const Placement& p : layout.character) addBitmap(p);
         display::PolygonFill tessellator;
         firstCircle_ = draws_.size();
-        circleDraws_ = spec.circles.size();
-        for (const Disc& disc : spec.circles) addDisc(disc, tessellator);
-        for (const RoundedBox& box : spec.boxes) {
+        circleDraws_ = layout.circles.size();
+        for (const Disc& disc : layout.circles) addDisc(disc, tessellator);
+        for (const RoundedBox& box : layout.boxes) {
             for (const display::Rectangle& r : box.rectangles()) {
                 Draw draw;
                 draw.kind = Draw::Kind::Fill;
@@ -581,7 +581,7 @@ public:
             }
             for (const Disc& corner : box.corners()) addDisc(corner, tessellator);
         }
-        for (const Placement& p : spec.buttons) addBitmap(p);
+        for (const Placement& p : layout.buttons) addBitmap(p);
     }
     ~DirectGameScene() {
         for (Draw& draw : draws_) {
@@ -716,17 +716,17 @@ private:
 // background copied without blending, shapes as triangle fans and filled rectangles.
 class SdlGameScene {
 public:
-    explicit SdlGameScene(const GameSceneSpec& spec) {
+    explicit SdlGameScene(const GameSceneLayout& layout) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_ == nullptr) return;
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (renderer_ == nullptr) return;
         bool ok = true;
-        for (const Placement& p : spec.backgrounds) ok = ok && addBitmap(p);
-        for (const Placement& p : spec.sprites) ok = ok && addBitmap(p);
-        for (const Placement& p : spec.character) ok = ok && addBitmap(p);
-        for (const Disc& disc : spec.circles) addDisc(disc);
-        for (const RoundedBox& box : spec.boxes) {
+        for (const Placement& p : layout.backgrounds) ok = ok && addBitmap(p);
+        for (const Placement& p : layout.sprites) ok = ok && addBitmap(p);
+        for (const Placement& p : layout.character) ok = ok && addBitmap(p);
+        for (const Disc& disc : layout.circles) addDisc(disc);
+        for (const RoundedBox& box : layout.boxes) {
             for (const display::Rectangle& r : box.rectangles()) {
                 Draw draw;
                 draw.rect = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
@@ -737,7 +737,7 @@ public:
             }
             for (const Disc& corner : box.corners()) addDisc(corner);
         }
-        for (const Placement& p : spec.buttons) ok = ok && addBitmap(p);
+        for (const Placement& p : layout.buttons) ok = ok && addBitmap(p);
         ready_ = ok;
     }
     ~SdlGameScene() {
@@ -1039,7 +1039,7 @@ int main(int argc, char** argv) {
     double gameDifference = 0;
     bool gameWritten = false;
     {
-        const GameSceneSpec game = makeGameScene();
+        const GameSceneLayout game = makeGameScene();
         gameOurs = std::make_unique<OurGameScene>(game, oursRenderThreads());
         gameOursOneThread = std::make_unique<OurGameScene>(game, 1);
         gameSdl = std::make_unique<SdlGameScene>(game);
