@@ -4,6 +4,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 TYPE       ?= RelWithDebInfo
+# Optimised with line tables only: enough for a stack trace or a profile, and the build
+# takes about a third less time than with full debug information.
+REL_FLAGS  ?= -O2 -g1 -DNDEBUG
 JOBS       ?= $(shell nproc)
 FRAMES     ?= 1800
 SHOTS      ?= out/screenshots
@@ -22,7 +25,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(REL_FLAGS)" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(REL_FLAGS)" > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

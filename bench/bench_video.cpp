@@ -15,7 +15,6 @@
 #include <string>
 #include <thread>
 
-#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/Pelagrin.h"
 #include "orvanta/enterState/EnterState.h"
 #include "platform/core/DeviceInfo.h"
@@ -93,7 +92,7 @@ int startToTitleFrames(const std::string& app, int& videoFrames) {
     settings.height = PHONE_X_HEIGHT;
     platform::host::HeadlessHost host(settings);
     auto application =
-        std::make_shared<app::shell::Pelagrin>(app::demo::TemporaryRoutes::apply(app::shell::Pelagrin::gameStateTypes()));
+        std::make_shared<app::shell::Pelagrin>(app::shell::Pelagrin::gameStateTypes());
     host.stage().addChild(application);
     videoFrames = 0;
     for (int frame = 1; frame <= MAX_FRAMES; ++frame) {

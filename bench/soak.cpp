@@ -2,7 +2,12 @@
 // (default 100000) of seeded random touches, leaning toward what is on the screen. It
 // prints the frames run, the growth of resident memory from the first pass through each
 // screen to the end, and the reports through the error hook that no untimely tap
-// explains; then it checks that every file of the storage folder is still valid. A
+// explains. Resident memory is read after malloc_trim(0) has handed the allocator's free
+// pages back to the system; the heap the program holds (the allocator's own count) is
+// printed beside it, since free blocks scattered among live ones stay resident after the
+// trim: a growing heap in use is the game keeping things, a growing resident figure over
+// a flat heap is the allocator's fragmentation. Each sample also counts the game's
+// caches (registered sounds, resource libraries). then it checks that every file of the storage folder is still valid. A
 // crash, an unexpected report or an invalid file makes the exit status non-zero.
 //
 //   soak [FRAMES] [--seed N] [--device NAME] [--keep]
@@ -23,8 +28,11 @@
 #include "app/ProgramSetup.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/sound/SoundManager.h"
 #include "platform/host/HeadlessHost.h"
 #include "soak/ErrorTally.h"
+#include "soak/HeapInUse.h"
 #include "soak/RandomTouches.h"
 #include "soak/ResidentMemory.h"
 #include "soak/ScreenPasses.h"
@@ -123,13 +131,18 @@ int main(int argc, char** argv) {
         const std::string screen = screenOf(*application);
         screens.note(screen, frame);
         if (frame % PROGRESS_FRAMES == 0) {
-            std::printf("frame %lld: rss %.1f MB, %s\n", static_cast<long long>(frame),
-                        soak::ResidentMemory::megabytes(), screen.c_str());
+            const double resident = soak::ResidentMemory::megabytes();
+            std::printf("frame %lld: rss after trim %.1f MB, heap in use %.1f MB (free kept %.1f MB), sounds %zu, "
+                        "libraries %zu, %s\n",
+                        static_cast<long long>(frame), resident, soak::HeapInUse::megabytes(),
+                        soak::HeapInUse::freeMegabytes(), com::kovra::sound::SoundManager::getInstance().numSounds(),
+                        com::kovra::loader::AssetsLibrary::getInstance().libraryIds().size(), screen.c_str());
             std::fflush(stdout);
         }
     }
     touches.release(host);
     const double endMegabytes = soak::ResidentMemory::megabytes();
+    const double endHeapMegabytes = soak::HeapInUse::megabytes();
     app::ProgramSetup::stopApplication(application);
     host.tick();
 
@@ -140,11 +153,15 @@ int main(int argc, char** argv) {
     for (const std::string& screen : screens.seen()) seen += (seen.empty() ? "" : ", ") + screen;
     std::printf("soak screens passed through: %s\n", seen.c_str());
     const double baseline = screens.baselineMegabytes();
-    std::printf("soak seed: %llu, gestures: %llu, screens: %zu (baseline at frame %lld: %.1f MB, end %.1f MB)\n",
+    const double baselineHeap = screens.baselineHeapMegabytes();
+    std::printf("soak seed: %llu, gestures: %llu, screens: %zu (baseline at frame %lld: rss %.1f MB, heap %.1f MB; "
+                "end: rss %.1f MB, heap %.1f MB)\n",
                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(touches.gestures()),
-                screens.seen().size(), static_cast<long long>(screens.baselineFrame()), baseline, endMegabytes);
+                screens.seen().size(), static_cast<long long>(screens.baselineFrame()), baseline, baselineHeap,
+                endMegabytes, endHeapMegabytes);
     std::printf("soak frames: %lld\n", static_cast<long long>(options.frames));
-    std::printf("rss growth MB: %.1f\n", baseline < 0 ? 0.0 : endMegabytes - baseline);
+    std::printf("rss growth MB: %.1f (resident after malloc_trim(0))\n", baseline < 0 ? 0.0 : endMegabytes - baseline);
+    std::printf("heap in use growth MB: %.1f\n", baselineHeap < 0 ? 0.0 : endHeapMegabytes - baselineHeap);
     std::printf("errors: %llu\n", static_cast<unsigned long long>(errors.unexpected()));
     std::printf("expected reports: %llu, invalid files: %zu\n", static_cast<unsigned long long>(errors.expected()),
                 problems.size());

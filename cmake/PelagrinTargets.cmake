@@ -33,5 +33,14 @@ function(pelagrin_test name folder)
   target_compile_definitions(${name} PRIVATE
     PELAGRIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     PELAGRIN_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")
+  # Every test file includes the test framework, whose headers cost more to read than most
+  # tests take to compile: they are read once per test program.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <string> <vector>)
+  # GCC 12 then sees the joins of std::string temporaries as out of bounds or overflowing
+  # (the same
+  # known false positives as its -Wrestrict one); later versions do not.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

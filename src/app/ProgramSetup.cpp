@@ -4,7 +4,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -21,9 +20,6 @@
 namespace app {
 
 namespace {
-
-// The game's states, with the temporary routes for the screens still to come.
-shell::GameStateTypes gameStates() { return demo::TemporaryRoutes::apply(shell::Pelagrin::gameStateTypes()); }
 
 // The back end the game's facade is built with: the local stand-ins, or none (the
 // facade's do-nothing back end).
@@ -78,7 +74,7 @@ platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
 }
 
 std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage) {
-    auto application = std::make_shared<shell::Pelagrin>(gameStates());
+    auto application = std::make_shared<shell::Pelagrin>(shell::Pelagrin::gameStateTypes());
     stage.addChild(application);
     return application;
 }

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "platform/display/Matrix.h"
-#include "platform/io/Amf3Encoder.h"
 #include "platform/io/AmfValue.h"
-#include "platform/io/ZlibCodec.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/ExtrasContent.h"
@@ -19,8 +17,11 @@
 #include "tools/content/IntroVideo.h"
 #include "tools/content/LevelInterfaceContent.h"
 #include "tools/content/MenuContent.h"
+#include "tools/content/GroundFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/RoomsContent.h"
+#include "tools/content/StoryLevelsContent.h"
 #include "tools/content/TitleContent.h"
 #include "tools/content/WorkshopContent.h"
 #include "tools/content/TitleDialogsContent.h"
@@ -75,7 +76,8 @@ bool DemoContent::writeAll(std::string& error) {
            copyDataFiles(error) && writeHarbourGround(error) && WorkshopContent(output_).writeAll(error) &&
            writeWorkshopGround(error) && DemoSounds(output_).writeAll(error) &&
            TitleContent(output_, &TitleDialogsContent::addTo).writeAll(error) && IntroVideo(output_).writeAll(error) &&
-           MenuContent(output_).writeAll(error) && ExtrasContent(output_).writeAll(error);
+           MenuContent(output_).writeAll(error) && ExtrasContent(output_).writeAll(error) &&
+           RoomsContent(output_).writeAll(error) && StoryLevelsContent(output_).writeAll(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {
@@ -250,15 +252,7 @@ bool DemoContent::writeWorkshopGround(std::string& error) {
 }
 
 bool DemoContent::writeGround(const std::string& scene, const AmfValue& ground, std::string& error) {
-    const auto amf = platform::io::Amf3Encoder::encode(ground, &error);
-    const auto packed = amf ? platform::io::ZlibCodec::deflate(*amf, 9, &error) : std::nullopt;
-    const auto path = output_ / "levels" / scene / "ground";
-    if (!packed) {
-        error = "could not write " + path.string() + (error.empty() ? "" : ": " + error);
-        return false;
-    }
-    return writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(packed->data()), packed->size()),
-                           error);
+    return GroundFile::write(output_ / "levels" / scene / "ground", ground, error);
 }
 
 bool DemoContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {

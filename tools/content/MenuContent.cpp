@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -71,6 +74,11 @@ const std::vector<Entry>& entries() {
         {"harbourBay", "bayButton", false, 0x457B9D, "THE COAST"},
         {"harbourNight", "nightButton", false, 0x6D597A, "NIGHT PORT"},
         {"workshop", "workshopButton", false, 0x8D6E63, "THE WORKSHOP"},
+        {"giant", "giantButton", false, 0x5E548E, "THE GIANT"},
+        {"lava", "lavaButton", false, 0xD00000, "LAVA FLOOR"},
+        {"library", "libraryButton", false, 0xC9A227, "THE LIBRARY"},
+        {"monument", "monumentButton", false, 0x9BB1C8, "THE MONUMENT"},
+        {"ending", "endingButton", false, 0xF6A65B, "HOME AGAIN"},
     };
     return all;
 }
@@ -230,6 +238,39 @@ AudioClip swoosh(std::uint64_t seed) {
     s.noiseBurst(0, 0.7, 0.6, 700, 0.7, 0.25, 0.3);
     s.normalise(0.5);
     return s.mono();
+}
+
+// Copies a level's folder, its "lev" with every `from` replaced by its `to`.
+bool copyLevelFolder(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::vector<std::pair<std::string, std::string>>& renames, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(to, failure);
+    for (const auto& file : std::filesystem::directory_iterator(from, failure)) {
+        if (!file.is_regular_file()) continue;
+        if (file.path().filename() != "lev") {
+            std::filesystem::copy_file(file.path(), to / file.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, failure);
+            if (failure) break;
+            continue;
+        }
+        std::ifstream in(file.path(), std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.good() && !in.eof()) {
+            error = "could not read " + file.path().string();
+            return false;
+        }
+        for (const auto& [name, replacement] : renames) {
+            for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + replacement.size())) {
+                text.replace(at, name.size(), replacement);
+            }
+        }
+        if (!writeOutputFile(to / "lev", text, error)) return false;
+    }
+    if (failure) {
+        error = "could not copy " + from.string() + " to " + to.string() + ": " + failure.message();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -477,21 +518,17 @@ bool MenuContent::writeSounds(std::string& error) {
 // harbour's, copied here. Its boat still sails to the dock, whose way back leads to the
 // harbour's own scene.
 bool MenuContent::copyHarbour(const std::string& level, std::string& error) {
-    const auto from = output_ / "levels" / "harbour";
-    const auto to = output_ / "levels" / level;
-    std::error_code failure;
-    std::filesystem::create_directories(to, failure);
-    for (const auto& file : std::filesystem::directory_iterator(from, failure)) {
-        if (!file.is_regular_file()) continue;
-        std::filesystem::copy_file(file.path(), to / file.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing, failure);
-        if (failure) break;
-    }
-    if (failure) {
-        error = "could not copy " + from.string() + " to " + to.string() + ": " + failure.message();
-        return false;
-    }
-    return true;
+    // The copy's boat sails to a dock of its own that names the copy as the place it comes
+    // from and goes back to: through the harbour's own dock the player would never come
+    // back to the copy, which could then not be completed.
+    const auto levels = output_ / "levels";
+    const std::string dock = level + "Dock";
+    return copyLevelFolder(levels / "harbour", levels / level, {{"harbourDock", dock}}, error) &&
+           copyLevelFolder(levels / "harbourDock", levels / dock,
+                           {{"Arrived%harbour,", "Arrived%" + level + ","},
+                            {"harbour,Level", level + ",Level"},
+                            {"../harbour/", "../" + level + "/"}},
+                           error);
 }
 
 }  // namespace tools::content

@@ -32,6 +32,12 @@ using orvanta::levels::Level;
 namespace {
 // Taps a little above the floor, near enough to an entity to choose its action.
 constexpr double FLOOR_TAP = 560;
+// Where the introduction's compass stands on the deck.
+constexpr double INTRODUCTION_COMPASS_X = 700;
+
+bool isIntroduction(const Level* level) {
+    return level != nullptr && level->id() == orvanta::enterState::EnterState::FIRST_LEVEL;
+}
 
 // The continue button of the completion panel, found by its name in the panel's art.
 std::shared_ptr<platform::display::DisplayObject> continueButton(const orvanta::levels::CompleteLevelPanel& panel) {
@@ -49,6 +55,10 @@ DemoTour DemoTour::harbour() {
     const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({Kind::POINT, x, y}); };
     const auto act = [&tour] { tour.steps_.push_back({Kind::BUBBLE, 0, 0}); };
     tour.steps_.push_back({Kind::PLAY, 0, 0});  // the title's Play
+    // A first play: the introduction's compass, then its completion panel's continue.
+    tour.steps_.push_back({Kind::POINT, INTRODUCTION_COMPASS_X, FLOOR_TAP, true});
+    tour.steps_.push_back({Kind::BUBBLE, 0, 0, true});
+    tour.steps_.push_back({Kind::CONTINUE, 0, 0, true});
     tour.steps_.push_back({Kind::MENU, 0, 0});  // a later play: the menu's next entries until a level runs
     walk(380);  // the keeper
     act();      // he talks and gives the rope
@@ -112,8 +122,14 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
     const Step& next = steps_[next_];
     const auto state = application.currentGameState();
     const auto level = std::dynamic_pointer_cast<Level>(state);
-    if ((next.kind == Kind::PLAY || next.kind == Kind::MENU) && level != nullptr) {
-        // The place was reached: directly on a first play, or without the title.
+    const bool inIntroduction = isIntroduction(level.get());
+    const bool placeReached = level != nullptr && (next.kind == Kind::PLAY || !inIntroduction);
+    const bool introductionPassed =
+        next.introduction && (std::dynamic_pointer_cast<orvanta::menu::MenuState>(state) != nullptr ||
+                              (level != nullptr && !inIntroduction));
+    if (((next.kind == Kind::PLAY || next.kind == Kind::MENU) && placeReached) || introductionPassed) {
+        // The level was reached (the introduction on a first play, or a place without the
+        // title), or a later play left the introduction out.
         ++next_;
         readyFrames_ = 0;
         return;

@@ -19,12 +19,13 @@ namespace app::demo {
 // through, one tap at a time, each when the screen is ready for it (Play once the title
 // takes touches; a point of the scene, or the action bubble, when the hero stands still
 // in a scene that plays; the completion panel's continue button once the place is
-// completed). A first play enters the place directly; a later one goes through the level
-// menu, where it takes the entry to play next: a comic is read to its end, a level is
-// entered by its popup's Play. The tour ends back in the menu.
+// completed). A first play enters the introduction, which it plays through to the menu; from
+// the menu (directly on a later play) it takes the entry to play next: a comic is read to
+// its end, a level is entered by its popup's Play. The tour ends back in the menu.
 class DemoTour {
 public:
-    // Play on the title, the menu's next entries until a level runs, then the whole harbour: the keeper, the
+    // Play on the title, on a first play the introduction (the compass) and its completion panel, the menu's
+    // next entries until a level runs, then the whole harbour: the keeper, the
     // crate, the ladder and the lever, the boat to the dock, the chest, back, the flag, the completion and its
     // panel, and the menu again.
     static DemoTour harbour();
@@ -40,6 +41,8 @@ private:
         // A point of the scene in design units.
         double x = 0;
         double y = 0;
+        // A step of the introduction, passed over when play went elsewhere.
+        bool introduction = false;
     };
     // Frames to wait once the screen is ready, so that each tap shows on its own.
     static constexpr int PAUSE_FRAMES = 20;

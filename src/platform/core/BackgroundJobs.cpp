@@ -61,8 +61,12 @@ EventQueue::TaskId BackgroundJobs::submit(std::function<void()> work, std::funct
         work = nullptr;
         outcome->finish();
     });
-    EventQueue::Task deliver = [outcome, take = std::move(take)]() mutable {
-        outcome->waitUntilFinished();
+    EventQueue::Task deliver = [outcome, take = std::move(take), waited = waited_]() mutable {
+        if (!outcome->finished.load()) {
+            const auto start = std::chrono::steady_clock::now();
+            outcome->waitUntilFinished();
+            *waited += std::chrono::steady_clock::now() - start;
+        }
         DeferredReports::replay(outcome->reports);
         if (outcome->error) std::rethrow_exception(outcome->error);
         take();

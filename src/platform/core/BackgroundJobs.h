@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,10 +45,18 @@ public:
 
     EventQueue::TaskId submit(std::function<void()> work, std::function<void()> take);
 
+    // How long the main thread has stood still in all, waiting at a tick for work that
+    // was not finished: what a frame of the virtual clock spends that a real-time frame
+    // never would.
+    std::chrono::steady_clock::duration waited() const { return *waited_; }
+
 private:
     WorkerPool& pool_;
     EventQueue& queue_;
     Delivery delivery_ = Delivery::AtNextTick;
+    // Shared with the queued tasks, which may be taken in after this object went.
+    std::shared_ptr<std::chrono::steady_clock::duration> waited_ =
+        std::make_shared<std::chrono::steady_clock::duration>();
 };
 
 }  // namespace platform::core

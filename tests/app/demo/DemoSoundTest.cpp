@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/demo/DemoTour.h"
-#include "app/demo/TemporaryRoutes.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/menu/MenuState.h"
 #include "app/shell/Pelagrin.h"
@@ -47,7 +46,7 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     std::vector<float> heard;
     platform::media::AudioEngine::main().captureInto(&heard);
 
-    const auto application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
+    const auto application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
     host.stage().addChild(application);
     const auto sounds = SoundTypesManager::getInstance();
     const auto started = [&](const std::string& id) {

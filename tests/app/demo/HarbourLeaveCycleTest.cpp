@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -8,33 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "PlaceFixture.h"
 #include "app/demo/DemoRouteState.h"
-#include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/sound/SoundManager.h"
-#include "orvanta/levels/Level.h"
-#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/PauseMenu.h"
-#include "orvanta/levels/entities/EntitiesController.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Rectangle.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/io/AppFolders.h"
-#include "support/TestOutput.h"
 
 namespace {
 
-using app::shell::Pelagrin;
 using com::kovra::loader::AssetsLibrary;
-using orvanta::levels::Level;
 using orvanta::levels::status::LevelStatus;
 using Names = std::vector<std::string>;
 
@@ -64,47 +49,15 @@ int countTree(const platform::display::DisplayObject& object) {
 
 // The harbour entered, played half-way to the dock and left through the pause menu's
 // Back, again and again: the temporary route takes the player straight back in.
-class HarbourLeaveCycleTest : public ::testing::Test {
+class HarbourLeaveCycleTest : public test_support::PlaceFixture {
 protected:
-    HarbourLeaveCycleTest() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-        platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HarbourLeaveCycle"));
-        auto states = Pelagrin::gameStateTypes();
-        const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-        states.enterState = states.menuState = states.robotState = route;
-        application = std::make_shared<Pelagrin>(states);
-        host.stage().addChild(application);
-    }
-    ~HarbourLeaveCycleTest() override {
-        if (const auto state = application->currentGameState()) state->dispose();
+    HarbourLeaveCycleTest() : PlaceFixture("HarbourLeaveCycle") {
+        waitFrames = 900;
+        startIn("harbour");
     }
 
-    std::shared_ptr<Level> scene() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
     bool onTheRoute() const {
         return std::dynamic_pointer_cast<app::demo::DemoRouteState>(application->currentGameState()) != nullptr;
-    }
-    bool tickUntil(const std::function<bool()>& condition, int frames = 900) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            host.tick();
-        }
-        return condition();
-    }
-    bool enterScene(const std::string& name) {
-        // Entered once the scene has brought the hero in: only then can it be played.
-        return tickUntil([&] {
-            return scene() != nullptr && scene()->id() == name && scene()->isPlaying() &&
-                   scene()->hero()->currentGround() >= 0;
-        });
-    }
-    std::string state(int id) const { return scene()->entitiesController()->entities().at(id)->getCurrentState(); }
-    // The hero at the entity, then its bubble's action, the way the hero drives them.
-    void act(int id) {
-        const auto& controller = scene()->entitiesController();
-        controller->onHeroEvent(id, "Enter", 0);
-        const int action = controller->entities().at(id)->actionForBubble();
-        ASSERT_GE(action, 0) << "entity " << id << " offers nothing in " << state(id);
-        controller->onHeroEvent(id, "Bubble", action);
     }
     // From the harbour's start to the dock: the rope, the key, the lever, the boat.
     void playToTheDock() {
@@ -114,22 +67,13 @@ protected:
         act(CRATE);
         ASSERT_TRUE(tickUntil([&] { return state(CRATE) == "Empty"; }));
         act(LEVER);
-        ASSERT_TRUE(tickUntil([&] { return state(BOAT) == "Moored" && scene()->entitiesController()->entities().at(
-                                                                          BOAT)->actionForBubble() == 0; }));
+        ASSERT_TRUE(tickUntil([&] { return state(BOAT) == "Moored" && entity(BOAT).actionForBubble() == 0; }));
         act(BOAT);
         ASSERT_TRUE(enterScene("harbourDock"));
     }
-    void tapOn(const char* asset) {
-        const auto view = AssetsLibrary::getInstance().getAsset(asset);
-        ASSERT_NE(view, nullptr) << asset;
-        const platform::display::Rectangle bounds = view->getBounds(&host.stage());
-        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-        host.tick();
-    }
     // Pause, Back, and on until the place's last scene is gone.
     void leaveThroughThePauseMenu() {
-        host.tap(10, 10);
-        host.tick();
+        tapPauseButton();
         ASSERT_TRUE(scene()->pauseMenu()->isOpen());
         tapOn("Menu_Back");
         ASSERT_TRUE(tickUntil([&] { return onTheRoute(); }));
@@ -139,10 +83,6 @@ protected:
                 countTree(host.stage()), com::kovra::memory::ObjectPools::EntityPool.usedCount(),
                 com::kovra::memory::ObjectPools::SpritePool.usedCount()};
     }
-
-    platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
-    std::shared_ptr<Pelagrin> application;
 };
 
 TEST_F(HarbourLeaveCycleTest, BackHalfWayReleasesTheScenesAndThePlacesLibrariesSoundsAndInventory) {

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/TemporaryRoutes.h"
+#include "PlaceFixture.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -31,16 +31,13 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
-#include "platform/core/DeviceInfo.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/PngCodec.h"
 #include "support/GoldenImage.h"
+#include "support/SavedProgress.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -53,6 +50,8 @@ using orvanta::levels::TopPanel;
 using orvanta::levels::status::LevelStatus;
 using platform::display::DisplayObject;
 using platform::host::TouchScript;
+using test_support::queryProgress;
+using test_support::savedLevelIndex;
 using Names = std::vector<std::string>;
 
 // Frames of the level's script where the picture is worth keeping: the pause menu open
@@ -64,13 +63,16 @@ constexpr int DOCK_FRAME = 1200;
 const std::array<const char*, 3> GOLDEN_NAMES = {"playthrough_pause_menu", "playthrough_dock",
                                                  "playthrough_completed"};
 
-// The level's script after the taps from the program's first frame to the place
-// (scripts/prefix-touches title-first-play.touches harbour.touches).
+// The level's script after the taps from the program's first frame to the place: a first
+// run's Play, the introduction, the menu's comic, its first-level panel and the harbour's
+// popup (in tests/fixtures/playthrough, scripts/join-touches title-first-play.touches
+// levels/introductionFlashback.touches menu/first-menu.touches comics/intro.touches
+// menu/first-level-panel.touches, then levels/harbour.touches for the whole script).
 std::filesystem::path scriptFile() {
     return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "harbour-from-start.touches";
 }
 std::filesystem::path prefixFile() {
-    return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "title-first-play.touches";
+    return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "first-run-to-harbour.touches";
 }
 
 std::string fileBytes(const std::filesystem::path& path) {
@@ -84,28 +86,6 @@ int scriptFrames(const std::filesystem::path& file = scriptFile()) {
     const std::string head = "# frames ";
     if (text.compare(0, head.size(), head) != 0) return 0;
     return std::atoi(text.c_str() + head.size());
-}
-
-std::string output(const std::string& command) {
-    std::string text;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return text;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) text += buffer.data();
-    return text;
-}
-
-// The level index in the "level" file: four bytes, big-endian; -1 when there is none.
-int levelFile(const std::filesystem::path& storage) {
-    const std::string bytes = fileBytes(storage / "level");
-    if (bytes.size() != 4) return -1;
-    int value = 0;
-    for (const char byte : bytes) value = (value << 8) | static_cast<unsigned char>(byte);
-    return value;
-}
-
-std::string query(const std::filesystem::path& storage, const std::string& sql) {
-    return output("sqlite3 \"" + (storage / "status.db").string() + "\" \"" + sql + "\"");
 }
 
 std::string frameFile(int frame) {
@@ -138,11 +118,12 @@ TEST(HarbourPlaythroughTest, TheProgramPlaysTheScriptToTheCompletionPanelAndKeep
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
     EXPECT_EQ(fileBytes(errorFile), "") << "nothing was reported";
 
-    // The place completed once: one menu entry more, and its medal saved.
-    EXPECT_EQ(levelFile(storage), 1);
-    EXPECT_EQ(query(storage, "SELECT name, position FROM level"), "Orvanta|1\n");
-    EXPECT_EQ(query(storage, "SELECT name, viewed, captured FROM extras"), "harbourMedal|0|1\n");
-    EXPECT_EQ(query(storage, "PRAGMA integrity_check"), "ok\n");
+    // The place completed once: one menu entry more than the comic read before it, and its
+    // medal saved.
+    EXPECT_EQ(savedLevelIndex(storage), 2);
+    EXPECT_EQ(queryProgress(storage, "SELECT name, position FROM level"), "Orvanta|2\n");
+    EXPECT_EQ(queryProgress(storage, "SELECT name, viewed, captured FROM extras"), "harbourMedal|0|1\n");
+    EXPECT_EQ(queryProgress(storage, "PRAGMA integrity_check"), "ok\n");
 
     const auto points = goldenFrames(frames);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -154,33 +135,19 @@ TEST(HarbourPlaythroughTest, TheProgramPlaysTheScriptToTheCompletionPanelAndKeep
 
 // The same script played inside the test, on a host set up as the program sets up its
 // own, so that what the screen does not tell can be read from the game.
-class HarbourPlaythroughInProcessTest : public ::testing::Test {
+class HarbourPlaythroughInProcessTest : public test_support::PlaceFixture {
 protected:
-    HarbourPlaythroughInProcessTest() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    HarbourPlaythroughInProcessTest() : PlaceFixture("HarbourPlaythroughInProcess") {
         const auto storage = test_support::scratchFolder("HarbourPlaythroughInProcess") / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         platform::io::AppFolders::setStorageFolder(storage);
         // The program's default device: its model text chooses the zoom, which places
         // every tap of the script.
-        platform::core::DeviceInfo::Facts device;
-        const auto& profile = app::shell::DeviceProfile::defaultProfile();
-        device.screenWidth = profile.width;
-        device.screenHeight = profile.height;
-        device.osDescription = profile.osDescription;
-        platform::core::DeviceInfo::set(device);
-
-        application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
-        host.stage().addChild(application);
+        useDevice(app::shell::DeviceProfile::defaultProfile());
+        start(Pelagrin::gameStateTypes());
     }
-    ~HarbourPlaythroughInProcessTest() override {
-        com::kovra::sound::SoundManager::getInstance().mute(false);
-        if (const auto state = application->currentGameState()) state->dispose();
-        platform::core::DeviceInfo::reset();
-    }
-
-    std::shared_ptr<Level> scene() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
+    ~HarbourPlaythroughInProcessTest() override { com::kovra::sound::SoundManager::getInstance().mute(false); }
 
     // The items whose icons stand in the bar, right to left (pick order).
     static Names barItems(const Level& level) {
@@ -218,9 +185,6 @@ protected:
         return shows(view.get(), panel->extras().front().get(), "Icon_Extra_harbourMedal");
     }
 
-    platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
-    std::shared_ptr<Pelagrin> application;
 };
 
 TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndPanelsPausesOnceAndCompletesOnce) {
@@ -248,7 +212,7 @@ TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndP
             }
         }
         const auto level = scene();
-        if (level == nullptr || level->isLoading()) continue;
+        if (level == nullptr || level->isLoading() || level->id() == "introductionFlashback") continue;
         if (scenes.empty() || scenes.back() != level->id()) scenes.push_back(level->id());
         if (level->isCompleted()) completedLevels.insert(level.get());
 
@@ -291,7 +255,7 @@ TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndP
     EXPECT_TRUE(level->isCompleted());
     EXPECT_NE(level->completeLevelPanel(), nullptr);
     EXPECT_FALSE(level->isPaused()) << "resumed before the end";
-    EXPECT_EQ(orvanta::menu::GameStatus::getInstance()->currentShipIdx(), 1);
+    EXPECT_EQ(orvanta::menu::GameStatus::getInstance()->currentShipIdx(), 2) << "the comic, then the place";
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 

@@ -1,37 +1,22 @@
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "PlaceFixture.h"
 #include "app/demo/DemoRouteState.h"
-#include "orvanta/levels/Level.h"
-#include "app/shell/Pelagrin.h"
-#include "com/kovra/view/CameraController.h"
-#include "com/kovra/view/ViewController.h"
 #include "orvanta/data/sound/SoundEventData.h"
-#include "orvanta/levels/entities/EntitiesController.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/ErrorHook.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/io/AppFolders.h"
-#include "support/TestOutput.h"
 
 using orvanta::levels::Level;
-using app::shell::Pelagrin;
-using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::status::LevelStatus;
-using platform::host::HeadlessHost;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -49,61 +34,22 @@ public:
 // The harbour place of the demo game, built from its files and played through on the
 // headless host. The entities are driven the way the hero will drive them, through the
 // controller's hero events; the demo's stand-in hero only does the walking they ask for.
-class HarbourSceneTest : public ::testing::Test {
+class HarbourSceneTest : public test_support::PlaceFixture {
 protected:
-    HarbourSceneTest() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-        platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HarbourScene"));
+    HarbourSceneTest() : PlaceFixture("HarbourScene") {
         // The sound types register themselves as the player when first made: made first,
         // they are then stood in for.
         orvanta::sound::SoundTypesManager::getInstance();
         orvanta::sound::ISoundEventPlayer::setInstance(sounds);
-        auto states = Pelagrin::gameStateTypes();
-        const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-        states.enterState = states.menuState = states.robotState = route;
-        application = std::make_shared<Pelagrin>(states);
-        host.stage().addChild(application);
+        startIn("harbour");
     }
     ~HarbourSceneTest() override {
-        if (const auto state = application->currentGameState()) state->dispose();
         orvanta::sound::ISoundEventPlayer::setInstance(orvanta::sound::SoundTypesManager::getInstance());
     }
 
-    std::shared_ptr<Level> scene() const {
-        return std::dynamic_pointer_cast<Level>(application->currentGameState());
-    }
-    EntityComposer& entity(int id) const {
-        return *scene()->entitiesController()->entities().at(static_cast<std::size_t>(id));
-    }
-    std::string state(int id) const { return entity(id).getCurrentState(); }
     bool picked(const std::string& item) const { return LevelStatus::getInstance().inventory->isPicked(item); }
-    // Frames until the condition holds; false when it never did.
-    bool tickUntil(const std::function<bool()>& condition, int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            host.tick();
-        }
-        return condition();
-    }
-    bool enterScene(const std::string& name) {
-        // Entered once the scene has brought the hero in: only then can it be played.
-        return tickUntil([&] {
-            return scene() != nullptr && scene()->id() == name && scene()->isPlaying() &&
-                   scene()->hero()->currentGround() >= 0;
-        });
-    }
-    // The hero at the entity, then its bubble's action.
-    void act(int id) {
-        scene()->entitiesController()->onHeroEvent(id, "Enter", 0);
-        const int action = entity(id).actionForBubble();
-        ASSERT_GE(action, 0) << entity(id).name() << " offers nothing in " << state(id);
-        scene()->entitiesController()->onHeroEvent(id, "Bubble", action);
-    }
 
-    platform::core::ErrorCapture errors;
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
-    HeadlessHost host;
-    std::shared_ptr<Pelagrin> application;
 };
 
 enum Harbour { BOAT, GATE, KEEPER, CRATE, STAIRS, LAMP, GULL, FLAGPOLE, LADDER, LEVER };

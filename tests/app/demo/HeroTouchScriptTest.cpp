@@ -1,37 +1,21 @@
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/demo/DemoRouteState.h"
-#include "orvanta/levels/Level.h"
-#include "app/shell/Pelagrin.h"
-#include "com/kovra/view/ViewController.h"
-#include "orvanta/levels/entities/EntitiesController.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "PlaceFixture.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
-#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroState.h"
 #include "orvanta/levels/entities/persistent/hero/InsideState.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/TouchScript.h"
-#include "platform/io/AppFolders.h"
 #include "support/GoldenImage.h"
-#include "support/TestOutput.h"
 
-using orvanta::levels::Level;
-using app::shell::Pelagrin;
 using com::kovra::view::ViewController;
 using orvanta::levels::entities::persistent::hero::BubbleController;
 using orvanta::levels::entities::persistent::hero::Hero;
 using orvanta::levels::entities::persistent::hero::HeroState;
 using platform::display::Point;
-using platform::host::HeadlessHost;
 using platform::host::TouchScript;
 
 namespace {
@@ -48,35 +32,16 @@ constexpr int HIDDEN = 260;
 
 // The harbour played from a touch script, the way a headless run plays it: each frame is
 // ticked, then that frame's touches go out.
-class HeroTouchScriptTest : public ::testing::Test {
+class HeroTouchScriptTest : public test_support::PlaceFixture {
 protected:
-    HeroTouchScriptTest() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-        platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("HeroTouchScript"));
-        auto states = Pelagrin::gameStateTypes();
-        const auto route = com::kovra::core::stateFactory<app::demo::DemoRouteState>();
-        states.enterState = states.menuState = states.robotState = route;
-        application = std::make_shared<Pelagrin>(states);
-        host.stage().addChild(application);
-    }
-    ~HeroTouchScriptTest() override {
-        if (const auto state = application->currentGameState()) state->dispose();
-    }
+    HeroTouchScriptTest() : PlaceFixture("HeroTouchScript") { startIn("harbour"); }
 
-    std::shared_ptr<Level> scene() const {
-        return std::dynamic_pointer_cast<Level>(application->currentGameState());
-    }
-    std::string keeperState() const {
-        return scene()->entitiesController()->entities().at(KEEPER)->getCurrentState();
-    }
+    std::string keeperState() const { return state(KEEPER); }
     // Where a stage point lands in a layer's space, the way the hero reads touches.
     static Point inLayer(int layerId, const Point& stagePoint) {
         return ViewController::getInstance()->layer(layerId)->globalToLocal(stagePoint);
     }
 
-    platform::core::ErrorCapture errors;
-    HeadlessHost host;
-    std::shared_ptr<Pelagrin> application;
 };
 
 TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {

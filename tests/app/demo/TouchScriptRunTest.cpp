@@ -20,10 +20,10 @@ std::string fileBytes(const std::filesystem::path& path) {
 class TouchScriptRunTest : public ::testing::Test {
 protected:
     // The program starts at the title: the script plays after the taps that lead from its
-    // first frame into the place (scripts/prefix-touches).
+    // first frame into the place (scripts/join-touches).
     int run(const std::filesystem::path& levelScript, const std::string& name, int frames = FRAMES) {
         const auto script = folder_ / (name + ".touches");
-        const std::string prefix = std::string("\"") + PELAGRIN_FIXTURES + "/../../scripts/prefix-touches\" \"" +
+        const std::string prefix = std::string("\"") + PELAGRIN_FIXTURES + "/../../scripts/join-touches\" \"" +
                                    PELAGRIN_FIXTURES + "/playthrough/title-first-play.touches\" \"" +
                                    levelScript.string() + "\" > \"" + script.string() + "\"";
         if (std::system(prefix.c_str()) != 0) return -1;

@@ -1,43 +1,23 @@
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/demo/DemoRouteState.h"
+#include "PlaceFixture.h"
 #include "app/shell/DeviceProfile.h"
-#include "app/shell/Pelagrin.h"
-#include "com/kovra/core/GameState.h"
-#include "com/kovra/view/ViewController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/levels/Level.h"
-#include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/IView.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
-#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/sound/SoundIdBasic.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/DeviceInfo.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
-#include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/TouchScript.h"
-#include "platform/io/AppFolders.h"
 #include "support/GoldenImage.h"
-#include "support/TestOutput.h"
 
 namespace {
 
-using app::shell::Pelagrin;
-using com::kovra::view::ViewController;
-using orvanta::levels::Level;
 using orvanta::levels::entities::components::EntityComposer;
 using platform::host::TouchScript;
 
@@ -48,70 +28,32 @@ constexpr double EYE_HOME = 950;
 
 // The workshop on the program's default device: the hero walks into the ray's window and
 // out again, and presses the play button; each behaviour shows in what follows.
-class WorkshopSceneTest : public ::testing::Test {
+class WorkshopSceneTest : public test_support::PlaceFixture {
 protected:
-    WorkshopSceneTest() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-        platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("WorkshopScene"));
-        platform::core::DeviceInfo::Facts device;
-        const auto& profile = app::shell::DeviceProfile::defaultProfile();
-        device.screenWidth = profile.width;
-        device.screenHeight = profile.height;
-        device.osDescription = profile.osDescription;
-        platform::core::DeviceInfo::set(device);
-
-        auto states = Pelagrin::gameStateTypes();
+    WorkshopSceneTest() : PlaceFixture("WorkshopScene") {
+        useDevice(app::shell::DeviceProfile::defaultProfile());
+        waitFrames = 900;
         // Straight into the workshop; the route lets go of the menu's music on the way, as
         // the workshop plays its own "music".
-        const com::kovra::core::GameStateFactory route = [](const std::string& name) {
-            return std::make_shared<app::demo::DemoRouteState>(name, orvanta::levels::AppCommunicationHelper::LEVEL,
-                                                               "workshop");
-        };
-        states.enterState = states.menuState = states.robotState = route;
-        application = std::make_shared<Pelagrin>(states);
-        host.stage().addChild(application);
-    }
-    ~WorkshopSceneTest() override {
-        if (const auto state = application->currentGameState()) state->dispose();
-        platform::core::DeviceInfo::reset();
+        startIn("workshop");
     }
 
-    std::shared_ptr<Level> scene() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
-    EntityComposer& entity(int id) const {
-        return *scene()->entitiesController()->entities().at(static_cast<std::size_t>(id));
-    }
-    const std::shared_ptr<orvanta::levels::entities::persistent::hero::Hero>& hero() const { return scene()->hero(); }
-    bool tickUntil(const std::function<bool()>& condition, int frames = 900) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            host.tick();
-        }
-        return condition();
-    }
-    bool heroStands() const {
-        return hero()->currentGround() >= 0 && hero()->isHeroActive() && !hero()->isWalking();
-    }
-    // Where a point of the room shows in the window now.
-    platform::display::Point onScreen(double x, double y) const {
-        const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);
-        return background->localToGlobal(platform::display::Point(x, y));
-    }
     // A tap as a touch script line pair, played over the next frames.
     void tap(const platform::display::Point& point) {
         const std::string text = "1 " + std::to_string(point.x) + " " + std::to_string(point.y) + " begin\n2 " +
                                  std::to_string(point.x) + " " + std::to_string(point.y) + " end\n";
         std::string error;
-        const auto script = TouchScript::parse(text, error);
-        ASSERT_TRUE(script) << error;
-        for (int frame = 1; frame <= 2; ++frame) {
+        const auto taps = TouchScript::parse(text, error);
+        ASSERT_TRUE(taps) << error;
+        for (int step = 1; step <= 2; ++step) {
             host.tick();
-            script->send(frame, host);
+            taps->send(step, host);
         }
     }
     // The floor x at which the ray's angle reads `degrees` for a hero standing at the
     // hero's present height.
     double floorXAtAngle(double degrees) const {
-        const double dy = hero()->y() - RAY_Y;
+        const double dy = hero().y() - RAY_Y;
         return RAY_X + dy / std::tan((180 - degrees) * std::numbers::pi / 180);
     }
     bool inWindow(const platform::display::Point& point) {
@@ -119,10 +61,10 @@ protected:
                point.y < host.stage().stageHeight();
     }
     void walkTo(double x) {
-        const auto point = onScreen(x, 560);
+        const auto point = onStage(x, 560);
         ASSERT_TRUE(inWindow(point)) << "room x " << x;
         tap(point);
-        ASSERT_TRUE(tickUntil([&] { return hero()->isWalking(); }, 5)) << "tap at room x " << x;
+        ASSERT_TRUE(tickUntil([&] { return hero().isWalking(); }, 5)) << "tap at room x " << x;
         ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     }
     void recordChanges() {
@@ -140,18 +82,15 @@ protected:
         return false;
     }
 
-    platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
-    std::shared_ptr<Pelagrin> application;
     std::vector<std::string> changes;
 };
 
 TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButtonCompletesTheRoom) {
-    ASSERT_TRUE(tickUntil([&] { return scene() != nullptr && scene()->id() == "workshop" && scene()->isPlaying(); }));
+    ASSERT_TRUE(reachScene("workshop"));
     ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     recordChanges();
     const auto eyeView = [&] { return entity(EYE).viewEntity().viewObject()->x(); };
-    ASSERT_TRUE(tickUntil([&] { return entity(JUKEBOX).getCurrentState() == "Idle"; }, 60))
+    ASSERT_TRUE(tickUntil([&] { return state(JUKEBOX) == "Idle"; }, 60))
         << "the jukebox starts the music and rests";
 
     const auto music = orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music");
@@ -173,14 +112,14 @@ TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButt
     EXPECT_TRUE(changed("BoxFrightRight:Sprung"));
     EXPECT_TRUE(changed("box:AttackRight"));
     EXPECT_TRUE(changed("balance:Swing"));
-    EXPECT_EQ(entity(BALL1).getCurrentState(), "Empty") << "a swinging balance empties its balls";
+    EXPECT_EQ(state(BALL1), "Empty") << "a swinging balance empties its balls";
     ASSERT_GE(beforeJump, 0) << ::testing::PrintToString(changes);
     const double length = music->length();
     const double expected = std::fmod(beforeJump + length / 2, length);
     EXPECT_LT(std::abs(std::remainder(music->currentPosition() - expected, length)), 400)
         << "from " << beforeJump << " of " << length << " to " << music->currentPosition();
-    tickUntil([&] { return entity(WITCH).getCurrentState() == "AskEverything"; }, 30);
-    for (int i = 0; i < 6; ++i) host.tick();
+    tickUntil([&] { return state(WITCH) == "AskEverything"; }, 30);
+    tick(6);
     EXPECT_TRUE(test_support::matchesGolden(host.frame(), "workshop_ray_filling"));
 
     // Out of the window again.
@@ -189,8 +128,8 @@ TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButt
     EXPECT_TRUE(changed("ray:NoFilling"));
     EXPECT_TRUE(changed("BoxFrightLeft:Sprung"));
     EXPECT_TRUE(changed("box:AttackLeft"));
-    EXPECT_TRUE(tickUntil([&] { return entity(BALL1).getCurrentState() == "IdleLeft"; }, 60));
-    const double heroX = hero()->x();
+    EXPECT_TRUE(tickUntil([&] { return state(BALL1) == "IdleLeft"; }, 60));
+    const double heroX = hero().x();
     EXPECT_NEAR(eyeView(), EYE_HOME - std::abs(EYE_HOME - static_cast<int>(heroX)) / 70, 1e-9)
         << "the eye leans left towards the hero";
 

@@ -64,8 +64,9 @@ TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOp
     start();
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     EXPECT_TRUE(menu()->hasLoadedInitPanel());
-    ASSERT_EQ(strip()->buttons().size(), 6u);
-    for (int p = 0; p < 6; ++p) EXPECT_EQ(entry(p)->isLocked(), p > 0) << p;
+    const auto entries = orvanta::data::MainData::menuData->buttons.size();
+    ASSERT_EQ(strip()->buttons().size(), entries);
+    for (int p = 0; p < static_cast<int>(entries); ++p) EXPECT_EQ(entry(p)->isLocked(), p > 0) << p;
     EXPECT_EQ(strip()->ship()->position(), 0);
     EXPECT_EQ(stripX(), strip()->motion().limitLeft());
     tick(30);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "app/demo/DemoTour.h"
-#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -87,7 +86,7 @@ protected:
         device.osDescription = profile.osDescription;
         platform::core::DeviceInfo::set(device);
         platform::io::SystemBrowser::clearRequests();
-        application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
+        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
         host.stage().addChild(application);
     }
     ~StartupTest() override {
@@ -272,7 +271,7 @@ TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFro
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
-TEST_F(StartupTest, TheFirstPlayLoadsTheIntroductionOnceAndPlaysTheDemosPlaceWithoutTheMenuMusic) {
+TEST_F(StartupTest, TheFirstPlayLoadsTheIntroductionOnceAndPlaysItWithoutTheMenuMusic) {
     start("firstPlay", std::nullopt);
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
     const auto entrance = title();
@@ -287,7 +286,7 @@ TEST_F(StartupTest, TheFirstPlayLoadsTheIntroductionOnceAndPlaysTheDemosPlaceWit
     tapOn(*entrance->playButton()->view());
     ASSERT_GE(tickUntil([&] { return level() != nullptr; }, 60), 0);
     EXPECT_EQ(finishes, 1) << "the second press while the library loads was ignored";
-    EXPECT_EQ(level()->id(), "harbour") << "the demo has no introduction level";
+    EXPECT_EQ(level()->id(), "introductionFlashback");
     EXPECT_EQ(marker(), "1");
     EXPECT_EQ(orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music"), nullptr);
     EXPECT_TRUE(com::kovra::loader::AssetsLibrary::getInstance().isLoaded("introductionFlashback_extras.swf"))

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo/TemporaryRoutes.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -80,7 +79,7 @@ protected:
                 platform::services::LocalGameService::create(), cloudStore(),
                 com::kovra::gameCenter::IOSStorage::gameProgress());
         });
-        application = std::make_shared<Pelagrin>(app::demo::TemporaryRoutes::apply(Pelagrin::gameStateTypes()));
+        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
         host.stage().addChild(application);
         // Skip the video and the splash: the marker is there.
         for (int i = 0; i < 900 && !titleReady(); ++i) {

@@ -64,8 +64,9 @@ bool isStateOf(const EntityData& entity, const std::string& state) {
 // sends the player to with a "Level" event. Each scene is read once.
 std::vector<std::shared_ptr<LevelData>> reachableScenes() {
     const auto menu = MainData::loadMenuData(MainData::assetsPath() + "/mainMenu/menuData");
-    std::deque<std::string> waiting;
-    Names seen;
+    // The first Play's introduction is reached from the title, not from the menu.
+    std::deque<std::string> waiting = {"introductionFlashback"};
+    Names seen = {"introductionFlashback"};
     for (const auto& button : menu->buttons) {
         if (!button->isComic && seen.insert(button->name).second) waiting.push_back(button->name);
     }
@@ -94,8 +95,11 @@ std::shared_ptr<orvanta::data::inventory::InventoryData> inventoryOf(const Level
 // Every data file of the demo game is read with the record it is meant for, and none
 // may give a report: a file that reads with a report would misbehave in play.
 TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
+    // The application folder holds the data files copied from the content folder and the
+    // ones the generator writes (the behaviour rooms').
     const fs::path content = PELAGRIN_CONTENT_DIR;
-    ApplicationFolder folder(content);
+    const fs::path app = PELAGRIN_DEMO_APP;
+    ApplicationFolder folder(app);
     std::set<fs::path> read;
     const auto path = [&read](const fs::path& file) {
         read.insert(fs::weakly_canonical(file));
@@ -104,16 +108,16 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
 
     {
         ErrorCapture errors;
-        EXPECT_FALSE(MainData::loadSoundsData(path(content / "soundData"))->sounds().empty());
-        EXPECT_FALSE(MainData::loadSoundsData(path(content / "mainMenu/soundData"))->sounds().empty());
-        const auto menu = MainData::loadMenuData(path(content / "mainMenu/menuData"));
+        EXPECT_FALSE(MainData::loadSoundsData(path(app / "soundData"))->sounds().empty());
+        EXPECT_FALSE(MainData::loadSoundsData(path(app / "mainMenu/soundData"))->sounds().empty());
+        const auto menu = MainData::loadMenuData(path(app / "mainMenu/menuData"));
         EXPECT_FALSE(menu->buttons.empty());
-        const auto extras = MainData::loadExtraData(path(content / "robotConstruction/extraData"));
+        const auto extras = MainData::loadExtraData(path(app / "robotConstruction/extraData"));
         EXPECT_FALSE(extras->extras.empty());
         // A registry of its own (its making without the token is reported, hence the clear).
         CompostViewsData animations(nullptr);
         errors.clear();
-        const auto common = MainData::loadXml(path(content / "commons/animations"));
+        const auto common = MainData::loadXml(path(app / "commons/animations"));
         ASSERT_NE(common, nullptr);
         animations.addCommonAnimations(common->root());
         for (const char* id : {"HeroIdle", "HeroWalk", "HeroNo", "HeroDontKnow"}) {
@@ -161,7 +165,7 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
     // No data file is left unread.
     for (const auto& entry : fs::recursive_directory_iterator(content)) {
         if (entry.is_regular_file()) {
-            EXPECT_TRUE(read.contains(fs::weakly_canonical(entry.path()))) << entry.path();
+            EXPECT_TRUE(read.contains(fs::weakly_canonical(app / fs::relative(entry.path(), content)))) << entry.path();
         }
     }
 }
@@ -170,7 +174,7 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
 // entities and states listened to, items, sounds, scenes. The readers accept a wrong
 // name without a word, and play would then silently never move on.
 TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
-    ApplicationFolder folder(PELAGRIN_CONTENT_DIR);
+    ApplicationFolder folder(PELAGRIN_DEMO_APP);
     ErrorCapture errors;
     const auto scenes = reachableScenes();
     Names sceneIds = {"All"};
@@ -211,7 +215,10 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
                 SCOPED_TRACE(id);
                 if (const auto& bubble = state->bubbleData()) {
                     for (const auto& action : bubble->actions) {
-                        EXPECT_TRUE(isStateOf(*entity, action->nextState.value_or(""))) << action->nextState.value_or("");
+                        // A bubble may only make the hero react: the entity stays as it is.
+                        const std::string next = action->nextState.value_or("");
+                        const bool heroReaction = next == "HeroNo" || next == "HeroDontKnow";
+                        EXPECT_TRUE(heroReaction || isStateOf(*entity, next)) << next;
                         EXPECT_TRUE(knowsItem(action->item)) << *action->item;
                     }
                 }

@@ -116,6 +116,27 @@ TEST_P(BackgroundJobsTest, ReportsAndFailuresOfTheWorkArriveOnTheMainThreadWithT
     }
 }
 
+TEST_P(BackgroundJobsTest, OnlyATickThatStoodStillForUnfinishedWorkCountsAsWaiting) {
+    using std::chrono::milliseconds;
+    EXPECT_EQ(jobs.waited().count(), 0);
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    jobs.run<int>([open] { return open.wait(), 1; }, [this](int) { taken.push_back("slow"); });
+    std::jthread opener([&gate] {
+        std::this_thread::sleep_for(milliseconds(30));
+        gate.set_value();
+    });
+    queue.deliverDue();
+    ASSERT_EQ(taken, (std::vector<std::string>{"slow"}));
+    const auto afterSlow = jobs.waited();
+    EXPECT_GE(afterSlow, milliseconds(25)) << "the tick stood still until the gate opened";
+
+    jobs.setDelivery(Delivery::WhenFinished);
+    jobs.run<int>([] { return 2; }, [this](int) { taken.push_back("finished"); });
+    EXPECT_TRUE(tickUntil([this] { return taken.size() == 2; }));
+    EXPECT_EQ(jobs.waited(), afterSlow) << "work taken in once finished held no tick up";
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, BackgroundJobsTest, ::testing::Values(1, 3));
 
 }  // namespace

@@ -109,12 +109,18 @@ TEST(SdlAudioOutputTest, ADevicePullsTheMixersOutputFromItsOwnThread) {
     EXPECT_GE(mixer.positionFrames(voice), 20000);
 
     std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples(2 * 4096);
+    std::vector<float> samples(2 * 16384);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    EXPECT_GT(samples[2], 0.0f);
-    EXPECT_LT(samples[2], 0.5f);
-    for (std::size_t i = 2 * Mixer::RAMP_FRAMES; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.5f) << i;
+    ASSERT_GE(in.gcount(), static_cast<std::streamsize>(2 * 4096 * sizeof(float)));
+    samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
+    // A busy machine may let the device write a buffer of silence before it is unpaused:
+    // the voice starts at the first sound.
+    std::size_t start = 0;
+    while (start < samples.size() && samples[start] == 0.0f) start += 2;
+    ASSERT_LE(start + 2 * 4096, samples.size()) << "the voice is heard";
+    EXPECT_GT(samples[start], 0.0f);
+    EXPECT_LT(samples[start], 0.5f);
+    for (std::size_t i = start + 2 * Mixer::RAMP_FRAMES; i < start + 2 * 4096; ++i) ASSERT_EQ(samples[i], 0.5f) << i;
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include "orvanta/levels/specialFunctionalities/CauldronWitch.h"
 #include "orvanta/levels/specialFunctionalities/EyeFollow.h"
 #include "orvanta/levels/specialFunctionalities/FollowHeroRoomRay.h"
+#include "orvanta/levels/specialFunctionalities/GiantRoom.h"
+#include "orvanta/levels/specialFunctionalities/LavaRoom.h"
+#include "orvanta/levels/specialFunctionalities/LibraryFloor.h"
 #include "orvanta/levels/specialFunctionalities/MisteryBoxRandomAction.h"
+#include "orvanta/levels/specialFunctionalities/MonumentFloor.h"
 #include "orvanta/levels/specialFunctionalities/MusicDisordered.h"
 
 namespace orvanta::levels::specialFunctionalities {
@@ -34,8 +38,18 @@ std::map<std::string, Imports::EntityBehaviourFactory>& entityBehaviours() {
     };
     return table;
 }
+template <class Behaviour>
+std::pair<const std::string, Imports::LevelBehaviourFactory> levelRow() {
+    return {std::string(Imports::PACKAGE) + Behaviour::NAME, [] { return std::make_unique<Behaviour>(); }};
+}
+
 std::map<std::string, Imports::LevelBehaviourFactory>& levelBehaviours() {
-    static std::map<std::string, Imports::LevelBehaviourFactory> table;
+    static std::map<std::string, Imports::LevelBehaviourFactory> table{
+        levelRow<LibraryFloor>(),
+        levelRow<MonumentFloor>(),
+        levelRow<LavaRoom>(),
+        levelRow<GiantRoom>(),
+    };
     return table;
 }
 }  // namespace

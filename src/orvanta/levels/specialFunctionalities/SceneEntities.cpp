@@ -15,4 +15,23 @@ std::shared_ptr<entities::components::EntityComposer> SceneEntities::byName(cons
     return entity;
 }
 
+void SceneEntities::forEach(const Visitor& visit) {
+    const auto running = AppCommunicationHelper::entitiesController.lock();
+    if (running == nullptr) return;
+    const int count = running->numEntities();
+    for (int id = 0; id < count; ++id) {
+        if (const auto entity = running->entityComposer(id)) visit(id, entity);
+    }
+}
+
+std::map<std::string, int> SceneEntities::idsByName() {
+    std::map<std::string, int> ids;
+    forEach([&ids](int id, const auto& entity) { ids[entity->name()] = id; });
+    return ids;
+}
+
+std::shared_ptr<entities::components::EntityComposer> SceneEntities::composer(int id) {
+    return AppCommunicationHelper::getEntityComposer(id);
+}
+
 }  // namespace orvanta::levels::specialFunctionalities

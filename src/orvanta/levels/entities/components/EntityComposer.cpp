@@ -285,6 +285,8 @@ void EntityComposer::update() {
     events_->update();
 }
 
+void EntityComposer::positionUpdate() { view_->positionUpdate(); }
+
 bool EntityComposer::canChange() const { return live_ && currentState != DISPOSE && currentStateData != nullptr; }
 
 }  // namespace orvanta::levels::entities::components

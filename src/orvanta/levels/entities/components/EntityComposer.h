@@ -120,6 +120,8 @@ public:
 
 protected:
     void update() override;
+    // A position set on the entity (a behaviour moving it) moves what it shows.
+    void positionUpdate() override;
 
 private:
     // The record of that state among the entity's states; null when it has none.

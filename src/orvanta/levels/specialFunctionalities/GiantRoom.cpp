@@ -1,0 +1,58 @@
+#include "orvanta/levels/specialFunctionalities/GiantRoom.h"
+
+#include <utility>
+
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/specialFunctionalities/SceneEntities.h"
+#include "platform/core/Random.h"
+
+namespace orvanta::levels::specialFunctionalities {
+
+using entities::components::EntityComposer;
+
+GiantRoom::GiantRoom(std::function<double()> draw)
+    : draw_(draw ? std::move(draw) : std::function<double()>(&platform::core::Random::next)) {
+    SceneEntities::forEach([this](int, const std::shared_ptr<EntityComposer>& entity) {
+        const std::string& name = entity->name();
+        if (name == "HandRight") handRight_ = entity;
+        if (name == "HandLeft") handLeft_ = entity;
+        if (name == "BombUp") {
+            bombUp_ = entity;
+            entity->hasEvent->add(this, &GiantRoom::onHandEvent);
+            joined_.push_back(entity);
+        }
+    });
+}
+
+GiantRoom::~GiantRoom() { GiantRoom::dispose(); }
+
+void GiantRoom::dispose() {
+    // Only this room's own listener goes: the bomb's other listeners stay.
+    for (const Entity& joined : joined_) {
+        if (const auto bomb = joined.lock(); bomb != nullptr && bomb->hasEvent != nullptr) {
+            bomb->hasEvent->remove(this, &GiantRoom::onHandEvent);
+        }
+    }
+    joined_.clear();
+    bombUp_.reset();
+    handRight_.reset();
+    handLeft_.reset();
+    BasicLevel::dispose();
+}
+
+bool GiantRoom::isIdle(const Entity& hand) {
+    const auto entity = hand.lock();
+    return entity != nullptr && entity->getCurrentState() == "Idle";
+}
+
+void GiantRoom::onHandEvent(int, const std::string&, const std::string& event) {
+    if (event != HAND_EVENT) return;
+    const bool leftFirst = draw_() > 0.5;
+    const Entity& first = leftFirst ? handLeft_ : handRight_;
+    const Entity& second = leftFirst ? handRight_ : handLeft_;
+    const Entity* chosen = isIdle(first) ? &first : isIdle(second) ? &second : nullptr;
+    if (chosen == nullptr) return;
+    if (const auto hand = chosen->lock()) hand->changeState("Protect");
+}
+
+}  // namespace orvanta::levels::specialFunctionalities

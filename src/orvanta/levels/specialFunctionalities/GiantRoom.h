@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+
+namespace orvanta::levels::entities::components {
+class EntityComposer;
+}
+
+namespace orvanta::levels::specialFunctionalities {
+
+// A giant guards a bomb with two hands: each time the bomb's timeline calls for it, one
+// idle hand, chosen at random, moves to protect it.
+class GiantRoom : public BasicLevel {
+public:
+    static constexpr const char* NAME = "GiantRoom";
+    static constexpr const char* HAND_EVENT = "HandEvent";
+
+    // `draw` answers uniform numbers in [0, 1); the game's random source by default.
+    explicit GiantRoom(std::function<double()> draw = {});
+    ~GiantRoom() override;
+
+    void dispose() override;
+    void onHandEvent(int id, const std::string& type, const std::string& event);
+
+private:
+    using Entity = std::weak_ptr<entities::components::EntityComposer>;
+
+    static bool isIdle(const Entity& hand);
+
+    std::function<double()> draw_;
+    Entity bombUp_;
+    Entity handRight_;
+    Entity handLeft_;
+    // Every bomb this room listens to (a scene may hold more than one of the name).
+    std::vector<Entity> joined_;
+};
+
+}  // namespace orvanta::levels::specialFunctionalities

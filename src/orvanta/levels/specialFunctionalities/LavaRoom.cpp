@@ -1,0 +1,134 @@
+#include "orvanta/levels/specialFunctionalities/LavaRoom.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/entity/ColliderData.h"
+#include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/InOutData.h"
+#include "orvanta/data/entity/StateData.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/specialFunctionalities/SceneEntities.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Convert.h"
+
+namespace orvanta::levels::specialFunctionalities {
+
+using entities::components::EntityComposer;
+using entities::persistent::hero::Hero;
+using platform::core::Convert;
+
+namespace {
+constexpr const char* SNAKE_WON = "SnakeWon";
+constexpr const char* GROUND = "Ground";
+}  // namespace
+
+LavaRoom::LavaRoom() {
+    SceneEntities::forEach([this](int, const std::shared_ptr<EntityComposer>& entity) {
+        const std::string& name = entity->name();
+        if (name == "Snake") snake_ = entity;
+        if (name == "HeroBomb") heroBomb_ = entity;
+        if (name == "BombThrown") bomb_ = entity;
+        for (int tile = 1; tile <= TILES; ++tile) {
+            if (name == GROUND + std::to_string(tile)) positions_[tile] = entity->x();
+        }
+    });
+    checkStart_ = true;
+}
+
+void LavaRoom::update() {
+    if (status::LevelStatus::getInstance().inventory->isPicked(SNAKE_WON)) return;
+    if (checkStart_) checkStart();
+    if (checkOut_) checkOut();
+}
+
+void LavaRoom::dispose() {
+    snake_.reset();
+    bomb_.reset();
+    heroBomb_.reset();
+    positions_.clear();
+    checkStart_ = false;
+    checkOut_ = false;
+    BasicLevel::dispose();
+}
+
+void LavaRoom::checkStart() {
+    const auto first = positions_.find(1);
+    if (first == positions_.end()) return;
+    if (std::abs(first->second - Hero::getInstance()->x()) < START_DISTANCE) {
+        checkStart_ = false;
+        showSnake();
+        checkOut_ = true;
+    }
+}
+
+void LavaRoom::checkOut() {
+    const auto snake = snake_.lock();
+    if (snake == nullptr || snake->getCurrentState().rfind("Empty", 0) != 0) return;
+    ++timelapse_;
+    if (timelapse_ > FRAMES_OUT) {
+        timelapse_ = 0;
+        showSnake();
+    }
+}
+
+void LavaRoom::showSnake() {
+    const int heroX = Hero::getInstance()->x();
+    std::optional<int> heroTile;
+    int nearest = 0;
+    for (const auto& [tile, x] : positions_) {
+        const int distance = Convert::toInt32(std::abs(heroX - x));
+        if (!heroTile || distance < nearest) {
+            heroTile = tile;
+            nearest = distance;
+        }
+    }
+    if (!heroTile) return;
+    const int opposite = *heroTile < 4 ? *heroTile + 3 : *heroTile - 3;
+    const auto target = positions_.find(opposite);
+    if (target == positions_.end()) return;
+    const double p = target->second;
+
+    const auto heroBomb = heroBomb_.lock();
+    const auto bomb = bomb_.lock();
+    const auto snake = snake_.lock();
+    if (heroBomb != nullptr) heroBomb->setX(p);
+    if (bomb != nullptr) bomb->setX(p);
+    if (snake != nullptr) snake->setX(p);
+    if (heroBomb != nullptr) {
+        rewriteHeroBombRecord(heroBomb->getId(), Convert::toInt32(p));
+        heroBomb->changeState("Idle");
+    }
+    if (snake == nullptr) return;
+    const std::string state = snake->getCurrentState();
+    if (state == "Empty1") {
+        snake->changeState("Appear1");
+    } else if (state == "Empty2") {
+        snake->changeState("Appear2");
+    } else if (state == "Empty3") {
+        snake->changeState("Appear3");
+    }
+}
+
+void LavaRoom::rewriteHeroBombRecord(int id, int x) const {
+    const auto& level = data::MainData::levelData;
+    if (level == nullptr || id < 0 || static_cast<std::size_t>(id) >= level->entities().size()) return;
+    const auto& record = level->entities()[static_cast<std::size_t>(id)];
+    if (record == nullptr) return;
+    record->x = x;
+    const auto& states = record->states();
+    if (const auto idle = states.find("Idle"); idle != states.end() && idle->second != nullptr) {
+        if (const auto& collider = idle->second->collider()) collider->initGlobal = x + collider->initial;
+    }
+    if (const auto action = states.find("Action"); action != states.end() && action->second != nullptr) {
+        if (const auto& enter = action->second->enter()) enter->position = x;
+        if (const auto& exit = action->second->exit()) exit->position = x;
+    }
+}
+
+}  // namespace orvanta::levels::specialFunctionalities

@@ -1,0 +1,176 @@
+#include "orvanta/levels/specialFunctionalities/LibraryFloor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "orvanta/levels/entities/IView.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/specialFunctionalities/SceneEntities.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Random.h"
+
+namespace orvanta::levels::specialFunctionalities {
+
+using entities::components::EntityComposer;
+using entities::persistent::hero::Hero;
+using platform::core::Convert;
+
+namespace {
+constexpr const char* FLOOR_RIGHT = "FloorRight";
+constexpr const char* FLOOR_PIECE = "Ground";
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Ground 1's tiles 6 to 8 are a hole in the floor that the reveal leaves open.
+bool isLeftOpen(int ground, int tile) { return ground == 1 && tile >= 6 && tile <= 8; }
+}  // namespace
+
+LibraryFloor::LibraryFloor(std::function<double()> draw)
+    : draw_(draw ? std::move(draw) : std::function<double()>(&platform::core::Random::next)) {
+    SceneEntities::forEach([this](int id, const std::shared_ptr<EntityComposer>& entity) {
+        const std::string& name = entity->name();
+        if (startsWith(name, FLOOR_PIECE)) floorPieces_[name.substr(6)] = id;
+        if (name.size() < 2 || name[1] != 'x') return;
+        const std::string key = name.substr(0, 4);
+        entitiesRelatedToTile_[key].push_back(id);
+        // A stair also belongs to the tile above it, on the next ground up.
+        if (name.find("Stair") != std::string::npos) {
+            const int ground = Convert::toInt32(Convert::toNumber(key.substr(0, 1)));
+            entitiesRelatedToTile_[std::to_string(ground + 1) + key.substr(1)].push_back(id);
+        }
+    });
+}
+
+std::string LibraryFloor::tileKey(int ground, int tile) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", tile);
+    return std::to_string(ground) + "x" + digits;
+}
+
+int LibraryFloor::turnFrame(int frame) {
+    // A turn at or past the last frame starts the other animation over.
+    return std::max(1, TURN_FRAMES - frame);
+}
+
+void LibraryFloor::update() {
+    if (levelCompleted_) return;
+    if (isAppearingAll_) {
+        nextToAppear();
+        return;
+    }
+    if (levelStarted_ && status::LevelStatus::getInstance().inventory->isPicked(FLOOR_RIGHT)) {
+        appearAll();
+        isAppearingAll_ = true;
+        return;
+    }
+    const auto hero = Hero::getInstance();
+    if (!hero->isWalking()) return;
+    levelStarted_ = true;
+    const int tile = Convert::toInt32(hero->x() / static_cast<double>(TILE_WIDTH) + 1);
+    const int ground = hero->currentGround();
+    if (ground == currentGround_ && tile == currentTile_) return;
+    if (ground == currentGround_) {
+        checkTileToDisappear(currentGround_, currentTile_ < tile ? currentTile_ - 1 : currentTile_ + 1);
+    }
+    currentTile_ = tile;
+    currentGround_ = ground;
+    checkTileToAppear(ground, tile);
+    checkTileToAppear(ground, tile + 1);
+    checkTileToAppear(ground, tile - 1);
+}
+
+void LibraryFloor::dispose() {
+    entitiesRelatedToTile_.clear();
+    floorPieces_.clear();
+    tilesToAppearAll_.clear();
+    levelCompleted_ = true;
+    BasicLevel::dispose();
+}
+
+void LibraryFloor::appearAll() {
+    tilesToAppearAll_.clear();
+    for (int ground = 0; ground < GROUNDS; ++ground) {
+        for (int tile = FIRST_TILE; tile <= LAST_TILE; ++tile) {
+            if (!isLeftOpen(ground, tile)) tilesToAppearAll_.push_back(std::to_string(ground) + "," + std::to_string(tile));
+        }
+    }
+}
+
+void LibraryFloor::nextToAppear() {
+    if (tilesToAppearAll_.empty()) {
+        levelCompleted_ = true;
+        return;
+    }
+    const double span = static_cast<double>(tilesToAppearAll_.size() - 1);
+    const auto last = static_cast<int>(tilesToAppearAll_.size()) - 1;
+    const int index = std::clamp(Convert::toInt32(std::floor(draw_() * span + 0.5)), 0, last);
+    const std::string entry = tilesToAppearAll_[static_cast<std::size_t>(index)];
+    tilesToAppearAll_.erase(tilesToAppearAll_.begin() + index);
+    const auto comma = entry.find(',');
+    checkTileToAppear(Convert::toInt32(Convert::toNumber(entry.substr(0, comma))),
+                      Convert::toInt32(Convert::toNumber(entry.substr(comma + 1))));
+    if (tilesToAppearAll_.empty()) levelCompleted_ = true;
+}
+
+void LibraryFloor::checkTileToDisappear(int tileGround, int id) {
+    forEachOfTile(tileGround, id, &LibraryFloor::standardDisappearAction);
+}
+
+void LibraryFloor::checkTileToAppear(int tileGround, int id) {
+    forEachOfTile(tileGround, id, &LibraryFloor::standardAppearAction);
+}
+
+void LibraryFloor::forEachOfTile(int tileGround, int id, void (LibraryFloor::*action)(int)) {
+    if (id < FIRST_TILE || id > LAST_TILE) return;
+    const std::string key = tileKey(tileGround, id);
+    if (const auto related = entitiesRelatedToTile_.find(key); related != entitiesRelatedToTile_.end()) {
+        // A copy: a state change may end the scene, which disposes this floor.
+        const std::vector<int> ids = related->second;
+        for (const int entityId : ids) (this->*action)(entityId);
+    }
+    // A tile without a floor piece of its own has nothing more to show.
+    if (const auto piece = floorPieces_.find(key); piece != floorPieces_.end()) (this->*action)(piece->second);
+}
+
+void LibraryFloor::standardAppearAction(int entityId) {
+    const auto entity = SceneEntities::composer(entityId);
+    if (entity == nullptr) return;
+    const std::string state = entity->getCurrentState();
+    if (startsWith(state, "Empty")) {
+        entity->changeState("Appear" + state.substr(5));
+    } else if (startsWith(state, "Disappear")) {
+        const entities::IView* view = entity->viewEntity().view();
+        turnAround(entityId, "Appear" + state.substr(9), view != nullptr ? view->currentFrame() : 0);
+    }
+}
+
+void LibraryFloor::standardDisappearAction(int entityId) {
+    const auto entity = SceneEntities::composer(entityId);
+    if (entity == nullptr) return;
+    const std::string state = entity->getCurrentState();
+    if (startsWith(state, "Idle")) {
+        entity->changeState("Disappear" + state.substr(4));
+    } else if (startsWith(state, "Appear")) {
+        const entities::IView* view = entity->viewEntity().view();
+        turnAround(entityId, "Disappear" + state.substr(6), view != nullptr ? view->currentFrame() : 0);
+    } else if (state == "Final") {
+        entity->changeState("DisappearFinal");
+    }
+}
+
+void LibraryFloor::turnAround(int entityId, const std::string& newState, int frame) {
+    const auto entity = SceneEntities::composer(entityId);
+    if (entity == nullptr) return;
+    entity->changeState(newState);
+    // The view read after the request: the new state's, or the old one's when the entity
+    // was still changing and ignored it.
+    if (entities::IView* view = entity->viewEntity().view()) view->gotoAndPlay(turnFrame(frame));
+}
+
+}  // namespace orvanta::levels::specialFunctionalities

@@ -1,0 +1,95 @@
+#include "orvanta/levels/specialFunctionalities/MonumentFloor.h"
+
+#include <string>
+
+#include "orvanta/levels/background/TerrainData.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/entities/persistent/hero/HeroGroundCalculations.h"
+#include "orvanta/levels/specialFunctionalities/SceneEntities.h"
+#include "platform/core/Convert.h"
+
+namespace orvanta::levels::specialFunctionalities {
+
+using entities::persistent::hero::Hero;
+using platform::core::Convert;
+
+MonumentFloor::MonumentFloor() {
+    const auto hero = Hero::getInstance();
+    hero->hasNewPosition.add(this, &MonumentFloor::onPositionChange);
+    hero_ = hero;
+}
+
+MonumentFloor::~MonumentFloor() { MonumentFloor::dispose(); }
+
+void MonumentFloor::dispose() {
+    // Only this floor's own listener: whatever else hears the hero's targets stays.
+    if (const auto hero = hero_.lock()) hero->hasNewPosition.remove(this, &MonumentFloor::onPositionChange);
+    hero_.reset();
+    BasicLevel::dispose();
+}
+
+bool MonumentFloor::isBridge(const char* state) const {
+    const auto ids = SceneEntities::idsByName();
+    const auto bridge = ids.find(BRIDGE);
+    if (bridge == ids.end()) return false;
+    const auto entity = SceneEntities::composer(bridge->second);
+    return entity != nullptr && entity->getCurrentState() == state;
+}
+
+void MonumentFloor::onPositionChange() {
+    const auto hero = hero_.lock();
+    if (hero == nullptr) return;
+    // The tap's point in the play area's units, as the hero's walking model took it.
+    const auto& touch = hero->groundCalculations().lastTouch();
+    touchX_ = Convert::toInt32(touch.x);
+    touchY_ = Convert::toInt32(touch.y);
+    touchGround_ = background::TerrainData::getInstance().closestGroundByPosition(touchX_, touchY_);
+    switch (hero->currentGround()) {
+        case 11:
+        case 15:
+            if (isBridge("IdleRight")) calculateForFloorVerticalDown(6);
+            break;
+        case 10:
+        case 18:
+            if (isBridge("IdleLeft")) calculateForFloorVerticalDown(7);
+            break;
+        case 12:
+        case 14:
+            calculateForFloorVerticalDown(6);
+            break;
+        case 6:
+        case 16:
+        case 13:
+            calculateForFloorHorizontal6();
+            break;
+        case 7:
+        case 17:
+            calculateForFloorHorizontal7();
+            break;
+        default:
+            break;
+    }
+}
+
+void MonumentFloor::calculateForFloorVerticalDown(int floorId) {
+    if (touchGround_ != floorId) return;
+    if (const auto hero = hero_.lock()) hero->forceNewPosition(FAR_END, touchX_, FAR_END);
+}
+
+void MonumentFloor::calculateForFloorHorizontal6() {
+    const auto hero = hero_.lock();
+    if (hero == nullptr) return;
+    if (touchGround_ == 12) {
+        hero->forceNewPosition(FAR_END, FAR_END, touchY_);
+    } else if (touchGround_ == 11 && isBridge("IdleRight")) {
+        hero->forceNewPosition(0, 0, touchY_);
+    }
+}
+
+void MonumentFloor::calculateForFloorHorizontal7() {
+    if (touchGround_ != 10) return;
+    if (const auto hero = hero_.lock()) hero->forceNewPosition(FAR_END, FAR_END, touchY_);
+}
+
+}  // namespace orvanta::levels::specialFunctionalities

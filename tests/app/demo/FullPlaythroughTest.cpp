@@ -1,0 +1,229 @@
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/menu/GameStatusDB.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/PngCodec.h"
+#include "platform/io/XmlDocument.h"
+#include "support/GoldenImage.h"
+#include "support/TestOutput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screenshots are written every SHOT_STEP frames: a segment's picture is the last one
+// taken before it ends.
+constexpr int SHOT_STEP = 10;
+// A comic's page has come up and rests this many frames after its entry was tapped.
+constexpr int COMIC_PAGE_FRAME = 50;
+// Segments shorter than this only tap; the screen they end on is the one before them.
+constexpr int SHORTEST_SCREEN = 100;
+
+fs::path playthroughFolder() { return fs::path(PELAGRIN_FIXTURES) / "playthrough"; }
+fs::path recipeFile() { return playthroughFolder() / "full.recipe"; }
+fs::path fullScript() { return playthroughFolder() / "full.touches"; }
+fs::path joinScript() { return fs::path(PELAGRIN_FIXTURES) / ".." / ".." / "scripts" / "join-touches"; }
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string output(const std::string& command) {
+    std::string text;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return text;
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) text.append(buffer.data(), read);
+    return text;
+}
+
+// A script's length, from its first line "# frames N"; -1 when it has none.
+int scriptFrames(const fs::path& file) {
+    const std::string text = fileBytes(file);
+    const std::string head = "# frames ";
+    if (text.compare(0, head.size(), head) != 0) return -1;
+    return std::atoi(text.c_str() + head.size());
+}
+
+// One segment of the recipe: its file relative to the playthrough folder, its kind (the
+// folder: "levels", "comics", "menu", or "" for the title's), its name and where it
+// starts in the joined script.
+struct Segment {
+    std::string file;
+    std::string kind;
+    std::string name;
+    int start = 0;
+    int frames = 0;
+};
+
+std::vector<Segment> recipe() {
+    std::vector<Segment> segments;
+    std::ifstream in(recipeFile());
+    std::string line;
+    int start = 0;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        Segment segment;
+        segment.file = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        const fs::path path(segment.file);
+        segment.kind = path.parent_path().string();
+        segment.name = path.stem().string();
+        segment.start = start;
+        segment.frames = scriptFrames(playthroughFolder() / path);
+        start += segment.frames;
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+std::unique_ptr<platform::io::XmlDocument> xmlFile(const fs::path& path) {
+    return platform::io::XmlDocument::parse(fileBytes(path));
+}
+
+// The demo's menu entries, in menu order.
+std::vector<std::shared_ptr<orvanta::data::menu::MenuButtonData>> menuEntries() {
+    const auto document = xmlFile(fs::path(PELAGRIN_DEMO_APP) / "mainMenu" / "menuData");
+    if (document == nullptr) return {};
+    return orvanta::data::menu::MenuData(document->root()).buttons;
+}
+
+// The extras a level's inventory offers.
+std::set<std::string> levelExtras(const std::string& level) {
+    const fs::path folder = fs::path(PELAGRIN_DEMO_APP) / "levels" / level;
+    const auto lev = xmlFile(folder / "lev");
+    if (lev == nullptr) return {};
+    const std::string inventoryFile = lev->root().child("files").child("inventory").text();
+    const auto inventory = xmlFile(folder / inventoryFile);
+    if (inventory == nullptr) return {};
+    std::set<std::string> extras;
+    const orvanta::data::inventory::InventoryData items(inventory->root());
+    for (const auto& item : items.items()) {
+        if (item->isExtra) extras.insert(item->name);
+    }
+    return extras;
+}
+
+// The level index in the "level" file: four bytes, big-endian; -1 when there is none.
+int levelFile(const fs::path& storage) {
+    const std::string bytes = fileBytes(storage / "level");
+    if (bytes.size() != 4) return -1;
+    int value = 0;
+    for (const char byte : bytes) value = (value << 8) | static_cast<unsigned char>(byte);
+    return value;
+}
+
+std::string frameFile(int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return name;
+}
+
+TEST(FullPlaythroughTest, TheScriptIsTheJoinOfItsRecipe) {
+    const std::string remake = "scripts/join-touches --recipe tests/fixtures/playthrough/full.recipe > "
+                               "tests/fixtures/playthrough/full.touches";
+    const std::string joined = output("python3 \"" + joinScript().string() + "\" --recipe \"" +
+                                      recipeFile().string() + "\" 2>&1");
+    ASSERT_EQ(joined.rfind("# frames ", 0), 0u) << joined;
+    EXPECT_TRUE(joined == fileBytes(fullScript()))
+        << "full.touches is not the join of full.recipe; remake it with\n  " << remake;
+}
+
+// The program plays the whole script from its first frame on a fresh storage folder; the
+// menu entries whose segments the recipe plays are completed, in the files as in the
+// game's own reading of them, and every screen on the way looks as it should.
+TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
+    const auto segments = recipe();
+    ASSERT_FALSE(segments.empty());
+    const int frames = scriptFrames(fullScript());
+    ASSERT_EQ(frames, segments.back().start + segments.back().frames);
+    for (const auto& segment : segments) {
+        ASSERT_GE(segment.frames, 0) << segment.file << " starts with \"# frames N\"";
+    }
+
+    const auto folder = test_support::scratchFolder("FullPlaythrough");
+    const auto storage = folder / "storage";
+    const auto shots = folder / "shots";
+    fs::remove_all(storage);
+    fs::remove_all(shots);
+    const auto errorFile = folder / "errors.txt";
+    const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --frames " +
+                                std::to_string(frames) + " --storage \"" + storage.string() + "\" --touches \"" +
+                                fullScript().string() + "\" --screenshot \"" + shots.string() + "\" --every " +
+                                std::to_string(SHOT_STEP) + " 2> \"" + errorFile.string() + "\"";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
+    EXPECT_EQ(fileBytes(errorFile), "") << "nothing was reported";
+
+    // What the recipe completes: the menu entries that a level or comic segment plays.
+    const auto entries = menuEntries();
+    ASSERT_FALSE(entries.empty());
+    std::map<std::string, bool> entryIsComic;
+    for (const auto& entry : entries) entryIsComic[entry->name] = entry->isComic;
+    int completed = 0;
+    std::set<std::string> extras;
+    for (const auto& segment : segments) {
+        if (segment.kind != "levels" && segment.kind != "comics") continue;
+        const auto entry = entryIsComic.find(segment.name);
+        if (entry == entryIsComic.end()) continue;
+        ++completed;
+        if (!entry->second) extras.merge(levelExtras(segment.name));
+    }
+    const bool finished = completed == static_cast<int>(entries.size());
+
+    // No "/level" is written before the first completion.
+    EXPECT_EQ(levelFile(storage), completed == 0 ? -1 : completed);
+    EXPECT_EQ(fileBytes(storage / "firstTime"), "1");
+    EXPECT_EQ(fileBytes(storage / "completed") == "1", finished);
+
+    platform::core::ErrorCapture errors;
+    platform::io::AppFolders::setStorageFolder(storage);
+    {
+        orvanta::menu::GameStatusDB database;
+        EXPECT_EQ(database.level(), completed);
+        database.loadExtras();
+        std::set<std::string> stored;
+        for (const auto& [name, extra] : database.extras()) {
+            if (extra.isStored) stored.insert(name);
+        }
+        EXPECT_EQ(stored, extras);
+    }
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+
+    // A golden at each screen: the title before its Play, each level at its completion
+    // panel, each comic's page, the menu at rest after each of its longer segments. The
+    // title after the ending shows the finished game's hero.
+    std::map<std::string, int> seen;
+    for (const auto& segment : segments) {
+        int frame = segment.start + segment.frames;
+        if (segment.kind == "comics") frame = segment.start + COMIC_PAGE_FRAME;
+        frame -= frame % SHOT_STEP;
+        if (segment.kind == "menu" && segment.frames < SHORTEST_SCREEN) continue;
+        std::string name = "full_" + (segment.kind.empty() ? "" : segment.kind + "_") + segment.name;
+        if (++seen[name] > 1) name += "_" + std::to_string(seen[name]);
+        const auto shot = platform::io::PngCodec::readFile(shots / frameFile(frame));
+        ASSERT_TRUE(shot.has_value()) << "no screenshot of frame " << frame;
+        EXPECT_TRUE(test_support::matchesGolden(*shot, name)) << segment.file << " at frame " << frame;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PlaceFixture.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
+#include "orvanta/levels/entities/persistent/hero/HeroState.h"
+#include "orvanta/levels/entities/persistent/hero/HeroView.h"
+#include "orvanta/levels/entities/persistent/hero/IdleState.h"
+#include "orvanta/levels/entities/persistent/hero/NoState.h"
+
+namespace {
+
+using orvanta::levels::entities::persistent::hero::HeroState;
+
+constexpr const char* INTRODUCTION = "introductionFlashback";
+// The memory's look: the dress table's "Sunset".
+constexpr int FLASHBACK_DRESS = 25;
+enum Entity { COMPASS, SEA_CHEST, LOGBOOK };
+
+// The introduction's scene from its files, entered straight from the start and played on
+// the headless host with taps, the way a player meets its side objects.
+class IntroductionSideObjectsTest : public test_support::PlaceFixture {
+protected:
+    IntroductionSideObjectsTest() : PlaceFixture("IntroductionSideObjects") { startIn(INTRODUCTION); }
+
+    void tapInPlay(double x, double y) {
+        const auto point = onStage(x, y);
+        host.tap(point.x, point.y);
+        tick();
+    }
+};
+
+TEST_F(IntroductionSideObjectsTest, TheMemoryDressesTheHeroInItsFadedLook) {
+    ASSERT_TRUE(enterScene(INTRODUCTION));
+    EXPECT_EQ(hero().status(), FLASHBACK_DRESS);
+    for (HeroState* state : {static_cast<HeroState*>(&hero().idleState()), static_cast<HeroState*>(&hero().noState()),
+                             static_cast<HeroState*>(&hero().dontKnowState())}) {
+        ASSERT_NE(state->heroView(), nullptr);
+        EXPECT_EQ(state->heroView()->dressSuffix(), "_Sunset");
+    }
+    // The look shows: the scene's dressed parts stand in for the plain ones.
+    for (const char* part : {"hero_head_Sunset", "hero_body_Sunset", "hero_arm_Sunset", "hero_leg_Sunset",
+                             "hero_foot_Sunset", "hero_hand_Sunset"}) {
+        EXPECT_NE(com::kovra::bitmap::BitmapLibrary::getInstance().getPart(part), nullptr) << part;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// The chest and the log offer only the hero's reactions: a tap on the bubble plays the
+// reaction, the thing stays as it was and the hero stands again afterwards.
+TEST_F(IntroductionSideObjectsTest, TheChestIsRefusedAndTheLogShruggedAt) {
+    const struct {
+        Entity entity;
+        double x;
+        std::string state;
+        bool dontKnow;
+    } cases[] = {{SEA_CHEST, 130, "Locked", false}, {LOGBOOK, 920, "Idle", true}};
+    ASSERT_TRUE(enterScene(INTRODUCTION));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(entity(c.entity).name());
+        tapInPlay(c.x, 600);
+        ASSERT_TRUE(tickUntil([&] { return heroStands() && hero().currentEntity() == c.entity; }));
+        ASSERT_GE(entity(c.entity).actionForBubble(), 0);
+        // The bubble stands 150 above the thing.
+        tapInPlay(c.x, 450);
+        HeroState* reaction = c.dontKnow ? static_cast<HeroState*>(&hero().dontKnowState())
+                                         : static_cast<HeroState*>(&hero().noState());
+        EXPECT_EQ(hero().currentState(), reaction);
+        EXPECT_EQ(state(c.entity), c.state);
+        ASSERT_TRUE(tickUntil([&] { return hero().currentState() == &hero().idleState(); }));
+        EXPECT_EQ(state(c.entity), c.state);
+        EXPECT_EQ(hero().currentEntity(), c.entity) << "the reaction ends where it began";
+    }
+    EXPECT_FALSE(scene()->isCompleted());
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+}  // namespace

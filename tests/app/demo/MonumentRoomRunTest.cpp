@@ -1,0 +1,77 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RoomFixture.h"
+#include "orvanta/levels/entities/persistent/hero/BubbleController.h"
+#include "support/GoldenImage.h"
+
+namespace {
+
+enum Monument { ARCHITECTURE, DOOR, BRIDGE, STEPS_LEFT_UP, STEPS_LEFT_DOWN, STEPS_RIGHT_UP, STEPS_RIGHT_DOWN, BEACON };
+enum Ground { TERRACE = 6, LEFT_COLUMN = 11, RIGHT_COLUMN = 12 };
+
+class MonumentRoomRunTest : public test_support::RoomFixture {
+protected:
+    MonumentRoomRunTest() : RoomFixture("monument") {}
+
+    struct Target {
+        int frame, ground, target;
+    };
+    // Ticks until the hero stands still, keeping every new walk target a tap gave.
+    void walk(std::vector<Target>& targets, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const int before = hero().newPosition();
+            tick();
+            if (hero().newPosition() != before) targets.push_back({frame - scriptStart, hero().currentGround(), hero().newPosition()});
+        }
+    }
+};
+
+TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpToTheBeacon) {
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(hero().currentGround(), TERRACE) << "the door lets the hero in onto the terrace";
+    EXPECT_EQ(hero().x(), 300);
+    EXPECT_EQ(state(BRIDGE), "IdleRight");
+    play("monument-walk.txt");
+
+    // The left column from the terrace, the bridge turned right: the target is the
+    // terrace's left end, which the steps turn into the climb to the tap.
+    std::vector<Target> targets;
+    walk(targets, 110);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front().frame, 12);
+    EXPECT_EQ(targets.front().ground, TERRACE);
+    EXPECT_EQ(targets.front().target, 0) << "forced to the left end, not the tap's x 80";
+    EXPECT_EQ(hero().currentGround(), LEFT_COLUMN);
+    EXPECT_NEAR(hero().y(), 350, 5);
+    EXPECT_FALSE(hero().isWalking());
+
+    // Down onto the terrace: the column's far end, then the tap's own x.
+    targets.clear();
+    walk(targets, 158);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front().ground, LEFT_COLUMN);
+    EXPECT_EQ(targets.front().target, 2000) << "forced beyond the column's foot";
+    EXPECT_EQ(hero().currentGround(), TERRACE);
+    EXPECT_NEAR(hero().x(), 600, 1);
+
+    // The right column: beyond the terrace's right end, then up to the tap's y.
+    targets.clear();
+    walk(targets, 164);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front().ground, TERRACE);
+    EXPECT_EQ(targets.front().target, 2000);
+    EXPECT_EQ(hero().currentGround(), RIGHT_COLUMN);
+    EXPECT_NEAR(hero().y(), 270, 5) << "within a step of the tap";
+    EXPECT_TRUE(hero().getBubbleController().isShown()) << "the beacon's bubble over the hero";
+    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "room_monument", 2, 16));
+
+    // The beacon lights and the room completes.
+    ASSERT_TRUE(tickUntil([&] { return state(BEACON) == "Lit"; }, 10));
+    EXPECT_TRUE(tickUntil([&] { return scene()->isCompleted(); }, 60));
+    EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+}
+
+}  // namespace
