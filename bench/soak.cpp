@@ -1,14 +1,16 @@
 // The whole demo game on the headless host under a restless player: a number of frames
 // (default 100000) of seeded random touches, leaning toward what is on the screen. It
-// prints the frames run, the growth of resident memory from the first pass through each
-// screen to the end, and the reports through the error hook that no untimely tap
-// explains. Resident memory is read after malloc_trim(0) has handed the allocator's free
-// pages back to the system; the heap the program holds (the allocator's own count) is
-// printed beside it, since free blocks scattered among live ones stay resident after the
-// trim: a growing heap in use is the game keeping things, a growing resident figure over
-// a flat heap is the allocator's fragmentation. Each sample also counts the game's
-// caches (registered sounds, resource libraries). then it checks that every file of the storage folder is still valid. A
-// crash, an unexpected report or an invalid file makes the exit status non-zero.
+// prints the frames run, how far memory rose on one screen once every screen had been
+// passed through (each screen compared with itself: the title, the menu and a level hold
+// different amounts by design), and the reports through the error hook that no untimely
+// tap explains. Resident memory is read after malloc_trim(0) has handed the allocator's
+// free pages back to the system; the heap the program holds (the allocator's own count)
+// is printed beside it, since free blocks scattered among live ones stay resident after
+// the trim: a growing heap in use is the game keeping things, a growing resident figure
+// over a flat heap is the allocator's fragmentation. The progress lines also count the
+// game's caches (registered sounds, resource libraries). Then it checks that every file
+// of the storage folder is still valid. A crash, an unexpected report or an invalid file
+// makes the exit status non-zero.
 //
 //   soak [FRAMES] [--seed N] [--device NAME] [--keep]
 
@@ -40,7 +42,8 @@
 
 namespace {
 
-// How often the run tells where it stands.
+// How often memory is read, and how often the run tells where it stands.
+constexpr std::int64_t SAMPLE_FRAMES = 1000;
 constexpr std::int64_t PROGRESS_FRAMES = 10000;
 
 struct Options {
@@ -130,19 +133,20 @@ int main(int argc, char** argv) {
         touches.step(host);
         const std::string screen = screenOf(*application);
         screens.note(screen, frame);
+        if (frame % SAMPLE_FRAMES != 0) continue;
+        const double resident = soak::ResidentMemory::megabytes();
+        const double heap = soak::HeapInUse::megabytes();
+        screens.sample(screen, resident, heap);
         if (frame % PROGRESS_FRAMES == 0) {
-            const double resident = soak::ResidentMemory::megabytes();
             std::printf("frame %lld: rss after trim %.1f MB, heap in use %.1f MB (free kept %.1f MB), sounds %zu, "
                         "libraries %zu, %s\n",
-                        static_cast<long long>(frame), resident, soak::HeapInUse::megabytes(),
-                        soak::HeapInUse::freeMegabytes(), com::kovra::sound::SoundManager::getInstance().numSounds(),
+                        static_cast<long long>(frame), resident, heap, soak::HeapInUse::freeMegabytes(),
+                        com::kovra::sound::SoundManager::getInstance().numSounds(),
                         com::kovra::loader::AssetsLibrary::getInstance().libraryIds().size(), screen.c_str());
             std::fflush(stdout);
         }
     }
     touches.release(host);
-    const double endMegabytes = soak::ResidentMemory::megabytes();
-    const double endHeapMegabytes = soak::HeapInUse::megabytes();
     app::ProgramSetup::stopApplication(application);
     host.tick();
 
@@ -152,16 +156,14 @@ int main(int argc, char** argv) {
     std::string seen;
     for (const std::string& screen : screens.seen()) seen += (seen.empty() ? "" : ", ") + screen;
     std::printf("soak screens passed through: %s\n", seen.c_str());
-    const double baseline = screens.baselineMegabytes();
-    const double baselineHeap = screens.baselineHeapMegabytes();
-    std::printf("soak seed: %llu, gestures: %llu, screens: %zu (baseline at frame %lld: rss %.1f MB, heap %.1f MB; "
-                "end: rss %.1f MB, heap %.1f MB)\n",
+    std::printf("soak seed: %llu, gestures: %llu, screens: %zu (growth counted from frame %lld)\n",
                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(touches.gestures()),
-                screens.seen().size(), static_cast<long long>(screens.baselineFrame()), baseline, baselineHeap,
-                endMegabytes, endHeapMegabytes);
+                screens.seen().size(), static_cast<long long>(screens.baselineFrame()));
     std::printf("soak frames: %lld\n", static_cast<long long>(options.frames));
-    std::printf("rss growth MB: %.1f (resident after malloc_trim(0))\n", baseline < 0 ? 0.0 : endMegabytes - baseline);
-    std::printf("heap in use growth MB: %.1f\n", baselineHeap < 0 ? 0.0 : endHeapMegabytes - baselineHeap);
+    std::printf("rss growth MB: %.1f (largest rise on one screen, resident after malloc_trim(0))\n",
+                screens.residentGrowth());
+    std::printf("heap in use growth MB: %.1f (%s)\n", screens.heapGrowth(),
+                screens.heapGrowthScreen().empty() ? "no screen" : screens.heapGrowthScreen().c_str());
     std::printf("errors: %llu\n", static_cast<unsigned long long>(errors.unexpected()));
     std::printf("expected reports: %llu, invalid files: %zu\n", static_cast<unsigned long long>(errors.expected()),
                 problems.size());

@@ -1,5 +1,7 @@
 #include "app/ProgramSetup.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -47,9 +49,20 @@ void chooseFolders(const CommandLine& options) {
     platform::io::AppFolders::setStorageFolder(storage);
 }
 
+// The game makes and frees many large pixel buffers (a scene's bitmaps, a library's
+// decoded images). glibc raises its mmap threshold after each large free, so later
+// buffers land on the heap, where the holes freed ones leave stay resident and resident
+// memory creeps up from screen to screen. A fixed threshold keeps every buffer from
+// 256 KiB up in a mapping of its own, handed back to the system when it is freed.
+void keepLargeBuffersMapped() {
+    constexpr int LARGE_BUFFER_BYTES = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTES);
+}
+
 }  // namespace
 
 platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
+    keepLargeBuffersMapped();
     chooseFolders(options);
 
     const shell::DeviceProfile* profile = shell::DeviceProfile::find(options.device);
