@@ -80,10 +80,7 @@ const app::shell::DeviceProfile& phoneX() {
 // The device facts the program sets from --device phone-x.
 platform::host::HostSettings deviceSettings(bool realTime) {
     const app::shell::DeviceProfile& profile = phoneX();
-    platform::core::DeviceInfo::Facts device;
-    device.screenWidth = profile.width;
-    device.screenHeight = profile.height;
-    device.osDescription = profile.osDescription;
+    platform::core::DeviceInfo::Facts device = profile.facts();
     device.preferredLanguages = {"en"};
     device.defaultLocale = "en_US";
     device.versionNumber = "1.0";

@@ -53,11 +53,7 @@ int main() {
     platform::io::AppFolders::setStorageFolder(storage);
     const auto* profile = app::shell::DeviceProfile::find("phone-x");
     if (profile == nullptr) profile = &app::shell::DeviceProfile::defaultProfile();
-    platform::core::DeviceInfo::Facts device;
-    device.screenWidth = profile->width;
-    device.screenHeight = profile->height;
-    device.osDescription = profile->osDescription;
-    platform::core::DeviceInfo::set(device);
+    platform::core::DeviceInfo::set(profile->facts());
     platform::host::HostSettings settings;
     settings.width = profile->width;
     settings.height = profile->height;

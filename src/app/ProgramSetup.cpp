@@ -67,10 +67,7 @@ platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
 
     const shell::DeviceProfile* profile = shell::DeviceProfile::find(options.device);
     if (profile == nullptr) profile = &shell::DeviceProfile::defaultProfile();
-    platform::core::DeviceInfo::Facts device;
-    device.screenWidth = profile->width;
-    device.screenHeight = profile->height;
-    device.osDescription = profile->osDescription;
+    platform::core::DeviceInfo::Facts device = profile->facts();
     device.preferredLanguages = {options.language};
     device.defaultLocale = options.locale;
     device.versionNumber = PELAGRIN_VERSION;

@@ -22,4 +22,12 @@ const DeviceProfile* DeviceProfile::find(std::string_view name) {
 
 const DeviceProfile& DeviceProfile::defaultProfile() { return all().front(); }
 
+platform::core::DeviceInfo::Facts DeviceProfile::facts() const {
+    platform::core::DeviceInfo::Facts facts;
+    facts.screenWidth = width;
+    facts.screenHeight = height;
+    facts.osDescription = osDescription;
+    return facts;
+}
+
 }  // namespace app::shell

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DeviceInfo.h"
+
 namespace app::shell {
 
 // A device the desktop program can pretend to be: its full-screen size and the
@@ -19,6 +21,10 @@ struct DeviceProfile {
     static const DeviceProfile* find(std::string_view name);
     // The profile a run uses when none is asked for.
     static const DeviceProfile& defaultProfile();
+
+    // What the game reads of this device: its screen and its description; languages,
+    // locale and version are left for the caller.
+    platform::core::DeviceInfo::Facts facts() const;
 };
 
 }  // namespace app::shell

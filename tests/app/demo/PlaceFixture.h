@@ -73,11 +73,7 @@ protected:
     }
     // The device the game reads its screen and zoom from, until the test ends.
     void useDevice(const app::shell::DeviceProfile& profile) {
-        platform::core::DeviceInfo::Facts device;
-        device.screenWidth = profile.width;
-        device.screenHeight = profile.height;
-        device.osDescription = profile.osDescription;
-        platform::core::DeviceInfo::set(device);
+        platform::core::DeviceInfo::set(profile.facts());
         deviceSet = true;
     }
 

@@ -66,12 +66,7 @@ protected:
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         platform::io::AppFolders::setStorageFolder(storage);
-        platform::core::DeviceInfo::Facts device;
-        const auto& profile = app::shell::DeviceProfile::defaultProfile();
-        device.screenWidth = profile.width;
-        device.screenHeight = profile.height;
-        device.osDescription = profile.osDescription;
-        platform::core::DeviceInfo::set(device);
+        platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
         TitleStandIn::visits() = 0;
         TitleStandIn::beforeMenu() = nullptr;
     }

@@ -79,12 +79,7 @@ protected:
         std::filesystem::create_directories(storage);
         if (marker) std::ofstream(storage / "firstTime") << *marker;
         platform::io::AppFolders::setStorageFolder(storage);
-        platform::core::DeviceInfo::Facts device;
-        const auto& profile = app::shell::DeviceProfile::defaultProfile();
-        device.screenWidth = profile.width;
-        device.screenHeight = profile.height;
-        device.osDescription = profile.osDescription;
-        platform::core::DeviceInfo::set(device);
+        platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
         platform::io::SystemBrowser::clearRequests();
         application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
         host.stage().addChild(application);

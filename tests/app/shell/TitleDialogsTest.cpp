@@ -67,11 +67,7 @@ protected:
         std::ofstream(storage / "firstTime") << "1";
         platform::io::AppFolders::setStorageFolder(storage);
         for (const auto& [name, text] : cloudCopy) writeCloud(name, text);
-        platform::core::DeviceInfo::Facts device;
-        const auto& profile = app::shell::DeviceProfile::defaultProfile();
-        device.screenWidth = profile.width;
-        device.screenHeight = profile.height;
-        device.osDescription = profile.osDescription;
+        platform::core::DeviceInfo::Facts device = app::shell::DeviceProfile::defaultProfile().facts();
         device.versionNumber = "1.2.345";
         platform::core::DeviceInfo::set(device);
         com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
