@@ -13,18 +13,19 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/ExtrasContent.h"
+#include "tools/content/GroundFile.h"
 #include "tools/content/HarbourContent.h"
 #include "tools/content/IntroVideo.h"
 #include "tools/content/LevelInterfaceContent.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/MenuContent.h"
-#include "tools/content/GroundFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/RoomsContent.h"
 #include "tools/content/StoryLevelsContent.h"
 #include "tools/content/TitleContent.h"
-#include "tools/content/WorkshopContent.h"
 #include "tools/content/TitleDialogsContent.h"
+#include "tools/content/WorkshopContent.h"
 
 namespace tools::content {
 
@@ -112,12 +113,7 @@ bool DemoContent::writeCommonResources(std::string& error) {
     LevelInterfaceContent::addToResources(library);
 
     const auto path = output_ / "commons" / "resources.swf";
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
+    return writeLibraryFile(library, path, error);
 }
 
 bool DemoContent::writeCommonParts(std::string& error) {
@@ -199,11 +195,7 @@ bool DemoContent::writeCommonParts(std::string& error) {
     for (const auto& name : LevelInterfaceContent::addToCommonParts(library)) list += "," + name;
 
     const auto path = output_ / "commons" / "parts.swf";
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
+    if (!writeLibraryFile(library, path, error)) return false;
     return writeText("commons/parts", list, error);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TitleText.h"
 
@@ -174,15 +175,6 @@ Child rect(const std::string& bitmap, double x, double y, std::string instance =
     return Clips::bitmap(bitmap, Clips::steady(1, Clips::at(x, y)), std::move(instance));
 }
 
-bool write(LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 ExtrasContent::ExtrasContent(std::filesystem::path output) : output_(std::move(output)) {}
@@ -319,7 +311,7 @@ bool ExtrasContent::writeAll(std::string& error) {
         library.addBitmap(name + "Picture", picture);
         Clips::exportClip(library, Clips::still(name, name + "Picture", -picture.width / 2.0, -TitleText::letterMiddle(4)));
     }
-    return write(library, output_ / "robotConstruction" / "resources.swf", error);
+    return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error);
 }
 
 }  // namespace tools::content

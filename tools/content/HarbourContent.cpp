@@ -10,6 +10,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/HarbourArt.h"
 #include "tools/content/LevelArt.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
@@ -111,15 +112,6 @@ void addGlowSymbol(LibraryWriter& library) {
 double eased(int frame, int frames) {
     const double t = frames > 1 ? static_cast<double>(frame - 1) / (frames - 1) : 1.0;
     return t * t * (3 - 2 * t);
-}
-
-bool save(const LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -267,7 +259,7 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     }
     exportClip(library, clip("Confetti", confettiFrames, false, confetti));
 
-    return save(library, output_ / "levels" / "harbour" / "harbour.swf", error);
+    return writeLibraryFile(library, output_ / "levels" / "harbour" / "harbour.swf", error);
 }
 
 bool HarbourContent::writeHarbourParts(std::string& error) {
@@ -300,7 +292,7 @@ bool HarbourContent::writeHarbourParts(std::string& error) {
     }
     exportClip(library, clip("splash_bmp", splashFrames, false, splash));
 
-    if (!save(library, output_ / "levels" / "harbour" / "parts.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / "harbour" / "parts.swf", error)) return false;
     return writeText("levels/harbour/parts", joined({"gull_body", "gull_wing", "gull_body_Glow", "keeper_hat", "splash_bmp"}), error);
 }
 
@@ -376,7 +368,7 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     exportClip(library, clip("Icon_Final", 1, false, {bitmap("anchorSlot", finalCentred)}));
     exportClip(library, clip("IconShadow_Final", 1, false, {bitmap("anchorShadow", finalCentred)}));
 
-    return save(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
+    return writeLibraryFile(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
 }
 
 bool HarbourContent::writePlaceParts(std::string& error) {
@@ -391,7 +383,7 @@ bool HarbourContent::writePlaceParts(std::string& error) {
     exportClip(library, clip("crab_claw", 1, false, {bitmap("crabClaw", steady(1, at(-9, -9)))}));
     exportClip(library, clip("crab_leg", 1, false, {bitmap("crabLeg", steady(1, at(-3, 0)))}));
 
-    if (!save(library, output_ / "levels" / "harbour" / "harbourParts.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / "harbour" / "harbourParts.swf", error)) return false;
     return writeText("levels/harbour/harbourParts", joined({"crab_body", "crab_claw", "crab_leg"}), error);
 }
 
@@ -420,7 +412,7 @@ bool HarbourContent::writeDockLibrary(std::string& error) {
     exportClip(library, clip("Chest_Empty_bmp", 1, false,
                              {bitmap("chestBody", steady(1, at(-50, -56))), bitmap("chestLid", steady(1, lid(-110)))}));
 
-    return save(library, output_ / "levels" / "harbourDock" / "dock.swf", error);
+    return writeLibraryFile(library, output_ / "levels" / "harbourDock" / "dock.swf", error);
 }
 
 bool HarbourContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {

@@ -13,6 +13,7 @@
 #include "tools/content/Clips.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/LevelArt.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/SoundSynth.h"
@@ -214,15 +215,6 @@ Child slot(const std::string& instance, double x, double y) {
     return Clips::symbol("MenuSlot", Clips::steady(1, Clips::at(x, y)), instance);
 }
 
-bool write(LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
-}
-
 AudioClip chime(std::uint64_t seed, std::vector<double> notes, double gap, double length) {
     SoundSynth s(gap * static_cast<double>(notes.size()) + length, seed);
     for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -392,7 +384,7 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
         }
         Clips::exportClip(library, Clips::clip(name, 1, false, std::move(children)));
     }
-    return write(library, output_ / "mainMenu" / "resources.swf", error);
+    return writeLibraryFile(library, output_ / "mainMenu" / "resources.swf", error);
 }
 
 bool MenuContent::writeFirstTimeLibrary(std::string& error) {
@@ -428,7 +420,7 @@ bool MenuContent::writeFirstTimeLibrary(std::string& error) {
     for (const auto language : languages()) {
         addTitle(library, "InitialTxt_" + std::string(language), firstLevelText(language), 8);
     }
-    return write(library, output_ / "mainMenu" / "InitialPopup.swf", error);
+    return writeLibraryFile(library, output_ / "mainMenu" / "InitialPopup.swf", error);
 }
 
 bool MenuContent::writeLevelLibraries(std::string& error) {
@@ -450,7 +442,7 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         lighthouse.labels[1] = "fx1";
         lighthouse.labels[19] = "fx2";
         Clips::exportClip(popup, std::move(lighthouse));
-        if (!write(popup, folder / "popup.swf", error)) return false;
+        if (!writeLibraryFile(popup, folder / "popup.swf", error)) return false;
 
         // The place's extra, and the empty slot drawn for it while it is not found.
         LibraryWriter extras;
@@ -458,7 +450,7 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         extras.addBitmap("medalSlot", LevelArt::silhouette(LevelArt::anchorIcon(70), 0x1D3557, 0.45));
         Clips::exportClip(extras, Clips::still("Icon_Extra_harbourMedal", "medalIcon", -35, -35));
         Clips::exportClip(extras, Clips::still("PanelRight_EmptyExtra1", "medalSlot", -35, -35));
-        if (!write(extras, folder / "extras.swf", error)) return false;
+        if (!writeLibraryFile(extras, folder / "extras.swf", error)) return false;
     }
     return true;
 }
@@ -488,7 +480,7 @@ bool MenuContent::writeComics(std::string& error) {
         for (const auto language : languages()) {
             addTitle(library, "Title_" + std::string(language), entry.title, 8, 0x3D405B, 0xFFF8E7);
         }
-        if (!write(library, output_ / "comics" / entry.name / "resources.swf", error)) return false;
+        if (!writeLibraryFile(library, output_ / "comics" / entry.name / "resources.swf", error)) return false;
     }
     return true;
 }

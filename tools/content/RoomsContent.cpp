@@ -10,9 +10,10 @@
 #include "platform/io/AmfValue.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/GroundFile.h"
 #include "tools/content/HarbourArt.h"
 #include "tools/content/LevelArt.h"
-#include "tools/content/GroundFile.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
@@ -51,15 +52,6 @@ void addFinalItem(LibraryWriter& library) {
     Clips::exportClip(library, Clips::still("IconBig_finalIcon", "finalPictureBig", -bigSize / 2.0, -bigSize / 2.0));
     Clips::exportClip(library, Clips::still("Icon_Final", "finalSlot", -slotSize / 2.0, -slotSize / 2.0));
     Clips::exportClip(library, Clips::still("IconShadow_Final", "finalShadow", -slotSize / 2.0, -slotSize / 2.0));
-}
-
-bool save(const LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
 }
 
 // One state of an entity record: the eleven fields, empty unless given.
@@ -209,7 +201,7 @@ bool RoomsContent::writeGiant(std::string& error) {
                                                           }))}));
     addFinalItem(library);
     addArrivalClip(library);
-    if (!save(library, output_ / "levels" / "giant" / "giant.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / "giant" / "giant.swf", error)) return false;
 
     // The bomb alternates two states so that its timeline calls for a hand on every round.
     const std::string hands[] = {
@@ -287,7 +279,7 @@ bool RoomsContent::writeLava(std::string& error) {
                                                           }))}));
     addFinalItem(library);
     addArrivalClip(library);
-    if (!save(library, output_ / "levels" / "lava" / "lava.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / "lava" / "lava.swf", error)) return false;
 
     std::vector<std::string> entities;
     const int tiles[] = {150, 350, 550, 815, 1015, 1215};
@@ -367,7 +359,7 @@ bool RoomsContent::writeLibrary(std::string& error) {
                                                                                [](int f) { return std::min(1.0, f / 20.0); }))));
     addFinalItem(library);
     addArrivalClip(library);
-    if (!save(library, output_ / "levels" / "library" / "library.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / "library" / "library.swf", error)) return false;
 
     // The floor pieces: every tile of the four grounds but the hole of ground 1 (tiles 6
     // to 8), 49 in all, each hidden until the hero comes near.
@@ -462,7 +454,7 @@ bool RoomsContent::writeMonument(std::string& error) {
                                                           })),
                                             Clips::bitmap("beacon", Clips::steady(litFrames, Clips::at(20, -25)))}));
     addFinalItem(library);
-    if (!save(library, output_ / "levels" / "monument" / "monument.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / "monument" / "monument.swf", error)) return false;
 
     const std::string empty = "Monument_Empty,2,0";
     // A flight of steps: walking into its end of one line puts the hero on the other line.

@@ -9,8 +9,9 @@
 #include "platform/io/AmfValue.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
-#include "tools/content/LevelArt.h"
 #include "tools/content/GroundFile.h"
+#include "tools/content/LevelArt.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 
@@ -183,15 +184,6 @@ void addFlashbackDress(LibraryWriter& library, std::vector<std::string>& names) 
     }
 }
 
-bool save(const LibraryWriter& library, const std::filesystem::path& path, std::string& error) {
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 StoryLevelsContent::StoryLevelsContent(std::filesystem::path output) : output_(std::move(output)) {}
@@ -222,12 +214,12 @@ bool StoryLevelsContent::writeIntroduction(std::string& error) {
     Clips::exportClip(library, Clips::still("Logbook_Idle", "logbook", -40, -70));
     addFinalItem(library, compassIcon);
     const auto folder = output_ / "levels" / INTRODUCTION;
-    if (!save(library, folder / "flashback.swf", error)) return false;
+    if (!writeLibraryFile(library, folder / "flashback.swf", error)) return false;
 
     LibraryWriter dress;
     std::vector<std::string> dressParts;
     addFlashbackDress(dress, dressParts);
-    if (!save(dress, folder / "dress.swf", error)) return false;
+    if (!writeLibraryFile(dress, folder / "dress.swf", error)) return false;
     std::string list;
     for (const auto& name : dressParts) list += (list.empty() ? "" : ",") + name;
     if (!writeOutputFile(folder / "parts", list, error)) return false;
@@ -236,7 +228,7 @@ bool StoryLevelsContent::writeIntroduction(std::string& error) {
     LibraryWriter extras;
     extras.addBitmap("memoryCompass", compassIcon(70));
     Clips::exportClip(extras, Clips::still("Icon_Memory", "memoryCompass", -35, -35));
-    if (!save(extras, folder / "extras.swf", error)) return false;
+    if (!writeLibraryFile(extras, folder / "extras.swf", error)) return false;
 
     return writeFlatGround(INTRODUCTION, error);
 }
@@ -258,7 +250,7 @@ bool StoryLevelsContent::writeEnding(std::string& error) {
                                                 return Clips::turned(25 * fade * std::sin(f * 0.6), 35, 0, 0, -190);
                                             }))}));
     addFinalItem(library, bellIcon);
-    if (!save(library, output_ / "levels" / ENDING / "home.swf", error)) return false;
+    if (!writeLibraryFile(library, output_ / "levels" / ENDING / "home.swf", error)) return false;
     return writeFlatGround(ENDING, error);
 }
 

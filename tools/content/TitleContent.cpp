@@ -8,6 +8,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
 #include "tools/content/LevelArt.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TitleText.h"
 
@@ -158,12 +159,7 @@ bool TitleContent::writeAll(std::string& error) {
 
 bool TitleContent::write(const LibraryWriter& library, const std::string& gamePath, std::string& error) const {
     const auto path = output_ / gamePath;
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
+    return writeLibraryFile(library, path, error);
 }
 
 void TitleContent::addSplash(LibraryWriter& library) {

@@ -7,6 +7,7 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
 
 namespace tools::content {
@@ -185,12 +186,7 @@ bool WorkshopContent::writeAll(std::string& error) {
     Clips::exportClip(library, jukebox("Jukebox_Jump", 12, 30));
 
     const auto path = output_ / "levels" / "workshop" / "workshop.swf";
-    std::filesystem::create_directories(path.parent_path());
-    if (!library.writeFile(path)) {
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
+    return writeLibraryFile(library, path, error);
 }
 
 }  // namespace tools::content
