@@ -1,3 +1,5 @@
+include("${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
+
 # Each source folder (or list of folders) is one library: the files in it are found by
 # glob so that adding a class means adding its two files and nothing else.
 function(pelagrin_library name folders)
@@ -20,7 +22,7 @@ function(pelagrin_library name folders)
   endif()
 endfunction()
 
-# One test program per tested source folder, every test registered with CTest.
+# One test program per tested source folder, each of its suites registered with CTest.
 function(pelagrin_test name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
@@ -42,5 +44,5 @@ function(pelagrin_test name folder)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  pelagrin_test_suites(${name})
 endfunction()
