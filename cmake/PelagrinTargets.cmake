@@ -1,5 +1,16 @@
 include("${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 
+set(PELAGRIN_COMMON_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <utility> <vector>)
+
+# With the standard headers precompiled, GCC 12 sees the joins of std::string temporaries
+# as out of bounds or overflowing (the same known false positives as its -Wrestrict one);
+# later versions do not.
+function(pelagrin_quiet_gcc12_string_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
+
 # Each source folder (or list of folders) is one library: the files in it are found by
 # glob so that adding a class means adding its two files and nothing else.
 function(pelagrin_library name folders)
@@ -11,6 +22,10 @@ function(pelagrin_library name folders)
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
+    # The standard headers every file reads cost more to parse than most of our files
+    # take to compile: they are read once per library.
+    target_precompile_headers(${name} PRIVATE ${PELAGRIN_COMMON_HEADERS})
+    pelagrin_quiet_gcc12_string_warnings(${name})
   else()
     # A folder of headers only, so far.
     add_library(${name} INTERFACE)
@@ -37,12 +52,7 @@ function(pelagrin_test name folder)
     PELAGRIN_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")
   # Every test file includes the test framework, whose headers cost more to read than most
   # tests take to compile: they are read once per test program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <string> <vector>)
-  # GCC 12 then sees the joins of std::string temporaries as out of bounds or overflowing
-  # (the same
-  # known false positives as its -Wrestrict one); later versions do not.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
-  endif()
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${PELAGRIN_COMMON_HEADERS})
+  pelagrin_quiet_gcc12_string_warnings(${name})
   pelagrin_test_suites(${name})
 endfunction()

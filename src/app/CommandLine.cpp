@@ -14,6 +14,21 @@ bool readNumber(const std::string& text, Number& value, Number minimum) {
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && ptr == end && value >= minimum;
 }
+
+// "10,250,900": at least one number, each from 1.
+bool readFrameList(const std::string& text, std::vector<int>& frames) {
+    frames.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int frame = 0;
+        if (!readNumber(item, frame, 1)) return false;
+        frames.push_back(frame);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
 }  // namespace
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
@@ -57,6 +72,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (text == nullptr) return std::nullopt;
             if (!readNumber(*text, options.every, 1)) {
                 error = "--every takes a whole number from 1";
+                return std::nullopt;
+            }
+        } else if (option == "--shots") {
+            const std::string* text = value();
+            if (text == nullptr) return std::nullopt;
+            if (!readFrameList(*text, options.shots)) {
+                error = "--shots takes frame numbers from 1 separated by commas";
                 return std::nullopt;
             }
         } else if (option == "--seed") {
@@ -131,7 +153,7 @@ std::string CommandLine::usage() {
     }
     return "usage: pelagrin [--app DIR] [--storage DIR] [--device " + devices +
            "] [--language CODE] [--locale NAME]\n"
-           "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--touches FILE] [--seed N]\n"
+           "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--shots F,F...] [--touches FILE] [--seed N]\n"
            "                [--services local|none] [--render-threads N] [--stats] [--verbose]\n"
            "Opens a window when a display is there (the mouse is one finger), else runs headless.\n"
            "--render-threads: threads that draw each frame (default: the cores it may run on, at most " +

@@ -22,6 +22,8 @@ struct CommandLine {
     std::string screenshotFolder;  // empty: no screenshots
     std::string touchesFile;       // empty: the headless run taps through the demo by itself
     int every = 60;
+    // Given: only these frames are written, in place of every `every`-th and the last.
+    std::vector<int> shots;
     std::uint64_t seed = 0;
     bool seedGiven = false;
     bool verbose = false;

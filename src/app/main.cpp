@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -41,7 +42,10 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
             tour.step(*application, host);
         }
         stats.end();
-        if (shots && (frame % options.every == 0 || frame == options.frames)) {
+        const bool wanted = options.shots.empty()
+                                ? frame % options.every == 0 || frame == options.frames
+                                : std::find(options.shots.begin(), options.shots.end(), frame) != options.shots.end();
+        if (shots && wanted) {
             const auto path = std::filesystem::path(options.screenshotFolder) / frameFileName(frame);
             if (!host.saveFrame(path)) platform::core::ErrorHook::report("could not write " + path.string());
         }

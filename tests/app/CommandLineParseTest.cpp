@@ -19,3 +19,15 @@ TEST(CommandLineParseTest, ServicesAreLocalUnlessNoneIsAskedFor) {
         EXPECT_NE(error.find("--services"), std::string::npos) << error;
     }
 }
+
+TEST(CommandLineParseTest, ShotsAreAListOfFramesFromOne) {
+    std::string error;
+    EXPECT_TRUE(CommandLine::parse({}, error)->shots.empty());
+    EXPECT_EQ(CommandLine::parse({"--shots", "7"}, error)->shots, std::vector<int>({7}));
+    EXPECT_EQ(CommandLine::parse({"--shots", "10,250,9"}, error)->shots, std::vector<int>({10, 250, 9}));
+    for (const char* bad : {"", "0", "3,", ",3", "3,,4", "-1", "2;3", "1e3", "99999999999"}) {
+        error.clear();
+        EXPECT_FALSE(CommandLine::parse({"--shots", bad}, error)) << bad;
+        EXPECT_NE(error.find("--shots"), std::string::npos) << bad << ": " << error;
+    }
+}

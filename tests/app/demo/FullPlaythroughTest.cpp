@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Screenshots are written every SHOT_STEP frames: a segment's picture is the last one
-// taken before it ends.
+// A segment's picture is taken at the last multiple of SHOT_STEP before it ends: a screen
+// at rest, a few frames clear of the tap that leaves it.
 constexpr int SHOT_STEP = 10;
 // A comic's page has come up and rests this many frames after its entry was tapped.
 constexpr int COMIC_PAGE_FRAME = 50;
@@ -160,6 +160,24 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
         ASSERT_GE(segment.frames, 0) << segment.file << " starts with \"# frames N\"";
     }
 
+    // A golden at each screen: the title before its Play, each level at its completion
+    // panel, each comic's page, the menu at rest after each of its longer segments. The
+    // title after the ending shows the finished game's hero. Only those frames are written.
+    std::vector<std::pair<std::string, int>> goldens;
+    std::map<std::string, int> seen;
+    for (const auto& segment : segments) {
+        int frame = segment.start + segment.frames;
+        if (segment.kind == "comics") frame = segment.start + COMIC_PAGE_FRAME;
+        frame -= frame % SHOT_STEP;
+        if (segment.kind == "menu" && segment.frames < SHORTEST_SCREEN) continue;
+        std::string name = "full_" + (segment.kind.empty() ? "" : segment.kind + "_") + segment.name;
+        if (++seen[name] > 1) name += "_" + std::to_string(seen[name]);
+        goldens.emplace_back(name, frame);
+    }
+    ASSERT_FALSE(goldens.empty());
+    std::string shotFrames;
+    for (const auto& [name, frame] : goldens) shotFrames += (shotFrames.empty() ? "" : ",") + std::to_string(frame);
+
     const auto folder = test_support::scratchFolder("FullPlaythrough");
     const auto storage = folder / "storage";
     const auto shots = folder / "shots";
@@ -168,8 +186,8 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
     const auto errorFile = folder / "errors.txt";
     const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --frames " +
                                 std::to_string(frames) + " --storage \"" + storage.string() + "\" --touches \"" +
-                                fullScript().string() + "\" --screenshot \"" + shots.string() + "\" --every " +
-                                std::to_string(SHOT_STEP) + " 2> \"" + errorFile.string() + "\"";
+                                fullScript().string() + "\" --screenshot \"" + shots.string() + "\" --shots " + shotFrames +
+                                " 2> \"" + errorFile.string() + "\"";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
     EXPECT_EQ(fileBytes(errorFile), "") << "nothing was reported";
@@ -209,20 +227,10 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
     }
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 
-    // A golden at each screen: the title before its Play, each level at its completion
-    // panel, each comic's page, the menu at rest after each of its longer segments. The
-    // title after the ending shows the finished game's hero.
-    std::map<std::string, int> seen;
-    for (const auto& segment : segments) {
-        int frame = segment.start + segment.frames;
-        if (segment.kind == "comics") frame = segment.start + COMIC_PAGE_FRAME;
-        frame -= frame % SHOT_STEP;
-        if (segment.kind == "menu" && segment.frames < SHORTEST_SCREEN) continue;
-        std::string name = "full_" + (segment.kind.empty() ? "" : segment.kind + "_") + segment.name;
-        if (++seen[name] > 1) name += "_" + std::to_string(seen[name]);
+    for (const auto& [name, frame] : goldens) {
         const auto shot = platform::io::PngCodec::readFile(shots / frameFile(frame));
         ASSERT_TRUE(shot.has_value()) << "no screenshot of frame " << frame;
-        EXPECT_TRUE(test_support::matchesGolden(*shot, name)) << segment.file << " at frame " << frame;
+        EXPECT_TRUE(test_support::matchesGolden(*shot, name)) << name << " at frame " << frame;
     }
 }
 
