@@ -46,7 +46,7 @@ function(pelagrin_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     PELAGRIN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     PELAGRIN_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")

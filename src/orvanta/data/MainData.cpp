@@ -67,4 +67,14 @@ std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level) {
     return levelData;
 }
 
+void MainData::reset() {
+    levelData = nullptr;
+    soundsLevelData = nullptr;
+    menuData = nullptr;
+    extraData = nullptr;
+    inventoryData = nullptr;
+    soundsPermanent = nullptr;
+    soundsMenu = nullptr;
+}
+
 }  // namespace orvanta::data

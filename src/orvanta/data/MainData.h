@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Singletons.h"
+
 namespace platform::io {
 class XmlDocument;
 }
@@ -53,6 +55,13 @@ public:
     static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath);
     // A scene read from its folder's "lev" file.
     static std::shared_ptr<LevelData> loadLevelData(const std::string& level);
+
+    // Forgets every loaded data set.
+    static void reset();
+
+private:
+    // Each test starts with nothing loaded, as a fresh process does.
+    static inline const bool resetWithSingletons = platform::core::Singletons::atReset(&reset);
 };
 
 }  // namespace orvanta::data

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "orvanta/levels/IRunningEntities.h"
+#include "platform/core/Singletons.h"
 
 namespace orvanta::levels {
 
@@ -52,6 +53,10 @@ public:
 
     // Back to the values before the start (for a new run in the same process).
     static void reset();
+
+private:
+    // Each test starts from the values before the start, as a fresh process does.
+    static inline const bool resetWithSingletons = platform::core::Singletons::atReset(&reset);
 };
 
 }  // namespace orvanta::levels

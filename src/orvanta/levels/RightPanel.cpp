@@ -7,6 +7,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
@@ -29,13 +30,13 @@ constexpr double SLOT_TARGET_Y = 18.9;
 }  // namespace
 
 const std::shared_ptr<RightPanel>& RightPanel::getInstance() {
-    static std::shared_ptr<RightPanel> singleton;
-    if (singleton == nullptr) {
-        const SingletonEnforcer token;
-        singleton = std::make_shared<RightPanel>(&token);
-        singleton->construct();
-    }
-    return singleton;
+    return platform::core::Singleton<RightPanel>::get(
+        [] {
+            const SingletonEnforcer token;
+            return std::make_shared<RightPanel>(&token);
+        },
+        {.setUp = [](RightPanel& panel) { panel.construct(); },
+         .dispose = [](RightPanel& panel) { panel.dispose(); }});
 }
 
 RightPanel::RightPanel(const SingletonEnforcer* /*singletonEnforcer*/) {}

@@ -4,6 +4,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::levels {
@@ -13,13 +14,12 @@ using com::kovra::view::ViewController;
 using platform::display::MovieClip;
 
 const std::shared_ptr<TopPanel>& TopPanel::getInstance() {
-    static std::shared_ptr<TopPanel> singleton;
-    if (singleton == nullptr) {
-        const SingletonEnforcer token;
-        singleton = std::make_shared<TopPanel>(&token);
-        singleton->construct();
-    }
-    return singleton;
+    return platform::core::Singleton<TopPanel>::get(
+        [] {
+            const SingletonEnforcer token;
+            return std::make_shared<TopPanel>(&token);
+        },
+        {.setUp = [](TopPanel& panel) { panel.construct(); }, .dispose = [](TopPanel& panel) { panel.dispose(); }});
 }
 
 TopPanel::TopPanel(const SingletonEnforcer* /*singletonEnforcer*/) {}

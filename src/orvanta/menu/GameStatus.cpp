@@ -15,6 +15,7 @@
 #include "orvanta/menu/ExtrasString.h"
 #include "orvanta/menu/GameStatusDB.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Singleton.h"
 #include "platform/io/AmfValue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
@@ -73,13 +74,12 @@ bool isCompletedRecord(const AmfValue& record) {
 }  // namespace
 
 const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
-    static const SingletonEnforcer token{};
-    static const std::shared_ptr<GameStatus> instance = [] {
+    return platform::core::Singleton<GameStatus>::get([] {
+        static const SingletonEnforcer token{};
         auto made = std::make_shared<GameStatus>(&token);
         IExtrasStatus::setInstance(made);
         return made;
-    }();
-    return instance;
+    });
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {

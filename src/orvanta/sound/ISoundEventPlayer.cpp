@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/Singletons.h"
+
 namespace orvanta::sound {
 
 namespace {
@@ -9,6 +11,9 @@ std::shared_ptr<ISoundEventPlayer>& current() {
     static std::shared_ptr<ISoundEventPlayer> player;
     return player;
 }
+
+// A test starts from what a fresh process has: the slot empty.
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { current() = nullptr; });
 }  // namespace
 
 std::shared_ptr<ISoundEventPlayer> ISoundEventPlayer::getInstance() { return current(); }

@@ -11,6 +11,7 @@
 #include "orvanta/sound/NamesOnLoopSounds.h"
 #include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundIdBasic.h"
+#include "platform/core/Singleton.h"
 
 namespace orvanta::sound {
 
@@ -18,14 +19,15 @@ using com::kovra::errors::throwError;
 using data::sound::SoundsData;
 
 std::shared_ptr<SoundTypesManager> SoundTypesManager::getInstance() {
-    static std::shared_ptr<SoundTypesManager> instance;
-    if (!instance) {
-        const SingletonEnforcer token;
-        instance = std::make_shared<SoundTypesManager>(&token);
-        com::kovra::core::CoreLoop::getInstance().addObject(instance);
-        ISoundEventPlayer::setInstance(instance);
-    }
-    return instance;
+    return platform::core::Singleton<SoundTypesManager>::get(
+        [] {
+            const SingletonEnforcer token;
+            auto made = std::make_shared<SoundTypesManager>(&token);
+            com::kovra::core::CoreLoop::getInstance().addObject(made);
+            ISoundEventPlayer::setInstance(made);
+            return made;
+        },
+        {.dispose = [](SoundTypesManager& manager) { manager.clearSounds(); }});
 }
 
 SoundTypesManager::SoundTypesManager(const SingletonEnforcer* singletonEnforcer) {

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "platform/core/DeferredReports.h"
+#include "platform/core/Singletons.h"
 #include "platform/core/WorkerPool.h"
 
 namespace platform::core {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] {
+    BackgroundJobs::main().setDelivery(BackgroundJobs::Delivery::AtNextTick);
+});
 
 // What a worker leaves for the main thread. Written by the worker until `finished` is
 // set, read by the main thread only after that.

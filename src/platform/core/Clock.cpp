@@ -1,6 +1,12 @@
 #include "platform/core/Clock.h"
 
+#include "platform/core/Singletons.h"
+
 namespace platform::core {
+namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] { Clock::set(0); });
+}  // namespace
 
 std::int64_t& Clock::now() {
     static std::int64_t milliseconds = 0;

@@ -2,8 +2,13 @@
 
 #include <utility>
 
+#include "platform/core/Singletons.h"
+
 namespace platform::core {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] { ErrorHook::setSink(nullptr); });
+
 ErrorHook::Sink& currentSink() {
     static ErrorHook::Sink sink;
     return sink;

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Singletons.h"
 #include "platform/core/UncaughtErrors.h"
 
 namespace platform::core {
+namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] { EventQueue::main().clear(); });
+}  // namespace
 
 EventQueue& EventQueue::main() {
     static EventQueue queue;

@@ -1,6 +1,12 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Singletons.h"
+
 namespace platform::core {
+namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] { Random::seed(Random::DEFAULT_SEED); });
+}  // namespace
 
 std::mt19937_64& Random::engine() {
     static std::mt19937_64 engine(DEFAULT_SEED);

@@ -4,9 +4,13 @@
 #include <utility>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 
 namespace platform::core {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] { UncaughtErrors::setHandler(nullptr); });
+
 UncaughtErrors::Handler& currentHandler() {
     static UncaughtErrors::Handler handler;
     return handler;

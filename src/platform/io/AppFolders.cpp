@@ -2,8 +2,16 @@
 
 #include <utility>
 
+#include "platform/core/Singletons.h"
+
 namespace platform::io {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    AppFolders::setApplicationFolder({});
+    AppFolders::setStorageFolder({});
+});
+
 std::filesystem::path& applicationPath() {
     static std::filesystem::path folder;
     return folder;

@@ -9,9 +9,12 @@
 #include <utility>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 
 namespace platform::io {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { FileStore::setWriteHook(nullptr); });
 
 FileStore::WriteHook& writeHook() {
     static FileStore::WriteHook hook;

@@ -1,9 +1,15 @@
 #include "platform/io/SystemBrowser.h"
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 
 namespace platform::io {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    SystemBrowser::setOpener(nullptr);
+    SystemBrowser::clearRequests();
+});
 
 struct BrowserState {
     SystemBrowser::Opener opener;

@@ -4,11 +4,17 @@
 #include <cmath>
 
 #include "platform/core/EventQueue.h"
+#include "platform/core/Singletons.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 
 namespace platform::media {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    AudioEngine::main().reset();
+    AudioEngine::main().setPlaybackMode({});
+});
 
 // Clock-driven audio is rendered in pieces of this many frames (the size of a device's
 // buffer), so the scratch buffer is made once.

@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
+#include "platform/core/Singletons.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
 #include "platform/media/VideoFrame.h"
@@ -14,6 +15,8 @@
 
 namespace platform::media {
 namespace {
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { NetStream::setExactFrames(true); });
 
 constexpr std::string_view FILE_SCHEME = "file://";
 

@@ -42,7 +42,8 @@ namespace test_support {
 // written into a library and loaded for real.
 class TitleDialogFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         using namespace test_library;
         const auto holderAt = [](std::string name, double x, double y) {
             LibraryWriter::Child child;
@@ -116,7 +117,10 @@ protected:
     }
     ~TitleDialogFixture() override { platform::core::EventQueue::main().clear(); }
 
-    void SetUp() override { ASSERT_TRUE(loaded_); }
+    void SetUp() override {
+        loadShared();
+        ASSERT_TRUE(loaded_);
+    }
 
     // The shared cloud store of the facade; its settings are the test's to change.
     static const std::shared_ptr<platform::services::LocalCloudStore>& cloudStore() {

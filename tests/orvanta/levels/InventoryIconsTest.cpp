@@ -100,7 +100,8 @@ bool loadFrameLibrary() {
 
 class InventoryIconsTest : public statusTest::StatusTest {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         iconsLoaded_ = test_library::loadPermanent(
             "inventory_bar_icons",
             {picture("Icon_k", 40, KEY_COLOUR), picture("Icon_r", 40, 0xFF00CC00), picture("Icon_m", 40, 0xFF0000CC),
@@ -110,6 +111,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(iconsLoaded_);
         ASSERT_TRUE(loadFrameLibrary());
         host.stage().addChild(ViewController::getInstance());

@@ -36,7 +36,8 @@ namespace test_support {
 // reaches in a process).
 class LevelMenuFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         using namespace test_library;
         const auto symbolChild = [](std::string name, std::string ref, double x, double y) {
             LibraryWriter::Child child;
@@ -106,6 +107,7 @@ protected:
         orvanta::levels::AppCommunicationHelper::language = "en";
     }
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         ASSERT_GT(view->deviceHeight(), 0);
         platform::core::ErrorCapture quiet;

@@ -35,8 +35,10 @@ TEST(HeadlessHostSoundTest, ASoundTheGameDroppedPlaysToItsEndAndCompletesOnATick
     EXPECT_EQ(completions, 0);
     ASSERT_EQ(captured.size(), 2u * 200 * 44100 / 1000);
     EXPECT_FLOAT_EQ(captured[2 * 8000], 0.5f);
-    EXPECT_EQ(captured[2 * 8820], 0.0f);
     host.tick();
+    // The first frame after both passes, rendered by this tick.
+    ASSERT_GT(captured.size(), 2u * 8820);
+    EXPECT_EQ(captured[2 * 8820], 0.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(watched.expired());
     host.tick(10);

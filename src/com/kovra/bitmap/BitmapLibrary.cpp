@@ -7,6 +7,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/BitmapUtils.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::bitmap {
@@ -26,6 +27,10 @@ BitmapLibrary::ScaleSource& deviceZoomSource() {
     return source;
 }
 
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons =
+    platform::core::Singletons::atReset([] { BitmapLibrary::setScaleSources(nullptr, nullptr); });
+
 // The global scale is not a number until the root view is on the stage; art rasterised
 // before that is drawn at 1 rather than at no size at all.
 double scaleFrom(const BitmapLibrary::ScaleSource& source) {
@@ -42,10 +47,10 @@ void BitmapLibrary::setScaleSources(ScaleSource appScale, ScaleSource deviceZoom
 }
 
 BitmapLibrary& BitmapLibrary::getInstance() {
-    // Never destroyed, like the other singletons: it stays reachable to the end.
-    static const SingletonEnforcer token{};
-    static BitmapLibrary* const singleton = new BitmapLibrary(&token);
-    return *singleton;
+    return *platform::core::Singleton<BitmapLibrary>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<BitmapLibrary>(&token);
+    });
 }
 
 BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {

@@ -6,18 +6,17 @@
 #include "com/kovra/errors/throwError.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/Singleton.h"
 
 namespace com::kovra::core {
 
 using errors::throwError;
 
 CoreLoop& CoreLoop::getInstance() {
-    // Never destroyed: the objects it holds may reach other singletons from their
-    // destructors, and nothing is gained by tearing the game down at exit. It stays
-    // reachable, so leak checkers do not count it.
-    static const SingletonEnforcer token{};
-    static CoreLoop* const singleton = new CoreLoop(&token);
-    return *singleton;
+    return *platform::core::Singleton<CoreLoop>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<CoreLoop>(&token);
+    });
 }
 
 CoreLoop::CoreLoop(const SingletonEnforcer* singletonEnforcer) {

@@ -8,6 +8,7 @@
 #include "com/kovra/gameCenter/FakeGameCenter.h"
 #include "com/kovra/gameCenter/IGameCenter.h"
 #include "platform/core/Convert.h"
+#include "platform/core/Singleton.h"
 
 namespace com::kovra::gameCenter {
 
@@ -17,6 +18,10 @@ GameCenterController::BackEndFactory& platformBackEnd() {
     return factory;
 }
 
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons =
+    platform::core::Singletons::atReset([] { platformBackEnd() = nullptr; });
+
 std::unique_ptr<IGameCenter> createPlatformBackEnd() {
     return platformBackEnd() ? platformBackEnd()() : nullptr;
 }
@@ -25,9 +30,10 @@ std::unique_ptr<IGameCenter> createPlatformBackEnd() {
 void GameCenterController::setPlatformBackEnd(BackEndFactory factory) { platformBackEnd() = std::move(factory); }
 
 GameCenterController& GameCenterController::getInstance() {
-    static const SingletonEnforcer token{};
-    static GameCenterController* const singleton = new GameCenterController(&token);
-    return *singleton;
+    return *platform::core::Singleton<GameCenterController>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<GameCenterController>(&token);
+    });
 }
 
 GameCenterController::GameCenterController(const SingletonEnforcer* singletonEnforcer) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "com/kovra/input/KeyboardEvent.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
@@ -14,9 +15,10 @@ namespace com::kovra::input {
 using platform::core::ListenerKey;
 
 KeyboardInput& KeyboardInput::getInstance() {
-    static const SingletonEnforcer token{};
-    static KeyboardInput* const singleton = new KeyboardInput(&token);
-    return *singleton;
+    return *platform::core::Singleton<KeyboardInput>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<KeyboardInput>(&token);
+    });
 }
 
 KeyboardInput::KeyboardInput(const SingletonEnforcer* singletonEnforcer) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/core/Singleton.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
@@ -13,11 +14,10 @@ using platform::core::ListenerKey;
 using platform::display::TouchEvent;
 
 MouseInput& MouseInput::getInstance() {
-    // Never destroyed, like the other framework singletons: subscribers may still reach
-    // it from their destructors at exit.
-    static const SingletonEnforcer token{};
-    static MouseInput* const singleton = new MouseInput(&token);
-    return *singleton;
+    return *platform::core::Singleton<MouseInput>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<MouseInput>(&token);
+    });
 }
 
 MouseInput::MouseInput(const SingletonEnforcer* /*singletonEnforcer*/) {}

@@ -7,6 +7,7 @@
 #include "com/kovra/loader/AssetLoader.h"
 #include "com/kovra/loader/ElementLoader.h"
 #include "com/kovra/loader/LibraryLoader.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::loader {
@@ -15,12 +16,12 @@ using errors::throwError;
 using platform::display::MovieClip;
 
 AssetsLibrary& AssetsLibrary::getInstance() {
-    // Never destroyed: libraries stay loaded to the end of the run, and their clips may
-    // be on display while static objects are torn down. It stays reachable, so leak
-    // checkers do not count it.
-    static const SingletonEnforcer token{};
-    static AssetsLibrary* const singleton = new AssetsLibrary(&token);
-    return *singleton;
+    // Libraries stay loaded to the end of the run, and their clips may be on display
+    // while static objects are torn down.
+    return *platform::core::Singleton<AssetsLibrary>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<AssetsLibrary>(&token);
+    });
 }
 
 AssetsLibrary::AssetsLibrary(const SingletonEnforcer* singletonEnforcer) {

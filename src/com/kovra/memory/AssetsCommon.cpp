@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "com/kovra/errors/throwError.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/DisplayObject.h"
 
 namespace com::kovra::memory {
@@ -10,10 +11,10 @@ namespace com::kovra::memory {
 using platform::display::DisplayObject;
 
 AssetsCommon& AssetsCommon::getInstance() {
-    // Never destroyed, like the other registries: it stays reachable for the whole run.
-    static const SingletonEnforcer token{};
-    static AssetsCommon* const instance = new AssetsCommon(&token);
-    return *instance;
+    return *platform::core::Singleton<AssetsCommon>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<AssetsCommon>(&token);
+    });
 }
 
 AssetsCommon::AssetsCommon(const SingletonEnforcer* singletonEnforcer) {

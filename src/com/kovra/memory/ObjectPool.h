@@ -57,6 +57,16 @@ public:
         waiting_.clear();
     }
 
+    // Back to a pool as made: empty, without a factory or a name, its counters at 0.
+    void reset() {
+        deconstruct();
+        name_.clear();
+        factory_ = nullptr;
+        initSize_ = 0;
+        currSize_ = 0;
+        usageCount_ = 0;
+    }
+
     // The number of objects the pool counts as its own.
     int size() const { return currSize_; }
     int usedCount() const { return usageCount_; }

@@ -55,4 +55,12 @@ std::shared_ptr<core::GameComponent> ObjectPools::borrowEntity() { return Entity
 
 void ObjectPools::returnEntity(std::shared_ptr<core::GameComponent> obj) { EntityPool.setObject(std::move(obj)); }
 
+void ObjectPools::reset() {
+    EntityPool.reset();
+    SpritePool.reset();
+    RectanglePool.reset();
+    PointPool.reset();
+    MatrixPool.reset();
+}
+
 }  // namespace com::kovra::memory

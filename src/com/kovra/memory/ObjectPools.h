@@ -6,6 +6,7 @@
 
 #include "com/kovra/core/GameComponent.h"
 #include "com/kovra/memory/ObjectPool.h"
+#include "platform/core/Singletons.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
@@ -58,6 +59,13 @@ public:
     static std::shared_ptr<core::GameComponent> borrowEntity();
     // Gives an entity back unchanged; more returns than borrows are ignored.
     static void returnEntity(std::shared_ptr<core::GameComponent> obj);
+
+    // Every pool back to empty, as before init().
+    static void reset();
+
+private:
+    // Each test starts with empty pools, as a fresh process does.
+    static inline const bool resetWithSingletons = platform::core::Singletons::atReset(&reset);
 };
 
 }  // namespace com::kovra::memory

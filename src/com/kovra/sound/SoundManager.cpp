@@ -10,6 +10,7 @@
 #include "orvanta/data/MainData.h"
 #include "platform/core/Convert.h"
 #include "platform/core/EventQueue.h"
+#include "platform/core/Singleton.h"
 #include "platform/media/AudioEngine.h"
 
 namespace com::kovra::sound {
@@ -26,9 +27,10 @@ constexpr std::string_view EXTENSION = ".mp3";
 }  // namespace
 
 SoundManager& SoundManager::getInstance() {
-    static const SingletonEnforcer token;
-    static SoundManager instance(&token);
-    return instance;
+    return *platform::core::Singleton<SoundManager>::get([] {
+        static const SingletonEnforcer token;
+        return std::make_shared<SoundManager>(&token);
+    });
 }
 
 SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {

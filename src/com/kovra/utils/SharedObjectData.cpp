@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "com/kovra/errors/throwError.h"
+#include "platform/core/Singletons.h"
 
 namespace com::kovra::utils {
 namespace {
@@ -12,6 +13,9 @@ std::shared_ptr<platform::io::SharedObject>& opened() {
     static std::shared_ptr<platform::io::SharedObject> object;
     return object;
 }
+
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { opened() = nullptr; });
 
 bool flush() {
     std::string ignored;

@@ -11,6 +11,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Event.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/Point.h"
 #include "platform/display/Stage.h"
 
@@ -24,16 +25,15 @@ using platform::display::DisplayObject;
 using platform::display::Sprite;
 
 const std::shared_ptr<ViewController>& ViewController::getInstance() {
-    // Never destroyed: the root view lives for the whole run, and the rasteriser reads
-    // its scale until the very end.
-    static const SingletonEnforcer token{};
-    static const std::shared_ptr<ViewController>* const singleton = [] {
-        auto* made = new std::shared_ptr<ViewController>(std::make_shared<ViewController>(&token));
+    // The root view lives for the whole run, and the rasteriser reads its scale until the
+    // very end.
+    return platform::core::Singleton<ViewController>::get([] {
+        static const SingletonEnforcer token{};
+        auto made = std::make_shared<ViewController>(&token);
         bitmap::BitmapLibrary::setScaleSources([] { return getInstance()->appScale(); },
                                                [] { return AppCommunicationHelper::zoom; });
         return made;
-    }();
-    return *singleton;
+    });
 }
 
 ViewController::ViewController(const SingletonEnforcer* singletonEnforcer) {

@@ -11,6 +11,7 @@
 #include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "platform/core/Singleton.h"
 #include "platform/io/Amf3Decoder.h"
 #include "platform/io/AmfValue.h"
 #include "platform/io/ZlibCodec.h"
@@ -138,9 +139,10 @@ bool readTypes(const AmfValue& list, std::vector<int>& types, std::string& why) 
 }  // namespace
 
 TerrainData& TerrainData::getInstance() {
-    static const SingletonEnforcer token{};
-    static TerrainData* const singleton = new TerrainData(&token);
-    return *singleton;
+    return *platform::core::Singleton<TerrainData>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<TerrainData>(&token);
+    });
 }
 
 TerrainData::TerrainData(const SingletonEnforcer* singletonEnforcer) {

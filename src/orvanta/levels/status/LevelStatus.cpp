@@ -7,15 +7,19 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityUtils.h"
 #include "orvanta/levels/status/InventoryStatus.h"
+#include "platform/core/Singleton.h"
 
 namespace orvanta::levels::status {
 
 using entities::components::EntityComposer;
 
 LevelStatus& LevelStatus::getInstance() {
-    static const SingletonEnforcer token{};
-    static LevelStatus* const singleton = new LevelStatus(&token);
-    return *singleton;
+    return *platform::core::Singleton<LevelStatus>::get(
+        [] {
+            static const SingletonEnforcer token{};
+            return std::make_shared<LevelStatus>(&token);
+        },
+        {.dispose = [](LevelStatus& status) { status.clear(); }});
 }
 
 LevelStatus::LevelStatus(const SingletonEnforcer* singletonEnforcer) : inventory(std::make_unique<InventoryStatus>()) {

@@ -60,7 +60,8 @@ int shownFrame(const AnimatedBitmap& view) {
 
 class AnimatedBitmapTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "animatedbitmap_test",
             {
@@ -81,6 +82,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         ObjectPools::init();
         BitmapLibrary::getInstance().addLevelAnimations(ANIMATIONS, ZOOM);

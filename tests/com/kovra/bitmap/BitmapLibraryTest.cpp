@@ -28,7 +28,8 @@ namespace {
 
 class BitmapLibraryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "bitmaplibrary_test", {
                                       symbol("bl_walk", 3, {frameMarker(3)}),
@@ -38,6 +39,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         ObjectPools::init();
     }

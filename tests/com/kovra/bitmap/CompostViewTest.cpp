@@ -78,7 +78,8 @@ protected:
 
 class CompostViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "compostview_test",
             {
@@ -96,6 +97,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         ObjectPools::init();
     }

@@ -27,13 +27,15 @@ class BehaviourScene : public ::testing::Test {
 protected:
     static constexpr const char* PAD = "bh_pad";
 
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "behaviour_scene",
             {test_library::symbol(PAD, 1, {test_library::rectangle("", 40, 40, 0xFF2255DD, {test_library::at(1, 1)})})});
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         com::kovra::memory::ObjectPools::init();
         host.stage().addChild(root);

@@ -3,6 +3,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "orvanta/data/SplitList.h"
 #include "platform/core/Convert.h"
+#include "platform/core/Singleton.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::data::entity::compostView {
@@ -12,10 +13,10 @@ using platform::core::Convert;
 using platform::io::XmlNode;
 
 CompostViewsData& CompostViewsData::getInstance() {
-    // Never destroyed, like the other registries: it stays reachable for the whole run.
-    static const SingletonEnforcer token{};
-    static CompostViewsData* const instance = new CompostViewsData(&token);
-    return *instance;
+    return *platform::core::Singleton<CompostViewsData>::get([] {
+        static const SingletonEnforcer token{};
+        return std::make_shared<CompostViewsData>(&token);
+    });
 }
 
 CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {

@@ -34,7 +34,8 @@ LibraryWriter::Child nested(std::string name, std::string className, int lastFra
 
 class EntitySpriteTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "entitysprite_test",
             {
@@ -50,6 +51,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         host.stage().addChild(sprite);
     }

@@ -103,7 +103,8 @@ std::string animationField(const std::string& name, int layer, int kind) {
 
 class EntityViewComponentTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "entityview_test",
             {
@@ -119,6 +120,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         com::kovra::memory::ObjectPools::init();
         host.stage().addChild(root);

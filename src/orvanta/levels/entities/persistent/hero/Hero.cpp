@@ -17,6 +17,7 @@
 #include "orvanta/levels/entities/persistent/hero/NoState.h"
 #include "orvanta/levels/entities/persistent/hero/RepositionState.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/XmlDocument.h"
 
@@ -43,12 +44,12 @@ std::string where(int ground, int position) {
 }  // namespace
 
 std::shared_ptr<Hero> Hero::getInstance() {
-    static std::shared_ptr<Hero> singleton;
-    if (!singleton) {
-        const SingletonEnforcer token;
-        singleton = std::make_shared<Hero>(&token);
-    }
-    return singleton;
+    return platform::core::Singleton<Hero>::get(
+        [] {
+            const SingletonEnforcer token;
+            return std::make_shared<Hero>(&token);
+        },
+        {.dispose = [](Hero& hero) { hero.dispose(); }});
 }
 
 Hero::Hero(const SingletonEnforcer* singletonEnforcer) {

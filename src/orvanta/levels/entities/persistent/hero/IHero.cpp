@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/Singletons.h"
+
 namespace orvanta::levels::entities::persistent::hero {
 
 namespace {
@@ -9,6 +11,9 @@ std::shared_ptr<IHero>& current() {
     static std::shared_ptr<IHero> hero;
     return hero;
 }
+
+// A test starts from what a fresh process has: the slot empty.
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { current() = nullptr; });
 }  // namespace
 
 std::shared_ptr<IHero> IHero::getInstance() { return current(); }

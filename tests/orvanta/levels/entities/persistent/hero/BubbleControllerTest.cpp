@@ -67,7 +67,8 @@ enum Entity { DOOR, CHEST, POST, WALL, GATE, BARREL, SHELF };
 
 class BubbleControllerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         std::vector<test_library::LibraryWriter::Symbol> symbols;
         for (std::size_t i = 0; i < PICTURES.size(); ++i) {
             const double side = 3.0 + static_cast<double>(i);
@@ -80,6 +81,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         {
             ErrorCapture quiet;

@@ -32,13 +32,15 @@ using Events = std::vector<std::string>;
 // The refusal as a three-frame animation; the not-knowing reaction has none.
 class HeroStatesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         ErrorCapture quiet;
         const std::string layer = "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
         const auto file = platform::io::XmlDocument::parse("<r><a id=\"HeroNo\" f=\"3\">rock" + layer + "</a></r>");
         ASSERT_NE(file, nullptr);
         CompostViewsData::getInstance().addCommonAnimations(file->root());
     }
+    void SetUp() override { loadShared(); }
 
     static bool showsOnly(Hero& hero, const HeroState& state) {
         return hero.graphicalView().numChildren() == 1 &&

@@ -44,7 +44,8 @@ std::string join(const std::vector<std::string>& layers) {
 
 class HeroViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Before every test: the shared registries it fills are emptied after each one.
+    static void loadShared() {
         // Every part has its own size, so a piece tells which part it shows.
         const std::vector<std::string> parts = {"hv_arm", "hv_arm_Shadow", "hv_arm_Small", "hv_leg", "hv_arm_Glow"};
         std::vector<test_library::LibraryWriter::Symbol> symbols;
@@ -59,6 +60,7 @@ protected:
     }
 
     void SetUp() override {
+        loadShared();
         ASSERT_TRUE(loaded_);
         ObjectPools::init();
         // The common walk, a walk of the dress "Small" and a one-frame idle.

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "platform/core/Singletons.h"
+
+namespace platform::core {
+
+// The one shared instance of T, made on first use: a class's getInstance() asks for it
+// with the way to make it (the class passes its own construction token). Held by a
+// shared_ptr that is never destroyed, since objects may reach an instance from their
+// destructors while the program exits. reset(), or Singletons::resetAll(), lets go of it
+// and the next use makes a new one.
+template <class T>
+class Singleton {
+public:
+    struct Steps {
+        // Run once the instance is held, so that whatever it calls already finds it.
+        void (*setUp)(T&) = nullptr;
+        // Empties it when it is reset, before any instance is let go of.
+        void (*dispose)(T&) = nullptr;
+    };
+
+    Singleton() = delete;
+
+    template <class Make>
+    static const std::shared_ptr<T>& get(Make&& make, Steps steps = {}) {
+        std::shared_ptr<T>& held = slot();
+        if (held == nullptr) {
+            held = std::forward<Make>(make)();
+            disposeStep() = steps.dispose;
+            Singletons::made(&dispose, &release);
+            if (steps.setUp != nullptr) steps.setUp(*held);
+        }
+        return held;
+    }
+
+    // Null until made, and after a reset.
+    static const std::shared_ptr<T>& current() { return slot(); }
+
+    // Disposes and lets go of the instance, if there is one.
+    static void reset() {
+        dispose();
+        release();
+    }
+
+private:
+    static std::shared_ptr<T>& slot() {
+        static auto* const held = new std::shared_ptr<T>();
+        return *held;
+    }
+    static auto& disposeStep() {
+        static void (*step)(T&) = nullptr;
+        return step;
+    }
+    static void dispose() {
+        if (slot() != nullptr && disposeStep() != nullptr) disposeStep()(*slot());
+    }
+    // Taken out of the slot first: a destructor that asks for the instance makes a new one.
+    static void release() { std::shared_ptr<T> old = std::exchange(slot(), nullptr); }
+};
+
+}  // namespace platform::core

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Singletons.h"
+
+namespace {
+
+// After every test, passed or not, every shared instance and static value goes back to
+// what a fresh process has, so that a test program run whole, in any order, gives each
+// test what it would have alone. GoogleTest has destroyed the test's fixture by then.
+class ResetSingletonsAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override { platform::core::Singletons::resetAll(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSingletonsAfterEachTest);
+    return RUN_ALL_TESTS();
+}
