@@ -1,6 +1,7 @@
 # Keeps docs/classes-in-the-demo.md true to the tree: every row's source file exists and
-# declares the row's class, and every test file a row names exists. A file moved or
-# renamed without its row fails here instead of leaving a stale table.
+# declares the row's class, and every test file a row names exists and mentions the class
+# by name, as a word. A file moved or renamed without its row, or a test that no longer
+# drives the class, fails here instead of leaving a stale table.
 #
 #   cmake -DROOT=<source folder> -P check_classes_in_the_demo.cmake
 
@@ -37,6 +38,14 @@ foreach(line IN LISTS lines)
     string(REPLACE "`" "" test "${quoted}")
     if(NOT EXISTS "${ROOT}/${test}" OR IS_DIRECTORY "${ROOT}/${test}")
       list(APPEND problems "${class}: test ${test} does not exist")
+      continue()
+    endif()
+    # A test that drives the class names it; one that never does was left behind when the
+    # class moved to another test, or never reached it. Padded so that the name may open or
+    # close the file and still be a word of its own.
+    file(READ "${ROOT}/${test}" test_text)
+    if(NOT " ${test_text} " MATCHES "[^A-Za-z0-9_]${class}[^A-Za-z0-9_]")
+      list(APPEND problems "${class}: test ${test} does not mention it")
     endif()
   endforeach()
 endforeach()

@@ -10,6 +10,8 @@ namespace {
 
 enum Giant { HAND_RIGHT, HAND_LEFT, BOMB };
 
+// The program's giant room: its behaviour, GiantRoom (a BasicLevel), sends the hands to
+// guard the bomb.
 class GiantRoomRunTest : public test_support::RoomFixture {
 protected:
     GiantRoomRunTest() : RoomFixture("giant") {}

@@ -44,10 +44,12 @@ TEST_F(HarbourPauseTest, ThePauseMenuPausesMutesResumesAndLeavesWithTheDemosArt)
     const auto level = scene();
     tickUntil([] { return false; }, 30);
 
+    // The level's PauseButton opens the menu and pauses the level.
     tapPauseButton();
     ASSERT_TRUE(level->pauseMenu()->isOpen());
     EXPECT_TRUE(level->isPaused());
     tickUntil([] { return false; }, 40);
+    // The side panels, each a BasicPanel, slide in and are held open while the menu is up.
     EXPECT_TRUE(orvanta::levels::TopPanel::getInstance()->isHeldByPause());
     EXPECT_TRUE(orvanta::levels::RightPanel::getInstance()->isHeldByPause());
 

@@ -25,6 +25,7 @@ double oppositeOf(double x) {
     return TILES[nearest < 3 ? nearest + 3 : nearest - 3];
 }
 
+// The program's lava room: its behaviour, LavaRoom, raises the snake and moves the bombs.
 class LavaRoomRunTest : public test_support::RoomFixture {
 protected:
     LavaRoomRunTest() : RoomFixture("lava") {}

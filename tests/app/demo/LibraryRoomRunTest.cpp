@@ -16,6 +16,8 @@ int pieceId(int ground, int tile) {
     return id;
 }
 
+// The program's library room: its behaviour, LibraryFloor, shows the floor pieces round
+// the hero.
 class LibraryRoomRunTest : public test_support::RoomFixture {
 protected:
     LibraryRoomRunTest() : RoomFixture("library") {}

@@ -12,6 +12,8 @@ namespace {
 enum Monument { ARCHITECTURE, DOOR, BRIDGE, STEPS_LEFT_UP, STEPS_LEFT_DOWN, STEPS_RIGHT_UP, STEPS_RIGHT_DOWN, BEACON };
 enum Ground { TERRACE = 6, LEFT_COLUMN = 11, RIGHT_COLUMN = 12 };
 
+// The program's monument room: its behaviour, MonumentFloor, turns a tap on a column into
+// the walk round by the terraces.
 class MonumentRoomRunTest : public test_support::RoomFixture {
 protected:
     MonumentRoomRunTest() : RoomFixture("monument") {}

@@ -27,7 +27,10 @@ constexpr double RAY_Y = 450;
 constexpr double EYE_HOME = 950;
 
 // The workshop on the program's default device: the hero walks into the ray's window and
-// out again, and presses the play button; each behaviour shows in what follows.
+// out again, and presses the play button; each behaviour shows in what follows: the ray's
+// FollowHeroRoomRay, the witch's CauldronWitch, the box's MisteryBoxRandomAction, the
+// balance's BalanceController, the jukebox's MusicDisordered, the eye's EyeFollow and the
+// play button's ButtonPlayAction.
 class WorkshopSceneTest : public test_support::PlaceFixture {
 protected:
     WorkshopSceneTest() : PlaceFixture("WorkshopScene") {

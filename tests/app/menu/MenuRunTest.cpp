@@ -7,13 +7,16 @@
 
 #include "app/menu/MenuRunFixture.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/ui/ScaleButton.h"
+#include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/levels/VerticalSlidePanel.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/menu/FirstLevelPanel.h"
 #include "orvanta/menu/GameStatus.h"
@@ -23,6 +26,7 @@
 #include "orvanta/menu/MenuHeader.h"
 #include "orvanta/menu/Ship.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/MovieClip.h"
 #include "platform/io/XmlDocument.h"
 #include "support/GoldenImage.h"
 
@@ -32,6 +36,7 @@ using com::kovra::loader::AssetsLibrary;
 using orvanta::menu::GameStatus;
 using orvanta::menu::LevelsSelection;
 
+// The level menu, MenuState, as the program runs it.
 class MenuRunTest : public test_support::MenuRunFixture {
 protected:
     std::shared_ptr<LevelsSelection> strip() const { return menu() ? menu()->levelsSlide() : nullptr; }
@@ -156,9 +161,28 @@ TEST_F(MenuRunTest, ALockedEntryDoesNothingAndAnOpenOneOffersItsPopupWhoseCloseR
     EXPECT_FALSE(popup->visible());
     EXPECT_FALSE(menu()->menuButtonPressed);
     EXPECT_EQ(GameStatus::getInstance()->lastLevelSelected, 1);
-    tick(64);  // frame 79
+    // The popup is a VerticalSlidePanel: it comes up from below the screen to its rest y
+    // within its slide's frames.
+    std::vector<double> ys;
+    for (int f = 0; f < 64; ++f) {  // to frame 79
+        tick();
+        if (popup->visible() && popup->panel() != nullptr) ys.push_back(popup->panel()->y());
+    }
     ASSERT_TRUE(popup->visible());
     expectNoErrors();
+    ASSERT_GT(ys.size(), 1U);
+    EXPECT_GT(ys.front(), com::kovra::view::ViewController::getInstance()->deviceHeight()) << "below the screen";
+    EXPECT_TRUE(std::is_sorted(ys.rbegin(), ys.rend())) << "only upwards";
+    const auto moved = std::find_if(ys.begin(), ys.end(), [&](double y) { return y < ys.front(); });
+    const auto rest = std::find(ys.begin(), ys.end(), popup->finalY());
+    ASSERT_NE(rest, ys.end());
+    EXPECT_EQ(rest - moved + 1, orvanta::levels::VerticalSlidePanel::SLIDE_FRAMES) << ::testing::PrintToString(ys);
+    EXPECT_FALSE(popup->isSliding());
+    // And a ModalPanel: the shared dark background lies behind it, see-through.
+    const auto modal = com::kovra::memory::AssetsCommon::getInstance().getAsset("modalBackground");
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->parent(), popup->container().get());
+    EXPECT_LT(modal->alpha(), 1);
     EXPECT_TRUE(popup->playButton()->visible());
     EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("harbour_popup.swf"));
     EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("harbour_extras.swf"));

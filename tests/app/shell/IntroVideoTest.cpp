@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageVideo.h"
+#include "platform/media/StageVideoPlane.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/NetStream.h"
 #include "support/TestOutput.h"
@@ -67,13 +69,18 @@ protected:
 
 TEST_F(IntroVideoTest, TheDemoVideoEndsWithItsStopAndLeavesThePlaneEmptyWhenClosed) {
     play(std::filesystem::path(PELAGRIN_DEMO_APP) / "enterState" / "splash.mp4");
+    // The host's StageVideoPlane shows the stream until the video is closed.
+    const auto plane = std::dynamic_pointer_cast<platform::media::StageVideoPlane>(host.stage().stageVideos().front());
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->attachedStream(), video.stream());
     ASSERT_GE(ticksUntilEnded(60 * 30), 0);
     const auto length = video.stream()->duration();
     ASSERT_TRUE(length.has_value());
     EXPECT_GE(platform::core::Clock::getTimer(), *length * 1000) << "ended by its stop, not before";
     EXPECT_LT(platform::core::Clock::getTimer(), *length * 1000 + IntroVideo::STALL_MILLISECONDS);
     video.close();
-    EXPECT_EQ(host.stage().stageVideos().front()->videoWidth(), 0);
+    EXPECT_EQ(plane->attachedStream(), nullptr);
+    EXPECT_EQ(plane->videoWidth(), 0);
     host.tick(10);
     EXPECT_EQ(ended, 1);
 }

@@ -207,9 +207,20 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
     // The common start: shared pictures, pools, the hero, then the title behind the
     // headphones splash.
     ASSERT_GE(tickUntil([&] { return title() != nullptr; }, 120), 0);
+    // The shared pictures are CommonsCreator's: the modal background covers the device
+    // with 10 pixels to spare each side, the pause button is a 22nd of the device wide
+    // with a pixel of margin round it.
     auto& shared = com::kovra::memory::AssetsCommon::getInstance();
-    EXPECT_NE(shared.getAsset("modalBackground"), nullptr);
-    EXPECT_NE(shared.getAsset("Pause_Button"), nullptr);
+    const auto& root = com::kovra::view::ViewController::getInstance();
+    const auto modal = shared.getAsset("modalBackground");
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->x(), -10);
+    EXPECT_EQ(modal->y(), -10);
+    EXPECT_DOUBLE_EQ(modal->width(), root->deviceWidth() + 20);
+    EXPECT_DOUBLE_EQ(modal->height(), root->deviceHeight() + 20);
+    const auto pause = shared.getAsset("Pause_Button");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_NEAR(pause->width(), root->deviceWidth() / 22.0 + 2, 1);
     EXPECT_TRUE(com::kovra::loader::AssetsLibrary::getInstance().isLoaded("commons_resources.swf"));
     const auto libraries = com::kovra::loader::AssetsLibrary::getInstance().libraryIds();
     EXPECT_EQ(std::count(libraries.begin(), libraries.end(), "commonParts"), 0) << "rasterised, then released";

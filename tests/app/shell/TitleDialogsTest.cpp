@@ -163,6 +163,7 @@ protected:
     std::filesystem::path storage;
 };
 
+// The cloud dialog is the title's GameCenterPopup: its main panel, then the result.
 TEST_F(TitleDialogsTest, TheCloudDialogSyncsAHigherLevelAndMoreExtrasIntoTheFilesAndTheDatabase) {
     ASSERT_NO_FATAL_FAILURE(start());
     writeCloud("levelData.txt", "3");
@@ -249,6 +250,7 @@ TEST_F(TitleDialogsTest, AConflictFoundWhenTheStoreIsSetUpIsSettledWithTheFirstV
     noErrors();
 }
 
+// The restart dialog is the title's RestartPopup.
 TEST_F(TitleDialogsTest, TheRestartDialogCancelsOrClearsTheProgressAndTheDatabase) {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto status = orvanta::menu::GameStatus::getInstance();

@@ -1,14 +1,19 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/DressInfo.h"
+#include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 
+using orvanta::data::DressInfo;
+using orvanta::data::FilesData;
 using orvanta::data::LevelData;
 using orvanta::data::MainData;
 using platform::core::ErrorCapture;
@@ -47,12 +52,12 @@ TEST(LevelDataTest, DressesFilesBehaviourAndCamera) {
     EXPECT_TRUE(errors.empty());
     ASSERT_TRUE(level.hasDresses);
     std::vector<std::pair<std::string, bool>> dresses;
-    for (const auto& dress : level.dresses) dresses.emplace_back(dress->dress, dress->isNormal);
+    for (const std::shared_ptr<DressInfo>& dress : level.dresses) dresses.emplace_back(dress->dress, dress->isNormal);
     EXPECT_EQ(dresses, (std::vector<std::pair<std::string, bool>>{
                            {"red", true}, {"blue", false}, {"hat", true}, {"Normal", true}}));
     EXPECT_EQ(level.extraClass, "Storm");
 
-    const auto& files = *level.filesData();
+    const FilesData& files = *level.filesData();
     EXPECT_EQ(files.assetsFiles, (std::vector<std::string>{"a.swf", "b.swf"}));
     EXPECT_TRUE(files.commonAssetsFiles.empty());
     EXPECT_EQ(files.animationsCommons, std::vector<std::string>{""});

@@ -18,6 +18,7 @@
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/IExtrasStatus.h"
 #include "orvanta/menu/InMemoryGameStatusDB.h"
+#include "orvanta/menu/LevelStatusData.h"
 #include "orvanta/menu/RecordingGameCenter.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AmfValue.h"
@@ -34,6 +35,7 @@ using orvanta::data::MainData;
 using orvanta::data::menu::MenuData;
 using orvanta::menu::GameStatus;
 using orvanta::menu::IExtrasStatus;
+using orvanta::menu::LevelStatusData;
 using orvanta::menu::testing::InMemoryGameStatusDB;
 using orvanta::menu::testing::RecordingGameCenter;
 using platform::core::ErrorCapture;
@@ -623,10 +625,10 @@ TEST_F(GameStatusTest, ACloudLevelOutsideTheMenuIsClampedAndReported) {
 TEST_F(GameStatusTest, AnEntryOutsideTheMenuIsNotCompleted) {
     writeLevelFile(2);
     const auto status = start();
-    const auto outside = status->getLevelStatus("nowhere");
+    const LevelStatusData outside = status->getLevelStatus("nowhere");
     EXPECT_EQ(outside.name, "nowhere");
     EXPECT_EQ(outside.status, NOT_COMPLETED);
-    const auto lab = status->getLevelStatus("lab");
+    const LevelStatusData lab = status->getLevelStatus("lab");
     EXPECT_EQ(lab.status, CURRENT);
     EXPECT_EQ(lab.idx, 0);  // a new record, not the stored one
 }

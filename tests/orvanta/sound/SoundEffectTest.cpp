@@ -51,9 +51,10 @@ public:
     std::shared_ptr<EntityComposer> entity = std::make_shared<EntityComposer>();
 };
 
-// The effects of sound types, stepped by a headless host whose frame loop runs the
-// manager's update, with the game's root view (and so its camera) on the host's stage, a
-// level of one entity at (1000, 500), and the audio the host renders captured.
+// The effects of sound types (each sound's SoundEffect), stepped by a headless host whose
+// frame loop runs the manager's update, with the game's root view (and so its camera) on
+// the host's stage, a level of one entity at (1000, 500), and the audio the host renders
+// captured.
 class SoundEffectTest : public test_support::SoundTypesFixture {
 protected:
     SoundEffectTest() {

@@ -31,6 +31,7 @@ private:
     alignas(Sprite) std::byte storage_[sizeof(Sprite)];
 };
 
+// The host's TouchTracker turns the touches it is given into the stage's taps.
 class TouchTrackerTest : public ::testing::Test {
 protected:
     TouchTrackerTest() {

@@ -21,6 +21,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// A registry of its own, fed by real library files: an element library comes in through
+// an ElementLoader, a class library through a LibraryLoader, both the AssetLoader that finds
+// the file, whose completion (the callback, then the count) is the BasicLoader's.
 class AssetsLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -123,6 +123,7 @@ TEST_F(ObjectPoolTest, AGrowingPoolAddsItsInitialSizeWhenEverythingIsOut) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The pool is a ring of nodes (ObjNode), each holding one object or standing empty.
 TEST_F(ObjectPoolTest, PurgeWithNothingLentKeepsTheFirstNodesFromTheHead) {
     ObjectPool<Thing> pool(true);
     fill(pool, 2);

@@ -26,6 +26,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
+// A sound loads through its SoundLoader part: from the file, completing at the next tick.
 class SoundBasicTest : public ::testing::Test {
 protected:
     std::shared_ptr<SoundBasic> make(const std::string& name, bool overlap = false, double volume = 1,

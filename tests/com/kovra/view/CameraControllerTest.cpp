@@ -7,6 +7,7 @@
 
 #include "com/kovra/core/ICamera.h"
 #include "com/kovra/view/CameraController.h"
+#include "com/kovra/view/CameraEffects.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/ErrorHook.h"
@@ -17,6 +18,7 @@
 
 using com::kovra::core::ICamera;
 using com::kovra::view::CameraController;
+using com::kovra::view::CameraEffects;
 using com::kovra::view::ViewController;
 using orvanta::levels::AppCommunicationHelper;
 using platform::core::ErrorCapture;
@@ -134,13 +136,14 @@ TEST_F(CameraTest, AMovingReferenceIsApproachedByASeventhOfTheRestAndSnappedWith
     EXPECT_EQ(camera->x(), -118);
 }
 
+// The effects below are the camera's CameraEffects, asked for by text as level data does.
 TEST_F(CameraTest, AShakeMovesTheViewBySevenFixedOffsetsAndEndsWhereItBegan) {
     for (const bool following : {false, true}) {
         SCOPED_TRACE(following ? "following" : "not following");
         if (following) follow();
         const double startX = nodeX();
         const double startY = nodeY();
-        camera->cameraEffect("Shake");
+        camera->cameraEffect(CameraEffects::SHAKE);
         std::vector<double> dx, dy;
         double lastX = startX, lastY = startY;
         for (int frame = 0; frame < 8; ++frame) {

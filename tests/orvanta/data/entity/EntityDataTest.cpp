@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/EntityInitialStateData.h"
+#include "orvanta/data/entity/InitItemData.h"
 #include "platform/core/ErrorHook.h"
 
 using orvanta::data::entity::EntityData;
+using orvanta::data::entity::EntityInitialStateData;
+using orvanta::data::entity::InitItemData;
 using platform::core::ErrorCapture;
 
 namespace {
@@ -39,16 +43,18 @@ TEST(EntityDataTest, RulesAreSortedByPriorityKeepingFileOrderOnTies) {
     const EntityData door("door,0,0,0,Shut%All,Open,2/cave,Broken,1,key#1,rope#0/dock,Ajar,2/x,Y,2");
     ASSERT_TRUE(door.hasInitialStates());
     ASSERT_EQ(door.initialStates.size(), 4u);
-    const auto& broken = *door.initialStates[0];
+    const EntityInitialStateData& broken = *door.initialStates[0];
     EXPECT_EQ(broken.from, "cave");
     EXPECT_EQ(broken.state, "Broken");
     EXPECT_EQ(broken.priority, 1);
     ASSERT_TRUE(broken.hasItems);
     ASSERT_EQ(broken.items.size(), 2u);
-    EXPECT_EQ(broken.items[0]->id, "key");
-    EXPECT_TRUE(broken.items[0]->isUsed);
-    EXPECT_EQ(broken.items[1]->id, "rope");
-    EXPECT_FALSE(broken.items[1]->isUsed);
+    const InitItemData& key = *broken.items[0];
+    const InitItemData& rope = *broken.items[1];
+    EXPECT_EQ(key.id, "key");
+    EXPECT_TRUE(key.isUsed);
+    EXPECT_EQ(rope.id, "rope");
+    EXPECT_FALSE(rope.isUsed);
     std::vector<std::string> ties;
     for (std::size_t n = 1; n < 4; ++n) ties.push_back(door.initialStates[n]->state.value_or("?"));
     EXPECT_EQ(ties, (std::vector<std::string>{"Open", "Ajar", "Y"}));

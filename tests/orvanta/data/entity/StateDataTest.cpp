@@ -5,10 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/entity/ActionItemData.h"
+#include "orvanta/data/entity/ColliderData.h"
+#include "orvanta/data/entity/EntityDispatchEventData.h"
+#include "orvanta/data/entity/GroundChangerData.h"
+#include "orvanta/data/entity/InOutData.h"
+#include "orvanta/data/entity/IndexData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "platform/core/ErrorHook.h"
 
+using orvanta::data::entity::ActionItemData;
 using orvanta::data::entity::BubbleData;
+using orvanta::data::entity::ColliderData;
+using orvanta::data::entity::EntityDispatchEventData;
+using orvanta::data::entity::GroundChangerData;
+using orvanta::data::entity::IndexData;
+using orvanta::data::entity::InOutData;
 using orvanta::data::entity::StateData;
 using platform::core::ErrorCapture;
 
@@ -30,14 +42,16 @@ TEST(StateDataTest, TheFirstFieldGivesIdWalkPointsBehaviourAndDelay) {
     EXPECT_EQ(open.id, "open");
     EXPECT_TRUE(open.hasToRefreshHeroPos);
     ASSERT_NE(open.enter(), nullptr);
-    EXPECT_EQ(open.enter()->position, 120);
-    EXPECT_EQ(open.enter()->ground, 2);
-    EXPECT_EQ(open.enter()->direction, -1);
-    EXPECT_TRUE(open.enter()->noWalk);
+    const InOutData& entry = *open.enter();
+    EXPECT_EQ(entry.position, 120);
+    EXPECT_EQ(entry.ground, 2);
+    EXPECT_EQ(entry.direction, -1);
+    EXPECT_TRUE(entry.noWalk);
     ASSERT_NE(open.exit(), nullptr);
-    EXPECT_EQ(open.exit()->position, 300);
-    EXPECT_EQ(open.exit()->direction, 1);
-    EXPECT_FALSE(open.exit()->noWalk);
+    const InOutData& exitPoint = *open.exit();
+    EXPECT_EQ(exitPoint.position, 300);
+    EXPECT_EQ(exitPoint.direction, 1);
+    EXPECT_FALSE(exitPoint.noWalk);
     EXPECT_FALSE(open.extraClass.has_value());
     EXPECT_EQ(open.delay, 5);
 
@@ -87,11 +101,12 @@ TEST(StateDataTest, AnimationAndCollider) {
         EXPECT_EQ(state.layerId(), 3);
         EXPECT_EQ(state.animationType, 1);
         ASSERT_NE(state.collider(), nullptr);
-        EXPECT_EQ(state.collider()->ground, 3);
-        EXPECT_EQ(state.collider()->initial, 10);
-        EXPECT_EQ(state.collider()->initGlobal, 410);
-        EXPECT_EQ(state.collider()->length, 40);
-        EXPECT_EQ(state.collider()->colliderId, c.colliderId) << c.collider;
+        const ColliderData& collider = *state.collider();
+        EXPECT_EQ(collider.ground, 3);
+        EXPECT_EQ(collider.initial, 10);
+        EXPECT_EQ(collider.initGlobal, 410);
+        EXPECT_EQ(collider.length, 40);
+        EXPECT_EQ(collider.colliderId, c.colliderId) << c.collider;
     }
     const StateData plain = stateWith({});
     EXPECT_FALSE(plain.animation().has_value());
@@ -107,10 +122,11 @@ TEST(StateDataTest, TheBubbleKeepsItsActionsInFileOrder) {
     EXPECT_EQ(bubble->rotation, 15);
     EXPECT_EQ(bubble->type, BubbleData::DOWN);
     ASSERT_EQ(bubble->actions.size(), 4u);
-    EXPECT_EQ(bubble->actions[0]->i, 1);
-    EXPECT_EQ(bubble->actions[0]->nextState, "Open");
-    EXPECT_EQ(bubble->actions[0]->item, "key");
-    EXPECT_FALSE(bubble->actions[0]->isKept);
+    const ActionItemData& open = *bubble->actions[0];
+    EXPECT_EQ(open.i, 1);
+    EXPECT_EQ(open.nextState, "Open");
+    EXPECT_EQ(open.item, "key");
+    EXPECT_FALSE(open.isKept);
     EXPECT_EQ(bubble->actions[1]->i, 0);
     EXPECT_FALSE(bubble->actions[1]->item.has_value());
     EXPECT_TRUE(bubble->actions[1]->isKept);
@@ -140,9 +156,9 @@ TEST(StateDataTest, ListenedAndDispatchedEvents) {
 
     EXPECT_TRUE(state.hasEventsToDispatch);
     ASSERT_EQ(state.eventsToDispatch().size(), 2u);
-    const auto& at12 = state.eventsToDispatch().at(12);
-    EXPECT_EQ(at12->type, "AchievementsEvt");
-    EXPECT_EQ(at12->event, "medal");
+    const EntityDispatchEventData& at12 = *state.eventsToDispatch().at(12);
+    EXPECT_EQ(at12.type, "AchievementsEvt");
+    EXPECT_EQ(at12.event, "medal");
     EXPECT_EQ(state.eventsToDispatch().at(30)->type, "Level");
 
     const StateData camera = stateWith({{8, "Shake,Camera,4"}});
@@ -155,7 +171,12 @@ TEST(StateDataTest, CompletionActionsAreSortedByIndexKeepingFileOrderOnTies) {
     const StateData state = stateWith({{9, "2,C,,0/0,A,,0/1,B1,,0/1,B2,,0/1,B3,,0"}});
     EXPECT_TRUE(state.hasOnCompleteActions);
     std::vector<std::string> order;
-    for (const auto& action : state.onCompleteActions) order.push_back(action->nextState.value_or("?"));
+    std::vector<int> indexes;
+    for (const auto& action : state.onCompleteActions) {
+        order.push_back(action->nextState.value_or("?"));
+        indexes.push_back(static_cast<const IndexData&>(*action).i);
+    }
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1, 1, 1, 2}));
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B1", "B2", "B3", "C"}));
     EXPECT_FALSE(stateWith({}).hasOnCompleteActions);
 }
@@ -163,8 +184,9 @@ TEST(StateDataTest, CompletionActionsAreSortedByIndexKeepingFileOrderOnTies) {
 TEST(StateDataTest, GroundChange) {
     const StateData plain = stateWith({{11, "4"}});
     ASSERT_NE(plain.toGround(), nullptr);
-    EXPECT_EQ(plain.toGround()->toGround, 4);
-    EXPECT_FALSE(plain.toGround()->toGroundDirection.has_value());
+    const GroundChangerData& change = *plain.toGround();
+    EXPECT_EQ(change.toGround, 4);
+    EXPECT_FALSE(change.toGroundDirection.has_value());
     EXPECT_EQ(stateWith({{11, "4,-1"}}).toGround()->toGroundDirection, "-1");
     EXPECT_EQ(stateWith({}).toGround(), nullptr);
 }

@@ -1,14 +1,19 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "orvanta/data/ExtraData.h"
+#include "orvanta/data/ExtraElementData.h"
 #include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/inventory/InventoryItemsData.h"
 #include "platform/io/XmlDocument.h"
 
 using orvanta::data::ExtraData;
+using orvanta::data::ExtraElementData;
 using orvanta::data::inventory::InventoryData;
+using orvanta::data::inventory::InventoryItemsData;
 using platform::io::XmlDocument;
 
 namespace {
@@ -19,7 +24,7 @@ TEST(InventoryDataTest, ItemsFollowedByTheFixedOne) {
         "<item name=\"medal\" extra=\"1\" hasLogic=\"0\" logic=\"key&amp;rope\"/>"
         "<item name=\"gate\" hasLogic=\"1\" logic=\"key\"/><item name=\"x\" hasLogic=\"1\"/></i>");
     InventoryData inventory(document->root());
-    const auto& items = inventory.items();
+    const std::vector<std::shared_ptr<InventoryItemsData>>& items = inventory.items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0]->name, "key");
     EXPECT_EQ(items[0]->asset, "keyIcon");
@@ -42,8 +47,12 @@ TEST(InventoryDataTest, ExtrasAreFoundByExactName) {
     const auto document = XmlDocument::parse("<x><extra name=\"medal\" i=\"3\"/><extra name=\"cog\"/></x>");
     const ExtraData extras(document->root());
     ASSERT_EQ(extras.extras.size(), 2u);
-    EXPECT_EQ(extras.extras[0]->i, 3);
-    EXPECT_EQ(extras.extras[1]->i, 0);
+    const ExtraElementData& medal = *extras.extras[0];
+    const ExtraElementData& cog = *extras.extras[1];
+    EXPECT_EQ(medal.name, "medal");
+    EXPECT_EQ(medal.i, 3);
+    EXPECT_EQ(cog.name, "cog");
+    EXPECT_EQ(cog.i, 0);
     EXPECT_TRUE(extras.hasExtra("medal"));
     EXPECT_FALSE(extras.hasExtra("Medal"));
 }

@@ -1,11 +1,14 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/menu/MenuButtonData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "platform/io/XmlDocument.h"
 
+using orvanta::data::menu::MenuButtonData;
 using orvanta::data::menu::MenuData;
 using platform::io::XmlDocument;
 
@@ -19,7 +22,7 @@ TEST(MenuDataTest, EntriesAreNumberedInFileOrderAndSortedByIndex) {
     const MenuData menu(document->root());
     std::vector<std::string> order;
     std::vector<int> levels;
-    for (const auto& button : menu.buttons) {
+    for (const std::shared_ptr<MenuButtonData>& button : menu.buttons) {
         order.push_back(button->name);
         levels.push_back(button->idxLevel);
     }

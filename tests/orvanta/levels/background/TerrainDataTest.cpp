@@ -406,6 +406,7 @@ TEST(TerrainDataTest, PointsFarAwayAreFarNotWrappedAround) {
     EXPECT_EQ(terrain->closestGroundByPosition(1, 0), 1);
 }
 
+// An entity's collider lays one stretch (a GroundStepData) on a ground line.
 TEST(TerrainDataTest, ACollidersEndIsExclusive) {
     Terrain terrain;
     terrain->setCollider(0, 100, 121, 5, 5);

@@ -1,11 +1,14 @@
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/entity/compostView/CompostViewData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/XmlDocument.h"
 
+using orvanta::data::entity::compostView::CompostViewData;
 using orvanta::data::entity::compostView::CompostViewLayerData;
 using orvanta::data::entity::compostView::CompostViewsData;
 using platform::core::ErrorCapture;
@@ -36,7 +39,7 @@ TEST(CompostViewsDataTest, AnAnimationElementGivesItsRecord) {
                           "io=\"in1/out1\">body_mc" + kLayer + "#g#head" + kLayer + "</a></group></root>");
     registry.addCommonAnimations(file->root());
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
-    const auto walk = registry.getAnimation("walk");
+    const std::shared_ptr<CompostViewData> walk = registry.getAnimation("walk");
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->name, "walk");
     EXPECT_EQ(walk->frames, 3);

@@ -40,6 +40,7 @@ protected:
     SceneFixture scene;
 };
 
+// The rule is the InitialStateSetter's, which the composer asks when it builds an entity.
 TEST_F(EntityComposerTest, TheStartStateIsTheRuleOverTheStoredOverTheDefault) {
     // Gate: default Shut; stored Open when pier was left; a rule from "dock" with the key
     // picked (and used) gives Broken.

@@ -1,0 +1,76 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvanta/data/entity/StoredItemsData.h"
+#include "orvanta/levels/entities/SceneFixture.h"
+#include "orvanta/levels/entities/components/InitialStateSetter.h"
+#include "orvanta/levels/status/InventoryItem.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
+
+using orvanta::data::entity::StoredItemsData;
+using orvanta::levels::entities::components::InitialStateSetter;
+using orvanta::levels::status::InventoryItem;
+using orvanta::levels::status::LevelStatus;
+using test_support::entityRecord;
+using test_support::SceneFixture;
+using test_support::stateRecord;
+
+namespace {
+
+const std::string ITEMS = R"(<item name="key" asset="k"/><item name="rope" asset="r"/>)";
+
+// Entity 0, the gate, is Broken on arrival from the dock with the key (used up) and the
+// rope (kept), and Open on arrival from anywhere else; the rules are tried by priority,
+// not in file order. Entity 1, the crate, has no rules.
+std::vector<std::string> scene() {
+    const std::vector<std::string> states{stateRecord("Shut"), stateRecord("Open"), stateRecord("Broken")};
+    return {entityRecord("Gate,0,0,0,Shut", "All,Open,2/dock,Broken,1,key#1,rope#0", states),
+            entityRecord("Crate,0,0,0,Shut", "", states)};
+}
+
+int itemStatus(const std::string& item) { return LevelStatus::getInstance().inventory->getItem(item)->status(); }
+
+TEST(InitialStateSetterTest, TheFirstRuleThatHoldsGivesTheStateAndUsesUpOnlyItsUsedItems) {
+    struct Case {
+        std::string previousLevel;
+        std::vector<std::string> picked;
+        std::optional<std::string> state;
+        int keyAfter;
+        int ropeAfter;
+    };
+    constexpr int EMPTY = InventoryItem::EMPTY;
+    constexpr int PICKED = InventoryItem::PICKED;
+    constexpr int USED = InventoryItem::USED;
+    const std::vector<Case> cases{
+        // The first scene of the place: no rule applies, whatever is held.
+        {"", {"key", "rope"}, std::nullopt, PICKED, PICKED},
+        {"dock", {"key", "rope"}, "Broken", USED, PICKED},
+        // A rule that fails on its second item leaves the first one held.
+        {"dock", {"key"}, "Open", PICKED, EMPTY},
+        {"cave", {"key", "rope"}, "Open", PICKED, PICKED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from '" << c.previousLevel << "' with " << c.picked.size() << " items");
+        SceneFixture fixture;
+        fixture.setLevel("pier", scene(), ITEMS);
+        for (const std::string& item : c.picked) LevelStatus::getInstance().inventory->pickItem(StoredItemsData(item));
+        LevelStatus::getInstance().previousLevel = c.previousLevel;
+
+        EXPECT_EQ(InitialStateSetter::getInitialState(0), c.state);
+        EXPECT_EQ(itemStatus("key"), c.keyAfter);
+        EXPECT_EQ(itemStatus("rope"), c.ropeAfter);
+    }
+}
+
+TEST(InitialStateSetterTest, AnEntityWithoutRulesOrOutsideTheSceneHasNone) {
+    SceneFixture fixture;
+    fixture.setLevel("pier", scene(), ITEMS);
+    LevelStatus::getInstance().previousLevel = "dock";
+    for (const int id : {1, 2, -1}) EXPECT_EQ(InitialStateSetter::getInitialState(id), std::nullopt) << id;
+}
+
+}  // namespace
