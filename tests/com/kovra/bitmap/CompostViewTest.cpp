@@ -461,6 +461,12 @@ TEST_F(CompostViewTest, ARasterisedGlowStepsWithTheViewAndAroundItsOwnFrames) {
         view->update();
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 2, 3, 1, 2}));
+
+    // The glow is a player of its own, not a pooled sprite: the view's dispose lets go of
+    // its images and hands back only what it borrowed.
+    view->dispose();
+    EXPECT_EQ(glow->numChildren(), 0);
+    EXPECT_EQ(ObjectPools::SpritePool.usedCount(), 0);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
