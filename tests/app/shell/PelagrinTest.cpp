@@ -1,14 +1,24 @@
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/gameCenter/IGameCenter.h"
+#include "com/kovra/memory/AssetsCommon.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/sound/SoundIdBasic.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
@@ -174,6 +184,77 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     EXPECT_FALSE(startUp(host, *app));
     EXPECT_EQ(app->startStep(), Pelagrin::StartStep::Running) << "the start-up went through";
     EXPECT_TRUE(errors.contains("no game state for enter in this build"));
+}
+
+// Stands in for the title: tells what of the start-up was made when its init ran.
+class TitleProbe : public GameState {
+public:
+    TitleProbe(const std::string& name, CoreLoop& loop, std::function<void()> onInit)
+        : GameState(name, loop), onInit_(std::move(onInit)) {}
+    void init() override { onInit_(); }
+
+private:
+    std::function<void()> onInit_;
+};
+
+bool gameServiceMade = false;
+
+// What the start-up makes around the title, as far as it is made yet: the hero (its
+// animations are in), the menu music (asked to play), the game-service facade and the
+// pause button's picture.
+std::string madeSoFar() {
+    std::vector<std::string> made;
+    if (orvanta::data::entity::compostView::CompostViewsData::getInstance().hasAnimation("HeroIdle")) {
+        made.push_back("hero");
+    }
+    const auto music = orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music");
+    if (music != nullptr && music->currentId) made.push_back("music");
+    if (gameServiceMade) made.push_back("game service");
+    if (com::kovra::memory::AssetsCommon::getInstance().getAsset("Pause_Button") != nullptr) {
+        made.push_back("Pause_Button");
+    }
+    std::string text;
+    for (const std::string& part : made) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+// The program's start-up into a probe title, on the demo's files; tells on the error
+// stream, which is what a death test reads of its child, what was made when the title's
+// init ran and what once the start was over.
+void tellWhatTheTitleFound() {
+    DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
+    useDemoFolders("StartOrder");
+    com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
+        gameServiceMade = true;
+        return std::unique_ptr<com::kovra::gameCenter::IGameCenter>();
+    });
+    std::string atTitle = "the title never started";
+    {
+        CoreLoop loop(nullptr);
+        HeadlessHost host;
+        GameStateTypes types = taggedStates(loop);
+        types.enterState = [&](const std::string& name) {
+            return std::make_shared<TitleProbe>(name, loop, [&] { atTitle = madeSoFar(); });
+        };
+        auto app = std::make_shared<Pelagrin>(types, loop);
+        host.stage().addChild(app);
+        if (startUp(host, *app)) host.tick();
+        if (const auto state = app->currentGameState()) state->dispose();
+    }
+    std::fprintf(stderr, "at the title's init: %s; after the start: %s\n", atTitle.c_str(), madeSoFar().c_str());
+}
+
+// The title is built on the hero and the music, and before the game-service facade and
+// the pause button. Run in a fresh process: each of them is made once per process.
+TEST(PelagrinStartTest, TheTitleStartsAfterTheHeroAndTheMusicAndBeforeTheGameServiceAndThePauseButton) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            tellWhatTheTitleFound();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "at the title's init: hero, music; after the start: hero, music, game service, Pause_Button");
 }
 
 }  // namespace

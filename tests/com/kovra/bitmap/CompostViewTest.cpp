@@ -89,11 +89,13 @@ protected:
                 symbol("cv_anim_bmp", 5, {frameMarker(5)}),
                 symbol("cv_clip", 6, {frameMarker(6)}),
                 symbol("cv_other_Glow", 4, {frameMarker(4)}),
+                symbol("cv_lamp", 1, {rectangle("", 4, 4, 0xFF22AA44, {at(1, 1)})}),
+                symbol("cv_lamp_Glow", 3, {frameMarker(3)}),
             });
         if (!loaded_) return;
         ErrorCapture quiet;
-        BitmapLibrary::getInstance().addCommonParts({"cv_part", "cv_other", "cv_part_Glow"}, PART_ZOOM);
-        BitmapLibrary::getInstance().addCommonAnimations({"cv_anim_bmp"}, 1);
+        BitmapLibrary::getInstance().addCommonParts({"cv_part", "cv_other", "cv_part_Glow", "cv_lamp"}, PART_ZOOM);
+        BitmapLibrary::getInstance().addCommonAnimations({"cv_anim_bmp", "cv_lamp_Glow"}, 1);
     }
 
     void SetUp() override {
@@ -336,6 +338,40 @@ TEST_F(CompostViewTest, NestedAnimationsAdvanceWithTheViewAndRestartWhenTheyReap
     }
 }
 
+TEST_F(CompostViewTest, HidingTheViewSendsItsClipLayersBackToTheirFirstFrame) {
+    ErrorCapture errors;
+    animation("clip", 6, {layer("cv_clip_mc", "0,5")});
+    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("cv_clip");
+    ASSERT_TRUE(clip);
+    // Also when the view is hidden as a plain display object (a layer hiding its children).
+    for (const bool throughBase : {false, true}) {
+        SCOPED_TRACE(throughBase ? "hidden as a display object" : "hidden as a composite view");
+        view->dispose();
+        view->setAnimation("clip");
+        view->gotoAndPlay(1);
+        view->update();
+        view->update();
+        ASSERT_EQ(clip->currentFrame(), 3);
+        if (throughBase) {
+            platform::display::DisplayObject& object = *view;
+            object.setVisible(false);
+        } else {
+            view->setVisible(false);
+        }
+        EXPECT_EQ(clip->currentFrame(), 1);
+        EXPECT_FALSE(clip->isPlaying());
+        EXPECT_FALSE(piece(0)->visible());
+
+        // Shown again, the clip starts afresh rather than going on from where it was.
+        view->setVisible(true);
+        view->update();
+        EXPECT_EQ(clip->currentFrame(), 1);
+        view->update();
+        EXPECT_EQ(clip->currentFrame(), 2);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
 TEST_F(CompostViewTest, AOneFrameAnimationDoesNotRedrawSoItsNestedPiecesStayPut) {
     animation("still", 1, {layer("cv_anim_bmp", "0,0")});
     view->setAnimation("still");
@@ -402,6 +438,37 @@ TEST_F(CompostViewTest, TheGlowOverlaySitsAtTheMarkAndStepsAShorterGlowClipAroun
     view->hideGlow();
     EXPECT_EQ(view->numChildren(), 3);
     EXPECT_FALSE(overlay->parent());
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(CompostViewTest, ARasterisedGlowStepsWithTheViewAndAroundItsOwnFrames) {
+    ErrorCapture errors;
+    animation("lampGlow", 7, {layer("cv_lamp", "0,6"), "g"}, "g=\"1\"");
+    view->setAnimation("lampGlow");
+    view->gotoAndPlay(1);
+    view->showGlow();
+    ASSERT_EQ(view->numChildren(), 2);
+    const auto overlay = std::dynamic_pointer_cast<Sprite>(view->getChildAt(1));
+    ASSERT_TRUE(overlay);
+    ASSERT_EQ(overlay->numChildren(), 1);
+    const auto glow = std::dynamic_pointer_cast<AnimatedBitmap>(overlay->getChildAt(0));
+    ASSERT_TRUE(glow) << "the lamp's glow is its rasterised animation";
+    EXPECT_EQ(glow->totalFrames(), 3);
+
+    std::vector<int> shown;
+    for (int frame = 1; frame <= 7; ++frame) {
+        shown.push_back(glow->currentFrame());
+        EXPECT_EQ(glow->matrix(), piece(0)->matrix());
+        EXPECT_TRUE(glow->visible());
+        view->update();
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 2, 3, 1, 2}));
+
+    // The glow is a player of its own, not a pooled sprite: the view's dispose lets go of
+    // its images and hands back only what it borrowed.
+    view->dispose();
+    EXPECT_EQ(glow->numChildren(), 0);
+    EXPECT_EQ(ObjectPools::SpritePool.usedCount(), 0);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 

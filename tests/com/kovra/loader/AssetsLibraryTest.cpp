@@ -282,10 +282,4 @@ TEST_F(AssetsLibraryTest, ACallbackMayReleaseItsOwnLibrary) {
     LibraryFolder::deliver();
 }
 
-TEST_F(AssetsLibraryTest, NoSoundsYet) {
-    loadLibrary("sounds", {"hero"});
-    EXPECT_EQ(library->getSound("hero"), nullptr);
-    EXPECT_EQ(library->getSound("Click"), nullptr);
-}
-
 }  // namespace

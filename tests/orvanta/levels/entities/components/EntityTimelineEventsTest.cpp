@@ -1,14 +1,19 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/bitmap/TestLibrary.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/IView.h"
 #include "orvanta/levels/entities/SceneFixture.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityTimelineEvents.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
@@ -46,16 +51,53 @@ TEST_F(EntityTimelineEventsTest, AStateWithoutAnimationFiresFrameOneOnceAndMoves
     EXPECT_EQ(scene.sounds->played.size(), 1u);
 }
 
-TEST_F(EntityTimelineEventsTest, ALevelEventIsSentOnceAndDisarmsTheTimeline) {
-    scene.setLevel("pier", {entityRecord("Gate,0,0,0,Shut", "",
-                                         {stateRecord("Shut", {{6, "0,0,0,0/0,Open,,1"}}),
-                                          stateRecord("Open", {{8, "LevelCompleted,Level,1"}})})});
-    scene.build();
+// Entities on a headless stage whose states can show "te_swing", a four-frame clip that
+// loops: a timeline left armed would meet each of its frames again on every loop.
+class EntityTimelineOnStageTest : public test_support::BehaviourScene {
+protected:
+    static constexpr const char* SWING = "te_swing";
+
+    static void SetUpTestSuite() {
+        BehaviourScene::SetUpTestSuite();
+        swingLoaded_ = test_library::loadPermanent(
+            "timeline_events", {test_library::symbol(SWING, 4, {test_library::frameMarker(4)})});
+    }
+    void SetUp() override {
+        BehaviourScene::SetUp();
+        ASSERT_TRUE(swingLoaded_);
+    }
+    // One frame as the game runs it: the stage moves the clips, then the scene updates.
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            host.tick();
+            scene.step();
+        }
+    }
+
+private:
+    static inline bool swingLoaded_ = false;
+};
+
+TEST_F(EntityTimelineOnStageTest, ALevelEventIsSentOnceAndDisarmsTheTimeline) {
+    build({entityRecord("Gate,0,0,0,Shut", "",
+                        {stateRecord("Shut", {{6, "0,0,0,0/0,Open,,1"}}),
+                         stateRecord("Open", {{4, std::string(SWING) + ",11,0"}, {8, "LevelCompleted,Level,3"}})})});
     std::vector<std::string> completed;
     scene.controller->hasCompleted->add([&](const std::string& event) { completed.push_back(event); });
     entity(0).heroAction(0);
-    scene.step(3);
+    ASSERT_EQ(entity(0).getCurrentState(), "Open");
+    ASSERT_TRUE(entity(0).viewEntity().hasView());
+    ASSERT_TRUE(entity(0).events().isArmed()) << "a state with frames to go through reads them";
+
+    // Three loops of the swing pass its third frame three times.
+    std::vector<int> seen;
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        seen.push_back(entity(0).viewEntity().view()->currentFrame());
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 3), 3) << "the clip loops on";
     EXPECT_EQ(completed, std::vector<std::string>{"LevelCompleted"});
+    EXPECT_EQ(std::count(events.begin(), events.end(), "0:Level:LevelCompleted"), 1);
     EXPECT_FALSE(entity(0).events().isArmed());
 }
 
