@@ -419,8 +419,8 @@ TEST_F(CompostViewTest, TheGlowOverlaySitsAtTheMarkAndStepsAShorterGlowClipAroun
     ASSERT_EQ(view->numChildren(), 4);
     const auto overlay = std::dynamic_pointer_cast<Sprite>(view->getChildAt(1));
     ASSERT_TRUE(overlay);
-    // A part glow for the first layer and a 4-frame clip glow for the second; the
-    // nested animation has none.
+    // A part glow for the first layer and a 4-frame clip glow for the second (a GlowData
+    // each, which says how its frame is stepped); the nested animation has none.
     ASSERT_EQ(overlay->numChildren(), 2);
     const auto clipHolder = std::dynamic_pointer_cast<Sprite>(overlay->getChildAt(1));
     ASSERT_TRUE(clipHolder);
