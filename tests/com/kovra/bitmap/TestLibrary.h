@@ -62,7 +62,8 @@ inline LibraryWriter::Symbol symbol(std::string className, int totalFrames, std:
 }
 
 // Writes the symbols into one library, each exported under its class name, and loads it
-// into the asset library for the rest of the run. Loads a given id once per program.
+// into the asset library until the shared state is reset after the test. Loads a given id
+// once per test.
 inline bool loadPermanent(const std::string& id, const std::vector<LibraryWriter::Symbol>& symbols) {
     auto& assets = com::kovra::loader::AssetsLibrary::getInstance();
     if (assets.isLoaded(id)) return true;
@@ -73,10 +74,14 @@ inline bool loadPermanent(const std::string& id, const std::vector<LibraryWriter
     }
     const std::filesystem::path folder = test_support::scratchFolder("bitmap-libraries");
     if (!writer.writeFile(folder / (id + ".lib"))) return false;
+    // The library is read from its own folder; the test's application folder, which a
+    // fixture may have set already, is the same afterwards.
+    const std::filesystem::path applicationFolder = platform::io::AppFolders::applicationFolder();
     platform::io::AppFolders::setApplicationFolder(folder);
     bool completed = false;
     assets.loadAsset(id, "/" + id + ".lib", [&completed] { completed = true; }, false, true);
     for (int tick = 0; tick < 10 && !completed; ++tick) platform::core::EventQueue::main().deliverDue();
+    platform::io::AppFolders::setApplicationFolder(applicationFolder);
     return completed;
 }
 
