@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Singletons.h"
+#include "support/TestOutput.h"
 
 namespace {
 
@@ -11,10 +12,17 @@ class ResetSingletonsAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& /*test*/) override { platform::core::Singletons::resetAll(); }
 };
 
+class ScratchFoldersPerRound : public ::testing::EmptyTestEventListener {
+    void OnTestIterationStart(const ::testing::UnitTest& /*tests*/, int round) override {
+        test_support::setScratchRound(round);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSingletonsAfterEachTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ScratchFoldersPerRound);
     return RUN_ALL_TESTS();
 }

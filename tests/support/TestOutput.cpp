@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 namespace test_support {
+namespace {
+int scratchRound = 0;
+}  // namespace
+
+void setScratchRound(int round) { scratchRound = round; }
 
 std::filesystem::path outputFolder(const std::string& name) {
     std::filesystem::path folder = std::filesystem::path(PELAGRIN_TEST_OUTPUT) / name;
@@ -11,7 +16,9 @@ std::filesystem::path outputFolder(const std::string& name) {
 }
 
 std::filesystem::path scratchFolder(const std::string& name) {
-    return outputFolder("scratch/" + name + "-" + std::to_string(::getpid()));
+    std::string folder = "scratch/" + name + "-" + std::to_string(::getpid());
+    if (scratchRound > 0) folder += "-round" + std::to_string(scratchRound);
+    return outputFolder(folder);
 }
 
 }  // namespace test_support
