@@ -1,5 +1,6 @@
 #include "platform/core/Convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -57,6 +58,15 @@ std::uint32_t Convert::toUint32(double value) {
     double wrapped = std::fmod(truncated, two32);
     if (wrapped < 0) wrapped += two32;
     return static_cast<std::uint32_t>(wrapped);
+}
+
+static_assert(3LL * Convert::MAX_POSITION <= std::numeric_limits<std::int32_t>::max(),
+              "the difference of two positions plus a third must fit in an int");
+
+std::int32_t Convert::toPosition(double value) {
+    if (std::isnan(value)) return 0;
+    const double limit = MAX_POSITION;
+    return static_cast<std::int32_t>(std::clamp(value, -limit, limit));
 }
 
 double Convert::roundHalfUp(double value) {

@@ -15,6 +15,11 @@ public:
     // Truncates toward zero and wraps to 32 bits; NaN and the infinities give 0.
     static std::int32_t toInt32(double value);
     static std::uint32_t toUint32(double value);
+    // A position in whole pixels, truncated toward zero like a plain cast, held within
+    // +-MAX_POSITION; NaN gives 0. A touch can land anywhere a device reports it, and the
+    // sums and differences of a few positions must still fit in an int.
+    static constexpr std::int32_t MAX_POSITION = 1 << 28;
+    static std::int32_t toPosition(double value);
     // Nearest integer with halves sent upwards: 2.5 gives 3, -2.5 gives -2.
     static double roundHalfUp(double value);
 

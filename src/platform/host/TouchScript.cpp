@@ -42,6 +42,10 @@ std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
         if (error == std::errc::result_out_of_range) return std::string(names[i]) + " is out of range";
         if (error != std::errc() || end != text.data() + text.size()) return std::string(names[i]) + " is not a number";
         if (!std::isfinite(*coordinates[i])) return std::string(names[i]) + " is not a finite number";
+        if (std::fabs(*coordinates[i]) > TouchScript::MAX_COORDINATE) {
+            return std::string(names[i]) + " is beyond " + std::to_string(static_cast<int>(TouchScript::MAX_COORDINATE)) +
+                   " either way";
+        }
     }
 
     const std::string_view phase = parts[3];

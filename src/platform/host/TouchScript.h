@@ -26,6 +26,10 @@ public:
     };
 
     static constexpr int TOUCH_ID = 0;
+    // A script is read before the device it plays on is chosen, so its points are held to
+    // ten times the longest screen side of any device run (2688 pixels) either way from
+    // 0: a point farther out is a slip of the hand, not a touch.
+    static constexpr double MAX_COORDINATE = 10 * 2688;
     // A script is typed by hand or written by a tool; a megabyte holds some 90000 touches.
     static constexpr std::uintmax_t MAX_BYTES = 1024u * 1024u;
 

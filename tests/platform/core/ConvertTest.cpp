@@ -28,6 +28,20 @@ TEST(ConvertTest, NumberToInt32TruncatesWrapsAndZeroesNonFinite) {
     for (const auto& c : cases) EXPECT_EQ(Convert::toInt32(c.in), c.out) << c.in;
 }
 
+TEST(ConvertTest, PositionTruncatesAndStaysWithinTheLimit) {
+    constexpr std::int32_t limit = Convert::MAX_POSITION;
+    struct Case {
+        double in;
+        std::int32_t out;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 0},          {2.9, 2},        {-2.9, -2},         {-0.5, 0},           {1333.5, 1333},
+        {limit, limit},    {-limit, -limit}, {limit + 0.5, limit}, {2147483648.0, limit}, {1e300, limit},
+        {-1e300, -limit},  {kInf, limit},   {-kInf, -limit},    {kNaN, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Convert::toPosition(c.in), c.out) << c.in;
+}
+
 TEST(ConvertTest, RoundingSendsHalvesUp) {
     EXPECT_EQ(Convert::roundHalfUp(2.5), 3.0);
     EXPECT_EQ(Convert::roundHalfUp(-2.5), -2.0);

@@ -46,6 +46,28 @@ TEST(TouchScriptTest, ReadsFramesPointsAndPhasesSkippingCommentsAndBlankLines) {
     }
 }
 
+TEST(TouchScriptTest, PointsOffTheScreenUpToTheLimitAreKept) {
+    const double limit = TouchScript::MAX_COORDINATE;
+    struct Case {
+        const char* line;
+        double x;
+        double y;
+    };
+    const Case cases[] = {
+        {"1 26880 -26880 begin", limit, -limit},
+        {"1 -26880 26880 move", -limit, limit},
+        {"1 -5000.5 30000e-1 end", -5000.5, 3000},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto script = TouchScript::parse(c.line, error);
+        ASSERT_TRUE(script) << c.line << ": " << error;
+        ASSERT_EQ(script->touches().size(), 1u) << c.line;
+        EXPECT_EQ(script->touches()[0].x, c.x) << c.line;
+        EXPECT_EQ(script->touches()[0].y, c.y) << c.line;
+    }
+}
+
 TEST(TouchScriptTest, AnEmptyScriptHasNoTouches) {
     std::string error;
     for (const char* text : {"", "\n\n", "# nothing\n"}) {
@@ -73,6 +95,13 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumber) {
         {"10 nan 2 begin", "line 2: x is not a finite number"},
         {"10 1 inf begin", "line 2: y is not a finite number"},
         {"10 1 1e999 begin", "line 2: y is out of range"},
+        {"10 -1e999 1 begin", "line 2: x is out of range"},
+        {"10 -inf 1 begin", "line 2: x is not a finite number"},
+        {"10 1e300 1 move", "line 2: x is beyond 26880 either way"},
+        {"10 -1e300 1 move", "line 2: x is beyond 26880 either way"},
+        {"10 1 1e300 end", "line 2: y is beyond 26880 either way"},
+        {"10 26880.001 1 begin", "line 2: x is beyond 26880 either way"},
+        {"10 1 -26881 begin", "line 2: y is beyond 26880 either way"},
         {"10 1 2 tap", "line 2: the phase is begin, move or end"},
         {"10 1 2 Begin", "line 2: the phase is begin, move or end"},
         {"10 1 2 begin # note", "line 2: a touch is: frame x y phase"},
