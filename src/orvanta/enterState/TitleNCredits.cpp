@@ -9,6 +9,7 @@
 #include "com/kovra/utils/BitmapUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
@@ -22,6 +23,7 @@ using com::kovra::input::MouseInput;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::utils::BitmapUtils;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::MovieClip;
@@ -163,14 +165,14 @@ void TitleNCredits::onDown() {
     const auto& router = MouseInput::getInstance();
     isDragging_ = true;
     touchID_ = router.lastTouchId;
-    touchMoveY_ = posY_ = static_cast<int>(router.touchOnStage().y);
+    touchMoveY_ = posY_ = Convert::toPosition(router.touchOnStage().y);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &TitleNCredits::onTouchMove);
     }
 }
 
 void TitleNCredits::onTouchMove(TouchEvent& evt) {
-    if (evt.touchPointID() == touchID_) touchMoveY_ = static_cast<int>(evt.stageY());
+    if (evt.touchPointID() == touchID_) touchMoveY_ = Convert::toPosition(evt.stageY());
 }
 
 void TitleNCredits::onUp() {

@@ -16,6 +16,7 @@
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/menu/Ship.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
@@ -24,6 +25,7 @@ namespace orvanta::menu {
 
 using com::kovra::input::MouseInput;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 using platform::display::TouchEvent;
 
 LevelsSelection::LevelsSelection(MenuState& state) : menuState_(&state) {
@@ -134,7 +136,7 @@ void LevelsSelection::update() {
     if (!active_) return;
     lines_->update();
     ship_->update();
-    const int x = static_cast<int>(menuContainer_->x());
+    const int x = Convert::toPosition(menuContainer_->x());
     if (isDragging_) {
         speedMedia_ = touchMoveX_ - posX_;
         posX_ = touchMoveX_;
@@ -152,14 +154,14 @@ void LevelsSelection::onDown() {
     isDragging_ = true;
     isSlowing_ = false;
     touchID_ = router.lastTouchId;
-    posX_ = touchMoveX_ = static_cast<int>(router.touchOnStage().x);
+    posX_ = touchMoveX_ = Convert::toPosition(router.touchOnStage().x);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &LevelsSelection::onTouchMove);
     }
 }
 
 void LevelsSelection::onTouchMove(TouchEvent& evt) {
-    if (evt.touchPointID() == touchID_) touchMoveX_ = static_cast<int>(evt.stageX());
+    if (evt.touchPointID() == touchID_) touchMoveX_ = Convert::toPosition(evt.stageX());
 }
 
 void LevelsSelection::onUp() {

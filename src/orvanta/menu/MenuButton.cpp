@@ -11,6 +11,7 @@
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/Lines.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -19,6 +20,7 @@ namespace orvanta::menu {
 using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::input::MouseInput;
 using com::kovra::loader::AssetsLibrary;
+using platform::core::Convert;
 
 namespace {
 
@@ -72,7 +74,7 @@ bool MenuButton::onDown() {
     const bool wasDown = isDown();
     ScaleButton::onDown();
     if (!wasDown && isDown()) {
-        posX_ = static_cast<int>(router.touchOnGamePlay().x);
+        posX_ = Convert::toPosition(router.touchOnGamePlay().x);
         pressTouch_ = router.lastTouchId;
     }
     return false;
@@ -81,7 +83,7 @@ bool MenuButton::onDown() {
 bool MenuButton::onUp() {
     const MouseInput& router = MouseInput::getInstance();
     if (!isDown() || router.lastTouchId != pressTouch_) return false;
-    const int t = static_cast<int>(router.touchOnGamePlay().x);
+    const int t = Convert::toPosition(router.touchOnGamePlay().x);
     if (std::abs(t - posX_) > TAP_SLIDE) {
         // Released without a click; the base only restores the size.
         setDown(false);

@@ -5,12 +5,14 @@
 
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/input/MouseInput.h"
+#include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace orvanta::prizes {
 
 using com::kovra::input::MouseInput;
+using platform::core::Convert;
 
 ExtraButton::ExtraButton(Construction construction, std::shared_ptr<platform::display::DisplayObject> grid,
                          std::shared_ptr<platform::display::DisplayObject> cell, int idx, std::string id,
@@ -35,7 +37,7 @@ ExtraButton::ExtraButton(Construction construction, std::shared_ptr<platform::di
 
 int ExtraButton::gridY() const {
     const auto grid = grid_.lock();
-    return grid != nullptr ? static_cast<int>(grid->y()) : 0;
+    return grid != nullptr ? Convert::toPosition(grid->y()) : 0;
 }
 
 bool ExtraButton::onDown() {

@@ -13,6 +13,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/prizes/ExtraButton.h"
+#include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Matrix.h"
@@ -26,6 +27,7 @@ namespace orvanta::prizes {
 using com::kovra::input::MouseInput;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 using platform::display::TouchEvent;
 
 ExtrasSlider::ExtrasSlider(std::shared_ptr<platform::display::MovieClip> container,
@@ -117,7 +119,7 @@ void ExtrasSlider::buildCells() {
 }
 
 int ExtrasSlider::gridY() const {
-    return extrasContainer_ != nullptr ? static_cast<int>(extrasContainer_->y()) : 0;
+    return extrasContainer_ != nullptr ? Convert::toPosition(extrasContainer_->y()) : 0;
 }
 
 std::shared_ptr<ExtraButton> ExtrasSlider::button(const std::string& id) const {
@@ -161,14 +163,14 @@ void ExtrasSlider::onDown() {
     isDragging_ = true;
     isSlowing_ = false;
     touchID_ = router.lastTouchId;
-    posY_ = touchMoveY_ = static_cast<int>(router.touchOnStage().y);
+    posY_ = touchMoveY_ = Convert::toPosition(router.touchOnStage().y);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &ExtrasSlider::onTouchMove);
     }
 }
 
 void ExtrasSlider::onTouchMove(TouchEvent& evt) {
-    if (evt.touchPointID() == touchID_) touchMoveY_ = static_cast<int>(evt.stageY());
+    if (evt.touchPointID() == touchID_) touchMoveY_ = Convert::toPosition(evt.stageY());
 }
 
 void ExtrasSlider::onUp() {
@@ -180,7 +182,7 @@ void ExtrasSlider::onUp() {
 }
 
 int ExtrasSlider::distance() {
-    const int moved = static_cast<int>((touchMoveY_ - posY_) / scale_);
+    const int moved = Convert::toPosition((touchMoveY_ - posY_) / scale_);
     posY_ = touchMoveY_;
     return moved;
 }

@@ -264,6 +264,33 @@ TEST_F(MenuRunTest, OnlyTheFingerThatStartedADragMovesTheStripAndASecondOneTapsN
     expectNoErrors();
 }
 
+// A device may report a finger anywhere; the strip keeps to its ends and the drag's
+// arithmetic stays within int however far off the screen the finger goes.
+TEST_F(MenuRunTest, AFingerFarOffTheScreenLeavesTheStripBetweenItsEnds) {
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    const auto& motion = strip()->motion();
+    const auto expectInside = [&](const char* when) {
+        EXPECT_GE(stripX(), motion.limitRight()) << when;
+        EXPECT_LE(stripX(), motion.limitLeft()) << when;
+    };
+    host.touchBegin(0, 1200, 650);
+    tick();
+    for (const double x : {1e300, -1e300, 3e9, -3e9, 1e300}) {
+        host.touchMove(0, x, 650);
+        tick();
+        expectInside("dragging");
+    }
+    host.touchEnd(0, -1e300, 650);
+    for (int f = 0; f < 120; ++f) {
+        tick();
+        expectInside("coasting");
+    }
+    EXPECT_FALSE(strip()->isCoasting()) << "the coast ends";
+    EXPECT_EQ(menu()->id(), "menu");
+    expectNoErrors();
+}
+
 TEST_F(MenuRunTest, APopupWhoseLibrariesCannotBeReadOffersCloseSoTheMenuGoesOn) {
     start([] { completeFirst(1); });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));

@@ -42,8 +42,8 @@ void MonumentFloor::onPositionChange() {
     if (hero == nullptr) return;
     // The tap's point in the play area's units, as the hero's walking model took it.
     const auto& touch = hero->groundCalculations().lastTouch();
-    touchX_ = Convert::toInt32(touch.x);
-    touchY_ = Convert::toInt32(touch.y);
+    touchX_ = Convert::toPosition(touch.x);
+    touchY_ = Convert::toPosition(touch.y);
     touchGround_ = background::TerrainData::getInstance().closestGroundByPosition(touchX_, touchY_);
     switch (hero->currentGround()) {
         case 11:

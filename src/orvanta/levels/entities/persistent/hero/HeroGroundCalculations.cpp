@@ -90,7 +90,7 @@ int HeroGroundCalculations::setGroundTeleport(int value, const std::string& /*di
     if (isHorizontalType(type)) {
         const int position = Convert::toInt32(view.x());
         hero_.setCurrentPosition(position);
-        result = Convert::toInt32(lastTouch_.x);
+        result = Convert::toPosition(lastTouch_.x);
         if (keepsStill(15, 16, lastTouch_.x < position) || keepsStill(14, 13, lastTouch_.x > position) ||
             keepsStill(18, 17, lastTouch_.x > position)) {
             result = position;
@@ -103,7 +103,7 @@ int HeroGroundCalculations::setGroundTeleport(int value, const std::string& /*di
     } else if (isVerticalType(type)) {
         const int position = Convert::toInt32(view.y());
         hero_.setCurrentPosition(position);
-        result = Convert::toInt32(lastTouch_.y);
+        result = Convert::toPosition(lastTouch_.y);
         if (keepsStill(16, 15, lastTouch_.y > position) || keepsStill(13, 14, lastTouch_.y > position) ||
             keepsStill(18, 17, lastTouch_.y > position)) {
             result = position;
@@ -254,12 +254,12 @@ platform::display::Point HeroGroundCalculations::playAreaTouch() {
 
 int HeroGroundCalculations::horizontalTouch() {
     lastTouch_ = playAreaTouch();
-    return roundToInt(lastTouch_.x);
+    return Convert::toPosition(Convert::roundHalfUp(lastTouch_.x));
 }
 
 int HeroGroundCalculations::verticalTouch() {
     lastTouch_ = playAreaTouch();
-    return roundToInt(lastTouch_.y);
+    return Convert::toPosition(Convert::roundHalfUp(lastTouch_.y));
 }
 
 int HeroGroundCalculations::gravityTouch() {
