@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell/DeviceProfile.h"
+#include "platform/core/Convert.h"
 
 namespace app {
 namespace {
@@ -18,16 +19,12 @@ bool readNumber(const std::string& text, Number& value, Number minimum) {
 // "10,250,900": at least one number, each from 1.
 bool readFrameList(const std::string& text, std::vector<int>& frames) {
     frames.clear();
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (const std::string& item : platform::core::Convert::split(text, ",")) {
         int frame = 0;
         if (!readNumber(item, frame, 1)) return false;
         frames.push_back(frame);
-        if (comma == std::string::npos) return true;
-        start = comma + 1;
     }
+    return true;
 }
 }  // namespace
 
