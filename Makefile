@@ -17,7 +17,7 @@ ASAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
 # the hosts only, which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
 
-.PHONY: all deps configure build run test test-sanitize test-tsan bench clean
+.PHONY: all deps configure build build-game run test test-sanitize test-tsan bench clean
 
 all: build
 
@@ -31,14 +31,22 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+build-game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target playable
+
+run: build-game
 	@scripts/run-demo $(BUILD) $(FRAMES) $(SHOTS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The demo game is the same whoever writes it: when the main build has written it, the
+# sanitizer build copies it rather than compiling and running the generator again.
+DEMO_FROM   = $(if $(wildcard $(BUILD)/demo-app.stamp),$(abspath $(BUILD))/demo-app,)
+
 test-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_SANITIZE=ON -DPELAGRIN_BENCH=OFF \
+		"-DPELAGRIN_DEMO_APP_FROM=$(DEMO_FROM)" \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(ASAN_FLAGS)" > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -53,6 +53,9 @@ function(pelagrin_test name folder)
   # Every test file includes the test framework, whose headers cost more to read than most
   # tests take to compile: they are read once per test program.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${PELAGRIN_COMMON_HEADERS})
+  # A test's time goes to the code under test, built at the build's level; optimising the
+  # tests' own long bodies at -O2 costs a fifth more build time and gains the run nothing.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   pelagrin_quiet_gcc12_string_warnings(${name})
   pelagrin_test_suites(${name})
 endfunction()
