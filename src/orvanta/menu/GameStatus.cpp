@@ -64,6 +64,12 @@ const std::vector<std::shared_ptr<MenuButtonData>>& menuButtons() {
 
 int menuSize() { return static_cast<int>(menuButtons().size()); }
 
+bool isInMenu(int index) { return index >= 0 && index <= menuSize(); }
+
+std::string outsideMenu(int index, const std::string& source) {
+    return "Level index " + std::to_string(index) + " from " + source + " outside 0.." + std::to_string(menuSize());
+}
+
 bool isKnownExtra(const std::string& id) { return MainData::extraData && MainData::extraData->hasExtra(id); }
 
 bool isCompletedRecord(const AmfValue& record) {
@@ -100,15 +106,22 @@ void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     currentShipIdx_ = 0;
     db_ = std::move(db);
     const int stored = db_->level();
+    bool migrated = false;
     if (storageFileExists(LEVEL_FILE)) {
-        currentShipIdx_ = readLevelFile();
+        currentShipIdx_ = readLevelFile().value_or(0);
     } else {
-        migrateFromSharedObject();
+        migrated = migrateFromSharedObject();
     }
     // -1 is the store's answer for "no level row".
     if (stored != -1) {
-        const int fromDatabase = clampedLevelIndex(stored, GameStatusDB::FILE_NAME);
-        if (fromDatabase > currentShipIdx_) currentShipIdx_ = fromDatabase;
+        const std::optional<int> fromDatabase = storedLevelIndex(stored, GameStatusDB::FILE_NAME);
+        if (fromDatabase && *fromDatabase > currentShipIdx_) currentShipIdx_ = *fromDatabase;
+    }
+    if (migrated) {
+        // Into both stores, so that the progress of the older release outlives damage to
+        // either of them.
+        writeLevelFile();
+        db_->changeLevel(currentShipIdx_);
     }
     setLevelsStatus();
     hasDoneFirstTime = currentShipIdx_ != 0 || readFlagFile(FIRST_TIME_FILE);
@@ -118,7 +131,7 @@ void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     isChangingLevel = false;
 }
 
-int GameStatus::readLevelFile() const {
+std::optional<int> GameStatus::readLevelFile() const {
     const std::string path = storagePath(LEVEL_FILE);
     // A file of another length was not written by this game: its first bytes mean
     // nothing, so it reads as an unreadable one.
@@ -127,24 +140,30 @@ int GameStatus::readLevelFile() const {
     if (!error && size != LEVEL_FILE_BYTES) {
         throwError("Wrong length of level file " + path + ": " + std::to_string(size) + " bytes, " +
                    std::to_string(LEVEL_FILE_BYTES) + " expected");
-        return 0;
+        return std::nullopt;
     }
-    return clampedLevelIndex(FileUtils::loadInt(path), path);
+    return storedLevelIndex(FileUtils::loadInt(path), path);
 }
 
-void GameStatus::migrateFromSharedObject() {
+bool GameStatus::migrateFromSharedObject() {
     const AmfValue levels = SharedObjectData::getGameDataValue(LEVELS_INFORMATION);
-    if (levels.asDictionary() == nullptr) return;
+    if (levels.asDictionary() == nullptr) return false;
     currentShipIdx_ = lastToComplete(levels);
-    writeLevelFile();
+    return true;
+}
+
+std::optional<int> GameStatus::storedLevelIndex(int index, const std::string& source) const {
+    if (isInMenu(index)) return index;
+    // The game never writes such an index: the store is damaged, and taking the nearest
+    // index would let it unlock every entry over what the other store says.
+    throwError(outsideMenu(index, source) + ": damaged, not used");
+    return std::nullopt;
 }
 
 int GameStatus::clampedLevelIndex(int index, const std::string& source) const {
-    const int last = menuSize();
-    if (index >= 0 && index <= last) return index;
-    const int clamped = index < 0 ? 0 : last;
-    throwError("Level index " + std::to_string(index) + " from " + source + " outside 0.." + std::to_string(last) +
-               ", taken as " + std::to_string(clamped));
+    if (isInMenu(index)) return index;
+    const int clamped = index < 0 ? 0 : menuSize();
+    throwError(outsideMenu(index, source) + ", taken as " + std::to_string(clamped));
     return clamped;
 }
 

@@ -79,8 +79,13 @@ public:
 
 private:
     void start(std::unique_ptr<GameStatusDB> db);
-    int readLevelFile() const;
-    void migrateFromSharedObject();
+    // The index "/level" holds; nothing when the file is damaged (reported).
+    std::optional<int> readLevelFile() const;
+    // True when the shared object had level records: the index is then theirs.
+    bool migrateFromSharedObject();
+    // A stored index outside the menu is damaged: reported, and nothing.
+    std::optional<int> storedLevelIndex(int index, const std::string& source) const;
+    // The cloud's index, brought into the menu's range (reported when it was outside).
     int clampedLevelIndex(int index, const std::string& source) const;
     void writeLevelFile() const;
     std::map<std::string, ExtraStatusData>& extrasMap();

@@ -1,6 +1,6 @@
 #include "orvanta/menu/GameStatusDB.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "com/kovra/errors/throwError.h"
+#include "orvanta/menu/SetAsideRows.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileAside.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
 
@@ -36,48 +38,45 @@ constexpr std::string_view CREATE_EXTRAS_TABLE =
     "CREATE TABLE IF NOT EXISTS extras (    empId INTEGER PRIMARY KEY AUTOINCREMENT,     name TEXT,     "
     "viewed INTEGER,     captured INTEGER)";
 
-// The suffix of a file moved out of the way because it is no database; a number keeps
-// earlier ones from being overwritten.
-constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+constexpr std::string_view SELECT_LEVEL = "SELECT name, position FROM level ORDER BY empId";
+constexpr std::string_view UPDATE_LEVEL = "UPDATE level SET position=? WHERE name= 'Orvanta'";
+// Only into a table without the level row: every open comes here.
+constexpr std::string_view INSERT_LEVEL =
+    "INSERT INTO level (name, position) SELECT 'Orvanta', ? WHERE NOT EXISTS (SELECT 1 FROM level WHERE name= "
+    "'Orvanta')";
+constexpr std::string_view CLEAR_EXTRAS = "UPDATE extras SET viewed=0, captured=0";
+// In the order of insertion, so that of several rows of one name the newest is held.
+constexpr std::string_view SELECT_EXTRAS = "SELECT name, viewed, captured FROM extras ORDER BY empId";
+constexpr std::string_view UPDATE_EXTRA = "UPDATE extras SET viewed=?, captured=? WHERE name= ?";
+constexpr std::string_view INSERT_EXTRA = "INSERT INTO extras (name, viewed, captured) VALUES (?, ?, ?)";
+
+struct TableUse {
+    std::string_view table;
+    std::string_view statement;
+};
+
+// Every statement the game runs, with the table it runs on. A table made by someone else
+// (another program, a later release) is the game's when all of them compile on it;
+// further columns do no harm.
+constexpr std::array<TableUse, 7> GAME_STATEMENTS = {{
+    {"level", SELECT_LEVEL},
+    {"level", UPDATE_LEVEL},
+    {"level", INSERT_LEVEL},
+    {"extras", CLEAR_EXTRAS},
+    {"extras", SELECT_EXTRAS},
+    {"extras", UPDATE_EXTRA},
+    {"extras", INSERT_EXTRA},
+}};
+
+// How much of a damaged value a report quotes.
+constexpr std::size_t QUOTED_BYTES = 40;
 
 void report(std::string_view prefix, const SqliteError& error) {
     com::kovra::errors::throwError(std::string(prefix) + std::to_string(error.number) + " " + error.message);
 }
 
-int toInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-fs::path withSuffix(const fs::path& file, std::string_view suffix) {
-    fs::path renamed = file;
-    renamed += std::string(suffix);
-    return renamed;
-}
-
-// A free name beside the file.
-std::optional<fs::path> asideName(const fs::path& file) {
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        std::string suffix(UNREADABLE_SUFFIX);
-        if (attempt > 1) suffix += "-" + std::to_string(attempt);
-        const fs::path candidate = withSuffix(file, suffix);
-        std::error_code ignored;
-        if (!fs::exists(fs::symlink_status(candidate, ignored))) return candidate;
-    }
-    return std::nullopt;
-}
-
-// Moves a file the engine cannot read out of the way, keeping it for a person to look
-// at. The engine has already dealt with a journal beside it while reading the file.
-std::optional<fs::path> moveAside(const fs::path& file, std::error_code& failure) {
-    const std::optional<fs::path> aside = asideName(file);
-    if (!aside) {
-        failure = std::make_error_code(std::errc::file_exists);
-        return std::nullopt;
-    }
-    fs::rename(file, *aside, failure);
-    if (failure) return std::nullopt;
-    return aside;
+bool isInt(std::int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 }  // namespace
@@ -85,73 +84,114 @@ std::optional<fs::path> moveAside(const fs::path& file, std::error_code& failure
 GameStatusDB::GameStatusDB(NoFile) : conn_(std::make_unique<platform::io::SqliteDatabase>()) {}
 
 GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDatabase>()) {
-    open();
+    const std::optional<fs::path> setAside = open();
     if (!conn_->isOpen()) return;
     // Both settings only take hold in a file without pages yet: a new file, or one a
     // crash left empty.
     if (!conn_->exec("PRAGMA page_size=1024") || !conn_->exec("PRAGMA auto_vacuum=NONE")) {
         report(CREATE_DB, conn_->error());
     }
-    // One transaction, so that a new file gets its tables and level row all together.
-    SqliteTransaction repair(*conn_);
-    createTables();
-    createExtrasIfNotExists();
-    if (repair.begun() && !repair.commit()) report(CREATE_DB, conn_->error());
+    {
+        // One transaction, so that a new file gets its tables and level row all together.
+        SqliteTransaction repair(*conn_);
+        createTables();
+        createExtrasIfNotExists();
+        if (repair.begun() && !repair.commit()) report(CREATE_DB, conn_->error());
+    }
+    if (setAside) {
+        if (const std::optional<SqliteError> failure = SetAsideRows::bringOver(*conn_, *setAside)) {
+            report(CREATE_DB, *failure);
+        }
+    }
 }
 
 GameStatusDB::~GameStatusDB() = default;
 
-void GameStatusDB::open() {
+std::optional<fs::path> GameStatusDB::open() {
     const std::optional<fs::path> file = platform::io::AppFolders::inStorageFolder(std::string("/") + FILE_NAME);
     if (!file) {
         report(CREATE_DB, conn_->error());
-        return;
+        return std::nullopt;
     }
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
-    if (conn_->open(*file)) return;
-    SqliteError failure = conn_->error();
+    if (conn_->open(*file)) {
+        const std::optional<SqliteError> foreign = foreignTable();
+        if (!foreign) return std::nullopt;
+        // Every start would fail on that table and what the game writes there would be
+        // lost; the rows the game can read come over into the fresh file.
+        return setAside(*file, *foreign);
+    }
+    const SqliteError failure = conn_->error();
     if (!failure.isUnreadableFile()) {
         report(CREATE_DB, failure);
-        return;
+        return std::nullopt;
     }
+    setAside(*file, failure);
+    return std::nullopt;
+}
+
+std::optional<SqliteError> GameStatusDB::foreignTable() {
+    for (const TableUse& use : GAME_STATEMENTS) {
+        // A table that is not there at all is made by the repair.
+        SqliteStatement exists =
+            conn_->prepare("SELECT 1 FROM sqlite_master WHERE type <> 'trigger' AND name = ? COLLATE NOCASE");
+        exists.bindText(1, use.table);
+        if (!exists.step() && !exists.failed()) continue;
+        SqliteStatement statement = conn_->prepare(use.statement);
+        if (statement.failed()) return statement.error();
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError failure) {
+    conn_->close();
+    // The engine has already dealt with a journal beside the file while reading it.
     std::error_code moveFailure;
-    const std::optional<fs::path> aside = moveAside(*file, moveFailure);
-    if (!aside) {
+    const std::optional<fs::path> aside = platform::io::FileAside::move(file, moveFailure);
+    if (aside) {
+        failure.message += " (moved aside to " + aside->filename().string() + ")";
+    } else {
         failure.message += " (it could not be moved aside: " + moveFailure.message() + ")";
-        report(CREATE_DB, failure);
-        return;
     }
-    failure.message += " (moved aside to " + aside->filename().string() + ")";
     report(CREATE_DB, failure);
-    if (!conn_->open(*file)) report(CREATE_DB, conn_->error());
+    // A file that stayed where it is is used as it is, when the engine can read it.
+    if ((aside || !failure.isUnreadableFile()) && !conn_->open(file)) report(CREATE_DB, conn_->error());
+    return aside;
 }
 
 int GameStatusDB::level() {
-    SqliteStatement select = conn_->prepare("SELECT name, position FROM level ORDER BY empId");
+    SqliteStatement select = conn_->prepare(SELECT_LEVEL);
     bool hasRow = select.step();
     if (!hasRow && !select.failed()) {
         report(SELECT_DB, SqliteError::noRow());
         return -1;
     }
     for (; hasRow; hasRow = select.step()) {
-        if (select.columnText(0) == LEVEL_ROW_NAME) {
-            const int position = toInt(select.columnInt(1));
-            if (!select.failed()) return position;
-        }
+        if (select.columnText(0) != LEVEL_ROW_NAME) continue;
+        const bool isInteger = select.columnIsInteger(1);
+        const std::int64_t position = select.columnInt(1);
+        if (select.failed()) break;
+        if (isInteger && isInt(position)) return static_cast<int>(position);
+        // Read as a number anyway, text or a huge value would pass for some level and
+        // override what the level file says.
+        SqliteError damaged = SqliteError::mismatch();
+        damaged.message += " (level position " + select.columnText(1).substr(0, QUOTED_BYTES) + ")";
+        report(SELECT_DB, damaged);
+        return -1;
     }
     if (select.failed()) report(SELECT_DB, select.error());
     return -1;
 }
 
 void GameStatusDB::changeLevel(int lvl) {
-    SqliteStatement update = conn_->prepare("UPDATE level SET position=? WHERE name= 'Orvanta'");
+    SqliteStatement update = conn_->prepare(UPDATE_LEVEL);
     update.bindInt(1, lvl);
     if (!update.run()) report(CREATE_DB, update.error());
 }
 
 void GameStatusDB::clearExtras() {
-    SqliteStatement update = conn_->prepare("UPDATE extras SET viewed=0, captured=0");
+    SqliteStatement update = conn_->prepare(CLEAR_EXTRAS);
     if (!update.run()) {
         report(CREATE_DB, update.error());
         return;
@@ -167,8 +207,7 @@ void GameStatusDB::clearExtras() {
 void GameStatusDB::loadExtras() {
     extrasLength_ = 0;
     extras_.clear();
-    // In the order of insertion, so that of several rows of one name the newest is held.
-    SqliteStatement select = conn_->prepare("SELECT name, viewed, captured FROM extras ORDER BY empId");
+    SqliteStatement select = conn_->prepare(SELECT_EXTRAS);
     while (select.step()) {
         ExtraStatusData record;
         record.id = select.columnText(0);
@@ -196,7 +235,7 @@ void GameStatusDB::updateExtrasTable() {
         report(CREATE_DB, conn_->error());
         return;
     }
-    SqliteStatement insert = conn_->prepare("INSERT INTO extras (name, viewed, captured) VALUES (?, ?, ?)");
+    SqliteStatement insert = conn_->prepare(INSERT_EXTRA);
     for (const PendingExtra& entry : insertBatch_) {
         insert.reset();
         insert.bindText(1, entry.name);
@@ -226,10 +265,7 @@ void GameStatusDB::createExtrasIfNotExists() {
 }
 
 void GameStatusDB::createLevel(int lvl) {
-    // Only into a table without the level row: every open comes here.
-    SqliteStatement insert = conn_->prepare(
-        "INSERT INTO level (name, position) SELECT 'Orvanta', ? "
-        "WHERE NOT EXISTS (SELECT 1 FROM level WHERE name= 'Orvanta')");
+    SqliteStatement insert = conn_->prepare(INSERT_LEVEL);
     insert.bindInt(1, lvl);
     if (!insert.run()) report(CREATE_DB, insert.error());
 }
@@ -239,7 +275,7 @@ void GameStatusDB::updateExtra(const std::string& name, int viewed, int captured
     const bool isViewed = viewed == 1;
     const bool isStored = captured == 1;
     if (record.isViewed == isViewed && record.isStored == isStored) return;
-    SqliteStatement update = conn_->prepare("UPDATE extras SET viewed=?, captured=? WHERE name= ?");
+    SqliteStatement update = conn_->prepare(UPDATE_EXTRA);
     update.bindInt(1, viewed);
     update.bindInt(2, captured);
     update.bindText(3, name);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "orvanta/menu/ExtraStatusData.h"
+#include "platform/io/SqliteError.h"
 
 namespace platform::io {
 class SqliteDatabase;
@@ -19,9 +22,11 @@ namespace orvanta::menu {
 // message, and the operation returns normally.
 //
 // Every open makes sure both tables and the level row are there, so that a file left
-// half made by a crash works again; a file that is no database at all is moved aside
-// (kept, under a new name) and a fresh one takes its place. The operations are virtual
-// so that a test can put an in-memory store in its place.
+// half made by a crash works again. A file that is no database at all, or whose level or
+// extras table lacks the columns the game uses, is moved aside (kept, under a new name)
+// and a fresh one takes its place; of the latter, the rows the game can read are kept in
+// the fresh one. The operations are virtual so that a test can put an in-memory store in
+// its place.
 class GameStatusDB {
 public:
     static constexpr const char* FILE_NAME = "status.db";
@@ -33,7 +38,8 @@ public:
     GameStatusDB(const GameStatusDB&) = delete;
     GameStatusDB& operator=(const GameStatusDB&) = delete;
 
-    // The position of the first level row, or -1 (reported when the table has no row).
+    // The position of the first level row, or -1 (reported when the table has no row, or
+    // when that row's position is no integer of the int range).
     virtual int level();
     virtual void changeLevel(int lvl);
     // Every extras row to not viewed, not captured.
@@ -62,7 +68,15 @@ private:
         bool operator==(const PendingExtra&) const = default;
     };
 
-    void open();
+    // Opens the file, setting it aside when it cannot be used; answers where a file went
+    // whose rows are to be kept.
+    std::optional<std::filesystem::path> open();
+    // The engine's error for the first statement of the game that does not compile on a
+    // level or extras table of the file.
+    std::optional<platform::io::SqliteError> foreignTable();
+    // Reports the failure, moves the file aside and opens a fresh one in its place.
+    std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
+                                                  platform::io::SqliteError failure);
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);

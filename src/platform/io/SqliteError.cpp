@@ -8,6 +8,8 @@ SqliteError SqliteError::fromCode(int code) { return {code, sqlite3_errstr(code)
 
 SqliteError SqliteError::noRow() { return fromCode(SQLITE_DONE); }
 
+SqliteError SqliteError::mismatch() { return fromCode(SQLITE_MISMATCH); }
+
 bool SqliteError::isUnreadableFile() const { return number == SQLITE_NOTADB || number == SQLITE_CORRUPT; }
 
 }  // namespace platform::io

@@ -14,6 +14,8 @@ struct SqliteError {
     static SqliteError fromCode(int code);
     // A read that needed a row where the result had none left.
     static SqliteError noRow();
+    // A value of another type than the column is meant to hold.
+    static SqliteError mismatch();
 
     // The file holds no database the engine can read (foreign bytes, or a damaged
     // header or schema): no statement will ever run on it as it stands.

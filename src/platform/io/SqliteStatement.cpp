@@ -78,6 +78,10 @@ std::string SqliteStatement::columnText(int index) {
     return {text, static_cast<std::size_t>(bytes)};
 }
 
+bool SqliteStatement::columnIsInteger(int index) {
+    return readable(index) && sqlite3_column_type(statement_, index) == SQLITE_INTEGER;
+}
+
 bool SqliteStatement::readable(int index) {
     if (failed()) return false;
     // The column count is 0 whenever no row is current.

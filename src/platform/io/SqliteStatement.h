@@ -47,6 +47,9 @@ public:
     // SqliteError::noRow(); an index outside the row fails as out of range.
     std::int64_t columnInt(int index);
     std::string columnText(int index);
+    // Whether the value is stored as an integer: columnInt() reads text, a real or NULL
+    // as some number too.
+    bool columnIsInteger(int index);
 
     bool failed() const { return error_.number != 0; }
     const SqliteError& error() const { return error_; }

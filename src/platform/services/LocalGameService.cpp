@@ -1,10 +1,13 @@
 #include "platform/services/LocalGameService.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/Convert.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileAside.h"
 #include "platform/io/FileStore.h"
 #include "platform/services/GameServiceEvent.h"
 
@@ -66,10 +69,9 @@ void LocalGameService::unlockAchievement(const std::string& id) {
     // A line per achievement: an id with a line break in it would read back as two.
     if (!isSignedIn() || !achievementsSupported() || settings_.failing) return;
     if (id.empty() || id.find_first_of("\r\n") != std::string::npos) return;
-    for (const std::string& unlocked : unlockedAchievements()) {
-        if (unlocked == id) return;
-    }
-    appendLine(ACHIEVEMENTS_FILE, id);
+    const std::optional<std::vector<std::string>> unlocked = lines(ACHIEVEMENTS_FILE);
+    if (!unlocked || std::find(unlocked->begin(), unlocked->end(), id) != unlocked->end()) return;
+    appendLine(ACHIEVEMENTS_FILE, *unlocked, id);
 }
 
 void LocalGameService::showAchievements() {
@@ -98,16 +100,22 @@ void LocalGameService::submitScore(const std::string& leaderboardId, int score, 
     bool known = false;
     for (const std::string& id : settings_.leaderboards) known = known || id == leaderboardId;
     const bool fails = settings_.failing || !isSignedIn() || !known;
-    if (!fails) appendLine(SCORES_FILE, leaderboardId + " " + std::to_string(score));
+    if (!fails) {
+        if (const auto submitted = lines(SCORES_FILE)) {
+            appendLine(SCORES_FILE, *submitted, leaderboardId + " " + std::to_string(score));
+        }
+    }
     answer(leaderboards_, std::make_shared<GameServiceEvent>(fails ? GameServiceEvent::SUBMIT_SCORE_ERROR
                                                                    : GameServiceEvent::SUBMIT_SCORE_SUCCESS));
 }
 
-std::vector<std::string> LocalGameService::unlockedAchievements() const { return lines(ACHIEVEMENTS_FILE); }
+std::vector<std::string> LocalGameService::unlockedAchievements() const {
+    return lines(ACHIEVEMENTS_FILE).value_or(std::vector<std::string>{});
+}
 
 std::vector<std::pair<std::string, int>> LocalGameService::submittedScores() const {
     std::vector<std::pair<std::string, int>> scores;
-    for (const std::string& line : lines(SCORES_FILE)) {
+    for (const std::string& line : lines(SCORES_FILE).value_or(std::vector<std::string>{})) {
         const auto space = line.rfind(' ');
         if (space == std::string::npos) continue;
         int score = 0;
@@ -129,12 +137,12 @@ void LocalGameService::answer(core::EventDispatcher& part, std::shared_ptr<GameS
         settings_.delayMilliseconds);
 }
 
-std::vector<std::string> LocalGameService::lines(const char* fileName) {
+std::optional<std::vector<std::string>> LocalGameService::lines(const char* fileName) {
     const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
-    if (!path || !io::FileStore::exists(*path)) return {};
+    if (!path || !io::FileStore::exists(*path)) return std::vector<std::string>{};
     io::FileStore::FileError error;
     const auto text = io::FileStore::readText(*path, MAX_FILE_BYTES, &error);
-    if (!text) return {};
+    if (!text) return setAside(*path, fileName, error.message);
     std::vector<std::string> found;
     for (std::string& line : core::Convert::split(*text, "\n")) {
         if (!line.empty()) found.push_back(std::move(line));
@@ -142,11 +150,27 @@ std::vector<std::string> LocalGameService::lines(const char* fileName) {
     return found;
 }
 
-void LocalGameService::appendLine(const char* fileName, const std::string& line) {
+std::optional<std::vector<std::string>> LocalGameService::setAside(const std::filesystem::path& path,
+                                                                  const char* fileName, const std::string& reason) {
+    // A file is written whole with every line it had: one that could not be read would
+    // be replaced by the new line alone.
+    std::string report = std::string("game service file ") + fileName + " could not be read: " + reason;
+    std::error_code failure;
+    const auto aside = io::FileAside::move(path, failure);
+    if (!aside) {
+        core::ErrorHook::report(report + "; it could not be set aside (" + failure.message() + "), nothing is written");
+        return std::nullopt;
+    }
+    core::ErrorHook::report(report + "; set aside as " + aside->filename().string());
+    return std::vector<std::string>{};
+}
+
+void LocalGameService::appendLine(const char* fileName, const std::vector<std::string>& kept,
+                                  const std::string& line) {
     const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
     if (!path) return;
     std::string text;
-    for (const std::string& kept : lines(fileName)) text += kept + "\n";
+    for (const std::string& keptLine : kept) text += keptLine + "\n";
     text += line + "\n";
     std::error_code ignored;
     std::filesystem::create_directories(path->parent_path(), ignored);

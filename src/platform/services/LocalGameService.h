@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +17,12 @@ class GameServiceEvent;
 
 // The game service of this platform, kept on the disk: unlocked achievements and
 // submitted scores are lines of the files "achievements.txt" and "scores.txt" in the
-// folder "gameService" of the storage folder. Every request that has a result answers
-// later, on the main thread, as an event from the event queue: the service itself
-// dispatches "initialised" and the sign-in results, achievementsPart() the achievement
-// results and leaderboardsPart() the leaderboard results.
+// folder "gameService" of the storage folder. A file of them that cannot be read (too
+// large, not a regular file) is reported and set aside, never written over. Every
+// request that has a result answers later, on the main thread, as an event from the
+// event queue: the service itself dispatches "initialised" and the sign-in results,
+// achievementsPart() the achievement results and leaderboardsPart() the leaderboard
+// results.
 class LocalGameService : public core::EventDispatcher, public std::enable_shared_from_this<LocalGameService> {
 public:
     static constexpr const char* PLATFORM_SERVICE = "ios:game:center";
@@ -56,8 +60,13 @@ private:
     explicit LocalGameService(GameServiceSettings settings) : settings_(std::move(settings)) {}
 
     void answer(core::EventDispatcher& part, std::shared_ptr<GameServiceEvent> event);
-    static std::vector<std::string> lines(const char* fileName);
-    static void appendLine(const char* fileName, const std::string& line);
+    // The lines of a file; nothing when it is there, cannot be read and could not be set
+    // aside either (reported), so that it is not written over.
+    static std::optional<std::vector<std::string>> lines(const char* fileName);
+    static std::optional<std::vector<std::string>> setAside(const std::filesystem::path& path, const char* fileName,
+                                                            const std::string& reason);
+    // Writes the file anew with the lines it had and one more.
+    static void appendLine(const char* fileName, const std::vector<std::string>& kept, const std::string& line);
 
     GameServiceSettings settings_;
     GameServiceDescription description_;

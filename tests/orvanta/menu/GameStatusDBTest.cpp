@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -164,7 +165,13 @@ TEST_F(GameStatusDBTest, TheLevelIsTheFirstOrvantaRow) {
         {"", -1, true},
         {"('Other', 4)", -1, false},
         {"('Other', 4), ('Orvanta', 6), ('Orvanta', 9)", 6, false},
-        {"('Orvanta', 99999999999)", 2147483647, false},
+        {"('Orvanta', -2147483648)", -2147483647 - 1, false},
+        // A position that is no int is damaged, not some level.
+        {"('Orvanta', 99999999999)", -1, true},
+        {"('Orvanta', -2147483649)", -1, true},
+        {"('Orvanta', 'abc'), ('Orvanta', 3)", -1, true},
+        {"('Orvanta', 2.5)", -1, true},
+        {"('Orvanta', NULL)", -1, true},
     };
     for (const Case& c : cases) {
         fs::remove(file());
@@ -337,6 +344,91 @@ TEST_F(GameStatusDBTest, AFileWithoutItsTablesIsRepairedOnOpen) {
             EXPECT_EQ(inspector.text("SELECT a FROM other"), "1");
         }
         EXPECT_EQ(inspector.text("PRAGMA integrity_check"), "ok");
+    }
+}
+
+TEST_F(GameStatusDBTest, ATableWithoutTheGamesColumnsIsMovedAsideKeepingTheRowsTheGameCanRead) {
+    const std::string gameLevel =
+        "CREATE TABLE level (empId INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, position INTEGER);"
+        "INSERT INTO level (name, position) VALUES ('Other', 1), ('Orvanta', 4);";
+    const std::string gameExtras =
+        "CREATE TABLE extras (empId INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, viewed INTEGER, captured INTEGER);"
+        "INSERT INTO extras (name, viewed, captured) VALUES ('kept', 1, 1), ('second', 0, 1);";
+    struct Case {
+        const char* name;
+        std::string schema;
+        bool movedAside;
+        std::vector<LevelRow> levels;  // before this run's changeLevel
+        std::vector<ExtraRow> extras;  // before this run's new extra
+    };
+    const std::vector<LevelRow> gameLevels = {{"Other", 1}, {"Orvanta", 4}};
+    const std::vector<ExtraRow> gameExtraRows = {{"kept", 1, 1}, {"second", 0, 1}};
+    const std::vector<Case> cases = {
+        {"level table of other columns",
+         "CREATE TABLE level (empId INTEGER PRIMARY KEY, stage TEXT, position INTEGER);"
+         "INSERT INTO level (stage, position) VALUES ('Orvanta', 4);" +
+             gameExtras,
+         true,
+         {{"Orvanta", 0}},
+         gameExtraRows},
+        {"extras table of other columns",
+         gameLevel + "CREATE TABLE extras (empId INTEGER PRIMARY KEY, name TEXT, seen INTEGER, got INTEGER);"
+                     "INSERT INTO extras (name, seen, got) VALUES ('lost', 1, 1);",
+         true,
+         gameLevels,
+         {}},
+        {"level table without empId", "CREATE TABLE level (name TEXT, position INTEGER);"
+                                      "INSERT INTO level VALUES ('Orvanta', 3);",
+         true,
+         {{"Orvanta", 3}},
+         {}},
+        // A later release may add columns: the game's statements still run on them.
+        {"further columns", gameLevel + gameExtras + "ALTER TABLE level ADD COLUMN note TEXT;"
+                                                     "ALTER TABLE extras ADD COLUMN stamp INTEGER DEFAULT 0;",
+         false,
+         gameLevels,
+         gameExtraRows},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        Inspector(file()).exec(c.schema);
+        const std::string before = contents(file());
+        errors_.clear();
+        {
+            GameStatusDB db;
+            if (c.movedAside) {
+                ASSERT_EQ(errors_.messages().size(), 1u) << c.name;
+                const std::string& report = errors_.messages().front();
+                EXPECT_EQ(report.rfind("Error create db 1 ", 0), 0u) << c.name << ": " << report;
+                EXPECT_NE(report.find("(moved aside to status.db.unreadable)"), std::string::npos) << report;
+                EXPECT_EQ(contents(storage_ / "status.db.unreadable"), before) << c.name;
+            } else {
+                EXPECT_TRUE(errors_.empty()) << c.name << ": " << errors_.messages().front();
+                EXPECT_FALSE(fs::exists(storage_ / "status.db.unreadable")) << c.name;
+            }
+            {
+                Inspector inspector(file());
+                EXPECT_EQ(inspector.levels(), c.levels) << c.name;
+                EXPECT_EQ(inspector.extras(), c.extras) << c.name;
+            }
+            errors_.clear();
+            const int level = db.level();
+            db.changeLevel(level + 1);
+            db.loadExtras();
+            db.modifyExtra("harbour", 0, 1);
+            db.updateExtrasTable();
+            EXPECT_TRUE(errors_.empty()) << c.name << ": " << errors_.messages().front();
+        }
+        // The next start finds the game's tables and the progress of the last run.
+        GameStatusDB again;
+        again.loadExtras();
+        EXPECT_TRUE(again.extras().contains("harbour")) << c.name;
+        const auto row = std::find_if(c.levels.begin(), c.levels.end(), [](const LevelRow& r) { return r.first == "Orvanta"; });
+        ASSERT_NE(row, c.levels.end());
+        EXPECT_EQ(again.level(), row->second + 1) << c.name;
+        EXPECT_TRUE(errors_.empty()) << c.name << ": " << errors_.messages().front();
+        EXPECT_EQ(Inspector(file()).text("PRAGMA integrity_check"), "ok");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/GameStatusDB.h"
 #include "orvanta/menu/IExtrasStatus.h"
 #include "orvanta/menu/InMemoryGameStatusDB.h"
 #include "orvanta/menu/LevelStatusData.h"
@@ -25,6 +26,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/SolCodec.h"
+#include "platform/io/SqliteDatabase.h"
 #include "platform/io/XmlDocument.h"
 #include "support/TestOutput.h"
 
@@ -245,7 +247,7 @@ TEST_F(GameStatusTest, ALevelFileOfAnotherLengthReadsAsZeroAndIsReported) {
     }
 }
 
-TEST_F(GameStatusTest, LevelIndexesOutsideTheMenuAreClampedAndReported) {
+TEST_F(GameStatusTest, ALevelIndexOutsideTheMenuIsDamagedAndTheOtherStoreWins) {
     struct Case {
         std::optional<std::int32_t> file;
         int db;
@@ -253,26 +255,55 @@ TEST_F(GameStatusTest, LevelIndexesOutsideTheMenuAreClampedAndReported) {
         Texts reports;
     };
     const std::string level = path("level");
+    const auto damaged = [](const std::string& index, const std::string& source) {
+        return "Level index " + index + " from " + source + " outside 0..5: damaged, not used";
+    };
     const std::vector<Case> cases{
-        {9, -1, MENU_SIZE, {"Level index 9 from " + level + " outside 0..5, taken as 5"}},
-        {-3, -1, 0, {"Level index -3 from " + level + " outside 0..5, taken as 0"}},
-        {-3, 2, 2, {"Level index -3 from " + level + " outside 0..5, taken as 0"}},
-        {std::nullopt, 7, MENU_SIZE, {"Level index 7 from status.db outside 0..5, taken as 5"}},
-        {std::nullopt, -8, 0, {"Level index -8 from status.db outside 0..5, taken as 0"}},
-        {1, 2000000000, MENU_SIZE, {"Level index 2000000000 from status.db outside 0..5, taken as 5"}},
+        {0x7fffffff, 2, 2, {damaged("2147483647", level)}},
+        {9, -1, 0, {damaged("9", level)}},
+        {-3, -1, 0, {damaged("-3", level)}},
+        {-3, 2, 2, {damaged("-3", level)}},
+        {std::nullopt, 7, 0, {damaged("7", "status.db")}},
+        {std::nullopt, -8, 0, {damaged("-8", "status.db")}},
+        {1, 2000000000, 1, {damaged("2000000000", "status.db")}},
+        {6, 7, 0, {damaged("6", level), damaged("7", "status.db")}},
         {MENU_SIZE, -1, MENU_SIZE, {}},
     };
     for (const Case& c : cases) {
         fs::remove(file("level"));
         if (c.file) writeLevelFile(*c.file);
         ErrorCapture errors;
+        WriteWatch watch;
         const auto status = start(c.db);
-        EXPECT_EQ(status->currentShipIdx(), c.index) << c.reports.size();
+        EXPECT_EQ(status->currentShipIdx(), c.index) << c.file.value_or(-1) << " " << c.db;
         EXPECT_EQ(errors.messages(), c.reports);
-        if (c.index == MENU_SIZE) {
-            // Everything done: no entry is left to play.
-            EXPECT_EQ(statuses(*status), std::vector<int>(MENU_SIZE, COMPLETED));
+        // Nothing is rewritten at the start: the damaged value stays until the next change.
+        EXPECT_EQ(watch.writes, 0);
+        EXPECT_TRUE(db_->calls.empty());
+    }
+    // Everything done: no entry is left to play.
+    writeLevelFile(MENU_SIZE);
+    EXPECT_EQ(statuses(*start()), std::vector<int>(MENU_SIZE, COMPLETED));
+}
+
+TEST_F(GameStatusTest, ADamagedDatabaseRowLeavesTheLevelFileInCharge) {
+    for (const char* position : {"99999999999", "'abc'"}) {
+        fs::remove(file("status.db"));
+        {
+            orvanta::menu::GameStatusDB created;
         }
+        {
+            platform::io::SqliteDatabase raw;
+            ASSERT_TRUE(raw.open(file("status.db")));
+            ASSERT_TRUE(raw.exec(std::string("UPDATE level SET position = ") + position));
+        }
+        writeLevelFile(2);
+        ErrorCapture errors;
+        GameStatus status(std::make_unique<orvanta::menu::GameStatusDB>(), *facade_);
+        EXPECT_EQ(status.currentShipIdx(), 2) << position;
+        ASSERT_EQ(errors.messages().size(), 1u) << position;
+        EXPECT_EQ(errors.messages().front().rfind("Error SELECT db 20 datatype mismatch", 0), 0u)
+            << errors.messages().front();
     }
 }
 
@@ -335,6 +366,7 @@ TEST_F(GameStatusTest, TheLevelRecordsOfAnOlderReleaseAreMigratedOnceAndWritten)
         const auto status = start();
         EXPECT_EQ(status->currentShipIdx(), c.index) << c.what;
         EXPECT_EQ(levelFile(), c.index) << c.what;
+        EXPECT_EQ(db_->calls, Texts{"changeLevel " + std::to_string(c.index)}) << c.what;
         EXPECT_EQ(status->lastLevelSelected, c.index) << c.what;
         EXPECT_TRUE(errors.empty()) << c.what;
     }
@@ -344,6 +376,22 @@ TEST_F(GameStatusTest, TheLevelRecordsOfAnOlderReleaseAreMigratedOnceAndWritten)
     writeLevelFile(1);
     SharedObjectData::closeGameData();
     EXPECT_EQ(start()->currentShipIdx(), 1);
+}
+
+TEST_F(GameStatusTest, MigratedProgressOutlivesDamageToTheLevelFile) {
+    writeSharedObject(dictionary({{"intro", record(1)}, {"dock", record(1)}, {"lab", record(0)}}));
+    EXPECT_EQ(GameStatus(std::make_unique<orvanta::menu::GameStatusDB>(), *facade_).currentShipIdx(), 2);
+    for (const Bytes& damage : {bigEndian(0x7fffffff), Bytes{0, 0}, bigEndian(0)}) {
+        writeBytes(file("level"), damage);
+        ErrorCapture errors;
+        GameStatus status(std::make_unique<orvanta::menu::GameStatusDB>(), *facade_);
+        EXPECT_EQ(status.currentShipIdx(), 2) << damage.size();
+    }
+    // A database row above the migrated index is not written down by the migration.
+    fs::remove(file("level"));
+    start(4);
+    EXPECT_EQ(db_->calls, Texts{"changeLevel 4"});
+    EXPECT_EQ(levelFile(), 4);
 }
 
 TEST_F(GameStatusTest, WithoutADictionaryOfLevelRecordsNothingIsMigrated) {

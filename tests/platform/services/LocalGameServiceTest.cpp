@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/services/GameServiceEvent.h"
@@ -15,6 +19,7 @@
 namespace {
 
 using platform::core::Clock;
+using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::core::EventDispatcher;
 using platform::core::EventQueue;
@@ -31,6 +36,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         AppFolders::setStorageFolder(folder);
+        folder_ = folder / "gameService";
         EventQueue::main().clear();
         Clock::set(0);
     }
@@ -61,7 +67,13 @@ protected:
         }
     }
 
+    std::string contents(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     Heard heard;
+    std::filesystem::path folder_;
 };
 
 TEST_F(LocalGameServiceTest, SignedInPlayerUnlocksAchievementsAndSubmitsScoresIntoFiles) {
@@ -126,6 +138,50 @@ TEST_F(LocalGameServiceTest, AchievementsWithoutSupportAreNotRecorded) {
     EventQueue::main().deliverDue();
     EXPECT_EQ(heard, Heard{"achievements:error"});
     EXPECT_TRUE(game->unlockedAchievements().empty());
+}
+
+TEST_F(LocalGameServiceTest, AFileThatCannotBeReadIsSetAsideAndNeverWrittenOver) {
+    GameServiceSettings settings;
+    settings.alreadySignedIn = true;
+    auto game = service(settings);
+    struct Case {
+        const char* file;
+        std::function<void()> record;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"scores.txt", [&] { game->submitScore("levels", 3, ""); }, "levels 3\n"},
+        {"achievements.txt", [&] { game->unlockAchievement("A"); }, "A\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(folder_);
+        // Over the size a file of the service may have.
+        const std::string large = std::string(1'169'999, 'x') + "\n";
+        std::ofstream(folder_ / c.file, std::ios::binary) << large;
+        ErrorCapture errors;
+        c.record();
+        ASSERT_EQ(errors.messages().size(), 1u) << c.file;
+        EXPECT_NE(errors.messages().front().find(std::string(c.file) + " could not be read"), std::string::npos);
+        EXPECT_NE(errors.messages().front().find(std::string("set aside as ") + c.file + ".unreadable"),
+                  std::string::npos)
+            << errors.messages().front();
+        EXPECT_EQ(contents(std::string(c.file) + ".unreadable"), large);
+        EXPECT_EQ(contents(c.file), c.line);
+        // From then on a record is added to the new file.
+        game->submitScore("levels", 4, "");
+        EXPECT_EQ(errors.messages().size(), 1u);
+    }
+    EXPECT_EQ(contents("scores.txt"), "levels 3\nlevels 4\nlevels 4\n");
+    EXPECT_EQ(contents("achievements.txt"), "A\n");
+
+    // A folder in a file's place is set aside the same way.
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "scores.txt" / "inside");
+    ErrorCapture errors;
+    game->submitScore("levels", 5, "");
+    EXPECT_EQ(errors.messages().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "scores.txt.unreadable" / "inside"));
+    EXPECT_EQ(contents("scores.txt"), "levels 5\n");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "platform/io/FileAside.h"
+
+#include <string>
+
+namespace platform::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int MAX_ATTEMPTS = 1000;
+
+std::optional<fs::path> freeName(const fs::path& file) {
+    for (int attempt = 1; attempt <= MAX_ATTEMPTS; ++attempt) {
+        fs::path candidate = file;
+        candidate += FileAside::SUFFIX;
+        if (attempt > 1) candidate += "-" + std::to_string(attempt);
+        std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(candidate, ignored))) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> FileAside::move(const fs::path& file, std::error_code& failure) {
+    const std::optional<fs::path> aside = freeName(file);
+    if (!aside) {
+        failure = std::make_error_code(std::errc::file_exists);
+        return std::nullopt;
+    }
+    fs::rename(file, *aside, failure);
+    if (failure) return std::nullopt;
+    return aside;
+}
+
+}  // namespace platform::io
