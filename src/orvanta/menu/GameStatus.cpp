@@ -310,6 +310,10 @@ void GameStatus::onUpdateFromGameCenter() {
 
 void GameStatus::restoreFromGameCenter() {
     const int fromCloud = clampedLevelIndex(gameCenter().levelScore(), "the cloud level");
+    // A cloud copy past the last menu entry was left by a player who completed the final
+    // level there, so the game is completed here too.
+    const bool completedInCloud = menuSize() > 0 && fromCloud == menuSize();
+    if (completedInCloud && !hasCompletedGame) completedGame();
     if (fromCloud <= currentShipIdx_) return;
     currentShipIdx_ = fromCloud;
     lastLevelSelected = fromCloud;

@@ -98,13 +98,14 @@ TEST_F(GameCenterPopupTest, SyncAdoptsAHigherCloudLevelAndMoreExtrasIntoTheFiles
     EXPECT_FALSE(onMenuLayer(asset("SyncInfo_Popup").get()));
 }
 
-// Extras found here and an all but empty cloud copy: the counter and the badge follow
-// what is stored after the sync.
-TEST_F(GameCenterPopupTest, SyncKeepsTheCountsOfTheExtrasStoredHere) {
+// A finished game here and an all but empty cloud copy: the counter, the badge and the
+// completed game follow what is stored after the sync.
+TEST_F(GameCenterPopupTest, SyncKeepsTheCountsOfTheExtrasStoredHereAndRestoresACompletedGame) {
     open();
     status->storeExtra("a");
     status->storeExtra("c");
     status->setExtraViewed("c");
+    writeCloud("levelData.txt", "5");
     writeCloud("extrasData.txt", "nothing,1");
     tapSync();
     settle();
@@ -112,6 +113,8 @@ TEST_F(GameCenterPopupTest, SyncKeepsTheCountsOfTheExtrasStoredHere) {
     EXPECT_EQ(status->extrasFound, 2);
     EXPECT_TRUE(status->hasNewExtras);
     EXPECT_EQ(query("SELECT COUNT(*) FROM extras WHERE captured=1"), 2);
+    EXPECT_TRUE(status->hasCompletedGame);
+    EXPECT_EQ(stored("completed"), "1");
     status->setExtraViewed("a");
     EXPECT_FALSE(status->hasNewExtras);
 }

@@ -670,6 +670,34 @@ TEST_F(GameStatusTest, ACloudLevelOutsideTheMenuIsClampedAndReported) {
                                         "Level index 12 from the cloud level outside 0..5, taken as 5"}));
 }
 
+TEST_F(GameStatusTest, ACloudLevelPastTheLastEntryMarksTheGameCompleted) {
+    struct Case {
+        const char* name;
+        int local;
+        int cloud;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        {"adopted", 2, MENU_SIZE, true},
+        {"already at the end here", MENU_SIZE, MENU_SIZE, true},
+        {"clamped to the end", 0, 12, true},
+        {"short of the last entry", 0, MENU_SIZE - 1, false},
+        {"lower than here", MENU_SIZE, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file("completed"));
+        writeLevelFile(c.local);
+        const auto status = start();
+        ErrorCapture clamped;
+        backEnd_->cloudLevel = c.cloud;
+        status->restoreFromGameCenter();
+        EXPECT_EQ(status->hasCompletedGame, c.completed);
+        EXPECT_EQ(readText(file("completed")), c.completed ? std::optional<std::string>("1") : std::nullopt);
+        EXPECT_EQ(start()->hasCompletedGame, c.completed);
+    }
+}
+
 // ---- the instance ---------------------------------------------------------------------------
 
 TEST_F(GameStatusTest, AnEntryOutsideTheMenuIsNotCompleted) {
