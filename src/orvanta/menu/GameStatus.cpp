@@ -245,21 +245,23 @@ void GameStatus::loadExtras() {
     if (hasLoadExtras_) return;
     db_->loadExtras();
     extras_.emplace();
-    if (db_->extrasLength() > 0) {
-        extrasFound = 0;
-        extrasToView_ = 0;
-        for (const auto& [name, record] : db_->extras()) {
-            if (!isKnownExtra(record.id) || extras_->contains(record.id)) continue;
-            extras_->emplace(record.id, ExtraStatusData{record.id, record.isStored, record.isViewed});
-            if (!record.isStored) continue;
-            ++extrasFound;
-            if (!record.isViewed) {
-                ++extrasToView_;
-                hasNewExtras = true;
-            }
-        }
+    for (const auto& [name, record] : db_->extras()) {
+        if (!isKnownExtra(record.id) || extras_->contains(record.id)) continue;
+        extras_->emplace(record.id, ExtraStatusData{record.id, record.isStored, record.isViewed});
     }
+    countStoredExtras();
     hasLoadExtras_ = true;
+}
+
+void GameStatus::countStoredExtras() {
+    extrasFound = 0;
+    extrasToView_ = 0;
+    for (const auto& [id, record] : *extras_) {
+        if (!record.isStored || !isKnownExtra(id)) continue;
+        ++extrasFound;
+        if (!record.isViewed) ++extrasToView_;
+    }
+    hasNewExtras = extrasToView_ > 0;
 }
 
 bool GameStatus::storeExtra(const std::string& id) {
@@ -313,27 +315,24 @@ void GameStatus::onUpdateFromGameCenter() {
     std::map<std::string, ExtraStatusData>& extras = extrasMap();
     const std::map<std::string, ExtraStatusData> fromCloud =
         ExtrasString::read(gameCenter().storedExtras(), isKnownExtra);
-    hasNewExtras = false;
-    extrasFound = 0;
-    extrasToView_ = 0;
     db_->clearExtras();
-    for (const auto& [id, record] : fromCloud) {
-        if (!record.isViewed) {
-            ++extrasToView_;
-            hasNewExtras = true;
-        }
-        extras.insert_or_assign(id, record);
-        ++extrasFound;
-    }
+    for (const auto& [id, record] : fromCloud) extras.insert_or_assign(id, record);
     // Extras stored here and missing from the cloud stay, and are written back too.
     for (const auto& [id, record] : extras) {
         if (record.isStored && isKnownExtra(id)) db_->modifyExtra(id, record.isViewed ? 1 : 0, 1);
     }
     db_->updateExtrasTable();
+    // The counter, the badges and the token achievements follow what is stored now,
+    // the extras kept from here included, not only what the cloud listed.
+    countStoredExtras();
 }
 
 void GameStatus::restoreFromGameCenter() {
     const int fromCloud = clampedLevelIndex(gameCenter().levelScore(), "the cloud level");
+    // A cloud copy past the last menu entry was left by a player who completed the final
+    // level there, so the game is completed here too.
+    const bool completedInCloud = menuSize() > 0 && fromCloud == menuSize();
+    if (completedInCloud && !hasCompletedGame) completedGame();
     if (fromCloud <= currentShipIdx_) return;
     currentShipIdx_ = fromCloud;
     lastLevelSelected = fromCloud;

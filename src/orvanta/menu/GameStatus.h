@@ -88,6 +88,8 @@ private:
     // The cloud's index, brought into the menu's range (reported when it was outside).
     int clampedLevelIndex(int index, const std::string& source) const;
     void writeLevelFile() const;
+    // The found and unviewed counts and the new-extras flag, from the stored extras.
+    void countStoredExtras();
     std::map<std::string, ExtraStatusData>& extrasMap();
     com::kovra::gameCenter::GameCenterController& gameCenter() const;
 

@@ -98,6 +98,27 @@ TEST_F(GameCenterPopupTest, SyncAdoptsAHigherCloudLevelAndMoreExtrasIntoTheFiles
     EXPECT_FALSE(onMenuLayer(asset("SyncInfo_Popup").get()));
 }
 
+// A finished game here and an all but empty cloud copy: the counter, the badge and the
+// completed game follow what is stored after the sync.
+TEST_F(GameCenterPopupTest, SyncKeepsTheCountsOfTheExtrasStoredHereAndRestoresACompletedGame) {
+    open();
+    status->storeExtra("a");
+    status->storeExtra("c");
+    status->setExtraViewed("c");
+    writeCloud("levelData.txt", "5");
+    writeCloud("extrasData.txt", "nothing,1");
+    tapSync();
+    settle();
+    EXPECT_EQ(result(), "SyncTxt_en");
+    EXPECT_EQ(status->extrasFound, 2);
+    EXPECT_TRUE(status->hasNewExtras);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM extras WHERE captured=1"), 2);
+    EXPECT_TRUE(status->hasCompletedGame);
+    EXPECT_EQ(stored("completed"), "1");
+    status->setExtraViewed("a");
+    EXPECT_FALSE(status->hasNewExtras);
+}
+
 TEST_F(GameCenterPopupTest, ACloudLevelBeyondTheMenuIsClampedBeforeItIsAdopted) {
     open();
     writeCloud("levelData.txt", "40");

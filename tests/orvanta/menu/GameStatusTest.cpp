@@ -608,7 +608,7 @@ TEST_F(GameStatusTest, ExtrasAreRebuiltFromTheCloudStringAndWrittenBack) {
     EXPECT_FALSE(status->isExtraViewed("b"));
     EXPECT_FALSE(status->isExtraStored("nothing"));
     EXPECT_FALSE(status->isExtraStored("gone"));
-    EXPECT_EQ(status->extrasFound, 2);  // the entries of the string only
+    EXPECT_EQ(status->extrasFound, 3);  // c, kept from here, counts too
     EXPECT_TRUE(status->hasNewExtras);
     // The extra stored here and missing from the cloud stays and is written back.
     EXPECT_TRUE(status->isExtraViewed("c"));
@@ -623,9 +623,59 @@ TEST_F(GameStatusTest, ExtrasAreRebuiltFromTheCloudStringAndWrittenBack) {
     backEnd_->cloudExtras = "";
     db_->calls.clear();
     status->onUpdateFromGameCenter();
-    EXPECT_EQ(status->extrasFound, 0);
+    EXPECT_EQ(status->extrasFound, 3);
     EXPECT_FALSE(status->hasNewExtras);
     EXPECT_EQ(db_->calls.front(), "clearExtras");
+}
+
+// The extras screen's counter, the new-extras badges and the token achievements read the
+// counts, so after a rebuild they must match what the map and the database now hold.
+TEST_F(GameStatusTest, TheCountsAfterACloudRebuildAreThoseOfTheStoredExtras) {
+    using Rows = std::map<std::string, orvanta::menu::ExtraStatusData>;
+    struct Case {
+        const char* name;
+        Rows local;
+        std::string cloud;
+        int found;
+        Texts unviewed;
+    };
+    const std::vector<Case> cases = {
+        {"the cloud's placeholder only", {{"a", {"a", true, false}}, {"b", {"b", true, true}}}, "nothing,1", 2, {"a"}},
+        {"nothing new anywhere", {{"a", {"a", true, true}}}, "nothing,1", 1, {}},
+        {"new in the cloud only", {{"a", {"a", true, true}}}, "b,0", 2, {"b"}},
+        {"new here and in the cloud", {{"a", {"a", true, false}}}, "b,0/c,1", 3, {"a", "b"}},
+        {"seen in the cloud", {{"a", {"a", true, false}}, {"b", {"b", true, false}}}, "a,1", 2, {"b"}},
+        {"a row not stored here", {{"a", {"a", false, false}}}, "nothing,1", 0, {}},
+        {"nothing at all", {}, "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto status = start(-1, c.local);
+        status->loadExtras();
+        backEnd_->cloudExtras = c.cloud;
+        status->onUpdateFromGameCenter();
+        EXPECT_EQ(status->extrasFound, c.found);
+        EXPECT_EQ(status->hasNewExtras, !c.unviewed.empty());
+        // The badge stays until the last unviewed extra has been seen.
+        for (std::size_t seen = 0; seen < c.unviewed.size(); ++seen) {
+            EXPECT_TRUE(status->hasNewExtras) << "before " << c.unviewed[seen];
+            status->setExtraViewed(c.unviewed[seen]);
+        }
+        EXPECT_FALSE(status->hasNewExtras);
+    }
+}
+
+TEST_F(GameStatusTest, TokenAchievementsAfterACloudRebuildCountFromTheStoredExtras) {
+    std::map<std::string, orvanta::menu::ExtraStatusData> saved;
+    for (int i = 0; i < 8; ++i) saved["t" + std::to_string(i)] = {"t" + std::to_string(i), true, true};
+    const auto status = start(-1, saved);
+    status->loadExtras();
+    backEnd_->cloudExtras = "t0,1/t8,1/nothing,1";
+    status->onUpdateFromGameCenter();
+    EXPECT_TRUE(backEnd_->calls.empty());
+    EXPECT_TRUE(status->storeExtra("a"));
+    EXPECT_EQ(status->extrasFound, 10);
+    EXPECT_EQ(backEnd_->calls, Texts{"storeAchievement Collect10MirelTokens"});
 }
 
 // ---- the cloud level --------------------------------------------------------------------
@@ -666,6 +716,34 @@ TEST_F(GameStatusTest, ACloudLevelOutsideTheMenuIsClampedAndReported) {
     EXPECT_EQ(levelFile(), MENU_SIZE);
     EXPECT_EQ(errors.messages(), (Texts{"Level index -4 from the cloud level outside 0..5, taken as 0",
                                         "Level index 12 from the cloud level outside 0..5, taken as 5"}));
+}
+
+TEST_F(GameStatusTest, ACloudLevelPastTheLastEntryMarksTheGameCompleted) {
+    struct Case {
+        const char* name;
+        int local;
+        int cloud;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        {"adopted", 2, MENU_SIZE, true},
+        {"already at the end here", MENU_SIZE, MENU_SIZE, true},
+        {"clamped to the end", 0, 12, true},
+        {"short of the last entry", 0, MENU_SIZE - 1, false},
+        {"lower than here", MENU_SIZE, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file("completed"));
+        writeLevelFile(c.local);
+        const auto status = start();
+        ErrorCapture clamped;
+        backEnd_->cloudLevel = c.cloud;
+        status->restoreFromGameCenter();
+        EXPECT_EQ(status->hasCompletedGame, c.completed);
+        EXPECT_EQ(readText(file("completed")), c.completed ? std::optional<std::string>("1") : std::nullopt);
+        EXPECT_EQ(start()->hasCompletedGame, c.completed);
+    }
 }
 
 // ---- the instance ---------------------------------------------------------------------------
