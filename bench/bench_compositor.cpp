@@ -958,7 +958,7 @@ struct LoadedFigure {
 // load could not be started.
 std::vector<LoadedFigure> measureLoaded(const std::vector<OurGameScene*>& scenes) {
     constexpr int warmUpFrames = 5;
-    constexpr int measuredFrames = 100;
+    constexpr int measuredFrames = 200;
     std::vector<LoadedFigure> figures;
     for (OurGameScene* scene : scenes) figures.push_back({scene->threads(), 0});
     const BusyCores load;
