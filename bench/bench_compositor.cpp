@@ -1,7 +1,8 @@
 // How fast the stage compositor draws a busy frame, measured against SDL2's software
 // renderer drawing the same scene and against the bare cost of copying one frame; the
 // same for a frame as the game draws it, against SDL2 and against pixman called directly;
-// and how many heap allocations a steady frame of the component loop makes.
+// and how many heap allocations a steady frame of the component loop makes. Last, the game
+// scene on one thread and on several while another program keeps every core busy.
 //
 // Prints the Google Benchmark table, then one plain line per figure.
 
@@ -9,9 +10,15 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +51,8 @@
 #include "platform/io/PixelBuffer.h"
 #include "platform/io/PngCodec.h"
 #include "support/AllocationCounter.h"
+#include "support/GoalVerdict.h"
+#include "support/UsableCores.h"
 
 
 
@@ -498,6 +507,37 @@ std::uint32_t premultipliedColor(std::uint32_t rgb, double alpha) {
     return platform::io::PixelBuffer::premultiply(channel(alpha * 255) << 24 | rgb);
 }
 
+// The solutions x of lo < k (x + 0.5) + c < hi, as an open interval; empty when first >= last.
+std::pair<double, double> pixelCentresWithin(double k, double c, double lo, double hi) {
+    if (std::abs(k) < 1e-12) {
+        return lo < c && c < hi ? std::pair{-HUGE_VAL, HUGE_VAL} : std::pair{0.0, 0.0};
+    }
+    const double a = (lo - c) / k - 0.5;
+    const double b = (hi - c) / k - 0.5;
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// The pixels of `box` whose centres sample a `width` x `height` image through `toArt` (a
+// smoothed image fades over half a pixel beyond its edges), one rectangle a row, with a
+// pixel of slack at each end for the rounding of pixman's fixed-point transform.
+std::vector<pixman_box32_t> rowSpans(const display::Matrix& toArt, int width, int height, bool smooth,
+                                     const pixman_box32_t& box) {
+    const double reach = smooth ? 0.5 : 0;
+    std::vector<pixman_box32_t> spans;
+    for (int y = box.y1; y < box.y2; ++y) {
+        const double row = y + 0.5;
+        const auto [u0, u1] = pixelCentresWithin(toArt.a, toArt.c * row + toArt.tx, -reach, width + reach);
+        const auto [v0, v1] = pixelCentresWithin(toArt.b, toArt.d * row + toArt.ty, -reach, height + reach);
+        const double first = std::max(u0, v0);
+        const double last = std::min(u1, v1);
+        if (first >= last) continue;
+        const int x0 = std::max(box.x1, static_cast<int>(std::floor(first)) - 1);
+        const int x1 = std::min(box.x2, static_cast<int>(std::ceil(last)) + 1);
+        if (x0 < x1) spans.push_back({x0, y, x1, y + 1});
+    }
+    return spans;
+}
+
 // Ours: a stage as the game builds it, drawn by a renderer with `renderThreads` threads.
 class OurGameScene {
 public:
@@ -551,8 +591,10 @@ private:
 // The same frame through pixman alone, each draw by its fastest route: the opaque
 // background copied, upright bitmaps blitted (the mirrored ones from copies mirrored
 // beforehand), half alpha through a solid mask, turned and scaled ones by pixman's
-// transforms, shapes as trapezoids built beforehand. What is left is pixman's own work:
-// the floor for one thread.
+// transforms, shapes as trapezoids built beforehand. A turned image is drawn through a
+// clip of row spans worked out beforehand, each as wide as the image is on its row, as
+// tightly as ours draws it: pixman never samples the empty corners of its box. What is
+// left is pixman's own work: the floor for one thread.
 class DirectGameScene {
 public:
     explicit DirectGameScene(const GameSceneLayout& layout) : frame_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight) {
@@ -586,6 +628,7 @@ public:
     ~DirectGameScene() {
         for (Draw& draw : draws_) {
             if (draw.image != nullptr) pixman_image_unref(draw.image);
+            if (draw.clippedFrame != nullptr) pixman_image_unref(draw.clippedFrame);
         }
         pixman_image_unref(halfAlpha_);
         pixman_image_unref(frameImage_);
@@ -597,7 +640,8 @@ public:
         for (const Draw& d : draws_) {
             switch (d.kind) {
                 case Draw::Kind::Image:
-                    pixman_image_composite32(d.op, d.image, d.faded ? halfAlpha_ : nullptr, frameImage_, d.sourceX,
+                    pixman_image_composite32(d.op, d.image, d.faded ? halfAlpha_ : nullptr,
+                                             d.clippedFrame != nullptr ? d.clippedFrame : frameImage_, d.sourceX,
                                              d.sourceY, 0, 0, d.x, d.y, d.width, d.height);
                     break;
                 case Draw::Kind::Fill:
@@ -628,6 +672,7 @@ private:
     struct Draw {
         enum class Kind { Image, Fill, Trapezoids } kind = Kind::Image;
         pixman_image_t* image = nullptr;  // the bitmap, or the solid colour of trapezoids
+        pixman_image_t* clippedFrame = nullptr;  // the frame under a turned image's row spans
         pixman_op_t op = PIXMAN_OP_OVER;
         bool faded = false;
         int sourceX = 0, sourceY = 0;
@@ -684,6 +729,15 @@ private:
             pixman_image_set_transform(draw.image, &transform);
             pixman_image_set_filter(draw.image, p.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
                                     0);
+            const std::vector<pixman_box32_t> spans =
+                rowSpans(*toArt, p.art.width, p.art.height, p.smooth,
+                         {draw.x, draw.y, draw.x + draw.width, draw.y + draw.height});
+            pixman_region32_t clip;
+            pixman_region32_init_rects(&clip, spans.data(), static_cast<int>(spans.size()));
+            draw.clippedFrame =
+                pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame_.data(), kFrameWidth * 4);
+            pixman_image_set_clip_region32(draw.clippedFrame, &clip);
+            pixman_region32_fini(&clip);
         }
         draws_.push_back(std::move(draw));
     }
@@ -830,6 +884,96 @@ std::unique_ptr<DirectGameScene> gameDirect;
 
 // The threads "ours" draws the game scene with: the machine's cores, at most 8.
 int oursRenderThreads() { return display::defaultRenderThreads(); }
+
+// ---------------------------------------------------------------------------------------
+// The game scene on a loaded machine: another program keeps every core the process may use
+// busy, and ours must then be no slower on many threads than on one.
+
+// Spins; the volatile store is the loop's side effect.
+[[noreturn]] void spin() {
+    volatile unsigned turns = 0;
+    for (;;) turns = turns + 1;
+}
+
+// A busy loop held to each core the process may use, for as long as this lives, in a
+// process of its own and in a session of its own: a scheduler that shares the cores out
+// between programs first treats it as another program, so our threads cannot take the
+// cores from it by outnumbering it. The children call only what is safe after fork().
+class BusyCores {
+public:
+    BusyCores() {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        leader_ = fork();
+        if (leader_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setsid();
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (!CPU_ISSET(cpu, &allowed)) continue;
+                if (fork() != 0) continue;
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                sched_setaffinity(0, sizeof one, &one);
+                spin();
+            }
+            // Every spinner is in the group now: the group can be stopped as a whole.
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = write(ready[1], &byte, 1);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char byte = 0;
+        if (leader_ > 0 && read(ready[0], &byte, 1) != 1) stop();
+        close(ready[0]);
+    }
+    ~BusyCores() { stop(); }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+    bool running() const { return leader_ > 0; }
+
+private:
+    void stop() {
+        if (leader_ <= 0) return;
+        kill(-leader_, SIGKILL);
+        waitpid(leader_, nullptr, 0);
+        leader_ = -1;
+    }
+
+    pid_t leader_ = -1;
+};
+
+struct LoadedFigure {
+    int threads = 0;
+    double msPerFrame = 0;
+};
+
+// Mean frame times of the scene drawn by each renderer, frame after frame in turn so that
+// all see the same load, the first in `scenes` being the one-thread one; none when the
+// load could not be started.
+std::vector<LoadedFigure> measureLoaded(const std::vector<OurGameScene*>& scenes) {
+    constexpr int warmUpFrames = 5;
+    constexpr int measuredFrames = 200;
+    std::vector<LoadedFigure> figures;
+    for (OurGameScene* scene : scenes) figures.push_back({scene->threads(), 0});
+    const BusyCores load;
+    if (!load.running()) return {};
+    for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            scenes[i]->render();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            if (frame >= warmUpFrames) figures[i].msPerFrame += took.count();
+        }
+    }
+    for (LoadedFigure& figure : figures) figure.msPerFrame /= measuredFrames;
+    return figures;
+}
 
 
 void setFrameCounter(benchmark::State& state) {
@@ -1038,8 +1182,8 @@ int main(int argc, char** argv) {
     }
     double gameDifference = 0;
     bool gameWritten = false;
+    const GameSceneLayout game = makeGameScene();
     {
-        const GameSceneLayout game = makeGameScene();
         gameOurs = std::make_unique<OurGameScene>(game, oursRenderThreads());
         gameOursOneThread = std::make_unique<OurGameScene>(game, 1);
         gameSdl = std::make_unique<SdlGameScene>(game);
@@ -1103,6 +1247,26 @@ int main(int argc, char** argv) {
 
     const LoopResult loop = measureLoopAllocations();
 
+    // Last, so that the busy loops slow no other figure: one thread against the threads
+    // ours draws with by default and against the most it can have.
+    std::vector<LoadedFigure> loaded;
+    {
+        std::vector<std::unique_ptr<OurGameScene>> extra;
+        std::vector<OurGameScene*> scenes{gameOursOneThread.get()};
+        for (int threads : {gameOurs->threads(), display::MAX_RENDER_THREADS}) {
+            if (threads == 1 || std::any_of(scenes.begin(), scenes.end(),
+                                            [threads](OurGameScene* s) { return s->threads() == threads; })) {
+                continue;
+            }
+            if (threads == gameOurs->threads()) {
+                scenes.push_back(gameOurs.get());
+            } else {
+                scenes.push_back(extra.emplace_back(std::make_unique<OurGameScene>(game, threads)).get());
+            }
+        }
+        loaded = measureLoaded(scenes);
+    }
+
     const int gameThreads = gameOurs->threads();
     gameDirect.reset();
     gameSdl.reset();
@@ -1133,12 +1297,13 @@ int main(int argc, char** argv) {
     std::printf("ratio ours/sdl2-software nearest: %s\n", ratio(oursNearestFps, sdlNearestFps).c_str());
     std::printf("ratio ours/sdl2-software upright: %s\n", ratio(oursUprightFps, sdlUprightFps).c_str());
     std::printf("ratio ours/memcpy: %s\n", ratio(oursFps, memcpyFps, 3).c_str());
-    const char* goal = oursFps <= 0 || sdlFps <= 0 ? "not measured" : oursFps >= 2 * sdlFps ? "met" : "not met";
-    std::printf("goal ours >= 2x sdl2-software: %s\n", goal);
+    bench_support::printGoal("ours >= 2x sdl2-software",
+                             oursFps <= 0 || sdlFps <= 0 ? std::nullopt : std::optional(oursFps >= 2 * sdlFps));
     std::printf("ours operator-new allocations per frame: %llu\n", static_cast<unsigned long long>(renderAllocations));
     std::printf("allocations per frame pass: %g (goal 0) over %d components, %g views moved per frame, %zu error "
                 "reports\n",
                 loop.allocationsPerFrame, loop.components, loop.movesPerFrame, loop.reports);
+    bench_support::printGoal("allocations per frame pass 0", loop.allocationsPerFrame == 0);
     std::printf("frames: %s, %s%s; mean channel difference %.2f\n", (folder / "bench-ours.png").c_str(),
                 (folder / "bench-sdl.png").c_str(), written ? "" : " (not written)",
                 meanChannelDifference(ourFrame, sdlFrame));
@@ -1155,6 +1320,15 @@ int main(int argc, char** argv) {
     std::printf("cores: %u\n", std::thread::hardware_concurrency());
     std::printf("game ours threads: %d\n", gameThreads);
     std::printf("game ours/sdl2-software: %s\n", ratio(gameOursFps, gameSdlFps).c_str());
+    // Threads should pay: three quarters of each core the renderer draws with, and never
+    // less than twice SDL2's one thread.
+    const double gameGoal = std::max(2.0, 0.75 * gameThreads);
+    char gameGoalText[96];
+    std::snprintf(gameGoalText, sizeof gameGoalText, "game ours >= max(2, 0.75 x %d cores) = %.2fx sdl2-software",
+                  gameThreads, gameGoal);
+    bench_support::printGoal(gameGoalText, gameOursFps <= 0 || gameSdlFps <= 0
+                                               ? std::nullopt
+                                               : std::optional(gameOursFps >= gameGoal * gameSdlFps));
     std::printf("game ours-1thread/pixman-direct: %s\n", ratio(gameDirectFps, gameOneThreadFps).c_str());
     if (gameOursFps > 0) {
         std::printf("game frame budget fraction: %.3f\n", 1000.0 / gameOursFps / kFrameBudgetMs);
@@ -1166,5 +1340,23 @@ int main(int argc, char** argv) {
                 (std::filesystem::temp_directory_path() / "bench-game-ours.png").c_str(),
                 (std::filesystem::temp_directory_path() / "bench-game-direct.png").c_str(),
                 gameWritten ? "" : " (not written)", gameDifference);
+
+    std::printf("\ngame loaded: another program's busy loop on each of the %d cores the process may use\n",
+                bench_support::usableCores());
+    bool neverSlower = true;
+    const auto name = [](int threads) {
+        return "ours-" + std::to_string(threads) + (threads == 1 ? "thread" : "threads");
+    };
+    for (const LoadedFigure& figure : loaded) {
+        std::printf("game loaded %s ms per frame: %.2f\n", name(figure.threads).c_str(), figure.msPerFrame);
+    }
+    for (std::size_t i = 1; i < loaded.size(); ++i) {
+        // Times, so the one-thread time over this one is the ratio of rates.
+        std::printf("game loaded %s/ours-1thread: %.2f\n", name(loaded[i].threads).c_str(),
+                    loaded.front().msPerFrame / loaded[i].msPerFrame);
+        neverSlower = neverSlower && loaded[i].msPerFrame <= loaded.front().msPerFrame;
+    }
+    bench_support::printGoal("game loaded ours on N threads no slower than on 1",
+                             loaded.size() > 1 ? std::optional(neverSlower) : std::nullopt);
     return 0;
 }

@@ -2,7 +2,9 @@
 // collider and a running timeline, the hero's per-frame ground queries and a burst of
 // 100 routed entity events, against the 16.7 ms budget of a frame; and how many heap
 // allocations a steady frame makes. Then the hero itself, walking to and fro on a floor,
-// a wall and a circle while the entities run, drawn with the demo game's art.
+// a wall and a circle while the entities run, drawn with the demo game's art. The sound
+// types the frames play are loaded as the game loads them, so that every sound event
+// finds its type.
 
 #include <unistd.h>
 
@@ -20,11 +22,13 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "orvanta/sound/SoundTypesManager.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
@@ -36,6 +40,7 @@
 #include "platform/io/XmlDocument.h"
 #include "platform/library/LibraryWriter.h"
 #include "support/AllocationCounter.h"
+#include "support/GoalVerdict.h"
 
 namespace {
 
@@ -50,6 +55,24 @@ constexpr int EVENTS_PER_FRAME = 100;
 constexpr int WARM_UP_FRAMES = 120;
 constexpr int MEASURED_FRAMES = 1200;
 constexpr double FRAME_BUDGET_SECONDS = 1.0 / 60.0;
+
+// The sound types, from the demo game's files: its permanent set, as the program loads it
+// at start (the hero's steps), and the entities' step as a level's own set names it, with the
+// harbour's step sound.
+bool loadSoundTypes() {
+    using orvanta::data::MainData;
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
+    MainData::soundsPermanent = MainData::loadSoundsData(MainData::assetsPath() + "/soundData");
+    if (!MainData::soundsPermanent) return false;
+    sounds->loadSounds(*MainData::soundsPermanent);
+    const auto levelSet = platform::io::XmlDocument::parse(
+        R"(<sounds><sound id="bench_step" type="single" volume="0.5" multi="1"><file path="steps"/></sound></sounds>)");
+    if (!levelSet) return false;
+    MainData::soundsLevelData = std::make_shared<orvanta::data::sound::SoundsData>(levelSet->root());
+    sounds->loadSounds(*MainData::soundsLevelData);
+    return true;
+}
 
 // A 12-frame clip of a moving square, loaded as the level's library would be.
 bool loadClip(const std::filesystem::path& folder) {
@@ -150,6 +173,10 @@ int main() {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("pelagrin-bench-entities-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    if (!loadSoundTypes()) {
+        std::fprintf(stderr, "bench_entities: the demo game's sound types did not load\n");
+        return 1;
+    }
     if (!loadClip(folder)) {
         std::fprintf(stderr, "bench_entities: the clip library did not load\n");
         return 1;
@@ -196,6 +223,7 @@ int main() {
                 static_cast<int>(entities.size()), EVENTS_PER_FRAME, frameSeconds * 1e6, found, reports);
     std::printf("budget fraction: %.4f\n", frameSeconds / FRAME_BUDGET_SECONDS);
     std::printf("allocations per frame: %g\n", static_cast<double>(allocations) / MEASURED_FRAMES);
+    bench_support::printGoal("budget fraction < 1", frameSeconds < FRAME_BUDGET_SECONDS);
 
     // The hero walks between two points of each line in turn, the entities running.
     if (!loadHeroArt()) {
@@ -246,6 +274,7 @@ int main() {
     std::printf("hero budget fraction: %.4f\n", heroSeconds / MEASURED_FRAMES / FRAME_BUDGET_SECONDS);
     std::printf("hero allocations per frame: %g\n",
                 steadyFrames > 0 ? static_cast<double>(heroAllocations) / steadyFrames : 0.0);
+    bench_support::printGoal("hero budget fraction < 1", heroSeconds / MEASURED_FRAMES < FRAME_BUDGET_SECONDS);
     hero->dispose();
 
     controller->dispose();

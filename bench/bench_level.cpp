@@ -40,6 +40,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
+#include "support/GoalVerdict.h"
 
 namespace {
 
@@ -230,6 +231,9 @@ int main(int argc, char** argv) {
     std::printf("peak RSS: %.1f MB\n", peakResidentMegabytes());
     std::printf("level frame budget fraction: %.4f (walking frames: %d, reports: %d)\n",
                 walkingFrames > 0 ? walkingMs / walkingFrames / FRAME_BUDGET_MS : 0.0, walkingFrames, reports);
+    bench_support::printGoal("level frame budget fraction < 1",
+                             walkingFrames > 0 ? std::optional(walkingMs / walkingFrames < FRAME_BUDGET_MS)
+                                               : std::nullopt);
     if (reports > 0) std::fprintf(stderr, "bench_level: first report: %s\n", firstReport.c_str());
 
     if (const auto state = application->currentGameState()) state->dispose();

@@ -22,6 +22,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
+#include "support/GoalVerdict.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int main() {
     const double median = frames[frames.size() / 2];
     std::printf("menu frames measured: %zu, median %.3f ms, slowest %.3f ms\n", frames.size(), median, frames.back());
     std::printf("menu frame budget fraction: %.3f\n", median / FRAME_BUDGET_MS);
+    bench_support::printGoal("menu frame budget fraction < 1", median < FRAME_BUDGET_MS);
     menu->dispose();
     return 0;
 }

@@ -6,9 +6,15 @@
 // SDL's "disk" audio driver writing to /dev/null with no delay, so its audio thread
 // mixes as fast as it can; its post-mix hook counts and times the buffers. The best of
 // five runs of each is taken.
+//
+// Times are CPU time of the thread that mixes (our caller's, SDL's audio thread), not
+// wall time: on a loaded machine wall time counts the turns other programs took, and the
+// difference of two such times (SDL_mixer less its driver's loop) swung by a factor of
+// seven from one run to the next.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +29,7 @@
 
 #include "platform/media/Mixer.h"
 #include "platform/media/PcmData.h"
+#include "support/GoalVerdict.h"
 
 namespace {
 
@@ -56,8 +63,11 @@ std::vector<std::vector<std::int16_t>> makeClips() {
     return clips;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The CPU time the calling thread has used.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double timeOurs(const std::vector<std::vector<std::int16_t>>& clips) {
@@ -70,7 +80,7 @@ double timeOurs(const std::vector<std::vector<std::int16_t>>& clips) {
         Mixer mixer;
         std::vector<Mixer::VoiceId> voices;
         for (int i = 0; i < VOICES; ++i) voices.push_back(mixer.start(pcm[static_cast<std::size_t>(i)], 0, 1000, 0.8, 0));
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         for (int buffer = 0; buffer < BUFFERS; ++buffer) {
             // Every voice gets a new volume and pan about every 16 buffers (0.37 s),
             // a few voices at each buffer: a quarter of the voices ramp at any time.
@@ -81,7 +91,7 @@ double timeOurs(const std::vector<std::vector<std::int16_t>>& clips) {
             mixer.render(out.data(), BUFFER_FRAMES);
             mixer.collect(finished);
         }
-        best = std::min(best, secondsSince(start));
+        best = std::min(best, threadCpuSeconds() - start);
         if (out[0] > 2.0f) std::printf("impossible\n");  // keeps the output alive
     }
     return best;
@@ -90,7 +100,7 @@ double timeOurs(const std::vector<std::vector<std::int16_t>>& clips) {
 struct SdlMixerClock {
     std::atomic<int> buffers{0};
     std::atomic<bool> counting{false};
-    std::chrono::steady_clock::time_point runStart;
+    double runStart = 0;  // CPU time of SDL's audio thread
     std::vector<double> runs;
 };
 
@@ -101,9 +111,9 @@ void countBuffer(void*, Uint8*, int) {
     if (!sdlClock.counting.load()) return;
     const int count = ++sdlClock.buffers;
     if (count == 1) {
-        sdlClock.runStart = std::chrono::steady_clock::now();
+        sdlClock.runStart = threadCpuSeconds();
     } else if (count == BUFFERS + 1) {
-        sdlClock.runs.push_back(secondsSince(sdlClock.runStart));
+        sdlClock.runs.push_back(threadCpuSeconds() - sdlClock.runStart);
         sdlClock.buffers = 0;
         if (static_cast<int>(sdlClock.runs.size()) == RUNS) sdlClock.counting = false;
     }
@@ -156,11 +166,14 @@ int main() {
     std::printf("voices: %d, audio: %d s, buffers of %d frames\n", VOICES, AUDIO_SECONDS, BUFFER_FRAMES);
     std::printf("ours: %.2f ms\n", ours * 1000);
     std::printf("real-time fraction: %.5f (goal < 0.005)\n", ours / AUDIO_SECONDS);
+    std::printf("times: CPU time of the mixing thread\n");
     const double sdl = timeSdlMixer(clips, VOICES);
     // What the driver's own loop costs, without any voice, for a sense of the fairness.
     const double driver = timeSdlMixer(clips, 0);
+    bench_support::printGoal("real-time fraction < 0.005", ours / AUDIO_SECONDS < 0.005);
     if (sdl < 0) {
         std::printf("sdl_mixer: could not run in SDL's disk audio driver\n");
+        bench_support::printGoal("ours/sdl_mixer >= 1.0", std::nullopt);
         return 0;
     }
     // The driver's own loop is not mixing: the figure compares the mixing alone, which is
@@ -169,5 +182,6 @@ int main() {
     std::printf("sdl_mixer: %.2f ms (%.2f ms of it the disk driver's loop with no voice)\n", sdl * 1000, driver * 1000);
     std::printf("ours/sdl_mixer: %.2f (goal >= 1.0; SDL_mixer's mixing alone)\n", sdlMixing / ours);
     std::printf("ours/sdl_mixer with the driver's loop: %.2f\n", sdl / ours);
+    bench_support::printGoal("ours/sdl_mixer >= 1.0", sdlMixing / ours >= 1.0);
     return 0;
 }

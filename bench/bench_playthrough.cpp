@@ -36,6 +36,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
+#include "support/GoalVerdict.h"
 
 namespace {
 
@@ -144,6 +145,10 @@ int main(int argc, char** argv) {
                 worst.empty() ? 0.0 : worst.front().ms / FRAME_BUDGET_MS, worst.empty() ? 0 : worst.front().frame);
     std::printf("playthrough time waiting for a worker at a tick: %.1f ms in all (%.4f of the frames' time)\n",
                 totalWaitedMs, totalMs > 0 ? totalWaitedMs / totalMs : 0.0);
+    bench_support::printGoal("playthrough mean frame budget fraction < 1",
+                             frames > 0 ? std::optional(totalMs / frames < FRAME_BUDGET_MS) : std::nullopt);
+    bench_support::printGoal("playthrough worst frame budget fraction < 1",
+                             worst.empty() ? std::nullopt : std::optional(worst.front().ms < FRAME_BUDGET_MS));
     for (const TimedFrame& f : worst) {
         std::printf("  frame %5d: %7.2f ms, %6.3f budgets (%6.2f ms waiting for a worker), on \"%s\"%s%s%s\n",
                     f.frame, f.ms, f.ms / FRAME_BUDGET_MS, f.waitedMs, f.screenBefore.c_str(), f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(),

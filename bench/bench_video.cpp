@@ -25,6 +25,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStream.h"
+#include "support/GoalVerdict.h"
+#include "support/UsableCores.h"
 
 namespace {
 
@@ -126,6 +128,11 @@ int main(int argc, char** argv) {
     std::printf("video main-thread ms per frame: %.3f\n", *perFrame);
     std::printf("video frame budget fraction: %.3f\n", *perFrame / FRAME_BUDGET_MS);
     std::printf("hardware threads: %u\n", std::max(1u, std::thread::hardware_concurrency()));
+    // The goal is set for two cores: on more, meeting it says little.
+    const int cores = bench_support::usableCores();
+    std::printf("cores the process may use: %d\n", cores);
+    bench_support::printGoal("video frame budget fraction <= 0.25 on two cores",
+                             cores == 2 ? std::optional(*perFrame <= 0.25 * FRAME_BUDGET_MS) : std::nullopt);
 
     int videoFrames = 0;
     const int toTitle = startToTitleFrames(app, videoFrames);

@@ -39,6 +39,7 @@
 #include "soak/ResidentMemory.h"
 #include "soak/ScreenPasses.h"
 #include "soak/StorageCheck.h"
+#include "support/GoalVerdict.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
                 problems.size());
 
     const bool passed = errors.unexpected() == 0 && problems.empty();
+    bench_support::printGoal("no unexpected report and no invalid file", passed);
     if (!passed || options.keep) {
         std::fprintf(stderr, "storage folder kept: %s\n", storage.string().c_str());
     } else {

@@ -24,41 +24,54 @@ void BandWorkers::run(Job& job, int bands) {
         for (int band = 0; band < bands; ++band) job.drawBand(band, 0);
         return;
     }
+    std::uint32_t round = 0;
     {
         std::lock_guard lock(mutex_);
+        round = ++round_;
         job_ = &job;
         bands_ = bands;
-        next_.store(0, std::memory_order_relaxed);
-        busy_ = static_cast<int>(threads_.size());
-        ++generation_;
+        drawn_.store(0, std::memory_order_relaxed);
+        next_.store(std::uint64_t{round} << 32, std::memory_order_relaxed);
     }
     wake_.notify_all();
-    takeBands(0);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    job_ = nullptr;
+    takeBands(&job, bands, round, 0);
+    // Only bands taken by threads that are drawing them now are waited for. The
+    // acquire pairs with each worker's count of its band, so its pixels are seen here.
+    for (int drawn = drawn_.load(std::memory_order_acquire); drawn < bands;
+         drawn = drawn_.load(std::memory_order_acquire)) {
+        drawn_.wait(drawn, std::memory_order_acquire);
+    }
 }
 
 void BandWorkers::work(const std::stop_token& stop, int worker) {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
+        Job* job = nullptr;
+        int bands = 0;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
-            seen = generation_;
+            if (!wake_.wait(lock, stop, [&] { return round_ != seen; })) return;
+            seen = round_;
+            job = job_;
+            bands = bands_;
         }
-        takeBands(worker);
-        std::lock_guard lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
+        // The job may be over already, and `job` gone with it: it is used only once a
+        // band of its round has been taken, which keeps it running until that band is
+        // counted.
+        takeBands(job, bands, seen, worker);
     }
 }
 
-void BandWorkers::takeBands(int worker) {
-    // job_ and bands_ were set under the lock this thread last took: they stay put until
-    // every worker has reported back.
-    for (int band = next_.fetch_add(1, std::memory_order_relaxed); band < bands_;
-         band = next_.fetch_add(1, std::memory_order_relaxed)) {
-        job_->drawBand(band, worker);
+void BandWorkers::takeBands(Job* job, int bands, std::uint32_t round, int worker) {
+    std::uint64_t next = next_.load(std::memory_order_relaxed);
+    for (;;) {
+        const auto band = static_cast<int>(next & 0xFFFFFFFFu);
+        if (next >> 32 != round || band >= bands) return;
+        if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) continue;
+        job->drawBand(band, worker);
+        // The last band ends the job: the caller may return and the job go at once.
+        if (drawn_.fetch_add(1, std::memory_order_release) + 1 == bands) drawn_.notify_one();
+        next = next_.load(std::memory_order_relaxed);
     }
 }
 

@@ -46,6 +46,36 @@ TEST(BandWorkersTest, EveryBandIsDrawnOnceByAWorkerOfThePool) {
     }
 }
 
+// Few bands for many threads, job after job: most threads wake when the job they were
+// woken for is over, and must neither draw for it nor take a band of the next one.
+TEST(BandWorkersTest, AJobIsLeftAloneOnceRunReturns) {
+    // Each job notes a band drawn after run returned; all stay alive, so that a late
+    // call lands on a job that can tell.
+    class WatchedJob final : public BandWorkers::Job {
+    public:
+        void drawBand(int band, int) override {
+            if (over.load()) late = true;
+            drawn[static_cast<std::size_t>(band)].fetch_add(1);
+        }
+        std::atomic<bool> over{false};
+        std::atomic<bool> late{false};
+        std::atomic<int> drawn[3]{};
+    };
+    constexpr int rounds = 2000;
+    std::vector<WatchedJob> jobs(rounds);
+    BandWorkers workers(8);
+    for (int round = 0; round < rounds; ++round) {
+        WatchedJob& job = jobs[static_cast<std::size_t>(round)];
+        const int bands = 2 + round % 2;
+        workers.run(job, bands);
+        job.over = true;
+        for (int band = 0; band < bands; ++band) ASSERT_EQ(job.drawn[band].load(), 1) << "round " << round;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        EXPECT_FALSE(jobs[static_cast<std::size_t>(round)].late) << "round " << round;
+    }
+}
+
 TEST(BandWorkersTest, NoBandsIsNoWork) {
     BandWorkers workers(4);
     CountingJob job(1);
