@@ -16,6 +16,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 
@@ -47,6 +48,15 @@ void chooseFolders(const CommandLine& options) {
         platform::core::ErrorHook::report("no storage folder " + storage.string() + ": " + storageError.message());
     }
     platform::io::AppFolders::setStorageFolder(storage);
+    // A write the last run was killed in left its temporary file beside the saved one.
+    platform::io::FileStore::removeLeftoverTemporaries(storage);
+    using platform::services::LocalCloudStore;
+    using platform::services::LocalGameService;
+    for (const char* folder : {LocalCloudStore::FOLDER, LocalGameService::FOLDER}) {
+        if (const auto inside = platform::io::AppFolders::inStorageFolder(folder)) {
+            platform::io::FileStore::removeLeftoverTemporaries(*inside);
+        }
+    }
 }
 
 // The game makes and frees many large pixel buffers (a scene's bitmaps, a library's

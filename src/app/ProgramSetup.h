@@ -22,8 +22,9 @@ class ProgramSetup {
 public:
     ProgramSetup() = delete;
 
-    // Sets the application and storage folders (making the storage folder), the device
-    // facts and the services' back end; answers the settings a host is opened with.
+    // Sets the application and storage folders (making the storage folder and clearing
+    // it of the temporary files of writes that were cut short), the device facts and the
+    // services' back end; answers the settings a host is opened with.
     static platform::host::HostSettings apply(const CommandLine& options);
 
     // The application on a stage; it starts as soon as it is on it.

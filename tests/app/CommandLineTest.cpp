@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,13 @@ std::string fileBytes(const std::filesystem::path& path) {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    // The exit status; standard output and standard error in `out` and `err`.
-    int run(const std::string& name, const std::string& options) {
-        const auto storage = folder_ / (name + "-storage");
+    // The exit status; standard output and standard error in `out` and `err`. The run's
+    // storage folder starts empty, or as `prepare` fills it.
+    int run(const std::string& name, const std::string& options,
+            const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+        const auto storage = storageOf(name);
         std::filesystem::remove_all(storage);
+        if (prepare) prepare(storage);
         const auto outFile = folder_ / (name + "-out.txt");
         const auto errFile = folder_ / (name + "-err.txt");
         const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --storage \"" +
@@ -39,6 +44,7 @@ protected:
         err = fileBytes(errFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    std::filesystem::path storageOf(const std::string& name) const { return folder_ / (name + "-storage"); }
     std::filesystem::path shot(const std::string& name, int frame) const {
         char file[32];
         std::snprintf(file, sizeof file, "frame-%05d.png", frame);
@@ -97,4 +103,23 @@ TEST_F(CommandLineTest, RenderThreadsTakesAWholeNumberFromOneToEight) {
     }
     EXPECT_EQ(run("missing", "--frames 1 --render-threads"), 2);
     for (const char* good : {"1", "8"}) EXPECT_EQ(run("good", std::string("--frames 1 --render-threads ") + good), 0);
+}
+
+// Temporary files that writes killed in the last run left in the storage folder, or in the
+// folders of the game service and the cloud copy, are gone once the program has started.
+TEST_F(CommandLineTest, TheStartRemovesWhatKilledWritesLeftBehind) {
+    const std::vector<std::string> leftovers{".level.tmp-Ab12Cd", "cloud/.levelData.txt.tmp-x0Y9zQ",
+                                             "gameService/.achievements.txt.tmp-QQQQQQ"};
+    const auto leave = [&](const std::filesystem::path& storage) {
+        for (const std::string& name : leftovers) {
+            std::filesystem::create_directories((storage / name).parent_path());
+            std::ofstream(storage / name) << "cut short";
+        }
+        std::ofstream(storage / "cloud" / "keep.txt") << "3";
+    };
+    ASSERT_EQ(run("leftovers", "--frames 1", leave), 0) << err;
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(storageOf("leftovers") / name)) << name;
+    }
+    EXPECT_EQ(fileBytes(storageOf("leftovers") / "cloud" / "keep.txt"), "3");
 }

@@ -264,8 +264,8 @@ void Pelagrin::onCommonsLoaded() {
     const orvanta::levels::PartsList parts =
         list ? orvanta::levels::PartUtils::getParts(list->string()) : orvanta::levels::PartsList{};
     auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
-    bitmaps.addCommonParts(parts.frame, -1);
-    bitmaps.addCommonAnimations(parts.animated, -1);
+    bitmaps.addCommonParts(parts.frame, -1, parts.namedBy);
+    bitmaps.addCommonAnimations(parts.animated, -1, parts.namedBy);
     if (com::kovra::memory::ObjectPools::EntityPool.size() == 0) {
         orvanta::levels::entities::components::EntityComposer::initPool();
     }

@@ -92,10 +92,12 @@ void LevelLoading::onLoad1() {
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
             const PartsList list = PartUtils::getParts(level->path + files->parts);
             for (const std::string& name : list.frame) {
-                queueRasterising([name] { BitmapLibrary::getInstance().addStateParts({name}, -1); });
+                queueRasterising([name, namedBy = list.namedBy] {
+                    BitmapLibrary::getInstance().addStateParts({name}, -1, namedBy);
+                });
             }
             for (const std::string& name : list.animated) {
-                queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
+                queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1, list.namedBy));
             }
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
@@ -115,10 +117,12 @@ void LevelLoading::onLoad2() {
     if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
         const PartsList list = PartUtils::getParts(level->path + files->partsCommons);
         for (const std::string& name : list.frame) {
-            queueRasterising([name] { BitmapLibrary::getInstance().addLevelParts({name}, -1); });
+            queueRasterising([name, namedBy = list.namedBy] {
+                BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy);
+            });
         }
         for (const std::string& name : list.animated) {
-            queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1));
+            queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
         }
         if (!files->partsCAssets.empty()) {
             queueRasterising([library = "commons_" + afterLastSlash(files->partsCAssets)] {

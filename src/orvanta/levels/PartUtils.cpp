@@ -7,7 +7,9 @@ namespace orvanta::levels {
 PartsList PartUtils::getParts(const std::string& file) {
     const auto text = com::kovra::utils::FileUtils::loadData(file);
     if (!text) return {};
-    return splitParts(*text);
+    PartsList list = splitParts(*text);
+    list.namedBy = "parts list " + file;
+    return list;
 }
 
 PartsList PartUtils::splitParts(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "platform/io/AmfValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,13 +49,15 @@ bool sameObjectVector(const AmfValue::ObjectVector& a, const AmfValue::ObjectVec
 }  // namespace
 
 const AmfValue* AmfValue::Object::member(std::string_view name) const {
+    // A name written twice means what a reader that assigns the members in stream order
+    // (sealed first, then dynamic) ends with: the last one.
+    for (auto it = dynamicMembers.rbegin(); it != dynamicMembers.rend(); ++it) {
+        if (it->first == name) return &it->second;
+    }
     if (traits) {
-        for (std::size_t i = 0; i < traits->sealedNames.size() && i < sealedValues.size(); ++i) {
+        for (std::size_t i = std::min(traits->sealedNames.size(), sealedValues.size()); i-- > 0;) {
             if (traits->sealedNames[i] == name) return &sealedValues[i];
         }
-    }
-    for (const auto& [key, value] : dynamicMembers) {
-        if (key == name) return &value;
     }
     return nullptr;
 }

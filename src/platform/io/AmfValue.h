@@ -49,7 +49,8 @@ public:
         std::shared_ptr<const Traits> traits;
         std::vector<AmfValue> sealedValues;  // one per sealed name
         std::vector<std::pair<std::string, AmfValue>> dynamicMembers;
-        // The member of that name, sealed or dynamic; null when absent.
+        // The member of that name, sealed or dynamic; null when absent. A name given more
+        // than once answers its last value.
         const AmfValue* member(std::string_view name) const;
     };
     // A dictionary: any value as a key, in the order the entries were stored.

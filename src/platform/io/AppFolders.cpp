@@ -35,12 +35,14 @@ std::optional<std::filesystem::path> AppFolders::inStorageFolder(std::string_vie
     return inside(storagePath(), gamePath);
 }
 
-std::optional<std::filesystem::path> AppFolders::alreadyInApplicationFolder(std::string_view path) {
-    return alreadyInside(applicationPath(), path);
+std::optional<std::filesystem::path> AppFolders::alreadyInApplicationFolder(std::string_view path,
+                                                                           std::error_code* failure) {
+    return alreadyInside(applicationPath(), path, failure);
 }
 
-std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::string_view path) {
-    return alreadyInside(storagePath(), path);
+std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::string_view path,
+                                                                       std::error_code* failure) {
+    return alreadyInside(storagePath(), path, failure);
 }
 
 std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder, std::string_view gamePath) {
@@ -68,16 +70,18 @@ std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::p
 }
 
 std::optional<std::filesystem::path> AppFolders::alreadyInside(const std::filesystem::path& folder,
-                                                               std::string_view path) {
+                                                               std::string_view path, std::error_code* failure) {
     namespace fs = std::filesystem;
     if (folder.empty() || path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
-    const auto resolved = [](const fs::path& given) -> std::optional<fs::path> {
+    const auto resolved = [failure](const fs::path& given) -> std::optional<fs::path> {
         std::error_code error;
         const fs::path absolute = fs::absolute(given, error);
-        if (error) return std::nullopt;
-        fs::path result = fs::weakly_canonical(absolute, error);
-        if (error) return std::nullopt;
-        return result;
+        if (!error) {
+            fs::path result = fs::weakly_canonical(absolute, error);
+            if (!error) return result;
+        }
+        if (failure != nullptr) *failure = error;
+        return std::nullopt;
     };
     const std::optional<fs::path> base = resolved(folder);
     const std::optional<fs::path> candidate = resolved(fs::path(std::string(path)));

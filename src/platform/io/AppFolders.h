@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace platform::io {
 
@@ -27,14 +28,17 @@ public:
     // The file a path names when, taken as it stands (a full path, or one relative to
     // the working folder), it already leads inside the folder: the paths the game builds
     // from a folder's own path. Links and ".." are resolved first, so a path that only
-    // seems to lead inside does not count.
-    static std::optional<std::filesystem::path> alreadyInApplicationFolder(std::string_view path);
-    static std::optional<std::filesystem::path> alreadyInStorageFolder(std::string_view path);
+    // seems to lead inside does not count. When the system cannot resolve the path or
+    // the folder (a loop of links, say), `failure` gets its error.
+    static std::optional<std::filesystem::path> alreadyInApplicationFolder(std::string_view path,
+                                                                           std::error_code* failure = nullptr);
+    static std::optional<std::filesystem::path> alreadyInStorageFolder(std::string_view path,
+                                                                       std::error_code* failure = nullptr);
 
 private:
     static std::optional<std::filesystem::path> inside(const std::filesystem::path& folder, std::string_view gamePath);
     static std::optional<std::filesystem::path> alreadyInside(const std::filesystem::path& folder,
-                                                              std::string_view path);
+                                                              std::string_view path, std::error_code* failure);
 };
 
 }  // namespace platform::io

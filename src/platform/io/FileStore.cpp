@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/ErrorHook.h"
@@ -22,6 +24,19 @@ FileStore::WriteHook& writeHook() {
 }
 
 FileStore::FileError systemError(int number) { return {number, std::strerror(number)}; }
+
+// A write's temporary file is "." + the target's name + TEMP_INFIX + what mkstemp puts
+// in place of TEMP_UNIQUE.
+constexpr std::string_view TEMP_INFIX = ".tmp-";
+constexpr std::string_view TEMP_UNIQUE = "XXXXXX";
+
+bool isLeftoverTemporary(std::string_view name) {
+    const std::size_t infix = name.size() - std::min(name.size(), TEMP_INFIX.size() + TEMP_UNIQUE.size());
+    if (infix < 2 || name.front() != '.' || name.substr(infix, TEMP_INFIX.size()) != TEMP_INFIX) return false;
+    return std::ranges::all_of(name.substr(infix + TEMP_INFIX.size()), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
 
 bool stepAllowed(FileStore::WriteStep step) {
     const FileStore::WriteHook& hook = writeHook();
@@ -183,12 +198,20 @@ std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& pa
     return static_cast<std::int32_t>(value);
 }
 
+bool FileStore::makeFoldersFor(const std::filesystem::path& path, FileError* error) {
+    if (!path.has_parent_path()) return true;
+    std::error_code failure;
+    std::filesystem::create_directories(path.parent_path(), failure);
+    return !failure || fail(path, "write", FileError{failure.value(), failure.message()}, error);
+}
+
 bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FileError* error) {
     if (path.filename().empty()) return fail(path, "write", systemError(EISDIR), error);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // The temporary file lies in the target's folder: a rename within one file system
     // is what makes the replacement all-or-nothing.
-    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temp =
+        (folder / ("." + path.filename().string() + std::string(TEMP_INFIX) + std::string(TEMP_UNIQUE))).string();
     Descriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0) return fail(path, "write", systemError(errno), error);
     ::fcntl(fd.get(), F_SETFD, FD_CLOEXEC);
@@ -221,6 +244,17 @@ bool FileStore::writeInt32(const std::filesystem::path& path, std::int32_t value
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
                                    static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
     return writeBytes(path, bytes, error);
+}
+
+void FileStore::removeLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (isLeftoverTemporary(it->path().filename().string()) && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 }  // namespace platform::io

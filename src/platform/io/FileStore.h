@@ -51,10 +51,19 @@ public:
     // The first 4 bytes as a signed big-endian integer; a shorter file is an error.
     static std::optional<std::int32_t> readInt32(const std::filesystem::path& path, FileError* error = nullptr);
 
+    // Makes the folders that lead to the file at `path`. A failure is that of the call
+    // that failed (a read-only folder on the way, say), not the later write's.
+    static bool makeFoldersFor(const std::filesystem::path& path, FileError* error = nullptr);
+
     static bool writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            FileError* error = nullptr);
     static bool writeText(const std::filesystem::path& path, std::string_view text, FileError* error = nullptr);
     static bool writeInt32(const std::filesystem::path& path, std::int32_t value, FileError* error = nullptr);
+
+    // Removes from `folder` (not from its subfolders) the temporary files of writes that
+    // a crash or a kill stopped before their rename: regular files named as the writes
+    // name them ("." + the file's name + ".tmp-" + six letters or digits), nothing else.
+    static void removeLeftoverTemporaries(const std::filesystem::path& folder);
 
 private:
     static bool fail(const std::filesystem::path& path, const char* action, FileError value, FileError* error);

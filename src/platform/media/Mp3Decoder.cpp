@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <cstdio>
 #include <vector>
@@ -22,16 +23,22 @@ bool libraryReady() {
 }
 
 // The whole file in memory, read by mpg123 through its replaceable reader so that it
-// can seek (to the end for the stream's length, back for the gapless tag).
+// can seek (to the end for the stream's length, back for the gapless tag). It behaves as
+// a file does: a seek past the end succeeds and reading there gives nothing, so a stream
+// cut short ends as a short file does instead of failing its seek.
 struct MemoryStream {
     std::span<const std::uint8_t> bytes;
     std::size_t position = 0;
+    // mpg123 wanted more than the bytes hold.
+    bool ranOut = false;
 };
 
 ssize_t readMemory(void* handle, void* buffer, std::size_t count) {
     auto& stream = *static_cast<MemoryStream*>(handle);
-    const std::size_t available = stream.bytes.size() - stream.position;
+    const std::size_t available = stream.bytes.size() - std::min(stream.position, stream.bytes.size());
+    if (count > available) stream.ranOut = true;
     const std::size_t taken = std::min(count, available);
+    if (taken == 0) return 0;
     std::copy_n(stream.bytes.data() + stream.position, taken, static_cast<std::uint8_t*>(buffer));
     stream.position += taken;
     return static_cast<ssize_t>(taken);
@@ -47,9 +54,37 @@ off_t seekMemory(void* handle, off_t offset, int whence) {
         case SEEK_END: base = size; break;
         default: return -1;
     }
-    if (offset < -base || offset > size - base) return -1;
+    if (offset < -base || offset > std::numeric_limits<off_t>::max() - base) return -1;
+    if (base + offset > size) stream.ranOut = true;
     stream.position = static_cast<std::size_t>(base + offset);
     return static_cast<off_t>(stream.position);
+}
+
+// Whether the bytes begin (after an ID3v2 tag, if any) with the header of an MPEG audio
+// frame: 11 sync bits and a version, layer, bit rate and sample rate that exist.
+bool startsWithFrameHeader(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t TAG_HEADER = 10;
+    std::size_t start = 0;
+    if (bytes.size() >= TAG_HEADER && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        std::size_t size = 0;
+        for (std::size_t i = 6; i < 10; ++i) size = size << 7 | (bytes[i] & 0x7Fu);
+        const bool footer = (bytes[5] & 0x10u) != 0;
+        start = TAG_HEADER + size + (footer ? TAG_HEADER : 0);
+    }
+    if (start > bytes.size() || bytes.size() - start < 4) return false;
+    const std::uint8_t* header = bytes.data() + start;
+    const unsigned version = (header[1] >> 3) & 3u;
+    const unsigned layer = (header[1] >> 1) & 3u;
+    const unsigned bitRate = header[2] >> 4;
+    const unsigned sampleRate = (header[2] >> 2) & 3u;
+    return header[0] == 0xFF && (header[1] & 0xE0u) == 0xE0u && version != 1 && layer != 0 && bitRate != 15 &&
+           sampleRate != 3;
+}
+
+// Why a stream gave no audio: a file that begins as an MP3 and ends before its first
+// whole frame is a truncated file, whatever mpg123 says about its reads.
+std::string noAudioReason(const MemoryStream& stream, const std::string& otherwise) {
+    return stream.ranOut && startsWithFrameHeader(stream.bytes) ? "the file is truncated" : otherwise;
 }
 
 struct HandleCloser {
@@ -123,7 +158,7 @@ std::int64_t claimedFrames(mpg123_handle* mh, long rate) {
 }
 
 // Decodes to the end of the stream, or to where its format changes.
-Mp3Decoder::Result decodeAll(mpg123_handle* mh, Format format) {
+Mp3Decoder::Result decodeAll(mpg123_handle* mh, const MemoryStream& stream, Format format) {
     std::vector<std::int16_t> samples;
     std::array<unsigned char, 32768> buffer{};
     const auto channels = static_cast<std::size_t>(format.channels);
@@ -153,10 +188,10 @@ Mp3Decoder::Result decodeAll(mpg123_handle* mh, Format format) {
         // A stream that breaks off after some audio (a download cut short, a damaged
         // tail) keeps what was decoded; one that gives nothing at all is no sound.
         if (!samples.empty()) break;
-        return failure(std::string("not an MP3 stream: ") + mpg123_strerror(mh));
+        return failure(noAudioReason(stream, std::string("not an MP3 stream: ") + mpg123_strerror(mh)));
     }
     samples.resize(samples.size() - samples.size() % channels);
-    if (samples.empty()) return failure("no MPEG audio frames");
+    if (samples.empty()) return failure(noAudioReason(stream, "no MPEG audio frames"));
     return {PcmData::own(std::move(samples), format.channels), {}};
 }
 
@@ -174,7 +209,7 @@ Mp3Decoder::Result Mp3Decoder::decode(std::span<const std::uint8_t> bytes) {
     Handle handle = openHandle(stream, false, error);
     if (!handle) return failure(error);
     std::optional<Format> format = firstFormat(handle.get(), error);
-    if (!format) return failure(error);
+    if (!format) return failure(noAudioReason(stream, error));
     if (claimedFrames(handle.get(), format->rate) > MAX_FRAMES) return failure("the sound is longer than 20 minutes");
 
     if (format->rate != PcmData::SAMPLE_RATE) {
@@ -182,10 +217,10 @@ Mp3Decoder::Result Mp3Decoder::decode(std::span<const std::uint8_t> bytes) {
         handle = openHandle(stream, true, error);
         if (!handle) return failure(error);
         format = firstFormat(handle.get(), error);
-        if (!format) return failure(error);
+        if (!format) return failure(noAudioReason(stream, error));
         if (format->rate != PcmData::SAMPLE_RATE) return failure("unsupported output format");
     }
-    return decodeAll(handle.get(), *format);
+    return decodeAll(handle.get(), stream, *format);
 }
 
 }  // namespace platform::media

@@ -146,6 +146,7 @@ void NetStream::tickPlaying(bool exact) {
         // the picture stays on the plane until the stream is closed.
         const std::int64_t end = (current_ ? current_->timeMilliseconds() : 0) + frameInterval_;
         if (elapsed < end) return;
+        reportDamage();
         playback_.reset();
         phase_ = Phase::Idle;
         report(NetStatusEvent::PLAY_STOP, NetStatusEvent::LEVEL_STATUS);
@@ -156,9 +157,18 @@ void NetStream::tickPlaying(bool exact) {
 void NetStream::show(std::shared_ptr<VideoFrame> frame) {
     std::shared_ptr<VideoFrame> previous = std::exchange(current_, std::move(frame));
     if (playback_) playback_->giveBack(std::move(previous));
+    reportDamage();
+}
+
+void NetStream::reportDamage() {
+    if (!playback_) return;
+    if (const std::optional<std::string> damage = playback_->takeDamage()) {
+        core::ErrorHook::report("video " + url_ + " is damaged: " + *damage);
+    }
 }
 
 void NetStream::fail(const char* code, const std::string& reason) {
+    reportDamage();
     core::ErrorHook::report("video " + url_ + " cannot be played: " + reason);
     playback_.reset();
     current_.reset();

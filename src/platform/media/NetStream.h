@@ -66,7 +66,11 @@ private:
     // Ends playback (the picture goes) and tells the error.
     void fail(const char* code, const std::string& reason);
     void report(const char* code, const char* level);
+    // Shows a picture the playback handed over; damage it came with is reported.
     void show(std::shared_ptr<VideoFrame> frame);
+    // The playback's first damage, once it has been reached: the picture keeps playing,
+    // the damage goes to the error hook (once a video).
+    void reportDamage();
 
     std::shared_ptr<NetConnection> connection_;
     std::shared_ptr<NetStreamClient> client_;

@@ -4,17 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/FfmpegLog.h"
 #include "platform/media/VideoFrame.h"
 
 namespace platform::media {
@@ -71,12 +70,6 @@ struct MemorySource {
     }
 };
 
-// FFmpeg's own log would print; a failure reaches the game as the stream's status.
-void silenceFfmpegLog() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 }  // namespace
 
 struct VideoDecoder::Impl {
@@ -94,6 +87,8 @@ struct VideoDecoder::Impl {
     std::int64_t intervalMilliseconds = 0;
     bool draining = false;
     bool decodedAny = false;
+    // The first damage met: FFmpeg's error line, or what it answered instead of a picture.
+    std::string damage;
 
     ~Impl() {
         sws_freeContext(scaler);
@@ -182,11 +177,19 @@ struct VideoDecoder::Impl {
     Step receive(std::string& error) {
         for (;;) {
             const int received = avcodec_receive_frame(codec, picture);
-            if (received == 0) return Step::Frame;
+            if (received == 0) {
+                if (picture->decode_error_flags != 0 || (picture->flags & AV_FRAME_FLAG_CORRUPT) != 0) {
+                    noteDamage("a damaged picture");
+                }
+                return Step::Frame;
+            }
             if (received == AVERROR_EOF) return Step::End;
             if (received != AVERROR(EAGAIN)) {
-                // Damage inside the stream costs the damaged pictures only.
-                if (received == AVERROR_INVALIDDATA) continue;
+                // Damage inside the stream costs the damaged pictures only; it is told.
+                if (received == AVERROR_INVALIDDATA) {
+                    noteDamage(ffmpegText(received));
+                    continue;
+                }
                 error = "decoding failed (" + ffmpegText(received) + ")";
                 return Step::Failed;
             }
@@ -197,6 +200,7 @@ struct VideoDecoder::Impl {
                     error = "reading failed (" + ffmpegText(read) + ")";
                     return Step::Failed;
                 }
+                if (read == AVERROR_INVALIDDATA) noteDamage(ffmpegText(read));
                 draining = true;
                 avcodec_send_packet(codec, nullptr);
                 continue;
@@ -208,9 +212,14 @@ struct VideoDecoder::Impl {
                     error = "decoding failed (" + ffmpegText(sent) + ")";
                     return Step::Failed;
                 }
+                if (sent == AVERROR_INVALIDDATA) noteDamage(ffmpegText(sent));
             }
             av_packet_unref(packet);
         }
+    }
+
+    void noteDamage(const std::string& what) {
+        if (damage.empty()) damage = what;
     }
 
     std::int64_t millisecondsOf(std::int64_t timestamp) {
@@ -232,18 +241,22 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(std::vector<std::uint8_t> bytes
         error = "empty file";
         return nullptr;
     }
-    silenceFfmpegLog();
+    FfmpegLog::install();
     auto impl = std::make_unique<Impl>();
     impl->source.bytes = std::move(bytes);
     Info info;
+    const FfmpegLog::Capture capture(impl->damage);
     if (!impl->open(error, info)) return nullptr;
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(impl)));
     decoder->info_ = info;
     return decoder;
 }
 
+const std::string& VideoDecoder::damage() const { return impl_->damage; }
+
 VideoDecoder::Step VideoDecoder::next(std::shared_ptr<VideoFrame>& frame, int width, int height, std::string& error) {
     Impl& d = *impl_;
+    const FfmpegLog::Capture capture(d.damage);
     const Step step = d.receive(error);
     if (step == Step::End && !d.decodedAny) {
         error = "no picture could be decoded";

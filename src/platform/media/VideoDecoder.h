@@ -46,6 +46,10 @@ public:
     // wanted size (0 x 0: the video's own). Its time counts from the first picture.
     Step next(std::shared_ptr<VideoFrame>& frame, int width, int height, std::string& error);
 
+    // The first damage met so far in FFmpeg's words (a picture it had to conceal, data it
+    // could not use), or empty. Damage does not stop the video: the pictures go on.
+    const std::string& damage() const;
+
 private:
     struct Impl;
     explicit VideoDecoder(std::unique_ptr<Impl> impl);

@@ -66,8 +66,13 @@ void VideoPlayback::run() {
         const VideoDecoder::Step step = decoder->next(frame, width, height, reason);
         {
             std::lock_guard lock(mutex_);
+            if (!damage_ && !decoder->damage().empty()) {
+                damage_ = decoder->damage();
+                damagedPicture_ = picturesDecoded_;
+            }
             if (step == VideoDecoder::Step::Frame) {
                 ring_.push_back(std::move(frame));
+                ++picturesDecoded_;
             } else if (step == VideoDecoder::Step::End) {
                 finished_ = true;
             } else {
@@ -101,7 +106,10 @@ VideoPlayback::Head VideoPlayback::head(bool wait, std::shared_ptr<VideoFrame>& 
 void VideoPlayback::pop() {
     {
         std::lock_guard lock(mutex_);
-        if (!ring_.empty()) ring_.pop_front();
+        if (!ring_.empty()) {
+            ring_.pop_front();
+            ++picturesPopped_;
+        }
     }
     changed_.notify_all();
 }
@@ -115,6 +123,14 @@ void VideoPlayback::giveBack(std::shared_ptr<VideoFrame> frame) {
 std::string VideoPlayback::failureReason() {
     std::lock_guard lock(mutex_);
     return failureReason_;
+}
+
+std::optional<std::string> VideoPlayback::takeDamage() {
+    std::lock_guard lock(mutex_);
+    const bool reached = picturesPopped_ > damagedPicture_ || (ring_.empty() && (finished_ || failed_));
+    if (!damage_ || damageTaken_ || !reached) return std::nullopt;
+    damageTaken_ = true;
+    return damage_;
 }
 
 void VideoPlayback::setOutputSize(int width, int height) {

@@ -52,6 +52,10 @@ public:
     void giveBack(std::shared_ptr<VideoFrame> frame);
     // The reason of a Decoding failure.
     std::string failureReason();
+    // The first damage the decoder met, once: when the picture it came with has been
+    // popped, or when the ring has run dry at the end. So a run on exact frames tells it
+    // at the same picture every time.
+    std::optional<std::string> takeDamage();
 
     void setOutputSize(int width, int height);
 
@@ -69,6 +73,11 @@ private:
     bool finished_ = false;
     bool failed_ = false;
     std::string failureReason_;
+    std::size_t picturesDecoded_ = 0;
+    std::size_t picturesPopped_ = 0;
+    std::optional<std::string> damage_;
+    std::size_t damagedPicture_ = 0;  // the index of the picture the damage came with
+    bool damageTaken_ = false;
     bool stopping_ = false;
     int outputWidth_;
     int outputHeight_;

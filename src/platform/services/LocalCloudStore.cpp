@@ -105,9 +105,7 @@ bool LocalCloudStore::writeDocument(const std::string& fileName, const std::vect
         core::ErrorHook::report("cloud document name refused: " + fileName);
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(path->parent_path(), error);
-    return io::FileStore::writeBytes(*path, data);
+    return io::FileStore::makeFoldersFor(*path) && io::FileStore::writeBytes(*path, data);
 }
 
 void LocalCloudStore::answer(const char* type) { answer(std::make_shared<CloudStoreEvent>(type)); }

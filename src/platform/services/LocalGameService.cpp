@@ -172,9 +172,7 @@ void LocalGameService::appendLine(const char* fileName, const std::vector<std::s
     std::string text;
     for (const std::string& keptLine : kept) text += keptLine + "\n";
     text += line + "\n";
-    std::error_code ignored;
-    std::filesystem::create_directories(path->parent_path(), ignored);
-    io::FileStore::writeText(*path, text);
+    if (io::FileStore::makeFoldersFor(*path)) io::FileStore::writeText(*path, text);
 }
 
 }  // namespace platform::services

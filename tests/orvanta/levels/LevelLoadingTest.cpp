@@ -1,4 +1,6 @@
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +26,9 @@
 #include "platform/display/MovieClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
+#include "support/TestOutput.h"
 
 using orvanta::data::MainData;
 using orvanta::levels::ClockWait;
@@ -256,6 +260,27 @@ TEST_F(SlowRasterisingTest, ALoaderLeftHalfWayThroughAnAnimationDropsItCleanly) 
     EXPECT_EQ(made(), 1);
     EXPECT_EQ(halfMade->currentFrame(), 1);
     EXPECT_TRUE(errors.empty());
+}
+
+// A name from a parts list that no library holds is reported with the list's file, so an
+// empty list or one damaged in transit (line ends, stray bytes) can be found.
+TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
+    const auto folder = test_support::scratchFolder("parts-lists");
+    std::filesystem::create_directories(folder / "levels" / "scene");
+    std::ofstream(folder / "levels" / "scene" / "parts") << "";
+    std::ofstream(folder / "levels" / "scene" / "partsC", std::ios::binary) << "deck_bmp\r\n";
+    platform::io::AppFolders::setApplicationFolder(folder);
+    const auto document = platform::io::XmlDocument::parse(
+        "<level><files><parts>parts</parts><partsCommons>partsC</partsCommons></files>"
+        "<e>a,1,1,0,S%%S,0,,,,########</e></level>");
+    MainData::levelData = std::make_shared<orvanta::data::LevelData>("scene");
+    MainData::levelData->parseData(document->root());
+    const std::string lists = MainData::levelData->path;
+
+    EXPECT_GE(framesToComplete(std::make_shared<LevelLoading>("scene", true, nullptr, loop)), 0);
+    const std::string reports = ::testing::PrintToString(errors.messages());
+    EXPECT_TRUE(errors.contains("no asset find MC (parts list " + lists + "parts)")) << reports;
+    EXPECT_TRUE(errors.contains("no asset find MCdeck_bmp\r\n (parts list " + lists + "partsC)")) << reports;
 }
 
 TEST(PartUtilsTest, AListSplitsAtCommasIntoPartsAndAnimations) {

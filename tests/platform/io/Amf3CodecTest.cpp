@@ -182,6 +182,35 @@ TEST(Amf3CodecTest, IntegersBeyondTwentyNineBitsTravelAsDoubles) {
     }
 }
 
+// A member name written twice reads as its last value, sealed or dynamic, as a reader
+// that builds the object by assignment sees it.
+TEST(Amf3CodecTest, ARepeatedMemberNameReadsAsItsLastValue) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* member;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"dynamic twice",
+         {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x04, 0x02, 0x01},  // a = 1, a = 2
+         "a", 2},
+        {"sealed twice",
+         {0x0A, 0x23, 0x01, 0x03, 'y', 0x00, 0x04, 0x05, 0x04, 0x06},  // sealed y, y = 5, 6
+         "y", 6},
+        {"sealed, then dynamic",
+         {0x0A, 0x1B, 0x01, 0x03, 'x', 0x04, 0x01, 0x00, 0x04, 0x03, 0x01},  // sealed x = 1, dynamic x = 3
+         "x", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = Amf3Decoder::decode(c.bytes);
+        ASSERT_TRUE(value);
+        ASSERT_TRUE(value->get(c.member));
+        EXPECT_EQ(value->get(c.member)->asInt(), c.expected);
+    }
+}
+
 TEST(Amf3CodecTest, MalformedInputIsRefusedWithAReason) {
     struct Case {
         const char* what;

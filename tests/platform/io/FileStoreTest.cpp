@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,46 @@ TEST(FileStoreTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(contents(file), newText);
+}
+
+// The temporary file a killed write left is removed; anything else, even with a name
+// like it, stays.
+TEST(FileStoreTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+    const fs::path folder = freshFolder("leftovers");
+    const fs::path file = folder / "level";
+    ASSERT_TRUE(FileStore::writeText(file, "old"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileStore::setWriteHook([](FileStore::WriteStep at) {
+            if (at == FileStore::WriteStep::DataSynced) ::kill(::getpid(), SIGKILL);
+            return true;
+        });
+        FileStore::writeText(file, "new");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(entries(folder).size(), 2u) << "the killed write left its temporary file";
+
+    const std::vector<std::string> kept{".level.tmp-abc12", "level.tmp-ABC123", ".level.tmp-ABC12!", ".tmp-ABC123",
+                                        ".level.tmp-ABC123.bak"};
+    for (const std::string& name : kept) std::ofstream(folder / name) << "not ours";
+    fs::create_directories(folder / ".folder.tmp-ABC123");
+    fs::create_symlink("level", folder / ".link.tmp-ABC123");
+    fs::create_directories(folder / "cloud");
+    std::ofstream(folder / "cloud" / ".doc.tmp-ABC123") << "another folder's";
+
+    FileStore::removeLeftoverTemporaries(folder);
+    std::vector<std::string> left = entries(folder);
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".folder.tmp-ABC123", ".link.tmp-ABC123", "cloud", "level"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_TRUE(fs::exists(folder / "cloud" / ".doc.tmp-ABC123"));
+    FileStore::removeLeftoverTemporaries(folder / "missing");  // nothing to do, nothing said
 }
 
 }  // namespace

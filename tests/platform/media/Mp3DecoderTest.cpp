@@ -110,11 +110,12 @@ TEST(Mp3DecoderTest, BytesThatAreNoMp3GiveAnErrorAndNoAudio) {
         const Mp3Decoder::Result result = Mp3Decoder::decode(input);
         EXPECT_EQ(result.pcm, nullptr) << "input of " << input.size() << " bytes";
         EXPECT_FALSE(result.error.empty()) << "input of " << input.size() << " bytes";
+        EXPECT_NE(result.error, "the file is truncated") << "input of " << input.size() << " bytes";
     }
 }
 
-// A file cut short still gives the audio before the cut; one cut before its first audio
-// frame gives none.
+// A file cut short still gives the audio before the cut; one cut before its first whole
+// audio frame gives none and says that it is truncated.
 TEST(Mp3DecoderTest, ATruncatedFileKeepsTheAudioBeforeTheCut) {
     const auto tone = test_support::sineWave(440, 2000, 2);
     const auto bytes = test_support::encodeMp3(tone, 2);
@@ -125,10 +126,13 @@ TEST(Mp3DecoderTest, ATruncatedFileKeepsTheAudioBeforeTheCut) {
     EXPECT_GT(cut.pcm->lengthMilliseconds(), 800);
     EXPECT_LT(cut.pcm->lengthMilliseconds(), 1200);
 
-    const std::vector<std::uint8_t> headerOnly(bytes.begin(), bytes.begin() + 200);
-    const Mp3Decoder::Result nothing = Mp3Decoder::decode(headerOnly);
-    EXPECT_EQ(nothing.pcm, nullptr);
-    EXPECT_FALSE(nothing.error.empty());
+    // At 128 kbit/s a frame is 417 or 418 bytes: the gapless header's frame, then audio.
+    for (const std::ptrdiff_t size : {4, 183, 211, 417, 600, 833}) {
+        const std::vector<std::uint8_t> early(bytes.begin(), bytes.begin() + size);
+        const Mp3Decoder::Result nothing = Mp3Decoder::decode(early);
+        EXPECT_EQ(nothing.pcm, nullptr) << size << " bytes";
+        EXPECT_EQ(nothing.error, "the file is truncated") << size << " bytes";
+    }
 }
 
 // Damage in the middle costs the damaged frames, not the sound.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -206,6 +207,56 @@ TEST_F(NetStreamTest, AFileThatCannotBePlayedReportsAnErrorOnceAndEnds) {
         EXPECT_FALSE(stream_->isPlaying());
         EXPECT_FALSE(stream_->currentFrame());
         EXPECT_TRUE(errors.contains("cannot be played")) << "the reason goes to the error hook";
+    }
+}
+
+// Pictures damaged inside the file still play (FFmpeg conceals what it cannot decode),
+// and the first damage of the video is reported once, however many pictures it spoils.
+TEST_F(NetStreamTest, ADamagedVideoPlaysOnAndReportsItsFirstDamageOnce) {
+    // Busy pictures, so that every picture carries data the damage can hit.
+    tools::content::Mp4Video busy{128, 64, 10, 10, [](int index, std::vector<std::uint32_t>& pixels) {
+                                      std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
+                                      for (auto& p : pixels) {
+                                          seed = seed * 1664525u + 1013904223u;
+                                          p = 0xFF000000u | (seed >> 8);
+                                      }
+                                  }};
+    std::string error;
+    const auto clean = busy.encode(error);
+    ASSERT_TRUE(clean) << error;
+    const std::string mdat = "mdat";
+    const auto box = std::search(clean->begin(), clean->end(), mdat.begin(), mdat.end());
+    ASSERT_NE(box, clean->end());
+    const auto start = static_cast<std::size_t>(box - clean->begin()) + mdat.size();
+    const std::size_t length = clean->size() - start;
+
+    struct Case {
+        const char* name;
+        std::vector<double> at;  // where in the pictures' data 8 bytes are spoilt
+        std::size_t reports;
+    };
+    const Case cases[] = {{"undamaged", {}, 0}, {"one place", {0.3}, 1}, {"three places", {0.2, 0.5, 0.8}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = *clean;
+        for (const double at : c.at) {
+            const auto offset = start + static_cast<std::size_t>(at * static_cast<double>(length));
+            for (std::size_t i = 0; i < 8; ++i) bytes[offset + i] ^= 0x5A;
+        }
+        const auto file = folder_ / (std::string(c.name) + ".mp4");
+        write(file, bytes);
+        events_.clear();
+        ErrorCapture errors;
+        stream_->play(urlOf(file));
+        playOut();
+        ASSERT_EQ(events_.size(), 2u);
+        EXPECT_EQ(events_[0].substr(0, events_[0].find('@')), "NetStream.Play.Start/status");
+        EXPECT_EQ(events_[1].substr(0, events_[1].find('@')), "NetStream.Play.Stop/status");
+        ASSERT_EQ(errors.messages().size(), c.reports) << ::testing::PrintToString(errors.messages());
+        if (c.reports > 0) {
+            const std::string& report = errors.messages()[0];
+            EXPECT_EQ(report.rfind("video " + urlOf(file) + " is damaged: ", 0), 0u) << report;
+        }
     }
 }
 

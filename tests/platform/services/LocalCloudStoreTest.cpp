@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/io/FileStore.h"
 #include "platform/services/CloudStoreEvent.h"
 #include "platform/services/LocalCloudStore.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -117,6 +120,21 @@ TEST_F(LocalCloudStoreTest, NamesThatCouldLeaveTheFolderAreRefusedAndWriteNothin
     EXPECT_EQ(heard.size(), 12u);
     EXPECT_FALSE(std::filesystem::exists(cloudFile("..") / "escaped.txt"));
     EXPECT_TRUE(errors.contains("cloud document name refused"));
+}
+
+// The document folder cannot be made in a read-only storage folder: the report gives
+// that cause, not the missing folder the write would find next.
+TEST_F(LocalCloudStoreTest, ASaveIntoAReadOnlyStorageFolderReportsWhyItFailed) {
+    auto store = readyStore();
+    ErrorCapture errors;
+    {
+        const test_support::ReadOnlyFolder readOnly(AppFolders::storageFolder());
+        store->save({"levelData.txt", bytes("7")});
+    }
+    EventQueue::main().deliverDue();
+    EXPECT_EQ(heard, Heard{"document:save:error"});
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot write " + cloudFile("levelData.txt").string() + ": " +
+                                                          std::to_string(EACCES) + " " + std::strerror(EACCES)});
 }
 
 TEST_F(LocalCloudStoreTest, DeletingRemovesTheFileAndAMissingDocumentIsAnError) {

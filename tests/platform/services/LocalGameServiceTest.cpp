@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/services/GameServiceEvent.h"
 #include "platform/services/LocalGameService.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -100,6 +103,26 @@ TEST_F(LocalGameServiceTest, SignedInPlayerUnlocksAchievementsAndSubmitsScoresIn
 
     // What the files hold outlives the object.
     EXPECT_EQ(service()->unlockedAchievements(), Heard{"OpenGameCreditsZell"});
+}
+
+// Its folder cannot be made in a read-only storage folder: the report gives that cause,
+// not the missing folder the write would find next.
+TEST_F(LocalGameServiceTest, AnAchievementInAReadOnlyStorageFolderReportsWhyItIsNotKept) {
+    auto game = service();
+    game->initialise({LocalGameService::PLATFORM_SERVICE, "", false, false});
+    EventQueue::main().deliverDue();
+    game->signIn(false);
+    EventQueue::main().deliverDue();
+    ErrorCapture errors;
+    {
+        const test_support::ReadOnlyFolder readOnly(AppFolders::storageFolder());
+        game->unlockAchievement("OpenGameCreditsZell");
+    }
+    EXPECT_TRUE(game->unlockedAchievements().empty());
+    ASSERT_EQ(errors.messages().size(), 1u);
+    const std::string cause = ": " + std::to_string(EACCES) + " " + std::strerror(EACCES);
+    EXPECT_EQ(errors.messages()[0].rfind("Cannot write ", 0), 0u) << errors.messages()[0];
+    EXPECT_TRUE(errors.messages()[0].ends_with("/gameService/achievements.txt" + cause)) << errors.messages()[0];
 }
 
 TEST_F(LocalGameServiceTest, FailingServiceRefusesSignInAndRecordsNothing) {

@@ -11,8 +11,8 @@
 namespace com::kovra::bitmap {
 
 AnimationsRasterising::AnimationsRasterising(BitmapLibrary& library, std::vector<std::string>& scope,
-                                             std::vector<std::string> names, double zoom)
-    : library_(library), scope_(scope), names_(std::move(names)), zoom_(zoom) {}
+                                             std::vector<std::string> names, double zoom, std::string namedBy)
+    : library_(library), scope_(scope), names_(std::move(names)), zoom_(zoom), namedBy_(std::move(namedBy)) {}
 
 AnimationsRasterising::~AnimationsRasterising() = default;
 
@@ -41,7 +41,8 @@ bool AnimationsRasterising::startNextName() {
     while (next_ < names_.size()) {
         const std::string& name = names_[next_++];
         if (library_.isCached(name)) continue;
-        std::shared_ptr<platform::display::MovieClip> clip = loader::AssetsLibrary::getInstance().getAsset(name);
+        std::shared_ptr<platform::display::MovieClip> clip =
+            loader::AssetsLibrary::getInstance().getAsset(name, namedBy_);
         if (!clip) {
             errors::throwError("trying to create animated bitmap null");
             // Cached as missing: a later add tries it again.

@@ -22,9 +22,10 @@ class BitmapLibrary;
 // Dropping the job part-way drops the name being drawn and the names not reached.
 class AnimationsRasterising {
 public:
-    // A zoom of -1 is the library's default, settled at the first step.
+    // A zoom of -1 is the library's default, settled at the first step. `namedBy` says
+    // where the names come from, for the report of a missing clip.
     AnimationsRasterising(BitmapLibrary& library, std::vector<std::string>& scope,
-                          std::vector<std::string> names, double zoom);
+                          std::vector<std::string> names, double zoom, std::string namedBy = {});
     ~AnimationsRasterising();
     AnimationsRasterising(const AnimationsRasterising&) = delete;
     AnimationsRasterising& operator=(const AnimationsRasterising&) = delete;
@@ -41,6 +42,7 @@ private:
     std::vector<std::string>& scope_;
     std::vector<std::string> names_;
     double zoom_;
+    std::string namedBy_;
     bool zoomSettled_ = false;
     std::size_t next_ = 0;
     std::string drawing_;

@@ -57,61 +57,71 @@ BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
 }
 
-void BitmapLibrary::addLevelAnimations(const std::vector<std::string>& animations, double zoom) {
-    addAnimations(animations, level_, zoom);
+void BitmapLibrary::addLevelAnimations(const std::vector<std::string>& animations, double zoom,
+                                  const std::string& namedBy) {
+    addAnimations(animations, level_, zoom, namedBy);
 }
 
-void BitmapLibrary::addCommonAnimations(const std::vector<std::string>& animations, double zoom) {
-    addAnimations(animations, permanent_, zoom);
+void BitmapLibrary::addCommonAnimations(const std::vector<std::string>& animations, double zoom,
+                                  const std::string& namedBy) {
+    addAnimations(animations, permanent_, zoom, namedBy);
 }
 
-void BitmapLibrary::addStateAnimations(const std::vector<std::string>& animations, double zoom) {
-    addAnimations(animations, state_, zoom);
+void BitmapLibrary::addStateAnimations(const std::vector<std::string>& animations, double zoom,
+                                  const std::string& namedBy) {
+    addAnimations(animations, state_, zoom, namedBy);
 }
 
-void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, double zoom) {
-    addParts(animations, level_, zoom);
+void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, double zoom,
+                                  const std::string& namedBy) {
+    addParts(animations, level_, zoom, namedBy);
 }
 
-void BitmapLibrary::addCommonParts(const std::vector<std::string>& animations, double zoom) {
-    addParts(animations, permanent_, zoom);
+void BitmapLibrary::addCommonParts(const std::vector<std::string>& animations, double zoom,
+                                  const std::string& namedBy) {
+    addParts(animations, permanent_, zoom, namedBy);
 }
 
-void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, double zoom) {
-    addParts(animations, state_, zoom);
+void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, double zoom,
+                                  const std::string& namedBy) {
+    addParts(animations, state_, zoom, namedBy);
 }
 
 std::unique_ptr<AnimationsRasterising> BitmapLibrary::addLevelAnimationsInSteps(std::vector<std::string> animations,
-                                                                                double zoom) {
-    return std::make_unique<AnimationsRasterising>(*this, level_, std::move(animations), zoom);
+                                                                                double zoom,
+                                                                                const std::string& namedBy) {
+    return std::make_unique<AnimationsRasterising>(*this, level_, std::move(animations), zoom, namedBy);
 }
 
 std::unique_ptr<AnimationsRasterising> BitmapLibrary::addStateAnimationsInSteps(std::vector<std::string> animations,
-                                                                                double zoom) {
-    return std::make_unique<AnimationsRasterising>(*this, state_, std::move(animations), zoom);
+                                                                                double zoom,
+                                                                                const std::string& namedBy) {
+    return std::make_unique<AnimationsRasterising>(*this, state_, std::move(animations), zoom, namedBy);
 }
 
 void BitmapLibrary::addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
-                                  double zoom) {
-    AnimationsRasterising job(*this, animationType, animations, zoom);
+                                  double zoom, const std::string& namedBy) {
+    AnimationsRasterising job(*this, animationType, animations, zoom, namedBy);
     while (!job.step()) {
     }
 }
 
 void BitmapLibrary::addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType,
-                             double zoom) {
+                             double zoom, const std::string& namedBy) {
     if (zoom == -1) zoom = defaultPartZoom();
     const std::size_t count = parts.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& name = parts[i];
         if (isCached(name)) continue;
-        animations_[name] = Entry{nullptr, createPartBmpData(name, zoom)};
+        animations_[name] = Entry{nullptr, createPartBmpData(name, zoom, namedBy)};
         animationType.push_back(name);
     }
 }
 
-std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string& name, double zoom) const {
-    const std::shared_ptr<platform::display::MovieClip> clip = loader::AssetsLibrary::getInstance().getAsset(name);
+std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string& name, double zoom,
+                                                             const std::string& namedBy) const {
+    const std::shared_ptr<platform::display::MovieClip> clip =
+        loader::AssetsLibrary::getInstance().getAsset(name, namedBy);
     if (!clip) {
         throwError("trying to create animated bitmap null");
         return nullptr;

@@ -45,19 +45,25 @@ public:
     // A zoom of -1 means the default: the global scale times the device zoom for
     // animations, and one tenth more than that for parts, so that small pieces stay
     // sharp. A clip the asset library lacks is reported and cached as missing; a later
-    // add tries it again.
-    void addLevelAnimations(const std::vector<std::string>& animations, double zoom = -1);
-    void addCommonAnimations(const std::vector<std::string>& animations, double zoom = -1);
-    void addStateAnimations(const std::vector<std::string>& animations, double zoom = -1);
-    void addLevelParts(const std::vector<std::string>& animations, double zoom = -1);
-    void addCommonParts(const std::vector<std::string>& animations, double zoom = -1);
-    void addStateParts(const std::vector<std::string>& animations, double zoom = -1);
+    // add tries it again. `namedBy` says where the names come from (a parts list), so
+    // that the report of a missing clip names it.
+    void addLevelAnimations(const std::vector<std::string>& animations, double zoom = -1,
+                            const std::string& namedBy = {});
+    void addCommonAnimations(const std::vector<std::string>& animations, double zoom = -1,
+                             const std::string& namedBy = {});
+    void addStateAnimations(const std::vector<std::string>& animations, double zoom = -1,
+                            const std::string& namedBy = {});
+    void addLevelParts(const std::vector<std::string>& animations, double zoom = -1, const std::string& namedBy = {});
+    void addCommonParts(const std::vector<std::string>& animations, double zoom = -1, const std::string& namedBy = {});
+    void addStateParts(const std::vector<std::string>& animations, double zoom = -1, const std::string& namedBy = {});
     // The same adds made one image a step (see AnimationsRasterising), for a loader that
     // spreads them over frames. Nothing happens before the first step.
     std::unique_ptr<AnimationsRasterising> addLevelAnimationsInSteps(std::vector<std::string> animations,
-                                                                     double zoom = -1);
+                                                                     double zoom = -1,
+                                                                     const std::string& namedBy = {});
     std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
-                                                                     double zoom = -1);
+                                                                     double zoom = -1,
+                                                                     const std::string& namedBy = {});
 
     // Forget every name of the scope (animations and parts) and start it afresh.
     void clearAllLevelAnimations();
@@ -83,9 +89,11 @@ private:
     };
 
     void addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
-                       double zoom);
-    void addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType, double zoom);
-    std::shared_ptr<BitmapFrame> createPartBmpData(const std::string& name, double zoom) const;
+                       double zoom, const std::string& namedBy);
+    void addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType, double zoom,
+                  const std::string& namedBy);
+    std::shared_ptr<BitmapFrame> createPartBmpData(const std::string& name, double zoom,
+                                                   const std::string& namedBy) const;
     // Puts the name in the cache and the scope; a drawn entry for a name that was cached
     // meanwhile is dropped.
     void store(const std::string& name, Entry entry, std::vector<std::string>& animationType);

@@ -77,10 +77,10 @@ bool AssetsLibrary::isLoaded(const std::string& libId) const {
     return library && library->isLoaded();
 }
 
-std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId) {
+std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, std::string_view namedBy) {
     const auto found = assetsToLibrary_.find(assetId);
     if (found == assetsToLibrary_.end()) {
-        throwError("no asset find MC" + assetId);
+        throwError("no asset find MC" + assetId + (namedBy.empty() ? "" : " (" + std::string(namedBy) + ")"));
         return nullptr;
     }
     const std::shared_ptr<AssetLoader> library = getLibraryById(found->second);

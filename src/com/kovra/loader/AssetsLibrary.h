@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::display {
@@ -58,8 +59,9 @@ public:
     // False for an id that is still loading or not registered.
     bool isLoaded(const std::string& libId) const;
     // The asset of that name: for an element library the same clip on every call, for a
-    // class library a new one. An unknown name is reported and gives null.
-    std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId);
+    // class library a new one. An unknown name is reported and gives null; `namedBy`
+    // (a parts list, say) tells the report where the name came from.
+    std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId, std::string_view namedBy = {});
     // A sound of that class name, or null.
     std::shared_ptr<platform::media::Sound> getSound(const std::string& assetId);
     // The asset names of one library; null while it loads or when it is not registered.

@@ -21,14 +21,29 @@ enum class Use { Read, Write };
 // folder. The game only builds paths there; anything else is a fault to refuse. A path
 // that is not a full one and does not lead into a folder as it stands (the folders may
 // be given relative to the working folder) names a file inside the folder of its use.
-std::optional<fs::path> resolve(std::string_view text, Use use) {
-    if (std::optional<fs::path> file = AppFolders::alreadyInApplicationFolder(text)) return file;
-    if (std::optional<fs::path> file = AppFolders::alreadyInStorageFolder(text)) return file;
-    if (fs::path(std::string(text)).is_absolute()) return std::nullopt;
-    return use == Use::Read ? AppFolders::inApplicationFolder(text) : AppFolders::inStorageFolder(text);
+// When there is none, `why` tells the reason: a path the system could not resolve (a
+// loop of links) is no path outside the folders.
+std::optional<fs::path> resolve(std::string_view text, Use use, FileStore::FileError& why) {
+    std::error_code unresolved;
+    if (std::optional<fs::path> file = AppFolders::alreadyInApplicationFolder(text, &unresolved)) return file;
+    if (std::optional<fs::path> file = AppFolders::alreadyInStorageFolder(text, &unresolved)) return file;
+    std::optional<fs::path> file;
+    if (!fs::path(std::string(text)).is_absolute()) {
+        file = use == Use::Read ? AppFolders::inApplicationFolder(text) : AppFolders::inStorageFolder(text);
+    }
+    if (!file) {
+        why = unresolved ? FileStore::FileError{unresolved.value(), unresolved.message()}
+                         : FileStore::FileError{EACCES, "Path outside the application and storage folders"};
+    }
+    return file;
 }
 
-const FileStore::FileError OUTSIDE{EACCES, "Path outside the application and storage folders"};
+// Missing only when the system says nothing is there: a path it cannot look at (a loop
+// of links) is read, and the read reports why it fails.
+bool absent(const fs::path& file) {
+    std::error_code ignored;
+    return fs::status(file, ignored).type() == fs::file_type::not_found;
+}
 
 void readFailed(std::string_view path, const FileStore::FileError& error) {
     errors::throwError("Error reading data " + std::string(path) + " " + std::to_string(error.number) + " " +
@@ -41,16 +56,14 @@ void saveFailed(std::string_view path, const FileStore::FileError& error) {
 }
 
 bool save(std::string_view path, auto&& write) {
-    const std::optional<fs::path> file = resolve(path, Use::Write);
+    FileStore::FileError error;
+    const std::optional<fs::path> file = resolve(path, Use::Write, error);
     if (!file) {
-        saveFailed(path, OUTSIDE);
+        saveFailed(path, error);
         return false;
     }
-    FileStore::FileError error;
-    std::error_code ignored;
     // Opening a file for writing makes the folders that lead to it.
-    if (file->has_parent_path()) fs::create_directories(file->parent_path(), ignored);
-    if (!write(*file, &error)) {
+    if (!FileStore::makeFoldersFor(*file, &error) || !write(*file, &error)) {
         saveFailed(path, error);
         return false;
     }
@@ -60,32 +73,32 @@ bool save(std::string_view path, auto&& write) {
 }  // namespace
 
 std::optional<std::string> FileUtils::loadData(std::string_view filePath) {
-    const std::optional<fs::path> file = resolve(filePath, Use::Read);
+    FileStore::FileError error;
+    const std::optional<fs::path> file = resolve(filePath, Use::Read, error);
     if (!file) {
-        readFailed(filePath, OUTSIDE);
+        readFailed(filePath, error);
         return std::nullopt;
     }
-    if (!FileStore::exists(*file)) {
+    if (absent(*file)) {
         errors::throwError("Missing file " + std::string(filePath));
         return std::nullopt;
     }
-    FileStore::FileError error;
     std::optional<std::string> text = FileStore::readText(*file, FileStore::DEFAULT_MAX_BYTES, &error);
     if (!text) readFailed(filePath, error);
     return text;
 }
 
 std::int32_t FileUtils::loadInt(std::string_view filePath) {
-    const std::optional<fs::path> file = resolve(filePath, Use::Read);
+    FileStore::FileError error;
+    const std::optional<fs::path> file = resolve(filePath, Use::Read, error);
     if (!file) {
-        readFailed(filePath, OUTSIDE);
+        readFailed(filePath, error);
         return 0;
     }
-    if (!FileStore::exists(*file)) {
+    if (absent(*file)) {
         errors::throwError("Missing file " + std::string(filePath));
         return 0;
     }
-    FileStore::FileError error;
     const std::optional<std::int32_t> value = FileStore::readInt32(*file, &error);
     if (!value) {
         readFailed(filePath, error);
@@ -95,16 +108,16 @@ std::int32_t FileUtils::loadInt(std::string_view filePath) {
 }
 
 std::vector<std::uint8_t> FileUtils::loadByteArrayDataToFile(std::string_view filePath) {
-    const std::optional<fs::path> file = resolve(filePath, Use::Read);
+    FileStore::FileError error;
+    const std::optional<fs::path> file = resolve(filePath, Use::Read, error);
     if (!file) {
-        readFailed(filePath, OUTSIDE);
+        readFailed(filePath, error);
         return {};
     }
-    if (!FileStore::exists(*file)) {
+    if (absent(*file)) {
         errors::throwError("Missing file " + std::string(filePath));
         return {};
     }
-    FileStore::FileError error;
     std::optional<std::vector<std::uint8_t>> bytes = FileStore::readBytes(*file, FileStore::DEFAULT_MAX_BYTES, &error);
     if (!bytes) {
         readFailed(filePath, error);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "com/kovra/utils/FileUtils.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
@@ -140,6 +142,38 @@ TEST_F(FileUtilsTest, PathsOutsideTheTwoFoldersAreRefused) {
     AppFolders::setApplicationFolder(fs::relative(app_, fs::current_path()));
     EXPECT_EQ(FileUtils::loadData(AppFolders::applicationFolder().string() + "/menuData"), "<menu/>");
     EXPECT_EQ(FileUtils::loadData(AppFolders::inApplicationFolder("/menuData")->string()), "<menu/>");
+}
+
+// A loop of links is reported as what it is, whether the loop is the file or a folder on
+// its way, and whether the game names it by a full path or inside a folder.
+TEST_F(FileUtilsTest, ALoopOfLinksIsReportedAsOne) {
+    fs::create_symlink("loop", app_ / "loop");
+    fs::create_symlink("loop", storage_ / "loop");
+    const std::string looped = " " + std::to_string(ELOOP) + " " + std::strerror(ELOOP);
+    for (const std::string& path : {app_.string() + "/loop", app_.string() + "/loop/lev", std::string("loop")}) {
+        SCOPED_TRACE(path);
+        ErrorCapture capture;
+        EXPECT_EQ(FileUtils::loadData(path), std::nullopt);
+        EXPECT_EQ(FileUtils::loadInt(path), 0);
+        EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(path).empty());
+        EXPECT_EQ(capture.messages(), std::vector<std::string>(3, "Error reading data " + path + looped));
+    }
+    const std::string saved = storage_.string() + "/loop/level";
+    ErrorCapture capture;
+    EXPECT_FALSE(FileUtils::saveIntegerToFile(saved, 1));
+    EXPECT_EQ(capture.messages(), std::vector<std::string>{"error saving file " + saved + looped});
+}
+
+// A save whose folder cannot be made reports why, not the missing folder the write would
+// find next.
+TEST_F(FileUtilsTest, ASaveWhoseFolderCannotBeMadeReportsWhy) {
+    ErrorCapture capture;
+    {
+        const test_support::ReadOnlyFolder readOnly(storage_);
+        EXPECT_FALSE(FileUtils::saveIntegerToFile(stored("sub/level"), 3));
+    }
+    EXPECT_EQ(capture.messages(), std::vector<std::string>{"error saving file " + stored("sub/level") + " " +
+                                                           std::to_string(EACCES) + " " + std::strerror(EACCES)});
 }
 
 // Until the program is given a storage folder, none is assumed: a path into the working
