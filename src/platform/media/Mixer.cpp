@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 
+#include "platform/media/Limiter.h"
 #include "platform/media/SpscRing.h"
 
 namespace platform::media {
@@ -137,15 +138,12 @@ void rampTo(Voice& voice, float left, float right) {
     voice.rampLeft = Mixer::RAMP_FRAMES;
 }
 
-void clampInPlace(float* __restrict out, int count) {
-    for (int i = 0; i < count; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i]));
-}
-
 }  // namespace
 
 struct Mixer::Impl {
     // Render side.
     std::array<Voice, CHANNELS> voices{};
+    Limiter limiter;
     // Shared: commands in, releases out, positions published.
     SpscRing<Command, 1024> commands;
     SpscRing<Release, 2 * CHANNELS> releases;
@@ -340,6 +338,7 @@ void Mixer::reset() {
         impl.slots[i] = Slot{};
         impl.positions[i].store(0, std::memory_order_relaxed);
     }
+    impl.limiter.reset();
 }
 
 void Mixer::render(float* out, int frames) {
@@ -352,7 +351,7 @@ void Mixer::render(float* out, int frames) {
         Voice& voice = impl.voices[static_cast<std::size_t>(slot)];
         if (voice.active) impl.mixVoice(slot, voice, out, frames);
     }
-    clampInPlace(out, 2 * frames);
+    impl.limiter.process(out, frames);
 }
 
 }  // namespace platform::media

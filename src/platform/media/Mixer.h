@@ -20,7 +20,8 @@ namespace platform::media {
 // never frees memory either.
 //
 // Volume changes, stops and starts are ramped over RAMP_FRAMES so that they never click;
-// the wrap of a repeat is not (the samples join as they are).
+// the wrap of a repeat is not (the samples join as they are). The sum passes a Limiter,
+// so that a pile-up of loud voices never clips hard.
 class Mixer {
 public:
     static constexpr int CHANNELS = 32;
