@@ -16,6 +16,12 @@ namespace {
     AudioEngine::main().setPlaybackMode({});
 });
 
+// The frame a play starts from: below 0 or not finite, the first.
+double framesAt(double milliseconds) {
+    if (!std::isfinite(milliseconds) || milliseconds < 0) return 0;
+    return std::floor(milliseconds * PcmData::SAMPLE_RATE / 1000.0);
+}
+
 // Clock-driven audio is rendered in pieces of this many frames (the size of a device's
 // buffer), so the scratch buffer is made once.
 constexpr int RENDER_FRAMES = 1024;
@@ -44,14 +50,20 @@ void AudioEngine::reset() {
 }
 
 std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
-                                                const SoundTransform& transform) {
+                                                const SoundTransform& transform,
+                                                std::optional<double> repeatFromMilliseconds) {
     if (!pcm) return nullptr;
-    if (!std::isfinite(startMilliseconds) || startMilliseconds < 0) startMilliseconds = 0;
-    const double startFrames = std::floor(startMilliseconds * PcmData::SAMPLE_RATE / 1000.0);
+    const double startFrames = framesAt(startMilliseconds);
     const std::int64_t endFrame = pcm->frames();
     if (startFrames >= static_cast<double>(endFrame)) return nullptr;
     const auto startFrame = static_cast<std::int64_t>(startFrames);
-    const Mixer::VoiceId voice = mixer_.start(std::move(pcm), startFrame, loops, transform.volume, transform.pan);
+    // Past the end there is nothing to repeat; the mixer leaves the repeats out.
+    const std::optional<std::int64_t> repeatFrame =
+        repeatFromMilliseconds ? std::optional(static_cast<std::int64_t>(
+                                     std::min(framesAt(*repeatFromMilliseconds), static_cast<double>(endFrame))))
+                               : std::nullopt;
+    const Mixer::VoiceId voice =
+        mixer_.start(std::move(pcm), startFrame, loops, transform.volume, transform.pan, repeatFrame);
     if (!voice) return nullptr;
     auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
     playing_.push_back(channel);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,12 @@ public:
     void reset();
 
     // A play of pcm from startMilliseconds (below 0 or not finite: 0; at or past the end:
-    // nothing to play) with `loops` repeats. Null when no voice is free or there is
+    // nothing to play) with `loops` repeats from repeatFromMilliseconds (read the same
+    // way; startMilliseconds when not given). Null when no voice is free or there is
     // nothing to play.
     std::shared_ptr<SoundChannel> play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
-                                       const SoundTransform& transform);
+                                       const SoundTransform& transform,
+                                       std::optional<double> repeatFromMilliseconds = std::nullopt);
 
     // The host's clock is now at `milliseconds`: renders the audio due since the last
     // call, unless a device drives the mixer.

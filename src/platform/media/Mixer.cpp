@@ -25,6 +25,7 @@ struct Command {
     int channels = 2;
     std::int64_t frames = 0;
     std::int64_t startFrame = 0;
+    std::int64_t repeatFrame = 0;
     int repeats = 0;
     float gainLeft = 0;
     float gainRight = 0;
@@ -41,7 +42,7 @@ struct Voice {
     const std::int16_t* samples = nullptr;
     int channels = 2;
     std::int64_t frames = 0;
-    std::int64_t startFrame = 0;
+    std::int64_t repeatFrame = 0;
     std::int64_t position = 0;
     int repeatsLeft = 0;
     float gainLeft = 0;
@@ -183,7 +184,7 @@ struct Mixer::Impl {
                 voice.samples = command.samples;
                 voice.channels = command.channels;
                 voice.frames = command.frames;
-                voice.startFrame = command.startFrame;
+                voice.repeatFrame = command.repeatFrame;
                 voice.position = command.startFrame;
                 voice.repeatsLeft = command.repeats;
                 voice.generation = command.generation;
@@ -240,7 +241,7 @@ struct Mixer::Impl {
                     return;
                 }
                 --voice.repeatsLeft;
-                voice.position = voice.startFrame;
+                voice.position = voice.repeatFrame;
             }
         }
         positions[static_cast<std::size_t>(slot)].store(packPosition(voice.generation, voice.position),
@@ -252,7 +253,7 @@ Mixer::Mixer() : impl_(std::make_unique<Impl>()) { impl_->finishedPending.reserv
 Mixer::~Mixer() = default;
 
 Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t startFrame, int repeats, double volume,
-                            double pan) {
+                            double pan, std::optional<std::int64_t> repeatFrame) {
     // Positions cross threads as 32 bits; no sound the program plays comes near that.
     if (!pcm || pcm->frames() <= 0 || pcm->frames() > std::numeric_limits<std::uint32_t>::max()) return {};
     startFrame = std::max<std::int64_t>(0, startFrame);
@@ -273,7 +274,8 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t sta
     command.channels = pcm->channels();
     command.frames = pcm->frames();
     command.startFrame = startFrame;
-    command.repeats = std::max(0, repeats);
+    command.repeatFrame = std::max<std::int64_t>(0, repeatFrame.value_or(startFrame));
+    command.repeats = command.repeatFrame < pcm->frames() ? std::max(0, repeats) : 0;
     gainsOf(volume, pan, command.gainLeft, command.gainRight);
 
     *free = Slot{std::move(pcm), generation, true, false};
