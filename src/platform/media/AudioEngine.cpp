@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singletons.h"
 #include "platform/media/PcmData.h"
@@ -47,6 +49,7 @@ void AudioEngine::reset() {
     renderedFrames_ = 0;
     clockStartMilliseconds_ = 0;
     deviceDriven_ = false;
+    shortageReported_ = false;
 }
 
 std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
@@ -64,7 +67,10 @@ std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> p
                                : std::nullopt;
     const Mixer::VoiceId voice =
         mixer_.start(std::move(pcm), startFrame, loops, transform.volume, transform.pan, repeatFrame);
-    if (!voice) return nullptr;
+    if (!voice) {
+        reportShortage();
+        return nullptr;
+    }
     auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
     playing_.push_back(channel);
     return channel;
@@ -109,6 +115,17 @@ void AudioEngine::deliverCompletions() {
         core::EventQueue::main().post([channel] { channel->voiceFinished(); });
     }
     finished_.clear();
+    // The pile-up is over once half the voices are free: a later one is news again.
+    if (shortageReported_ && mixer_.busyVoices() <= Mixer::CHANNELS / 2) shortageReported_ = false;
+}
+
+void AudioEngine::reportShortage() {
+    // Other refusals are plays of nothing; and one report of a pile-up is enough, or a
+    // busy scene would report every sound it tries.
+    if (shortageReported_ || mixer_.busyVoices() < Mixer::CHANNELS) return;
+    shortageReported_ = true;
+    core::ErrorHook::report("no free sound voice: all " + std::to_string(Mixer::CHANNELS) +
+                            " are playing, a sound is dropped");
 }
 
 void AudioEngine::forget(const SoundChannel& channel) {
