@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singletons.h"
 #include "platform/media/PcmData.h"
@@ -15,6 +17,12 @@ namespace {
     AudioEngine::main().reset();
     AudioEngine::main().setPlaybackMode({});
 });
+
+// The frame a play starts from: below 0 or not finite, the first.
+double framesAt(double milliseconds) {
+    if (!std::isfinite(milliseconds) || milliseconds < 0) return 0;
+    return std::floor(milliseconds * PcmData::SAMPLE_RATE / 1000.0);
+}
 
 // Clock-driven audio is rendered in pieces of this many frames (the size of a device's
 // buffer), so the scratch buffer is made once.
@@ -41,18 +49,28 @@ void AudioEngine::reset() {
     renderedFrames_ = 0;
     clockStartMilliseconds_ = 0;
     deviceDriven_ = false;
+    shortageReported_ = false;
 }
 
 std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
-                                                const SoundTransform& transform) {
+                                                const SoundTransform& transform,
+                                                std::optional<double> repeatFromMilliseconds) {
     if (!pcm) return nullptr;
-    if (!std::isfinite(startMilliseconds) || startMilliseconds < 0) startMilliseconds = 0;
-    const double startFrames = std::floor(startMilliseconds * PcmData::SAMPLE_RATE / 1000.0);
+    const double startFrames = framesAt(startMilliseconds);
     const std::int64_t endFrame = pcm->frames();
     if (startFrames >= static_cast<double>(endFrame)) return nullptr;
     const auto startFrame = static_cast<std::int64_t>(startFrames);
-    const Mixer::VoiceId voice = mixer_.start(std::move(pcm), startFrame, loops, transform.volume, transform.pan);
-    if (!voice) return nullptr;
+    // Past the end there is nothing to repeat; the mixer leaves the repeats out.
+    const std::optional<std::int64_t> repeatFrame =
+        repeatFromMilliseconds ? std::optional(static_cast<std::int64_t>(
+                                     std::min(framesAt(*repeatFromMilliseconds), static_cast<double>(endFrame))))
+                               : std::nullopt;
+    const Mixer::VoiceId voice =
+        mixer_.start(std::move(pcm), startFrame, loops, transform.volume, transform.pan, repeatFrame);
+    if (!voice) {
+        reportShortage();
+        return nullptr;
+    }
     auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
     playing_.push_back(channel);
     return channel;
@@ -97,6 +115,17 @@ void AudioEngine::deliverCompletions() {
         core::EventQueue::main().post([channel] { channel->voiceFinished(); });
     }
     finished_.clear();
+    // The pile-up is over once half the voices are free: a later one is news again.
+    if (shortageReported_ && mixer_.busyVoices() <= Mixer::CHANNELS / 2) shortageReported_ = false;
+}
+
+void AudioEngine::reportShortage() {
+    // Other refusals are plays of nothing; and one report of a pile-up is enough, or a
+    // busy scene would report every sound it tries.
+    if (shortageReported_ || mixer_.busyVoices() < Mixer::CHANNELS) return;
+    shortageReported_ = true;
+    core::ErrorHook::report("no free sound voice: all " + std::to_string(Mixer::CHANNELS) +
+                            " are playing, a sound is dropped");
 }
 
 void AudioEngine::forget(const SoundChannel& channel) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,13 @@ public:
     void reset();
 
     // A play of pcm from startMilliseconds (below 0 or not finite: 0; at or past the end:
-    // nothing to play) with `loops` repeats. Null when no voice is free or there is
-    // nothing to play.
+    // nothing to play) with `loops` repeats from repeatFromMilliseconds (read the same
+    // way; startMilliseconds when not given). Null when no voice is free or there is
+    // nothing to play; the first play refused for want of a voice is reported, and again
+    // only once half the voices have been free since.
     std::shared_ptr<SoundChannel> play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
-                                       const SoundTransform& transform);
+                                       const SoundTransform& transform,
+                                       std::optional<double> repeatFromMilliseconds = std::nullopt);
 
     // The host's clock is now at `milliseconds`: renders the audio due since the last
     // call, unless a device drives the mixer.
@@ -63,6 +67,8 @@ public:
     void forget(const SoundChannel& channel);
 
 private:
+    void reportShortage();
+
     Mixer mixer_;
     std::vector<std::shared_ptr<SoundChannel>> playing_;
     std::vector<Mixer::VoiceId> finished_;
@@ -71,6 +77,8 @@ private:
     std::int64_t renderedFrames_ = 0;
     std::int64_t clockStartMilliseconds_ = -1;
     bool deviceDriven_ = false;
+    // A refused play was reported and the voices have not drained since.
+    bool shortageReported_ = false;
     std::string playbackMode_;
 };
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 
+#include "platform/media/Limiter.h"
 #include "platform/media/SpscRing.h"
 
 namespace platform::media {
@@ -24,6 +25,7 @@ struct Command {
     int channels = 2;
     std::int64_t frames = 0;
     std::int64_t startFrame = 0;
+    std::int64_t repeatFrame = 0;
     int repeats = 0;
     float gainLeft = 0;
     float gainRight = 0;
@@ -40,7 +42,7 @@ struct Voice {
     const std::int16_t* samples = nullptr;
     int channels = 2;
     std::int64_t frames = 0;
-    std::int64_t startFrame = 0;
+    std::int64_t repeatFrame = 0;
     std::int64_t position = 0;
     int repeatsLeft = 0;
     float gainLeft = 0;
@@ -137,15 +139,12 @@ void rampTo(Voice& voice, float left, float right) {
     voice.rampLeft = Mixer::RAMP_FRAMES;
 }
 
-void clampInPlace(float* __restrict out, int count) {
-    for (int i = 0; i < count; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i]));
-}
-
 }  // namespace
 
 struct Mixer::Impl {
     // Render side.
     std::array<Voice, CHANNELS> voices{};
+    Limiter limiter;
     // Shared: commands in, releases out, positions published.
     SpscRing<Command, 1024> commands;
     SpscRing<Release, 2 * CHANNELS> releases;
@@ -185,7 +184,7 @@ struct Mixer::Impl {
                 voice.samples = command.samples;
                 voice.channels = command.channels;
                 voice.frames = command.frames;
-                voice.startFrame = command.startFrame;
+                voice.repeatFrame = command.repeatFrame;
                 voice.position = command.startFrame;
                 voice.repeatsLeft = command.repeats;
                 voice.generation = command.generation;
@@ -242,7 +241,7 @@ struct Mixer::Impl {
                     return;
                 }
                 --voice.repeatsLeft;
-                voice.position = voice.startFrame;
+                voice.position = voice.repeatFrame;
             }
         }
         positions[static_cast<std::size_t>(slot)].store(packPosition(voice.generation, voice.position),
@@ -254,7 +253,7 @@ Mixer::Mixer() : impl_(std::make_unique<Impl>()) { impl_->finishedPending.reserv
 Mixer::~Mixer() = default;
 
 Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t startFrame, int repeats, double volume,
-                            double pan) {
+                            double pan, std::optional<std::int64_t> repeatFrame) {
     // Positions cross threads as 32 bits; no sound the program plays comes near that.
     if (!pcm || pcm->frames() <= 0 || pcm->frames() > std::numeric_limits<std::uint32_t>::max()) return {};
     startFrame = std::max<std::int64_t>(0, startFrame);
@@ -275,7 +274,8 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t sta
     command.channels = pcm->channels();
     command.frames = pcm->frames();
     command.startFrame = startFrame;
-    command.repeats = std::max(0, repeats);
+    command.repeatFrame = std::max<std::int64_t>(0, repeatFrame.value_or(startFrame));
+    command.repeats = command.repeatFrame < pcm->frames() ? std::max(0, repeats) : 0;
     gainsOf(volume, pan, command.gainLeft, command.gainRight);
 
     *free = Slot{std::move(pcm), generation, true, false};
@@ -340,6 +340,7 @@ void Mixer::reset() {
         impl.slots[i] = Slot{};
         impl.positions[i].store(0, std::memory_order_relaxed);
     }
+    impl.limiter.reset();
 }
 
 void Mixer::render(float* out, int frames) {
@@ -352,7 +353,7 @@ void Mixer::render(float* out, int frames) {
         Voice& voice = impl.voices[static_cast<std::size_t>(slot)];
         if (voice.active) impl.mixVoice(slot, voice, out, frames);
     }
-    clampInPlace(out, 2 * frames);
+    impl.limiter.process(out, frames);
 }
 
 }  // namespace platform::media

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/media/PcmData.h"
@@ -20,7 +21,8 @@ namespace platform::media {
 // never frees memory either.
 //
 // Volume changes, stops and starts are ramped over RAMP_FRAMES so that they never click;
-// the wrap of a repeat is not (the samples join as they are).
+// the wrap of a repeat is not (the samples join as they are). The sum passes a Limiter,
+// so that a pile-up of loud voices never clips hard.
 class Mixer {
 public:
     static constexpr int CHANNELS = 32;
@@ -40,10 +42,12 @@ public:
     Mixer& operator=(const Mixer&) = delete;
 
     // Control side. Plays pcm from startFrame to its end, then `repeats` more times from
-    // startFrame again. No voice (a false id) when every voice is busy or there is
-    // nothing to play. Volumes are clamped to 0..1 and pans to -1..1; a value that is not
-    // finite counts as 0.
-    VoiceId start(std::shared_ptr<const PcmData> pcm, std::int64_t startFrame, int repeats, double volume, double pan);
+    // repeatFrame (startFrame when not given; below 0: 0; at or past the end: no
+    // repeats), each repeat joined to the pass before it sample for sample. No voice (a
+    // false id) when every voice is busy or there is nothing to play. Volumes are clamped
+    // to 0..1 and pans to -1..1; a value that is not finite counts as 0.
+    VoiceId start(std::shared_ptr<const PcmData> pcm, std::int64_t startFrame, int repeats, double volume, double pan,
+                  std::optional<std::int64_t> repeatFrame = std::nullopt);
     // Fades the voice out over the ramp; it ends without a completion.
     void stop(VoiceId voice);
     void setVolume(VoiceId voice, double volume, double pan);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/EventDispatcher.h"
@@ -44,9 +45,11 @@ public:
     // The audio itself; null while loading or after a failed load.
     const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
 
-    // Plays from startTime ms with `loops` repeats from startTime (negative: 0). Null when
-    // no channel is free or there is nothing to play.
-    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr);
+    // Plays from startTime ms with `loops` repeats (negative: 0) from repeatFrom ms, or
+    // from startTime when not given. Null when no channel is free or there is nothing to
+    // play.
+    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr,
+                                       std::optional<double> repeatFrom = std::nullopt);
 
 private:
     // Runs on a worker: touches nothing but the file and what it returns.

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/media/EngineFixture.h"
 #include "platform/media/PcmPatterns.h"
 #include "platform/media/SoundChannel.h"
 
 using platform::core::Clock;
+using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::core::EventQueue;
 using platform::media::AudioEngine;
@@ -121,6 +123,35 @@ TEST_F(AudioEngineTest, WithEveryVoiceBusyAPlayGivesNoChannel) {
     channels[3]->stop();
     tick(1);
     EXPECT_TRUE(engine.play(pcm, 0, 0, {}));
+}
+
+// Reported once per pile-up: a scene at the limit would otherwise report every sound it
+// tries while its voices come and go.
+TEST_F(AudioEngineTest, APlayRefusedForWantOfAVoiceIsReportedOncePerPileUp) {
+    ErrorCapture reports;
+    const auto pcm = constantStereo(44100, 100);
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    for (int i = 0; i < Mixer::CHANNELS; ++i) channels.push_back(engine.play(pcm, 0, 0, {}));
+    EXPECT_FALSE(engine.play(pcm, 99999, 0, {}));  // nothing to play is no shortage
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(engine.play(pcm, 0, 0, {}));
+    EXPECT_FALSE(engine.play(pcm, 0, 0, {}));
+    ASSERT_EQ(reports.messages().size(), 1u);
+    EXPECT_EQ(reports.messages()[0], "no free sound voice: all 32 are playing, a sound is dropped");
+
+    // Voices come and go at the limit: the same pile-up.
+    for (int i = 0; i < 4; ++i) channels[static_cast<std::size_t>(i)]->stop();
+    tick(1);
+    for (int i = 0; i < 4; ++i) channels[static_cast<std::size_t>(i)] = engine.play(pcm, 0, 0, {});
+    EXPECT_FALSE(engine.play(pcm, 0, 0, {}));
+    EXPECT_EQ(reports.messages().size(), 1u);
+
+    // Once half the voices were free, the next refusal is news.
+    for (int i = 0; i < Mixer::CHANNELS / 2; ++i) channels[static_cast<std::size_t>(i)]->stop();
+    tick(2);  // faded out, then taken in at the start of the next tick
+    for (int i = 0; i < Mixer::CHANNELS / 2; ++i) channels[static_cast<std::size_t>(i)] = engine.play(pcm, 0, 0, {});
+    EXPECT_FALSE(engine.play(pcm, 0, 0, {}));
+    EXPECT_EQ(reports.messages().size(), 2u);
 }
 
 TEST_F(AudioEngineTest, ResetSilencesDropsPendingCompletionsAndRestartsTheClock) {

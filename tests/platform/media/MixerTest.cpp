@@ -1,7 +1,11 @@
 #include "platform/media/Mixer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
+#include <numbers>
 #include <ostream>
 #include <vector>
 
@@ -247,22 +251,58 @@ TEST(MixerTest, VolumesThatAreNotFiniteAreSilenceAndOthersAreClamped) {
     for (int f = RAMP; f < 1000; ++f) ASSERT_EQ(out[2 * f], 0.0f);
 }
 
-TEST(MixerTest, MonoPlaysOnBothSidesAndTheSumIsClampedToFullScale) {
-    Mixer mixer;
+TEST(MixerTest, MonoPlaysOnBothSides) {
     const auto mono = PcmData::own(std::vector<std::int16_t>(3000, 24000), 1);
-    for (int i = 0; i < 3; ++i) mixer.start(mono, 0, 0, 1, 0);
-    mixer.start(mono, 0, 0, 1, 0);
-    const auto out = renderFrames(mixer, 2000);
-    for (int f = RAMP; f < 2000; ++f) {
-        ASSERT_EQ(out[2 * f], 1.0f);
-        ASSERT_EQ(out[2 * f + 1], 1.0f);
-    }
-
     Mixer quiet;
     quiet.start(mono, 0, 0, 0.5, 0);
     const auto half = renderFrames(quiet, 1000);
     EXPECT_FLOAT_EQ(half[2 * 800], 0.5f * full(24000));
     EXPECT_FLOAT_EQ(half[2 * 800 + 1], 0.5f * full(24000));
+}
+
+// A full-scale tone on both sides, a second long.
+std::shared_ptr<const PcmData> fullScaleTone() {
+    std::vector<std::int16_t> samples;
+    for (int f = 0; f < PcmData::SAMPLE_RATE; ++f) {
+        const auto sample = static_cast<std::int16_t>(std::lround(32767 * std::sin(2 * std::numbers::pi * 440 * f / PcmData::SAMPLE_RATE)));
+        samples.push_back(sample);
+        samples.push_back(sample);
+    }
+    return PcmData::own(std::move(samples), 2);
+}
+
+// What the voices add up to, in the mixer's order, once their fade-ins are over.
+float plainSum(std::int16_t sample, int voices, float volume) {
+    float sum = 0;
+    for (int i = 0; i < voices; ++i) sum += static_cast<float>(sample) * (volume / 32768.0f);
+    return sum;
+}
+
+TEST(MixerTest, AQuietSceneIsMixedBitForBitAndAPileUpNeverClipsHard) {
+    const auto tone = fullScaleTone();
+    const auto samples = tone->samples();
+    {
+        SCOPED_TRACE("three voices adding up to just under full scale");
+        Mixer mixer;
+        for (int i = 0; i < 3; ++i) mixer.start(tone, 0, 0, 0.3, 0);
+        const auto out = renderFrames(mixer, 20000);
+        for (int f = RAMP; f < 20000; ++f) ASSERT_EQ(out[2 * f], plainSum(samples[2 * f], 3, 0.3f)) << "frame " << f;
+    }
+    {
+        SCOPED_TRACE("eight voices at full volume");
+        Mixer mixer;
+        for (int i = 0; i < 8; ++i) mixer.start(tone, 0, 0, 1, 0);
+        const auto out = renderFrames(mixer, 20000);
+        float loudest = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_LT(std::fabs(out[i]), 1.0f) << "sample " << i;
+            loudest = std::max(loudest, std::fabs(out[i]));
+            // Each side repeats the same value three times only on a flat top.
+            const bool flatTop = i >= 4 && std::fabs(out[i]) > 0.9f && out[i] == out[i - 2] && out[i] == out[i - 4];
+            ASSERT_FALSE(flatTop) << "sample " << i;
+        }
+        EXPECT_GT(loudest, 0.9f);
+    }
 }
 
 TEST(MixerTest, ResetSilencesAndFreesEveryVoiceAtOnce) {

@@ -70,8 +70,11 @@ void SoundBasic::play(bool isSync) {
     }
     try {
         isPaused_ = false;
-        const int repeats = loops == -1 ? (isSync ? 0 : ENDLESS_REPEATS) : loops;
-        startMainChannel(startPosition(initialTime), repeats);
+        if (loops == -1 && isSync) {
+            startEndlessPass(startPosition(initialTime), syncReturnTime_.value_or(initialTime));
+        } else {
+            startMainChannel(startPosition(initialTime), loops == -1 ? ENDLESS_REPEATS : loops);
+        }
     } catch (const SoundError& error) {
         errors::throwError("problems on second part play sound " + describe(error));
     }
@@ -94,7 +97,9 @@ int SoundBasic::lengthMilliseconds() const { return sound_ ? Convert::toInt32(so
 void SoundBasic::playOnPosition(int position) {
     const int noted = Convert::toInt32(initialTime);
     initialTime = position;
+    syncReturnTime_ = noted;
     play(true);
+    syncReturnTime_.reset();
     initialTime = noted;
 }
 
@@ -103,7 +108,11 @@ void SoundBasic::resume() {
     isPaused_ = false;
     const double from = pauseTime_ < lengthMilliseconds() ? pauseTime_ : pauseTime_ - 1;
     try {
-        startMainChannel(startPosition(from), 0);
+        if (loops == -1) {
+            startEndlessPass(startPosition(from), initialTime);
+        } else {
+            startMainChannel(startPosition(from), 0);
+        }
     } catch (const SoundError& error) {
         errors::throwError("problems on second part play sound " + describe(error));
     }
@@ -188,14 +197,26 @@ void SoundBasic::onCompleted(platform::core::Event& event) {
     play(false);
 }
 
-void SoundBasic::startMainChannel(double from, int repeats) {
+void SoundBasic::startMainChannel(double from, int repeats, std::optional<double> repeatFrom) {
     // Cleared first: a platform refusal below leaves no stale main channel behind.
     soundChannel_.reset();
     if (!sound_ || !soundTransform_) return;
-    soundChannel_ = sound_->play(from, repeats, &*soundTransform_);
+    soundChannel_ = sound_->play(from, repeats, &*soundTransform_, repeatFrom);
     if (!soundChannel_) return;
     soundChannel_->addEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
     isPlaying_ = true;
+}
+
+void SoundBasic::startEndlessPass(double from, double then) {
+    // Playing alone, the sound goes on in the same channel, joined sample for sample: a
+    // restart on the pass's completion would come a tick late, after a click and a gap.
+    // With overlapping plays the channel may be an extra one by the time its pass ends,
+    // and an extra one ends there, so the completion restarts only the main channel.
+    if (allowConcurrency_) {
+        startMainChannel(from, 0);
+    } else {
+        startMainChannel(from, ENDLESS_REPEATS, startPosition(then));
+    }
 }
 
 double SoundBasic::checkedVolume(double value, double fallback, const char* what) const {

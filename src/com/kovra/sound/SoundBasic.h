@@ -61,7 +61,9 @@ protected:
 private:
     // The platform plays the sound from `from` ms; the channel it gives, or none, becomes
     // the main channel.
-    void startMainChannel(double from, int repeats);
+    void startMainChannel(double from, int repeats, std::optional<double> repeatFrom = std::nullopt);
+    // One pass from `from` ms of an endless sound, after which it goes on from `then` ms.
+    void startEndlessPass(double from, double then);
     // Volumes are kept within 0..1; a value that is not a finite number is reported and
     // the fallback kept instead.
     double checkedVolume(double value, double fallback, const char* what) const;
@@ -77,6 +79,8 @@ private:
     double volume_;
     double generalVolume_;
     double pauseTime_ = 0;
+    // While playOnPosition plays: the start offset it put aside.
+    std::optional<double> syncReturnTime_;
 };
 
 }  // namespace com::kovra::sound

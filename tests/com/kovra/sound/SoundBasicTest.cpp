@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundFolder.h"
@@ -227,12 +230,74 @@ TEST_F(SoundBasicTest, AnEndlessSoundRepeatsAndStartsAgainAfterASynchronisedPass
     const std::shared_ptr<SoundChannel> pass = sound->mainChannel();
     EXPECT_EQ(sound->currentPosition(), 700);
     host_.tick(30);
-    ASSERT_NE(sound->mainChannel(), nullptr);
-    EXPECT_NE(sound->mainChannel(), pass);
+    // Past the pass the same channel goes on from the start offset.
+    EXPECT_EQ(sound->mainChannel(), pass);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_GE(sound->currentPosition(), 100);
     EXPECT_LT(sound->currentPosition(), 400);
     EXPECT_EQ(voicesAfterFade(), 1);
+}
+
+// The most frames in a row whose left side is silent.
+int longestSilence(const std::vector<float>& audio) {
+    int longest = 0;
+    int run = 0;
+    for (std::size_t i = 0; i < audio.size(); i += 2) {
+        run = std::fabs(audio[i]) < 1e-4f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+struct EndlessPassCase {
+    std::string name;
+    // Between ticks: starts one pass of the endless "tone".
+    std::function<void(SoundBasic&, platform::host::HeadlessHost&)> startPass;
+};
+
+// "tone" repeats endlessly: what sounds around its first seam, from 50 frames before it
+// to 2000 after.
+std::vector<float> aroundFirstSeam(SoundBasic& sound, platform::host::HeadlessHost& host,
+                                   const EndlessPassCase& pass) {
+    std::vector<float> audio;
+    AudioEngine::main().captureInto(&audio);
+    sound.loops = -1;
+    pass.startPass(sound, host);
+    // The pass starts with the next render, at the frame the capture has reached.
+    const auto passStart = static_cast<std::ptrdiff_t>(audio.size() / 2);
+    if (sound.mainChannel() == nullptr) return {};
+    const auto from = static_cast<std::ptrdiff_t>(std::llround(sound.mainChannel()->position() * 44.1));
+    const std::ptrdiff_t seam = passStart + SoundFolder::TONE_MS * 441 / 10 - from;
+    while (static_cast<std::ptrdiff_t>(audio.size() / 2) < seam + 2000) host.tick();
+    AudioEngine::main().captureInto(nullptr);
+    return {audio.begin() + 2 * (seam - 50), audio.begin() + 2 * (seam + 2000)};
+}
+
+// The file's end joined to its start, as the plain repeats join it (sample for sample),
+// after a single pass too: no click of a pass that stops short, no gap before the
+// repeats.
+TEST_F(SoundBasicTest, AnEndlessSoundGoesOnAfterASynchronisedOrResumedPassAsAfterAPlainOne) {
+    const std::vector<float> plain =
+        aroundFirstSeam(*loaded("tone"), host_, {"plain", [](SoundBasic& sound, auto&) { sound.play(); }});
+    ASSERT_FALSE(plain.empty());
+    EXPECT_LT(longestSilence(plain), 2);
+    const std::vector<EndlessPassCase> cases = {
+        {"synchronised pass", [](SoundBasic& sound, auto&) { sound.playOnPosition(700); }},
+        {"resumed pass",
+         [](SoundBasic& sound, platform::host::HeadlessHost& host) {
+             sound.play();
+             host.tick(25);
+             sound.pause();
+             host.tick(2);
+             sound.resume();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> heard = aroundFirstSeam(*loaded("tone"), host_, c);
+        EXPECT_LT(longestSilence(heard), 2);
+        EXPECT_TRUE(heard == plain);
+    }
 }
 
 TEST_F(SoundBasicTest, AOneShotThatEndedStillCountsAsPlayingAndCannotBePaused) {
@@ -366,7 +431,9 @@ TEST_F(SoundBasicTest, ASoundReleasedWhileItSoundsStopsItsChannels) {
 }
 
 TEST_F(SoundBasicTest, ASoundReleasedInsideItsOwnChannelsCompletionGoesQuiet) {
-    auto sound = loaded("tone");
+    // With overlapping plays a synchronised pass of an endless sound ends with a
+    // completion, after which the sound would start again.
+    auto sound = loaded("tone", true);
     sound->loops = -1;
     sound->playOnPosition(900);
     const std::weak_ptr<SoundBasic> watched = sound;

@@ -255,7 +255,9 @@ TEST_F(SoundManagerTest, DisposingFromInsideAChannelCompletionIsSafe) {
     const std::string id = "SoundManagerTest-complete";
     folder_.copyTone("/sounds/fx2/" + id + ".mp3");
     auto& sounds = SoundManager::getInstance();
-    sounds.loadSound(id, 1);
+    // With overlapping plays a synchronised pass of an endless sound ends with a
+    // completion, after which the sound would start again.
+    sounds.loadSound(id, 1, true);
     host_.tick();
     sounds.getSoundById(id)->loops = -1;
     sounds.playSoundByIdOnPos(id, 900);
