@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "platform/host/HostSettings.h"
@@ -22,8 +24,13 @@ class ProgramSetup {
 public:
     ProgramSetup() = delete;
 
-    // Sets the application and storage folders (making the storage folder), the device
-    // facts and the services' back end; answers the settings a host is opened with.
+    // Why the program cannot run with these options, before anything opens: an
+    // application folder that is missing, unreadable or holds no game.
+    static std::optional<std::string> whyNotStart(const CommandLine& options);
+
+    // Sets the application and storage folders (making the storage folder; a notice
+    // says when progress cannot be kept there), the device facts and the services' back
+    // end; answers the settings a host is opened with.
     static platform::host::HostSettings apply(const CommandLine& options);
 
     // The application on a stage; it starts as soon as it is on it.
