@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // A window without a display, and a sound system that finds no card on any machine:
 // ALSA asked for a card that does not exist (and complains about it at length).
 const std::string WINDOW_WITHOUT_SOUND_CARD =
-    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CARD=pelagrin-no-such-card ALSA_PCM_CARD=pelagrin-no-such-card";
+    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa "
+    "ALSA_CARD=pelagrin-no-such-card ALSA_PCM_CARD=pelagrin-no-such-card";
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t found = 0;
