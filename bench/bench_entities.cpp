@@ -168,7 +168,7 @@ bool loadHeroArt() {
 
 int main() {
     int reports = 0;
-    platform::core::ErrorHook::setSink([&reports](const std::string&) { ++reports; });
+    platform::core::ErrorHook::setSink([&reports](const platform::core::ErrorHook::Report&) { ++reports; });
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("pelagrin-bench-entities-" + std::to_string(::getpid()));

@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
 
     int reports = 0;
     std::string firstReport;
-    platform::core::ErrorHook::setSink([&](const std::string& message) {
-        if (reports++ == 0) firstReport = message;
+    platform::core::ErrorHook::setSink([&](const platform::core::ErrorHook::Report& report) {
+        if (reports++ == 0) firstReport = report.message;
     });
 
     const std::filesystem::path storage =

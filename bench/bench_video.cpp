@@ -116,7 +116,9 @@ int startToTitleFrames(const std::string& app, int& videoFrames) {
 int main(int argc, char** argv) {
     const std::string app = argc > 1 ? argv[1] : PELAGRIN_DEMO_APP;
     const std::string url = "file://" + app + "/enterState/splash.mp4";
-    platform::core::ErrorHook::setSink([](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
+    platform::core::ErrorHook::setSink([](const platform::core::ErrorHook::Report& report) {
+        std::fprintf(stderr, "%s\n", report.message.c_str());
+    });
 
     int frames = 0;
     const std::optional<double> perFrame = videoFrameMilliseconds(url, frames);

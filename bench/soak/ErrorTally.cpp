@@ -17,7 +17,8 @@ constexpr std::array<std::string_view, 0> EXPECTED{};
 }  // namespace
 
 void ErrorTally::listen() {
-    platform::core::ErrorHook::setSink([this](const std::string& message) { take(message); });
+    platform::core::ErrorHook::setSink(
+        [this](const platform::core::ErrorHook::Report& report) { take(report.message); });
 }
 
 bool ErrorTally::isExpected(const std::string& message) {

@@ -17,12 +17,15 @@
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
+#include "platform/io/FolderCheck.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 
 namespace app {
 
 namespace {
+
+constexpr const char* GAME_MARKER = "mainMenu/menuData";
 
 // The back end the game's facade is built with: the local stand-ins, or none (the
 // facade's do-nothing back end).
@@ -36,16 +39,20 @@ void chooseServices(const CommandLine& options) {
     });
 }
 
+std::filesystem::path applicationFolder(const CommandLine& options) {
+    return options.applicationFolder.empty() ? std::filesystem::path(PELAGRIN_DEFAULT_APP)
+                                             : std::filesystem::path(options.applicationFolder);
+}
+
 void chooseFolders(const CommandLine& options) {
-    platform::io::AppFolders::setApplicationFolder(options.applicationFolder.empty() ? PELAGRIN_DEFAULT_APP
-                                                                                   : options.applicationFolder);
+    platform::io::AppFolders::setApplicationFolder(applicationFolder(options));
     const std::filesystem::path storage =
         options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder;
-    std::error_code storageError;
-    std::filesystem::create_directories(storage, storageError);
-    // Without its folder the game keeps no progress; it says so and plays on.
-    if (storageError) {
-        platform::core::ErrorHook::report("no storage folder " + storage.string() + ": " + storageError.message());
+    // Without a folder it can write in, the game plays on and keeps nothing: the player
+    // hears of it now, once, rather than finding the progress gone next time.
+    if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {
+        platform::core::ErrorHook::notice("progress cannot be kept: the storage folder " + storage.string() + " " +
+                                          *why);
     }
     platform::io::AppFolders::setStorageFolder(storage);
     // A write the last run was killed in left its temporary file beside the saved one.
@@ -70,6 +77,19 @@ void keepLargeBuffersMapped() {
 }
 
 }  // namespace
+
+std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options) {
+    const std::filesystem::path folder = applicationFolder(options);
+    if (const auto why = platform::io::FolderCheck::whyNotReadable(folder)) {
+        return "the application folder " + folder.string() + " " + *why;
+    }
+    // The menu's data: a folder without it holds no game to offer.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(folder / GAME_MARKER, ignored)) {
+        return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
+    }
+    return std::nullopt;
+}
 
 platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
     keepLargeBuffersMapped();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "platform/host/HostSettings.h"
@@ -22,9 +24,14 @@ class ProgramSetup {
 public:
     ProgramSetup() = delete;
 
+    // Why the program cannot run with these options, before anything opens: an
+    // application folder that is missing, unreadable or holds no game.
+    static std::optional<std::string> whyNotStart(const CommandLine& options);
+
     // Sets the application and storage folders (making the storage folder and clearing
-    // it of the temporary files of writes that were cut short), the device facts and the
-    // services' back end; answers the settings a host is opened with.
+    // it of the temporary files of writes that were cut short; a notice says when
+    // progress cannot be kept there), the device facts and the services' back end;
+    // answers the settings a host is opened with.
     static platform::host::HostSettings apply(const CommandLine& options);
 
     // The application on a stage; it starts as soon as it is on it.

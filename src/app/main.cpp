@@ -9,12 +9,14 @@
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/ProgramSetup.h"
+#include "app/StandardErrorSink.h"
 #include "app/demo/DemoTour.h"
 #include "app/shell/Pelagrin.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
 #include "platform/host/TouchScript.h"
+#include "platform/io/FolderCheck.h"
 
 namespace {
 
@@ -26,12 +28,19 @@ std::string frameFileName(std::int64_t frame) {
 
 int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options,
                 const std::optional<platform::host::TouchScript>& touches) {
+    using platform::core::ErrorHook;
+    const std::filesystem::path shotFolder = options.screenshotFolder;
+    const bool shots = !shotFolder.empty();
+    if (shots) {
+        if (const auto why = platform::io::FolderCheck::whyNotWritable(shotFolder)) {
+            ErrorHook::notice("--screenshot: the folder " + shotFolder.string() + " " + *why);
+            return 2;
+        }
+    }
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
 
     auto tour = app::demo::DemoTour::harbour();
-    const bool shots = !options.screenshotFolder.empty();
-    if (shots) std::filesystem::create_directories(options.screenshotFolder);
     app::FrameStats stats(settings.frameRate);
     for (int frame = 1; frame <= options.frames; ++frame) {
         stats.begin();
@@ -46,8 +55,13 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
                                 ? frame % options.every == 0 || frame == options.frames
                                 : std::find(options.shots.begin(), options.shots.end(), frame) != options.shots.end();
         if (shots && wanted) {
-            const auto path = std::filesystem::path(options.screenshotFolder) / frameFileName(frame);
-            if (!host.saveFrame(path)) platform::core::ErrorHook::report("could not write " + path.string());
+            const auto path = shotFolder / frameFileName(frame);
+            // A run asked for its pictures: one that cannot keep them has failed.
+            if (!host.saveFrame(path)) {
+                ErrorHook::notice("--screenshot: could not write " + path.string());
+                app::ProgramSetup::stopApplication(application);
+                return 2;
+            }
         }
     }
     app::ProgramSetup::stopApplication(application);
@@ -65,33 +79,39 @@ int runWindow(platform::host::SdlHost& host, const app::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using platform::core::ErrorHook;
+    // All the program says on standard error goes through the error hook; until the
+    // options tell whether the run is verbose, only notices are printed.
+    ErrorHook::setSink(app::StandardErrorSink(false));
     std::string error;
     const auto options = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "pelagrin: %s\n%s", error.c_str(), app::CommandLine::usage().c_str());
+        ErrorHook::notice(error + "\n" + app::CommandLine::usage());
         return 2;
     }
     if (options->help) {
         std::fputs(app::CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    ErrorHook::setSink(app::StandardErrorSink(options->verbose));
     std::optional<platform::host::TouchScript> touches;
     if (!options->touchesFile.empty()) {
         touches = platform::host::TouchScript::load(options->touchesFile, error);
         if (!touches) {
-            std::fprintf(stderr, "pelagrin: --touches: %s\n%s", error.c_str(), app::CommandLine::usage().c_str());
+            ErrorHook::notice("--touches: " + error + "\n" + app::CommandLine::usage());
             return 2;
         }
     }
-    platform::core::ErrorHook::setSink([verbose = options->verbose](const std::string& message) {
-        if (verbose) std::fprintf(stderr, "%s\n", message.c_str());
-    });
+    if (const auto why = app::ProgramSetup::whyNotStart(*options)) {
+        ErrorHook::notice(*why);
+        return 2;
+    }
     const platform::host::HostSettings settings = app::ProgramSetup::apply(*options);
 
     if (!options->headless) {
         std::string windowError;
         if (auto host = platform::host::SdlHost::open(settings, windowError)) return runWindow(*host, *options);
-        platform::core::ErrorHook::report(windowError + "; running headless");
+        ErrorHook::report(windowError + "; running headless");
     }
     return runHeadless(settings, *options, touches);
 }

@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramRun.h"
 #include "support/TestOutput.h"
 
 // The program's options for drawing threads and frame statistics, run as a user runs it.
@@ -34,15 +33,11 @@ protected:
         const auto storage = storageOf(name);
         std::filesystem::remove_all(storage);
         if (prepare) prepare(storage);
-        const auto outFile = folder_ / (name + "-out.txt");
-        const auto errFile = folder_ / (name + "-err.txt");
-        const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --storage \"" +
-                                    storage.string() + "\" " + options + " > \"" + outFile.string() + "\" 2> \"" +
-                                    errFile.string() + "\"";
-        const int status = std::system(command.c_str());
-        out = fileBytes(outFile);
-        err = fileBytes(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto done =
+            test_app::ProgramRun::of(folder_, name, "--headless --storage \"" + storage.string() + "\" " + options);
+        out = done.out;
+        err = done.err;
+        return done.status;
     }
     std::filesystem::path storageOf(const std::string& name) const { return folder_ / (name + "-storage"); }
     std::filesystem::path shot(const std::string& name, int frame) const {

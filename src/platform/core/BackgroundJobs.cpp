@@ -24,7 +24,7 @@ struct Outcome {
     std::atomic<bool> finished = false;
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<std::string> reports;
+    std::vector<ErrorHook::Report> reports;
     std::exception_ptr error;
 
     void finish() {

@@ -1,15 +1,19 @@
 #include "platform/core/DeferredReports.h"
 
-#include "platform/core/ErrorHook.h"
-
 namespace platform::core {
 
-DeferredReports::DeferredReports() : previous_(ErrorHook::collectOnThisThread(&messages_)) {}
+DeferredReports::DeferredReports() : previous_(ErrorHook::collectOnThisThread(&reports_)) {}
 
 DeferredReports::~DeferredReports() { ErrorHook::collectOnThisThread(previous_); }
 
-void DeferredReports::replay(const std::vector<std::string>& messages) {
-    for (const std::string& message : messages) ErrorHook::report(message);
+void DeferredReports::replay(const std::vector<ErrorHook::Report>& reports) {
+    for (const ErrorHook::Report& report : reports) {
+        if (report.kind == ErrorHook::Kind::Notice) {
+            ErrorHook::notice(report.message);
+        } else {
+            ErrorHook::report(report.message);
+        }
+    }
 }
 
 }  // namespace platform::core

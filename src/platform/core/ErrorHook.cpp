@@ -14,27 +14,34 @@ ErrorHook::Sink& currentSink() {
     return sink;
 }
 
-thread_local std::vector<std::string>* collectedHere = nullptr;
+thread_local std::vector<ErrorHook::Report>* collectedHere = nullptr;
 }  // namespace
 
-void ErrorHook::report(std::string_view message) {
+void ErrorHook::report(std::string_view message) { send({std::string(message), Kind::Detail}); }
+
+void ErrorHook::notice(std::string_view message) { send({std::string(message), Kind::Notice}); }
+
+void ErrorHook::send(Report report) {
     if (collectedHere != nullptr) {
-        collectedHere->emplace_back(message);
+        collectedHere->push_back(std::move(report));
         return;
     }
     // Copied first: a sink may replace itself while it runs.
     const Sink sink = currentSink();
-    if (sink) sink(std::string(message));
+    if (sink) sink(report);
 }
 
 ErrorHook::Sink ErrorHook::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
 
-std::vector<std::string>* ErrorHook::collectOnThisThread(std::vector<std::string>* list) {
+std::vector<ErrorHook::Report>* ErrorHook::collectOnThisThread(std::vector<Report>* list) {
     return std::exchange(collectedHere, list);
 }
 
 ErrorCapture::ErrorCapture() {
-    previous_ = ErrorHook::setSink([this](const std::string& message) { messages_.push_back(message); });
+    previous_ = ErrorHook::setSink([this](const ErrorHook::Report& report) {
+        messages_.push_back(report.message);
+        if (report.kind == ErrorHook::Kind::Notice) notices_.push_back(report.message);
+    });
 }
 
 ErrorCapture::~ErrorCapture() { ErrorHook::setSink(std::move(previous_)); }

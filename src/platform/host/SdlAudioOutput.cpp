@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/host/LibraryMessages.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/PcmData.h"
 
@@ -19,6 +20,7 @@ void fillBuffer(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(media::Mixer& mixer, std::string& error) {
+    LibraryMessages::capture();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -14,6 +14,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
+#include "platform/host/LibraryMessages.h"
 #include "platform/host/SdlAudioOutput.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
@@ -43,6 +44,7 @@ void initialWindowSize(const HostSettings& settings, const SdlHost::WindowOption
 
 std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& error,
                                        const WindowOptions& window) {
+    LibraryMessages::capture();
     // One press is one touch: no mouse events made from fingers, no touches from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -91,6 +93,8 @@ SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer*
     std::string audioError;
     audio_ = SdlAudioOutput::open(media::AudioEngine::main().mixer(), audioError);
     media::AudioEngine::main().setDeviceDriven(audio_ != nullptr);
+    LibraryMessages::deliver();
+    if (!audio_) core::ErrorHook::notice(audioError + "; playing without sound");
     // On the real clock a frame never waits for the video's decoder.
     media::NetStream::setExactFrames(false);
     // Only plain https addresses get this far (SystemBrowser checks them); no shell.
@@ -141,6 +145,7 @@ void SdlHost::pumpEvents() {
 }
 
 void SdlHost::tick(int frames) {
+    LibraryMessages::deliver();
     for (int i = 0; i < frames; ++i) {
         updateClock();
         world_.loop->tick();

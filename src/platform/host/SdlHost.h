@@ -34,7 +34,8 @@ class TouchTracker;
 // fixed frame rate on the real clock, whatever the monitor's refresh, through the same
 // stage loop as the headless host, and each frame is uploaded to one streaming texture.
 // Sound plays through SDL's audio device; without one the clock drives the mixer as in
-// the headless host.
+// the headless host, and a notice says once that the run plays without sound. What SDL
+// and ALSA would print themselves goes to the error hook as details.
 class SdlHost {
 public:
     struct WindowOptions {

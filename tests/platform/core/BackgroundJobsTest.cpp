@@ -98,7 +98,7 @@ TEST_P(BackgroundJobsTest, ReportsAndFailuresOfTheWorkArriveOnTheMainThreadWithT
         jobs.run<int>(
             [] {
                 platform::core::ErrorHook::report("first");
-                platform::core::ErrorHook::report("second");
+                platform::core::ErrorHook::notice("second");
                 return 1;
             },
             [](int) { platform::core::ErrorHook::report("taken in"); });
@@ -110,6 +110,8 @@ TEST_P(BackgroundJobsTest, ReportsAndFailuresOfTheWorkArriveOnTheMainThreadWithT
         EXPECT_EQ(errors.messages()[0], "first");
         EXPECT_EQ(errors.messages()[1], "second");
         EXPECT_EQ(errors.messages()[2], "taken in");
+        // A notice stays a notice on its way from the worker.
+        EXPECT_EQ(errors.notices(), std::vector<std::string>{"second"});
         // The failure goes through the uncaught-error funnel like any failing dispatch.
         EXPECT_NE(errors.messages()[3].find("decoder broke"), std::string::npos) << errors.messages()[3];
         EXPECT_TRUE(taken.empty());

@@ -1,0 +1,158 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ProgramRun.h"
+#include "support/TestOutput.h"
+
+// What a new user meets when a folder or the sound card is not what the program needs,
+// run as a user runs it.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A window without a display, and a sound system that finds no card on any machine:
+// ALSA asked for a card that does not exist (and complains about it at length).
+const std::string WINDOW_WITHOUT_SOUND_CARD =
+    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa "
+    "ALSA_CARD=pelagrin-no-such-card ALSA_PCM_CARD=pelagrin-no-such-card";
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+    return found;
+}
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    test_app::ProgramRun run(const std::string& name, const std::string& options,
+                             const std::string& environment = "") {
+        return test_app::ProgramRun::of(folder_, name, options, environment);
+    }
+    std::string storageOption(const std::string& name) const {
+        const auto storage = folder_ / (name + "-storage");
+        fs::remove_all(storage);
+        return "--storage \"" + storage.string() + "\"";
+    }
+    // A folder in which no file can be made. Permission bits do not bind a privileged
+    // user, who gets the kernel's object folder instead, where nobody makes files.
+    fs::path unwritableFolder() const {
+        const auto folder = folder_ / "read-only";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        if (::access(folder.c_str(), W_OK) != 0) return folder;
+        return "/sys";
+    }
+    // A regular file, where a folder is expected.
+    fs::path aFile() const {
+        const auto file = folder_ / "a-file";
+        std::ofstream(file) << "not a folder";
+        return file;
+    }
+
+    fs::path folder_ = test_support::scratchFolder("ProgramStart");
+};
+
+}  // namespace
+
+// The program says why in one line and stops before a window opens (a window would also
+// say that it plays without sound).
+TEST_F(ProgramStartTest, AnApplicationFolderThatHoldsNoGameStopsTheProgramBeforeAWindowOpens) {
+    const auto empty = folder_ / "empty";
+    fs::create_directories(empty);
+    const struct {
+        fs::path folder;
+        std::string why;
+    } cases[] = {
+        {folder_ / "missing", "does not exist"},
+        {aFile(), "is not a folder"},
+        {empty, "holds no game (no mainMenu/menuData)"},
+    };
+    for (const auto& [folder, why] : cases) {
+        const auto done = run("app", storageOption("app") + " --frames 30 --app \"" + folder.string() + "\"",
+                              WINDOW_WITHOUT_SOUND_CARD);
+        EXPECT_EQ(done.status, 2) << folder;
+        EXPECT_EQ(done.err, "pelagrin: the application folder " + folder.string() + " " + why + "\n");
+        EXPECT_EQ(done.out, "");
+    }
+}
+
+TEST_F(ProgramStartTest, AScreenshotFolderThatCannotBeMadeOrWrittenIsAnError) {
+    const struct {
+        fs::path folder;
+        std::string why;
+    } cases[] = {
+        {"/proc/pelagrin-no-such-folder", "cannot be made (No such file or directory)"},
+        {aFile() / "shots", "cannot be made (Not a directory)"},
+        {unwritableFolder(), "cannot be written ("},
+    };
+    for (const auto& [folder, why] : cases) {
+        const auto done =
+            run("shots", "--headless --frames 3 --every 1 " + storageOption("shots") + " --screenshot \"" +
+                             folder.string() + "\"");
+        EXPECT_EQ(done.status, 2) << folder;
+        EXPECT_EQ(done.err.rfind("pelagrin: --screenshot: the folder " + folder.string() + " " + why, 0), 0u)
+            << done.err;
+        EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+    }
+}
+
+// A run asked for its pictures: one that could not keep a picture has failed.
+TEST_F(ProgramStartTest, AScreenshotThatCannotBeWrittenEndsTheRunWithAnError) {
+    const auto shots = folder_ / "blocked-shots";
+    fs::remove_all(shots);
+    // The second picture's name is taken by a folder.
+    fs::create_directories(shots / "frame-00002.png");
+    const auto done =
+        run("blocked", "--headless --frames 3 --every 1 " + storageOption("blocked") + " --screenshot \"" +
+                           shots.string() + "\"");
+    EXPECT_EQ(done.status, 2);
+    EXPECT_EQ(done.err, "pelagrin: --screenshot: could not write " + (shots / "frame-00002.png").string() + "\n");
+    EXPECT_TRUE(fs::is_regular_file(shots / "frame-00001.png"));
+    EXPECT_FALSE(fs::exists(shots / "frame-00003.png"));
+}
+
+// The game plays on without its saves; the player hears of it once, quiet run or not.
+TEST_F(ProgramStartTest, AStorageFolderThatCannotBeWrittenIsToldOnceAndTheGamePlays) {
+    const struct {
+        fs::path folder;
+        std::string why;
+    } cases[] = {
+        {unwritableFolder(), "cannot be written ("},
+        {"/proc/pelagrin-no-such-folder", "cannot be made (No such file or directory)"},
+    };
+    const std::string told = "pelagrin: progress cannot be kept: the storage folder ";
+    for (const auto& [folder, why] : cases) {
+        for (const std::string verbose : {"", " --verbose"}) {
+            const auto done = run("storage", "--headless --frames 120 --storage \"" + folder.string() + "\"" + verbose);
+            EXPECT_EQ(done.status, 0) << folder << verbose << done.err;
+            EXPECT_EQ(count(done.err, told), 1u) << folder << verbose << done.err;
+            EXPECT_NE(done.err.find(told + folder.string() + " " + why), std::string::npos) << done.err;
+            if (verbose.empty()) {
+                EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+            }
+        }
+    }
+}
+
+// The window plays without sound and says so once; what the sound system says about the
+// missing card stays off the terminal (a verbose run shows it).
+TEST_F(ProgramStartTest, WithoutASoundCardTheWindowSaysOnceThatItPlaysWithoutSound) {
+    const auto quiet = run("sound", storageOption("sound") + " --frames 30", WINDOW_WITHOUT_SOUND_CARD);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    ASSERT_EQ(count(quiet.err, "\n"), 1u) << quiet.err;
+    EXPECT_EQ(quiet.err.rfind("pelagrin: no audio", 0), 0u) << quiet.err;
+    EXPECT_NE(quiet.err.find("; playing without sound\n"), std::string::npos) << quiet.err;
+
+    const auto verbose = run("sound", storageOption("sound") + " --frames 30 --verbose", WINDOW_WITHOUT_SOUND_CARD);
+    EXPECT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(count(verbose.err, "playing without sound"), 1u) << verbose.err;
+    EXPECT_EQ(count(verbose.err, "ALSA lib"), 0u) << "the library's own printing";
+}

@@ -1,0 +1,68 @@
+#include "platform/host/LibraryMessages.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/ErrorHook.h"
+
+using platform::core::ErrorCapture;
+using platform::host::LibraryMessages;
+
+namespace {
+
+// What SDL says, from any thread, waits for the main thread and reaches the error hook
+// there as details, in order; the terminal never sees it.
+TEST(LibraryMessagesTest, SdlsLogReachesTheErrorHookOnTheMainThreadOnly) {
+    ErrorCapture errors;
+    LibraryMessages::capture();
+    testing::internal::CaptureStderr();
+    SDL_Log("first %d", 1);
+    std::thread([] { SDL_Log("from the audio thread"); }).join();
+    EXPECT_TRUE(errors.empty()) << "nothing reaches the hook before the main thread asks";
+    LibraryMessages::deliver();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(errors.messages(), (std::vector<std::string>{"SDL: first 1", "SDL: from the audio thread"}));
+    EXPECT_TRUE(errors.notices().empty());
+    LibraryMessages::deliver();
+    EXPECT_EQ(errors.messages().size(), 2u) << "each message once";
+}
+
+TEST(LibraryMessagesTest, AFloodIsCountedInsteadOfKept) {
+    ErrorCapture errors;
+    LibraryMessages::capture();
+    for (int i = 0; i < 1000; ++i) SDL_Log("underrun %d", i);
+    LibraryMessages::deliver();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_LT(errors.messages().size(), 1000u);
+    EXPECT_EQ(errors.messages().front(), "SDL: underrun 0");
+    EXPECT_EQ(errors.messages().back(),
+              std::to_string(1000 - (errors.messages().size() - 1)) + " more messages from SDL and ALSA left out");
+}
+
+// The sound system's complaint about a device it cannot find, as it makes it without a
+// sound card.
+TEST(LibraryMessagesTest, AlsasErrorsReachTheErrorHookInsteadOfTheTerminal) {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) GTEST_SKIP() << "no ALSA here";
+    using PcmOpen = int (*)(void** pcm, const char* name, int stream, int mode);
+    const auto pcmOpen = reinterpret_cast<PcmOpen>(::dlsym(alsa, "snd_pcm_open"));
+    ASSERT_NE(pcmOpen, nullptr);
+    ErrorCapture errors;
+    LibraryMessages::capture();
+    testing::internal::CaptureStderr();
+    void* pcm = nullptr;
+    EXPECT_LT(pcmOpen(&pcm, "pelagrin_no_such_device", 0, 0), 0);
+    LibraryMessages::deliver();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.messages().front().rfind("ALSA: ", 0), 0u) << errors.messages().front();
+    EXPECT_TRUE(errors.contains("pelagrin_no_such_device")) << errors.messages().front();
+    ::dlclose(alsa);
+}
+
+}  // namespace
