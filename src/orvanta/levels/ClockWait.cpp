@@ -1,5 +1,8 @@
 #include "orvanta/levels/ClockWait.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/AssetsCommon.h"
@@ -23,9 +26,12 @@ ClockWait::ClockWait() : hasMoved(std::make_unique<platform::core::Signal<>>()) 
     }
     clock_ = std::make_shared<ClockAnimatedBitmap>();
     clock_->setAnimation(ANIMATION);
+    clock_->hasDrawn->add(this, &ClockWait::onDrawn);
 }
 
-ClockWait::~ClockWait() = default;
+ClockWait::~ClockWait() {
+    if (clock_ != nullptr && clock_->hasDrawn) clock_->hasDrawn->remove(this, &ClockWait::onDrawn);
+}
 
 void ClockWait::show() {
     if (hasMoved == nullptr) return;
@@ -49,13 +55,22 @@ int ClockWait::shownFrame() const { return clock_ ? clock_->currentFrame() : 0; 
 void ClockWait::frameUpdate(double value) {
     if (hasMoved == nullptr) return;
     currentFrame_ += value;
-    // The picture turns by itself every frame: the loading's steps only count.
-    hasMoved->dispatch();
+    awaitingDraw_ = true;
+    if (clock_ != nullptr && clock_->totalFrames() > 0) {
+        // Half up. Small steps added up land a hair below a half (ten of 0.15 make
+        // 2.4999...), which is still the half the steps mean.
+        const int frame = static_cast<int>(std::floor(currentFrame_ + 0.5 + 1e-9));
+        clock_->gotoAndStop(std::min(frame, clock_->totalFrames()));
+    }
+    // No picture drew the position: the step is answered all the same.
+    if (awaitingDraw_) onDrawn();
 }
 
-void ClockWait::animate() {
-    if (!shown_ || clock_ == nullptr || clock_->totalFrames() <= 0) return;
-    clock_->gotoAndStop(clock_->currentFrame() % clock_->totalFrames() + 1);
+void ClockWait::onDrawn() {
+    // Only a move the loading asked for answers it, and only once.
+    if (!awaitingDraw_) return;
+    awaitingDraw_ = false;
+    if (hasMoved) hasMoved->dispatch();
 }
 
 void ClockWait::hide() {

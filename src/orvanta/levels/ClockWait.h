@@ -9,10 +9,10 @@ namespace orvanta::levels {
 class ClockAnimatedBitmap;
 
 // The clock shown over a full-screen modal background while the first scene of a place
-// loads and makes its material. Its hand turns one picture every frame (animate()), also
-// while the loading waits for files, so that the wait never looks frozen. Each
-// frameUpdate moves the loading's count on and ends in exactly one hasMoved, also when
-// the animation is missing, so that the loading it paces never stalls.
+// loads and makes its material. It shows the loading's progress: each frameUpdate moves
+// the hand on (to the rounded position, held at the last picture) and ends in exactly one
+// hasMoved, sent when the picture has drawn the new position, or at once when there is
+// no picture to draw, so that the loading it paces never stalls.
 class ClockWait {
 public:
     static constexpr const char* ANIMATION = "waitClock_bmp";
@@ -26,10 +26,8 @@ public:
     void show();
     // Off screen for good: the picture is disposed and the listeners go.
     void hide();
-    // Counts the loading on by `value` and answers with hasMoved.
+    // Moves the clock on by `value` frames and answers with hasMoved.
     void frameUpdate(double value);
-    // The next picture, round to the first after the last; once a frame while shown.
-    void animate();
 
     // How far the loading has moved the clock, from 1.
     double currentFrame() const { return currentFrame_; }
@@ -42,9 +40,13 @@ public:
     std::unique_ptr<platform::core::Signal<>> hasMoved;
 
 private:
+    void onDrawn();
+
     std::shared_ptr<ClockAnimatedBitmap> clock_;
     double currentFrame_ = 1;
     bool shown_ = false;
+    // A frameUpdate waits for the picture to draw its position.
+    bool awaitingDraw_ = false;
 };
 
 }  // namespace orvanta::levels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Singletons.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Matrix.h"
@@ -40,6 +42,15 @@ namespace {
 constexpr const char* GET_OBJECT_SOUND = "getObject";
 
 status::InventoryStatus& inventory() { return *status::LevelStatus::getInstance().inventory; }
+
+// Icon pictures the libraries lacked when they were asked for. Every scene of a place
+// makes the icons it does not have yet, so a missing picture would be reported again in
+// each of them; once a run is enough.
+std::set<std::string>& missingPictures() {
+    static std::set<std::string> names;
+    return names;
+}
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { missingPictures().clear(); });
 
 bool hasPicture(const status::InventoryItem& item) {
     const auto asset = item.asset();
@@ -159,7 +170,10 @@ void InventoryIcons::createAsset(const status::InventoryItem& inventoryItem) {
 std::shared_ptr<Sprite> InventoryIcons::createIconBitmap(const status::InventoryItem& item) {
     auto& library = AssetsLibrary::getInstance();
     const std::string iconName = (item.isExtra() ? "Extra_" : "") + item.asset().value_or("");
-    const std::shared_ptr<MovieClip> icon = library.getAsset("Icon_" + iconName);
+    const std::string pictureName = "Icon_" + iconName;
+    // Asked again only when a library brings it now: the gap was reported already.
+    if (!library.hasAsset(pictureName) && !missingPictures().insert(pictureName).second) return nullptr;
+    const std::shared_ptr<MovieClip> icon = library.getAsset(pictureName);
     // The library has reported the missing picture; no icon is registered, and the item
     // takes no place in the row.
     if (icon == nullptr) return nullptr;

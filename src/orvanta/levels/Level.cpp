@@ -188,7 +188,6 @@ void Level::placeHeroIfUnplaced(int startX) {
 }
 
 void Level::update() {
-    if (clockWait_ != nullptr) clockWait_->animate();
     if (hasExtraClass_ && extraClass_ != nullptr) extraClass_->update();
 }
 

@@ -215,6 +215,26 @@ TEST_F(InventoryIconsTest, EveryItemWithAPictureGetsAnIconOnceAndTheSharedClipsA
     EXPECT_EQ(keyClip->scaleX(), 1);
 }
 
+// Every scene of a place, and every later place, makes the icons it lacks: a picture no
+// library has is reported the first time only, and is used once a library brings it.
+TEST_F(InventoryIconsTest, AMissingPictureIsReportedOnceInTheRunAndUsedWhenALibraryBringsIt) {
+    ErrorCapture reports;
+    newBar().dispose();
+    EXPECT_EQ(reportsOf(reports, "Icon_c"), 1);
+    newBar().dispose();
+    AssetsCommon::getInstance().clearLevelAssets();
+    newBar().dispose();
+    EXPECT_EQ(reportsOf(reports, "Icon_c"), 1) << "a later scene and a later place stay quiet";
+    EXPECT_EQ(icon("coin"), nullptr);
+
+    ASSERT_TRUE(test_library::loadPermanent("inventory_bar_late_icon", {picture("Icon_c", 40, 0xFFCCCC00)}));
+    pick("coin", false);
+    auto& bar = newBar();
+    EXPECT_NE(icon("coin"), nullptr);
+    EXPECT_EQ(row(bar), (Names{"coin@0"}));
+    EXPECT_EQ(reportsOf(reports, "Icon_c"), 1);
+}
+
 TEST_F(InventoryIconsTest, AnIconIsTheHolderWithThePictureInItsSlotCentredOnItsOrigin) {
     auto& bar = newBar();
     const int side = bar.iconSize();

@@ -16,6 +16,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/CameraPositioner.h"
 #include "orvanta/data/CameraPosData.h"
+#include "orvanta/levels/ClockAnimatedBitmap.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PartUtils.h"
@@ -97,6 +98,68 @@ TEST_F(LevelLoadingTest, AFirstSceneTakesOneStepEverySecondFrameAndTheClockPaces
         loading->dispose();
         clock->hide();
     }
+}
+
+// A clock of twelve pictures, as the game's.
+class ClockedLoadingTest : public LevelLoadingTest {
+protected:
+    static constexpr int CLOCK_FRAMES = 12;
+
+    ClockedLoadingTest() {
+        loaded = test_library::loadPermanent(
+            "waiting-clock",
+            {test_library::symbol(ClockWait::ANIMATION, CLOCK_FRAMES, {test_library::frameMarker(CLOCK_FRAMES)})});
+        com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({ClockWait::ANIMATION}, 1);
+    }
+
+    bool loaded = false;
+};
+
+// The clock shows the loading's progress: after each step the picture of the rounded
+// position (halves up), never past the last.
+TEST_F(ClockedLoadingTest, AfterEachStepTheClockShowsTheRoundedPositionHeldAtItsLastPicture) {
+    ASSERT_TRUE(loaded);
+    struct Case {
+        int files;
+        std::vector<int> shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {4, {3, 4, 6, 7, 9, 10, 12}},
+             // Ten steps of 0.15 make the half 2.5.
+             {11, {1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}},
+             {6, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
+             {0, {5, 9, 12}},
+         }) {
+        SCOPED_TRACE(std::to_string(c.files) + " files");
+        useScene(c.files);
+        auto clock = std::make_shared<ClockWait>();
+        ASSERT_NE(clock->clock(), nullptr);
+        EXPECT_EQ(clock->shownFrame(), 1);
+        std::vector<int> shown;
+        clock->hasMoved->add(token, [&] { shown.push_back(clock->shownFrame()); });
+        auto loading = std::make_shared<LevelLoading>("scene", true, clock, loop);
+        EXPECT_EQ(framesToComplete(loading), 6 + 2 * c.files);
+        EXPECT_EQ(shown, c.shown);
+        loading->dispose();
+        clock->hide();
+    }
+}
+
+// Only the loading's own steps move it on: the picture drawn for another reason is no
+// step, and a step is answered once.
+TEST_F(ClockedLoadingTest, OnlyAStepOfTheLoadingAnswersWithAMove) {
+    ASSERT_TRUE(loaded);
+    ClockWait clock;
+    int moves = 0;
+    clock.hasMoved->add(token, [&] { ++moves; });
+    clock.clock()->gotoAndStop(5);
+    clock.clock()->play();
+    clock.clock()->update();
+    EXPECT_EQ(moves, 0);
+    clock.frameUpdate(1.5);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(clock.shownFrame(), 3);
+    clock.hide();
 }
 
 TEST_F(LevelLoadingTest, ALaterSceneIsMadeInsideInitAndAMissingClockNeverStallsAFirstOne) {

@@ -15,9 +15,6 @@ class MovieClip;
 namespace platform::library {
 class Loader;
 }
-namespace platform::media {
-class Sound;
-}
 
 namespace com::kovra::loader {
 
@@ -43,7 +40,6 @@ public:
     // once, instead of the completion and its callback.
     void setFailureCallback(Callback onFailed) { onFailed_ = std::move(onFailed); }
     virtual std::shared_ptr<platform::display::MovieClip> getMovieClipById(const std::string& id);
-    virtual std::shared_ptr<platform::media::Sound> getSoundById(const std::string& id);
 
     // Forgets the names, unloads the library (every clip of it stops) and drops the
     // platform's loader, then the callback and the signal.

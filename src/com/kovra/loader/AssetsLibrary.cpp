@@ -87,8 +87,6 @@ std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, s
     return library ? library->getMovieClipById(assetId) : nullptr;
 }
 
-std::shared_ptr<platform::media::Sound> AssetsLibrary::getSound(const std::string& /*assetId*/) { return nullptr; }
-
 std::shared_ptr<const std::vector<std::string>> AssetsLibrary::getAllAssetsFromLibrary(const std::string& libId) const {
     const std::shared_ptr<AssetLoader> library = getLibraryById(libId);
     return library ? library->elementsInLibrary() : nullptr;

@@ -10,9 +10,6 @@
 namespace platform::display {
 class MovieClip;
 }
-namespace platform::media {
-class Sound;
-}
 
 namespace com::kovra::loader {
 
@@ -25,6 +22,9 @@ class AssetLoader;
 //
 // A name that two libraries give belongs to the one that completed last, and releasing
 // either library forgets the name.
+//
+// Libraries hold pictures and clips only: there is no sound to ask one for. The game's
+// sounds are MP3 files (SoundManager) and the compiled-in clips.
 class AssetsLibrary {
     // Only AssetsLibrary can make one, so only getInstance() builds the shared registry.
     class SingletonEnforcer {
@@ -62,8 +62,6 @@ public:
     // class library a new one. An unknown name is reported and gives null; `namedBy`
     // (a parts list, say) tells the report where the name came from.
     std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId, std::string_view namedBy = {});
-    // A sound of that class name, or null.
-    std::shared_ptr<platform::media::Sound> getSound(const std::string& assetId);
     // The asset names of one library; null while it loads or when it is not registered.
     std::shared_ptr<const std::vector<std::string>> getAllAssetsFromLibrary(const std::string& libId) const;
     bool hasAsset(const std::string& assetId) const;
