@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "soak/RandomTouches.h"
 #include "soak/ResidentMemory.h"
 #include "soak/ScreenPasses.h"
+#include "soak/ShownScreen.h"
 #include "soak/StorageCheck.h"
 #include "support/GoalVerdict.h"
 
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     const auto application = app::ProgramSetup::startApplication(host.stage());
     soak::RandomTouches touches(options.seed);
     soak::ScreenPasses screens;
+    std::set<std::string> visited;
 
     for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
         runningFrame = static_cast<std::sig_atomic_t>(frame);
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
         touches.step(host);
         const std::string screen = screenOf(*application);
         screens.note(screen, frame);
+        visited.insert(soak::ShownScreen::of(application->currentGameState()));
         if (frame % SAMPLE_FRAMES != 0) continue;
         const double resident = soak::ResidentMemory::megabytes();
         const double heap = soak::HeapInUse::megabytes();
@@ -155,8 +159,13 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) std::fprintf(stderr, "invalid file %s\n", problem.c_str());
 
     std::string seen;
-    for (const std::string& screen : screens.seen()) seen += (seen.empty() ? "" : ", ") + screen;
-    std::printf("soak screens passed through: %s\n", seen.c_str());
+    std::string missed;
+    for (const std::string& screen : soak::ShownScreen::all()) {
+        std::string& list = visited.contains(screen) ? seen : missed;
+        list += (list.empty() ? "" : ", ") + screen;
+    }
+    std::printf("screens visited: %s\n", seen.c_str());
+    if (!missed.empty()) std::printf("screens not visited: %s\n", missed.c_str());
     std::printf("soak seed: %llu, gestures: %llu, screens: %zu (growth counted from frame %lld)\n",
                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(touches.gestures()),
                 screens.seen().size(), static_cast<long long>(screens.baselineFrame()));

@@ -16,6 +16,13 @@ namespace {
 constexpr int MOST_IDLE_FRAMES = 24;
 // The pause button's corner: a square of a twelfth of the screen's width.
 constexpr double PAUSE_CORNER_SHARE = 1.0 / 12.0;
+// The side of the cells presses are counted in: one button's middle stays in its cell
+// while it eases in or scales on a press.
+constexpr double CELL = 16;
+
+std::pair<int, int> cellOf(const Point& point) {
+    return {static_cast<int>(point.x / CELL), static_cast<int>(point.y / CELL)};
+}
 }  // namespace
 
 void RandomTouches::step(platform::host::HeadlessHost& host) {
@@ -54,6 +61,7 @@ void RandomTouches::start(platform::host::HeadlessHost& host) {
         framesLeft_ = between(1, 4);
     }
     down_ = true;
+    ++presses_[cellOf(at_)];
     host.touchBegin(0, at_.x, at_.y);
 }
 
@@ -68,7 +76,23 @@ Point RandomTouches::aim(platform::host::HeadlessHost& host) {
     const std::vector<Point>& second = choice < 70 ? targets.others() : targets.buttons();
     const std::vector<Point>& chosen = first.empty() ? second : first;
     if (chosen.empty()) return anywhere(host);
+    if (between(0, 3) != 0) return leastPressed(chosen);
     return chosen[static_cast<std::size_t>(between(0, static_cast<int>(chosen.size()) - 1))];
+}
+
+Point RandomTouches::leastPressed(const std::vector<Point>& shown) {
+    std::vector<Point> least;
+    int fewest = 0;
+    for (const Point& point : shown) {
+        const auto found = presses_.find(cellOf(point));
+        const int presses = found == presses_.end() ? 0 : found->second;
+        if (least.empty() || presses < fewest) {
+            least.clear();
+            fewest = presses;
+        }
+        if (presses == fewest) least.push_back(point);
+    }
+    return least[static_cast<std::size_t>(between(0, static_cast<int>(least.size()) - 1))];
 }
 
 Point RandomTouches::anywhere(platform::host::HeadlessHost& host) {

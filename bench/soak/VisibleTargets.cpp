@@ -26,7 +26,8 @@ constexpr double SMALLEST_AREA = 16;
 bool namedAsButton(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name.find("background") != std::string::npos) return false;
-    for (const char* word : {"btn", "button", "back", "play", "close", "pause", "item", "entry"}) {
+    // "main" is the head button of the title's drop menus.
+    for (const char* word : {"btn", "button", "back", "play", "close", "pause", "item", "entry", "main"}) {
         if (name.find(word) != std::string::npos) return true;
     }
     return false;

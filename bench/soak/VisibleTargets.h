@@ -13,7 +13,7 @@ namespace soak {
 
 // The middles of what a player could aim at on the stage: objects shown (themselves and
 // every ancestor visible, not a mask, reachable by touches) whose box lies on the screen.
-// Buttons are those the art names as such (button, back, play, close, pause, item...);
+// Buttons are those the art names as such (button, back, play, close, pause, item, main...);
 // the others are every smaller shown object.
 class VisibleTargets {
 public:

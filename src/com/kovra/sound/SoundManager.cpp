@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "com/kovra/errors/throwError.h"
+#include "com/kovra/sound/FxManifest.h"
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/MainData.h"
@@ -47,11 +48,7 @@ SoundManager::~SoundManager() = default;
 
 void SoundManager::readManifest() {
     const std::optional<std::string> text = utils::FileUtils::loadData(MainData::assetsPath() + MANIFEST);
-    if (!text || text->empty()) return;
-    for (std::string name : platform::core::Convert::split(*text, ",")) {
-        if (const std::size_t at = name.find(EXTENSION); at != std::string::npos) name.erase(at, EXTENSION.size());
-        fxReferenceDict_.insert(std::move(name));
-    }
+    if (text) fxReferenceDict_ = FxManifest::ids(*text);
 }
 
 void SoundManager::loadSound(const std::string& id, double volume, bool multiPlay) {

@@ -1,5 +1,8 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "com/kovra/errors/throwError.h"
 #include "orvanta/data/SplitList.h"
 #include "platform/core/Convert.h"
@@ -30,6 +33,7 @@ void CompostViewsData::addCommonAnimations(const XmlNode& data) { addAnimations(
 void CompostViewsData::addStateAnimations(const XmlNode& data) { addAnimations(data, stateAnimations_); }
 
 void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::string>& scope) {
+    std::int64_t frameRecords = 0;
     for (const XmlNode& element : data.descendants("a")) {
         const std::string id = element.attribute("id");
         auto animation = std::make_shared<CompostViewData>();
@@ -40,6 +44,19 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         if (animation->frames > CompostViewData::kMaxFrames) {
             throwError("composite animation with too many frames: " + id);
             animation->frames = 0;
+        }
+        const std::vector<std::string> layers = Convert::split(element.text(), "#");
+        // Every layer, and the hero's track, holds a record per frame whatever its text:
+        // a few bytes of layer marks could otherwise ask for gigabytes.
+        const auto isLayer = [](const std::string& layer) { return layer != "g"; };
+        const std::int64_t tracks =
+            std::count_if(layers.begin(), layers.end(), isLayer) + (element.hasAttribute("h") ? 1 : 0);
+        const std::int64_t records = tracks * std::max(animation->frames, 0);
+        if (records > kMaxFrameRecordsPerFile - frameRecords) {
+            throwError("composite animations of one file with too many frame records: " + id);
+            animation->frames = 0;
+        } else {
+            frameRecords += records;
         }
         if (element.hasAttribute("l")) {
             const std::string labels = element.attribute("l");
@@ -54,7 +71,7 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         }
         if (element.hasAttribute("h")) animation->parseHeroPosition(element.attribute("h"));
         if (element.hasAttribute("io")) animation->parseInAndOut(element.attribute("io"));
-        animation->parseArray(Convert::split(element.text(), "#"));
+        animation->parseArray(layers);
         scope.push_back(id);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ class CompostViewsData {
     };
 
 public:
+    // Frames times layers (and hero tracks) that the animations of one file may hold
+    // together: some 300 times what the game's largest file has. An animation that would
+    // pass it is reported and kept without frames.
+    static constexpr std::int64_t kMaxFrameRecordsPerFile = 1 << 18;
+
     static CompostViewsData& getInstance();
 
     // Without the token this reports the misuse and still builds a working registry of

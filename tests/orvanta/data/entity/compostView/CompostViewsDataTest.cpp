@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,41 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
     registry.addStateAnimations(xml("<r>" + far + "</r>")->root());
     EXPECT_EQ(registry.getAnimation("far")->heroXPos, (std::vector<double>{1, 1, 3}));
     EXPECT_EQ(registry.getAnimation("far")->heroYPos, (std::vector<double>{0, 2, 2}));
+}
+
+// A few kilobytes of layer marks under the largest frame count asked for gigabytes of
+// frame records; the file's other animations still load.
+TEST(CompostViewsDataTest, AFileOfEmptyLayersUnderManyFramesIsRefusedNotAllocated) {
+    std::ifstream in(std::filesystem::path(PELAGRIN_FIXTURES) / "data" / "animations-frame-flood.xml");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    ErrorCapture errors;
+    CompostViewsData registry(nullptr);
+    registry.addStateAnimations(xml(text)->root());
+    EXPECT_TRUE(errors.contains("composite animations of one file with too many frame records: flood"));
+    ASSERT_NE(registry.getAnimation("flood"), nullptr);
+    EXPECT_TRUE(registry.getAnimation("flood")->pieces.empty());
+    ASSERT_NE(registry.getAnimation("door"), nullptr);
+    ASSERT_EQ(registry.getAnimation("door")->pieces.size(), 1u);
+    EXPECT_EQ(registry.getAnimation("door")->pieces[0]->framesData.size(), 3u);
+}
+
+// The limit counts every layer and the hero's track of all the file's animations
+// together, and a new file starts from nothing.
+TEST(CompostViewsDataTest, TheFrameRecordLimitIsPerFile) {
+    const std::string frames = std::to_string(CompostViewsData::kMaxFrameRecordsPerFile / 4);
+    // Three layers and a hero track: the whole allowance in one animation.
+    const std::string full = "<a id=\"full\" f=\"" + frames + "\" h=\"\">a" + kLayer + "#b" + kLayer + "#g#c" +
+                             kLayer + "</a>";
+    ErrorCapture errors;
+    CompostViewsData registry(nullptr);
+    registry.addStateAnimations(xml("<r>" + full + "<a id=\"more\" f=\"1\">d" + kLayer + "</a></r>")->root());
+    EXPECT_EQ(registry.getAnimation("full")->pieces.size(), 3u);
+    EXPECT_FALSE(errors.contains("too many frame records: full"));
+    EXPECT_TRUE(errors.contains("too many frame records: more"));
+    EXPECT_TRUE(registry.getAnimation("more")->pieces.empty());
+    registry.addLevelAnimations(xml("<r><a id=\"next\" f=\"1\">e" + kLayer + "</a></r>")->root());
+    EXPECT_EQ(registry.getAnimation("next")->pieces.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "com/kovra/sound/FxManifest.h"
+#include "orvanta/data/ExtraData.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/data/sound/SoundsData.h"
+#include "orvanta/levels/PartUtils.h"
+#include "platform/io/XmlDocument.h"
+
+// Any text through the readers of the game's data files: the first byte picks the
+// reader, the rest is the file. The XML sets (menu, extras, sound set, items, composite
+// animations, a scene's file lists) and the plain-text lists (parts, the sound manifest)
+// must each read without fault into a set whose lookups agree with its lists.
+namespace {
+
+using namespace orvanta::data;
+using platform::io::XmlNode;
+
+void readMenu(const XmlNode& root) {
+    const menu::MenuData data(root);
+    for (std::size_t n = 0; n < data.buttons.size(); ++n) {
+        if (n > 0 && data.buttons[n - 1]->i > data.buttons[n]->i) std::abort();
+        const std::int32_t found = data.getIndexByName(data.buttons[n]->name);
+        if (found < 0 || data.buttons[static_cast<std::size_t>(found)]->name != data.buttons[n]->name) std::abort();
+    }
+}
+
+void readExtras(const XmlNode& root) {
+    const ExtraData data(root);
+    for (const auto& extra : data.extras) {
+        if (!data.hasExtra(extra->name)) std::abort();
+    }
+}
+
+void readSounds(const XmlNode& root) {
+    sound::SoundsData data(root);
+    for (const std::string& id : data.sounds()) {
+        if (!data.getSoundDataById(id)) std::abort();
+    }
+    data.dispose();
+    if (!data.sounds().empty() || !data.soundsById.empty()) std::abort();
+}
+
+void readItems(const XmlNode& root) {
+    const inventory::InventoryData data(root);
+    if (data.items().empty() || data.items().back()->name != "autotest") std::abort();
+}
+
+void readAnimations(const XmlNode& root) {
+    using entity::compostView::CompostViewData;
+    auto& animations = entity::compostView::CompostViewsData::getInstance();
+    animations.addStateAnimations(root);
+    for (const XmlNode& element : root.descendants("a")) {
+        const auto animation = animations.getAnimation(element.attribute("id"));
+        if (!animation) std::abort();
+        if (animation->frames > CompostViewData::kMaxFrames) std::abort();
+        for (const auto& layer : animation->pieces) {
+            if (static_cast<std::int64_t>(layer->framesData.size()) > std::max(animation->frames, 0)) std::abort();
+        }
+    }
+    // The registry is shared: the next input starts from an empty one.
+    animations.clearStateAnimations();
+    for (const XmlNode& element : root.descendants("a")) {
+        if (animations.hasAnimation(element.attribute("id"))) std::abort();
+    }
+}
+
+void readParts(std::string_view text) {
+    const auto list = orvanta::levels::PartUtils::splitParts(text);
+    const auto names = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
+    if (list.animated.size() + list.frame.size() != names) std::abort();
+    for (const std::string& name : list.animated) {
+        if (name.find("_bmp") == std::string::npos) std::abort();
+    }
+}
+
+void readManifest(std::string_view text) {
+    for (const std::string& id : com::kovra::sound::FxManifest::ids(text)) {
+        if (id.find(',') != std::string::npos) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::uint8_t choice = data[0] % 8;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (choice == 6) {
+        readParts(text);
+        return 0;
+    }
+    if (choice == 7) {
+        readManifest(text);
+        return 0;
+    }
+    const auto document = platform::io::XmlDocument::parse(text);
+    if (!document) return 0;
+    const XmlNode root = document->root();
+    switch (choice) {
+        case 0: readMenu(root); break;
+        case 1: readExtras(root); break;
+        case 2: readSounds(root); break;
+        case 3: readItems(root); break;
+        case 4: readAnimations(root); break;
+        default: FilesData{root}; break;
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoFrame.h"
+
+// Any bytes as a video file: refused with a reason, or opened with a picture size within
+// the limits and decoded picture by picture at a plane's size, each picture the size
+// asked for, until the end or a failure with a reason.
+namespace {
+// Enough pictures to pass the first key frame and a few that lean on it; a long video
+// costs time in FFmpeg, not in the code under test.
+constexpr int MOST_PICTURES = 12;
+constexpr int PLANE_WIDTH = 48;
+constexpr int PLANE_HEIGHT = 27;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using platform::media::VideoDecoder;
+    std::string error;
+    const auto decoder = VideoDecoder::open(std::vector<std::uint8_t>(data, data + size), error);
+    if (!decoder) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    const VideoDecoder::Info& info = decoder->info();
+    if (info.width <= 0 || info.height <= 0 || info.width > VideoDecoder::MAX_SIDE ||
+        info.height > VideoDecoder::MAX_SIDE ||
+        static_cast<std::int64_t>(info.width) * info.height > VideoDecoder::MAX_PIXELS) {
+        std::abort();
+    }
+    std::shared_ptr<platform::media::VideoFrame> frame;
+    for (int picture = 0; picture < MOST_PICTURES; ++picture) {
+        const VideoDecoder::Step step = decoder->next(frame, PLANE_WIDTH, PLANE_HEIGHT, error);
+        if (step == VideoDecoder::Step::Failed && error.empty()) std::abort();
+        if (step != VideoDecoder::Step::Frame) break;
+        if (!frame || frame->width() != PLANE_WIDTH || frame->height() != PLANE_HEIGHT) std::abort();
+    }
+    return 0;
+}
