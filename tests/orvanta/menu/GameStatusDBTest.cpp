@@ -550,12 +550,15 @@ TEST_F(GameStatusDBTest, AKilledWriterLeavesEveryFinishedWrite) {
         ::close(announced[1]);
         std::vector<int> values;
         int value = 0;
-        // Every other round the kill falls among the writes however slow the disk, after
-        // the first announced one; the other rounds may stop the writer while it opens.
+        // Every other round the kill falls among the writes however slow the disk or busy
+        // the machine: after the second announcement, so at least one write has finished;
+        // the other rounds may stop the writer while it opens.
         if (round % 2 == 1) {
-            pollfd ready{announced[0], POLLIN, 0};
-            if (::poll(&ready, 1, 5000) == 1 && ::read(announced[0], &value, sizeof value) == sizeof value) {
-                values.push_back(value);
+            for (int announcement = 0; announcement < 2; ++announcement) {
+                pollfd ready{announced[0], POLLIN, 0};
+                if (::poll(&ready, 1, 5000) == 1 && ::read(announced[0], &value, sizeof value) == sizeof value) {
+                    values.push_back(value);
+                }
             }
         }
         ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
