@@ -389,7 +389,7 @@ TEST_F(GameStatusTest, MigratedProgressOutlivesDamageToTheLevelFile) {
     }
     // A database row above the migrated index is not written down by the migration.
     fs::remove(file("level"));
-    start(4);
+    const auto status = start(4);
     EXPECT_EQ(db_->calls, Texts{"changeLevel 4"});
     EXPECT_EQ(levelFile(), 4);
 }
