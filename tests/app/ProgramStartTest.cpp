@@ -20,9 +20,13 @@ namespace fs = std::filesystem;
 
 // A window without a display, and a sound system that finds no card on any machine:
 // ALSA asked for a card that does not exist (and complains about it at length).
+// The sound library's plugins are unloaded before the program ends, so under the leak
+// checker the configuration they keep for the process shows as leaks with no frame of
+// ours: leaks are checked by the headless runs, not this one.
 const std::string WINDOW_WITHOUT_SOUND_CARD =
     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa "
-    "ALSA_CARD=pelagrin-no-such-card ALSA_PCM_CARD=pelagrin-no-such-card";
+    "ALSA_CARD=pelagrin-no-such-card ALSA_PCM_CARD=pelagrin-no-such-card "
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t found = 0;
