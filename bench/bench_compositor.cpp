@@ -40,6 +40,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/UsableCores.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PolygonFill.h"
@@ -52,7 +53,6 @@
 #include "platform/io/PngCodec.h"
 #include "support/AllocationCounter.h"
 #include "support/GoalVerdict.h"
-#include "support/UsableCores.h"
 
 
 
@@ -1342,7 +1342,7 @@ int main(int argc, char** argv) {
                 gameWritten ? "" : " (not written)", gameDifference);
 
     std::printf("\ngame loaded: another program's busy loop on each of the %d cores the process may use\n",
-                bench_support::usableCores());
+                platform::core::usableCores());
     bool neverSlower = true;
     const auto name = [](int threads) {
         return "ours-" + std::to_string(threads) + (threads == 1 ? "thread" : "threads");

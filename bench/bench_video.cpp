@@ -19,6 +19,7 @@
 #include "orvanta/enterState/EnterState.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/UsableCores.h"
 #include "platform/io/AppFolders.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Stage.h"
@@ -26,7 +27,6 @@
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStream.h"
 #include "support/GoalVerdict.h"
-#include "support/UsableCores.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     std::printf("video frame budget fraction: %.3f\n", *perFrame / FRAME_BUDGET_MS);
     std::printf("hardware threads: %u\n", std::max(1u, std::thread::hardware_concurrency()));
     // The goal is set for two cores: on more, meeting it says little.
-    const int cores = bench_support::usableCores();
+    const int cores = platform::core::usableCores();
     std::printf("cores the process may use: %d\n", cores);
     bench_support::printGoal("video frame budget fraction <= 0.25 on two cores",
                              cores == 2 ? std::optional(*perFrame <= 0.25 * FRAME_BUDGET_MS) : std::nullopt);

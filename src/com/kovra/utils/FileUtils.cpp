@@ -55,6 +55,24 @@ void saveFailed(std::string_view path, const FileStore::FileError& error) {
                        error.message);
 }
 
+// What `read` makes of the file a game path names; nothing, reported, for a path outside
+// the folders, a missing file or a failed read.
+auto load(std::string_view path, auto&& read) -> decltype(read(fs::path(), nullptr)) {
+    FileStore::FileError error;
+    const std::optional<fs::path> file = resolve(path, Use::Read, error);
+    if (!file) {
+        readFailed(path, error);
+        return std::nullopt;
+    }
+    if (absent(*file)) {
+        errors::throwError("Missing file " + std::string(path));
+        return std::nullopt;
+    }
+    auto value = read(*file, &error);
+    if (!value) readFailed(path, error);
+    return value;
+}
+
 bool save(std::string_view path, auto&& write) {
     FileStore::FileError error;
     const std::optional<fs::path> file = resolve(path, Use::Write, error);
@@ -73,57 +91,23 @@ bool save(std::string_view path, auto&& write) {
 }  // namespace
 
 std::optional<std::string> FileUtils::loadData(std::string_view filePath) {
-    FileStore::FileError error;
-    const std::optional<fs::path> file = resolve(filePath, Use::Read, error);
-    if (!file) {
-        readFailed(filePath, error);
-        return std::nullopt;
-    }
-    if (absent(*file)) {
-        errors::throwError("Missing file " + std::string(filePath));
-        return std::nullopt;
-    }
-    std::optional<std::string> text = FileStore::readText(*file, FileStore::DEFAULT_MAX_BYTES, &error);
-    if (!text) readFailed(filePath, error);
-    return text;
+    return load(filePath, [](const fs::path& file, FileStore::FileError* error) {
+        return FileStore::readText(file, FileStore::DEFAULT_MAX_BYTES, error);
+    });
 }
 
 std::int32_t FileUtils::loadInt(std::string_view filePath) {
-    FileStore::FileError error;
-    const std::optional<fs::path> file = resolve(filePath, Use::Read, error);
-    if (!file) {
-        readFailed(filePath, error);
-        return 0;
-    }
-    if (absent(*file)) {
-        errors::throwError("Missing file " + std::string(filePath));
-        return 0;
-    }
-    const std::optional<std::int32_t> value = FileStore::readInt32(*file, &error);
-    if (!value) {
-        readFailed(filePath, error);
-        return 0;
-    }
-    return *value;
+    return load(filePath, [](const fs::path& file, FileStore::FileError* error) {
+               return FileStore::readInt32(file, error);
+           }).value_or(0);
 }
 
 std::vector<std::uint8_t> FileUtils::loadByteArrayDataToFile(std::string_view filePath) {
-    FileStore::FileError error;
-    const std::optional<fs::path> file = resolve(filePath, Use::Read, error);
-    if (!file) {
-        readFailed(filePath, error);
-        return {};
-    }
-    if (absent(*file)) {
-        errors::throwError("Missing file " + std::string(filePath));
-        return {};
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = FileStore::readBytes(*file, FileStore::DEFAULT_MAX_BYTES, &error);
-    if (!bytes) {
-        readFailed(filePath, error);
-        return {};
-    }
-    return std::move(*bytes);
+    std::optional<std::vector<std::uint8_t>> bytes =
+        load(filePath, [](const fs::path& file, FileStore::FileError* error) {
+            return FileStore::readBytes(file, FileStore::DEFAULT_MAX_BYTES, error);
+        });
+    return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 
 bool FileUtils::saveStringDataToFile(std::string_view path, std::string_view data) {

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform::core {
+
+// The cores this process may run on (taskset, a container's limit), at least 1: work
+// spread over threads, and goals and loads set for a number of cores, go by these rather
+// than by every core of the machine.
+int usableCores();
+
+}  // namespace platform::core
