@@ -11,8 +11,12 @@ JOBS       ?= $(shell nproc)
 FRAMES     ?= 1800
 SHOTS      ?= out/screenshots
 # The sanitizer build: optimised a little, as the sanitizers advise, so that the long
-# end-to-end tests run in a fraction of the time, with line tables for the reports.
-ASAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
+# end-to-end tests run in a fraction of the time, with line tables for the reports. It is
+# compiled with clang, which instruments for the undefined-behaviour checks in half the
+# time GCC takes.
+ASAN_CC    ?= clang
+ASAN_CXX   ?= clang++
+ASAN_FLAGS ?= -O1 -gline-tables-only -fno-omit-frame-pointer
 # The thread sanitizer's build: the platform libraries and the tests of the renderer and
 # the hosts only, which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
@@ -45,7 +49,10 @@ test: build
 DEMO_FROM   = $(if $(wildcard $(BUILD)/demo-app.stamp),$(abspath $(BUILD))/demo-app,)
 
 test-sanitize: deps
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*$(ASAN_CXX)$$' $(ASAN_BUILD)/CMakeCache.txt; then \
+		echo "$(ASAN_BUILD) was configured with another compiler: starting it afresh"; rm -rf $(ASAN_BUILD); fi
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_SANITIZE=ON -DPELAGRIN_BENCH=OFF \
+		-DCMAKE_C_COMPILER=$(ASAN_CC) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) \
 		"-DPELAGRIN_DEMO_APP_FROM=$(DEMO_FROM)" \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(ASAN_FLAGS)" > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -5,7 +5,7 @@
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
 
 namespace platform::display {
-class Point;
+struct Point;
 }
 
 namespace orvanta::levels::specialFunctionalities {

@@ -18,6 +18,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::gameCenter::GameCenterController;
 using com::kovra::gameCenter::IOSGameCenter2;
@@ -135,7 +136,7 @@ TEST_F(IOSGameCenter2Test, WithoutASignInScoresGoToTheCloudOnly) {
 }
 
 TEST_F(IOSGameCenter2Test, TheFacadeRelaysTheCloudResultsOfThePlatformBackEnd) {
-    GameCenterController::setPlatformBackEnd([this] {
+    GameCenterController::setPlatformBackEnd([] {
         return std::make_unique<IOSGameCenter2>(LocalGameService::create(), LocalCloudStore::create(),
                                                 IOSStorage::LocalProgress{[] { return 5; }, [] { return ""; }});
     });
@@ -160,4 +161,5 @@ TEST_F(IOSGameCenter2Test, TheFacadeRelaysTheCloudResultsOfThePlatformBackEnd) {
     EXPECT_FALSE(GameCenterController(nullptr).hasPlatformBackEnd());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace
