@@ -57,5 +57,17 @@ function(pelagrin_test name folder)
   # tests' own long bodies at -O2 costs a fifth more build time and gains the run nothing.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   pelagrin_quiet_gcc12_string_warnings(${name})
+  # The test files compile in batches, each batch one translation unit: a batch costs
+  # little more than its largest file, since the headers, the test framework's templates
+  # and the code they instantiate are compiled once for all its files. Each test file
+  # keeps its names in a namespace of its own (scripts/unity-test-namespace) named by
+  # PELAGRIN_TEST_FILE. The fixtures other files share are compiled alone.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${PELAGRIN_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 16
+                                           UNITY_BUILD_UNIQUE_ID PELAGRIN_TEST_FILE)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "Test\\.cpp$")
+      set_source_files_properties("${source}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   pelagrin_test_suites(${name})
 endfunction()

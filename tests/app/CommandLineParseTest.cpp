@@ -5,6 +5,9 @@
 
 #include "app/CommandLine.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using app::CommandLine;
 
 TEST(CommandLineParseTest, ServicesAreLocalUnlessNoneIsAskedFor) {
@@ -31,3 +34,6 @@ TEST(CommandLineParseTest, ShotsAreAListOfFramesFromOne) {
         EXPECT_NE(error.find("--shots"), std::string::npos) << bad << ": " << error;
     }
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -15,9 +15,10 @@
 #include "app/ProgramRun.h"
 #include "support/TestOutput.h"
 
-// The program's options for drawing threads and frame statistics, run as a user runs it.
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+// The program's options for drawing threads and frame statistics, run as a user runs it.
 
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,8 +51,6 @@ protected:
     std::string out;
     std::string err;
 };
-
-}  // namespace
 
 // The demo's frames, through the harbour's walk and taps, come out the same byte for
 // byte whether one thread draws them or several.
@@ -118,3 +117,6 @@ TEST_F(CommandLineTest, TheStartRemovesWhatKilledWritesLeftBehind) {
     }
     EXPECT_EQ(fileBytes(storageOf("leftovers") / "cloud" / "keep.txt"), "3");
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -11,10 +11,11 @@
 #include "app/ProgramRun.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 // What a new user meets when a folder or the sound card is not what the program needs,
 // run as a user runs it.
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -63,8 +64,6 @@ protected:
 
     fs::path folder_ = test_support::scratchFolder("ProgramStart");
 };
-
-}  // namespace
 
 // The program says why in one line and stops before a window opens (a window would also
 // say that it plays without sound).
@@ -160,3 +159,6 @@ TEST_F(ProgramStartTest, WithoutASoundCardTheWindowSaysOnceThatItPlaysWithoutSou
     EXPECT_EQ(count(verbose.err, "playing without sound"), 1u) << verbose.err;
     EXPECT_EQ(count(verbose.err, "ALSA lib"), 0u) << "the library's own printing";
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

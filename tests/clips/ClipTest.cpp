@@ -28,10 +28,11 @@
 #include "platform/media/PcmData.h"
 #include "platform/media/Sound.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::media::PcmData;
 using platform::media::Sound;
-
-namespace {
 
 struct Clip {
     std::string name;
@@ -111,4 +112,5 @@ TEST(ClipAudioTest, NamesAreExact) {
     for (const char* name : {"Wind3", "wind", "wind3 ", ""}) EXPECT_TRUE(clips::ClipAudio::samples(name).empty()) << name;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

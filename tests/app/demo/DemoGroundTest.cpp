@@ -8,11 +8,12 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::LevelData;
 using orvanta::data::MainData;
 using orvanta::levels::background::TerrainData;
-
-namespace {
 
 // The place "harbour" of the demo game is walked on the ground file its content
 // generator writes: the quay, the harbour wall and the capstan.
@@ -64,4 +65,5 @@ TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
     EXPECT_EQ(terrain.closestGroundByPosition(300, 590), 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -10,11 +10,12 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::Level;
 using orvanta::levels::status::LevelStatus;
-
-namespace {
 
 // The program's temporary route and the real level on it: the demo's place from its
 // files on the headless host.
@@ -97,5 +98,5 @@ TEST_F(DemoRouteStateTest, ASceneTheDataLacksIsReportedAndThePlayerTakenBack) {
     EXPECT_TRUE(reported);
 }
 
-
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::levels::Level;
 using app::shell::Pelagrin;
@@ -96,4 +97,5 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     EXPECT_TRUE(reports.messages().empty()) << reports.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

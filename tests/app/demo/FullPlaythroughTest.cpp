@@ -25,6 +25,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -234,4 +235,5 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

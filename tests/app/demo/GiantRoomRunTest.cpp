@@ -7,6 +7,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 enum Giant { HAND_RIGHT, HAND_LEFT, BOMB };
 
@@ -44,4 +45,5 @@ TEST_F(GiantRoomRunTest, EveryRoundOfTheBombSendsOneIdleHandToGuardIt) {
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/display/Point.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using app::shell::DeviceProfile;
 
@@ -109,4 +110,5 @@ TEST_P(HarbourEntranceTest, TheHeroComesAshoreFromTheBoatInTheDockAndBackInTheHa
 INSTANTIATE_TEST_SUITE_P(Devices, HarbourEntranceTest, ::testing::Values("default", "phone_x"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

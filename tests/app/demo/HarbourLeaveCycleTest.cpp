@@ -18,6 +18,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::loader::AssetsLibrary;
 using orvanta::levels::status::LevelStatus;
@@ -142,4 +143,5 @@ TEST_F(HarbourLeaveCycleTest, EnterAndLeaveCyclesHoldNoMoreAfterTheFirst) {
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -9,9 +9,10 @@
 #include "orvanta/levels/RightPanel.h"
 #include "orvanta/levels/TopPanel.h"
 
-using com::kovra::sound::SoundManager;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using com::kovra::sound::SoundManager;
 
 // The harbour's first scene as the program plays it, with the demo's own art and sounds,
 // paused, muted, resumed and left through its pause menu by taps on the screen.
@@ -72,4 +73,5 @@ TEST_F(HarbourPauseTest, ThePauseMenuPausesMutesResumesAndLeavesWithTheDemosArt)
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

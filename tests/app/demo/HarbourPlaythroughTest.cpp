@@ -41,6 +41,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using app::shell::Pelagrin;
 using com::kovra::loader::AssetsLibrary;
@@ -259,4 +260,5 @@ TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndP
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -15,11 +15,12 @@
 #include "orvanta/sound/ISoundEventPlayer.h"
 #include "orvanta/sound/SoundTypesManager.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::Level;
 using orvanta::levels::status::LevelStatus;
 using Log = std::vector<std::string>;
-
-namespace {
 
 // Notes every sound event of the timelines and hands it on to the game's sound types.
 class RecordingSounds : public orvanta::sound::ISoundEventPlayer {
@@ -153,4 +154,5 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,14 +11,15 @@
 #include "platform/display/Sprite.h"
 #include "support/GoldenImage.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::view::ViewController;
 using orvanta::levels::entities::persistent::hero::BubbleController;
 using orvanta::levels::entities::persistent::hero::Hero;
 using orvanta::levels::entities::persistent::hero::HeroState;
 using platform::display::Point;
 using platform::host::TouchScript;
-
-namespace {
 
 constexpr int KEEPER = 2;
 constexpr double KEEPER_LEFT = 350;
@@ -121,4 +122,5 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "orvanta/levels/entities/persistent/hero/NoState.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::levels::entities::persistent::hero::HeroState;
 
@@ -77,4 +78,5 @@ TEST_F(IntroductionSideObjectsTest, TheChestIsRefusedAndTheLogShruggedAt) {
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

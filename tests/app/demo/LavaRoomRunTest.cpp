@@ -12,6 +12,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 enum Lava { GROUND1, GROUND2, GROUND3, GROUND4, GROUND5, GROUND6, SNAKE, HERO_BOMB, BOMB };
 const double TILES[] = {150, 350, 550, 815, 1015, 1215};
@@ -73,4 +74,5 @@ TEST_F(LavaRoomRunTest, TheSnakeRisesOppositeTheHeroOnceItReachedTheFirstTile) {
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

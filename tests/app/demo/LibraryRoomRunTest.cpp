@@ -7,6 +7,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 // The floor pieces are the scene's entities, ground by ground, tile by tile, ground 1
 // without its tiles 6 to 8.
@@ -57,4 +58,5 @@ TEST_F(LibraryRoomRunTest, TheFloorShowsOnlyAroundTheWalkingHero) {
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 enum Monument { ARCHITECTURE, DOOR, BRIDGE, STEPS_LEFT_UP, STEPS_LEFT_DOWN, STEPS_RIGHT_UP, STEPS_RIGHT_DOWN, BEACON };
 enum Ground { TERRACE = 6, LEFT_COLUMN = 11, RIGHT_COLUMN = 12 };
@@ -76,4 +77,5 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

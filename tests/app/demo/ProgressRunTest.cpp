@@ -8,6 +8,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using test_support::queryProgress;
 using test_support::savedLevelIndex;
@@ -56,4 +57,5 @@ TEST(ProgressRunTest, ARunLeavesItsProgressAndTheNextGoesOnFromIt) {
     EXPECT_EQ(queryProgress(storage, "PRAGMA integrity_check"), "ok\n");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

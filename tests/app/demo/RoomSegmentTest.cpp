@@ -18,6 +18,7 @@
 #include "orvanta/sound/SoundTypesManager.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 std::filesystem::path segmentFile(const std::string& room) {
     return std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "levels" / (room + ".touches");
@@ -169,4 +170,5 @@ TEST_P(HarbourSegmentTest, TheSegmentPlaysThePlaceThroughItsOwnDockToItsCompleti
 INSTANTIATE_TEST_SUITE_P(Harbours, HarbourSegmentTest, ::testing::Values("harbour", "harbourBay", "harbourNight"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

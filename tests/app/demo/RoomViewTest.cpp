@@ -8,6 +8,7 @@
 #include "app/shell/DeviceProfile.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 // A place a room's way to its completion needs the player to tap, and where the hero
 // stands when it must be tapped.
@@ -70,4 +71,5 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RoomViewTest,
                              return name;
                          });
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -35,6 +35,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using app::shell::Pelagrin;
 using orvanta::enterState::EnterState;
@@ -237,4 +238,5 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,4 +97,5 @@ TEST_F(TouchScriptRunTest, ABadScriptStopsTheProgramWithItsLineAndTheUsage) {
                                                        ": Is a directory");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::levels::entities::components::EntityComposer;
 using platform::host::TouchScript;
@@ -145,4 +146,5 @@ TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButt
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

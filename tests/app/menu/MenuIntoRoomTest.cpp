@@ -14,6 +14,7 @@
 #include "orvanta/menu/MenuButton.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::menu::GameStatus;
 
@@ -55,4 +56,5 @@ TEST_F(MenuIntoRoomTest, TheGiantsEntryOpensItsPopupWhosePlayRunsTheRoomWithItsB
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

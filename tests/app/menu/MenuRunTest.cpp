@@ -31,6 +31,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::loader::AssetsLibrary;
 using orvanta::menu::GameStatus;
@@ -345,4 +346,5 @@ TEST_F(SmallMenuTest, AMenuOfOneEntryStaysStill) {
     EXPECT_EQ(strip()->ship()->position(), 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/GoldenImage.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::gameCenter::GameCenterController;
 using orvanta::menu::GameStatus;
@@ -291,4 +292,5 @@ TEST_F(ExtrasRunTest, TapsOutsideTheWindowOfASecondFingerOrAfterTheGridMovedSele
     expectNoErrors();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using app::shell::IntroVideo;
 using app::shell::Pelagrin;
@@ -123,4 +124,5 @@ TEST_F(IntroVideoTest, AClosedVideoNeverCallsBack) {
     EXPECT_EQ(ended, 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

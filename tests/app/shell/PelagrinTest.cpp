@@ -26,6 +26,9 @@
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using app::shell::Pelagrin;
 using app::shell::GameStateTypes;
 using com::kovra::core::CoreLoop;
@@ -35,8 +38,6 @@ using orvanta::levels::AppCommunicationHelper;
 using platform::core::DeviceInfo;
 using platform::core::ErrorCapture;
 using platform::host::HeadlessHost;
-
-namespace {
 
 // Stands in for a screen of the game: remembers which row built it.
 class TaggedState : public GameState {
@@ -257,4 +258,5 @@ TEST(PelagrinStartTest, TheTitleStartsAfterTheHeroAndTheMusicAndBeforeTheGameSer
         "at the title's init: hero, music; after the start: hero, music, game service, Pause_Button");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

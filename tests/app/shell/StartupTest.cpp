@@ -52,6 +52,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using app::shell::Pelagrin;
 using Step = Pelagrin::StartStep;
@@ -464,4 +465,5 @@ TEST_F(StartupTest, AStartWithoutItsVideoSplashAndHeadphonesLibrariesStillReache
     EXPECT_FALSE(errors.empty()) << "the missing files were reported";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -40,6 +40,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using app::shell::Pelagrin;
 using com::kovra::view::ViewController;
@@ -338,4 +339,5 @@ TEST_F(TitleDialogsTest, TheCreditsScrollUpFollowADragAndAreRecordedAsAnAchievem
     noErrors();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -9,12 +9,13 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/DeviceInfo.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using app::shell::DeviceProfile;
 using app::shell::iOSZoomSelection;
 using orvanta::levels::AppCommunicationHelper;
 using platform::core::DeviceInfo;
-
-namespace {
 
 TEST(iOSZoomSelectionTest, TheFirstRowThatNamesThePartOfTheDescriptionApplies) {
     struct Case {
@@ -87,4 +88,5 @@ TEST(iOSZoomSelectionTest, EachDeviceProfileNamesAModelTheTableKnows) {
     AppCommunicationHelper::reset();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

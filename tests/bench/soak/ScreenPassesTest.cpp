@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 TEST(ScreenPassesTest, ReadingsCountOnlyOnceEveryScreenSeenHasBeenLeft) {
     soak::ScreenPasses screens;
@@ -51,4 +52,5 @@ TEST(ScreenPassesTest, BeforeAnyScreenIsLeftOrWhenMemoryFallsThereIsNoGrowth) {
     EXPECT_EQ(screens.heapGrowthScreen(), "");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

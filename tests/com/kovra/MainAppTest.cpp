@@ -14,6 +14,9 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::MainApp;
 using com::kovra::core::CoreLoop;
 using com::kovra::core::GameState;
@@ -26,8 +29,6 @@ using platform::core::RuntimeError;
 using platform::core::UncaughtErrors;
 using platform::host::HeadlessHost;
 using Log = std::vector<std::string>;
-
-namespace {
 
 // A state that writes what happens to it into a shared log; a test gives it work to do
 // in its update.
@@ -297,4 +298,5 @@ TEST(GameStateTest, AStateNobodyHoldsAnyMoreIsNotSteppedAfterItsEnd) {
     EXPECT_TRUE(log.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -24,6 +24,9 @@
 #include "platform/io/XmlDocument.h"
 #include "platform/library/LibraryReader.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::LevelData;
 using orvanta::data::MainData;
 using orvanta::data::entity::EntityData;
@@ -34,8 +37,6 @@ using platform::core::Convert;
 using platform::core::ErrorCapture;
 using platform::io::AppFolders;
 namespace fs = std::filesystem;
-
-namespace {
 
 using Names = std::set<std::string>;
 
@@ -454,4 +455,5 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -21,14 +21,15 @@
 #include "platform/library/Library.h"
 #include "platform/library/LibraryReader.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using platform::core::Convert;
 using platform::core::ErrorCapture;
 using platform::display::Rectangle;
 using platform::library::Library;
 namespace fs = std::filesystem;
-
-namespace {
 
 const fs::path kApp = PELAGRIN_DEMO_APP;
 
@@ -265,4 +266,5 @@ TEST_F(LevelAssetsTest, TheLevelsSoundTypesAreInTheLoadedSets) {
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

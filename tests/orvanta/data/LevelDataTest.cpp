@@ -12,6 +12,9 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::DressInfo;
 using orvanta::data::FilesData;
 using orvanta::data::LevelData;
@@ -19,8 +22,6 @@ using orvanta::data::MainData;
 using platform::core::ErrorCapture;
 using platform::io::AppFolders;
 using platform::io::XmlDocument;
-
-namespace {
 
 const std::string kState = "idle,0,,,,##########";
 
@@ -131,4 +132,5 @@ TEST(LevelDataTest, AMisshapenLevelFileIsReportedAndReadAsFarAsItGoes) {
     EXPECT_EQ(parsed("<l><files/><sound id=\"s\"/></l>").soundsIdsToLoad, std::vector<std::string>{"s"});
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

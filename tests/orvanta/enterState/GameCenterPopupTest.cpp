@@ -9,6 +9,7 @@
 #include "platform/display/MovieClip.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::gameCenter::GameCenterController;
 using com::kovra::view::ViewController;
@@ -210,4 +211,5 @@ TEST_F(GameCenterPopupTest, WithoutAPlatformBackEndItSaysNotConnectedAndEveryAct
     popup.reset();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

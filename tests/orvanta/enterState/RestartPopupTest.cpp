@@ -10,6 +10,7 @@
 #include "platform/display/Sprite.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::enterState::RestartPopup;
 
@@ -93,4 +94,5 @@ TEST_F(RestartPopupTest, TheDialogIsHalfTheRootViewHighWithItsTextAndCentred) {
     EXPECT_EQ(holder->getChildAt(0), asset("RestartTxt_en"));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/display/Sprite.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::enterState::TitleNCredits;
 using platform::display::Sprite;
@@ -164,4 +165,5 @@ TEST_F(TitleNCreditsTest, FollowsTheFirstFingerOnlyAndADragFromBeforeCreditsJump
     EXPECT_DOUBLE_EQ(credits->creditsPage1()->y(), page1Y + 60 - TitleNCredits::SCROLL_STEP);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

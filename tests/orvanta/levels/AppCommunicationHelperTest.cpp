@@ -12,14 +12,15 @@
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::BubbleData;
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::IRunningEntities;
 using orvanta::levels::entities::components::EntityComposer;
 using platform::core::DeviceInfo;
 using platform::core::ErrorCapture;
-
-namespace {
 
 class AppCommunicationHelperTest : public ::testing::Test {
 protected:
@@ -108,4 +109,5 @@ TEST_F(AppCommunicationHelperTest, TheBubbleActionIsMinusOneWhenTheLookupFails) 
     EXPECT_EQ(AppCommunicationHelper::getBubbleData(0), nullptr) << "the level is gone";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -19,11 +19,12 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using orvanta::levels::CameraPositioner;
 using orvanta::levels::status::LevelStatus;
-
-namespace {
 
 std::unique_ptr<platform::io::XmlDocument> readXml(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -86,4 +87,5 @@ TEST_F(CameraPositionerHarbourTest, TheFlagEntryHoldsOnlyOnceTheFlagIsPicked) {
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

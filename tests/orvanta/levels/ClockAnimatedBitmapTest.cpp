@@ -8,11 +8,12 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/levels/ClockAnimatedBitmap.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::memory::ObjectPools;
 using orvanta::levels::ClockAnimatedBitmap;
-
-namespace {
 
 constexpr const char* CLOCK = "cab_clock";
 
@@ -63,4 +64,5 @@ TEST_F(ClockAnimatedBitmapTest, DisposedItDropsTheSignalAndStillShowsAFrame) {
     EXPECT_EQ(draws, 1);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

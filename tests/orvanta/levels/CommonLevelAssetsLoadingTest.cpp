@@ -13,6 +13,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::data::MainData;
 
@@ -42,4 +43,5 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
     platform::io::AppFolders::setApplicationFolder(previous);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

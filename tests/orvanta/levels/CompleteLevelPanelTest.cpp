@@ -13,14 +13,15 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::view::ViewController;
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::CompleteLevelPanel;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
-
-namespace {
 
 class CompleteLevelPanelTest : public test_support::LevelMenuFixture {
 protected:
@@ -193,4 +194,5 @@ TEST_F(CompleteLevelPanelTest, ModalModeOffLeavesABackgroundThePanelDoesNotHold)
     view->removeView(modal.get(), ViewController::MENU_LAYER);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "orvanta/levels/entities/EntitiesController.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using test_support::entityRecord;
 using test_support::stateRecord;
@@ -56,4 +57,5 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

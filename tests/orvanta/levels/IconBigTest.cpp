@@ -8,9 +8,10 @@
 #include "orvanta/levels/PanelTestScreen.h"
 #include "platform/display/MovieClip.h"
 
-using orvanta::levels::IconBig;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using orvanta::levels::IconBig;
 
 class IconBigTest : public panels_test::PanelTestScreen {
 protected:
@@ -94,4 +95,5 @@ TEST_F(IconBigTest, ADisposedIconTakesItsPictureAwayAndCallsNobody) {
     EXPECT_TRUE(arrived.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-using orvanta::levels::InformationPanel;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using orvanta::levels::InformationPanel;
 
 TEST(InformationPanelTest, TheExtrasAreTheThirdPartOfEveryIconNameInTheLibrarysOrder) {
     const std::vector<std::string> names = {"Icon_Extra_shell", "PanelRight_EmptyExtra1", "Icon_Found_compass",
@@ -25,4 +26,5 @@ TEST(InformationPanelTest, IconsShareAColumnOf392UnitsWithEqualWholeGaps) {
     EXPECT_NEAR(InformationPanel::slotCentreY(0, 1), 161 + 69.1, 1e-9);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using orvanta::levels::InventoryBarLayout;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using orvanta::levels::InventoryBarLayout;
 
 struct LayoutCase {
     int width;
@@ -39,4 +40,5 @@ TEST(InventoryBarLayoutTest, IconsAndBarFollowTheScreenSize) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

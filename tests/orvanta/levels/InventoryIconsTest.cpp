@@ -28,6 +28,9 @@
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::memory::AssetsCommon;
 using com::kovra::view::ViewController;
@@ -43,8 +46,6 @@ using test_library::at;
 using test_library::rectangle;
 using test_library::symbol;
 using Names = std::vector<std::string>;
-
-namespace {
 
 constexpr std::uint32_t HOLDER_COLOUR = 0xFF808080;
 constexpr std::uint32_t KEY_COLOUR = 0xFFCC0000;
@@ -435,4 +436,5 @@ TEST_F(InventoryIconsTest, WithoutHolderOrSparkleIconsAreStillMadeAndPlaced) {
     EXPECT_EQ(reportsOf(reports, SOUND_REPORT), 1);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -31,12 +31,13 @@
 #include "platform/io/XmlDocument.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using orvanta::levels::ClockWait;
 using orvanta::levels::LevelLoading;
 using orvanta::levels::PartUtils;
-
-namespace {
 
 // A scene whose level file names `files` place-wide animation files (none of which
 // exists: each read is reported and the step goes on).
@@ -379,4 +380,5 @@ TEST(CameraPositionerTest, TheFirstEntryWhoseSceneHoldsIsChosen) {
     MainData::levelData = nullptr;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

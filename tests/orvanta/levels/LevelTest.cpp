@@ -33,6 +33,9 @@
 #include "support/Mp3Writer.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::sound::SoundManager;
 using orvanta::data::MainData;
 using orvanta::levels::Level;
@@ -43,8 +46,6 @@ using orvanta::levels::status::LevelStatus;
 using platform::io::AmfValue;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -288,4 +289,5 @@ TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,10 +8,11 @@
 #include "orvanta/levels/LevelMenuFixture.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::ui::Button;
 using orvanta::levels::PauseButton;
-
-namespace {
 
 using PauseButtonTest = test_support::LevelMenuFixture;
 
@@ -44,4 +45,5 @@ TEST_F(PauseButtonTest, ATouchIsItsOwnByTheCornerSquareAloneWithTheEdgeOutside) 
     button->dispose();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -17,6 +17,9 @@
 #include "orvanta/levels/TopPanel.h"
 #include "platform/display/MovieClip.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::sound::SoundManager;
 using com::kovra::view::ViewController;
 using orvanta::levels::CompleteLevelPanel;
@@ -26,8 +29,6 @@ using orvanta::levels::PauseMenu;
 using orvanta::levels::RightPanel;
 using orvanta::levels::TopPanel;
 using platform::display::DisplayObject;
-
-namespace {
 
 // A pause menu over a level that was never loaded: the menu's calls into it (pause,
 // exit) work all the same, and its exit is heard on hasFinished.
@@ -262,4 +263,5 @@ TEST_F(PauseMenuTest, AMenuOutlivingItsLevelPausesAndLeavesNothing) {
     level = std::make_shared<Level>("unused");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

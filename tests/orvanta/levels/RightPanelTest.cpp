@@ -10,10 +10,11 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::RightPanel;
 using platform::display::MovieClip;
-
-namespace {
 
 // A right panel of the test's own, built as getInstance() builds the one of the game; it
 // may take another effect to show how the panel copes.
@@ -252,4 +253,5 @@ TEST_F(RightPanelTest, LeavingThePlaceEmptiesThePanelAndKeepsOtherListeners) {
     EXPECT_EQ(shown(*panel), (std::vector<std::string>{"shell", "", ""}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

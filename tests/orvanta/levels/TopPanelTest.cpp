@@ -8,12 +8,13 @@
 #include "orvanta/levels/TopPanel.h"
 #include "platform/display/MovieClip.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::BasicPanel;
 using orvanta::levels::TopPanel;
 using platform::core::Clock;
 using platform::display::MovieClip;
-
-namespace {
 
 // A top panel of the test's own, built as getInstance() builds the one of the game; it
 // may take another effect or panel picture to show how the panel copes.
@@ -295,4 +296,5 @@ TEST_F(TopPanelTest, MissingArtIsReportedAndTheItemStillGoesThrough) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include "orvanta/menu/ExtrasString.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::menu::ExtrasString;
 using orvanta::menu::ExtraStatusData;
-
-namespace {
 
 bool isKnown(const std::string& id) { return id == "a" || id == "b" || id == "c" || id == "it's"; }
 
@@ -58,4 +59,5 @@ TEST(ExtrasStringTest, WritesStoredKnownRecordsAndReadsThemBack) {
     EXPECT_EQ(ExtrasString::write({{"b", {"b", false, false}}}, isKnown), "");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -24,11 +24,12 @@
 #include "platform/io/XmlDocument.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using orvanta::menu::GameStatus;
 using orvanta::menu::GameStatusDB;
-
-namespace {
 
 constexpr int ENTRIES = 400;
 constexpr int ROUNDS = 25;
@@ -119,4 +120,5 @@ TEST(GameStatusCrashTest, AKilledGameRestartsFromProgressItHadWritten) {
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

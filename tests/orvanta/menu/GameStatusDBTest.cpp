@@ -23,13 +23,14 @@
 #include "platform/io/SqliteStatement.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::menu::GameStatusDB;
 using platform::core::ErrorCapture;
 using platform::io::AppFolders;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteStatement;
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -589,4 +590,5 @@ TEST_F(GameStatusDBTest, AKilledWriterLeavesEveryFinishedWrite) {
     EXPECT_GT(level, 0) << "the writer never got to write: the rounds tested nothing";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -30,6 +30,9 @@
 #include "platform/io/XmlDocument.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::gameCenter::GameCenterController;
 using com::kovra::utils::SharedObjectData;
 using orvanta::data::ExtraData;
@@ -46,8 +49,6 @@ using platform::io::AppFolders;
 using platform::io::FileStore;
 using platform::io::SolCodec;
 using platform::io::XmlDocument;
-
-namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -773,4 +774,5 @@ TEST_F(GameStatusTest, TheInstanceIsWhereTheInventoryHandsItsExtras) {
     EXPECT_EQ(IExtrasStatus::getInstance(), instance);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

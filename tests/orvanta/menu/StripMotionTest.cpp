@@ -6,10 +6,11 @@
 
 #include "orvanta/menu/LevelsSelection.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::menu::LevelsSelection;
 using orvanta::menu::StripMotion;
-
-namespace {
 
 std::vector<int> coastFrom(const StripMotion& motion, int x, int speed) {
     std::vector<int> positions;
@@ -76,4 +77,5 @@ TEST(StripMotionTest, TheShipStandsOnTheNextEntryOrTheLastOneWhenAllAreCompleted
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

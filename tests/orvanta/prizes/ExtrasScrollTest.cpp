@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::prizes::ExtrasScroll;
 
@@ -108,4 +109,5 @@ TEST(ExtrasScrollTest, TheHandleRunsFromTheTopOfItsTrackToItsEndAndStaysAtTheTop
     EXPECT_DOUBLE_EQ(inverted.handleY(460), 451);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

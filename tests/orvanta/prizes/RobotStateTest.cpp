@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using orvanta::prizes::RobotState;
 
@@ -32,4 +33,5 @@ TEST(RobotStateTest, TheRobotStandsAtSevenEighthsUnlessItWouldNotFitBesideTheBac
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

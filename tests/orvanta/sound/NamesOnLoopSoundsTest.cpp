@@ -24,11 +24,12 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/media/Sound.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::sound::NamesOnLoopSounds;
 using platform::core::ErrorCapture;
 using platform::media::Sound;
-
-namespace {
 
 template <class Clip>
 bool isA(const std::shared_ptr<Sound>& sound) {
@@ -95,4 +96,5 @@ TEST_F(NamesOnLoopSoundsTest, ASecondInstanceIsReportedAndKeepsTheSameTable) {
     for (const Entry& entry : TABLE) EXPECT_NE(NamesOnLoopSounds::isLoop(entry.name), nullptr) << entry.name;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -24,6 +24,9 @@
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::sound::SoundManager;
 using com::kovra::view::ViewController;
 using orvanta::data::sound::SoundEventData;
@@ -33,8 +36,6 @@ using orvanta::levels::entities::components::EntityComposer;
 using orvanta::sound::SoundTypesManager;
 using platform::media::AudioEngine;
 using Messages = std::vector<std::string>;
-
-namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -368,4 +369,5 @@ TEST_F(SoundEffectTest, TheMasterVolumeAndMuteScaleEveryChannel) {
     EXPECT_NEAR(tickLoudness() / both, 1, 0.01);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

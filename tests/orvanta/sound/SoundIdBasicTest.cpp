@@ -17,14 +17,15 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/SoundChannel.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::sound::SoundBasic;
 using com::kovra::sound::SoundManager;
 using orvanta::data::sound::SoundEventData;
 using orvanta::sound::SoundIdBasic;
 using orvanta::sound::SoundTypesManager;
 using Messages = std::vector<std::string>;
-
-namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -317,4 +318,5 @@ TEST_F(SoundIdBasicTest, DisposingATypeStopsItAndReleasesItsFiles) {
     EXPECT_TRUE(errors.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -10,6 +10,9 @@
 #include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundTypesFixture.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::sound::SoundData;
 using orvanta::data::sound::SoundsData;
 using orvanta::sound::LoopSound;
@@ -18,8 +21,6 @@ using orvanta::sound::SoundIdBasic;
 using orvanta::sound::SoundTypesManager;
 using platform::core::ErrorCapture;
 using Messages = std::vector<std::string>;
-
-namespace {
 
 class SoundTypesManagerTest : public test_support::SoundTypesFixture {};
 
@@ -208,4 +209,5 @@ TEST_F(SoundTypesManagerTest, ATypeDisposedDuringItsFadeLeavesTheListQuietly) {
     EXPECT_TRUE(errors.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

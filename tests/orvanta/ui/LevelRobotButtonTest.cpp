@@ -10,12 +10,13 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::ui::Button;
 using orvanta::ui::LevelRobotButton;
 using platform::display::MovieClip;
 using platform::display::Sprite;
-
-namespace {
 
 class LevelRobotButtonTest : public test_support::LevelMenuFixture {
 protected:
@@ -76,4 +77,5 @@ TEST_F(LevelRobotButtonTest, DisposingAnOlderButtonLeavesTheBadgeANewerOneTook) 
     EXPECT_EQ(newerView->numChildren(), 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

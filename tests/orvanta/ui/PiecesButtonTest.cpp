@@ -11,11 +11,12 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::ui::Button;
 using orvanta::ui::PiecesButton;
 using platform::display::Sprite;
-
-namespace {
 
 using PiecesButtonTest = test_support::LevelMenuFixture;
 
@@ -60,4 +61,5 @@ TEST_F(PiecesButtonTest, AViewThatHoldsNoChildrenIsReportedAndKeepsNoBadge) {
     button->dispose();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

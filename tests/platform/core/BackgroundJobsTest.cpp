@@ -14,13 +14,14 @@
 #include "platform/core/UncaughtErrors.h"
 #include "platform/core/WorkerPool.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::BackgroundJobs;
 using platform::core::ErrorCapture;
 using platform::core::EventQueue;
 using platform::core::WorkerPool;
 using Delivery = BackgroundJobs::Delivery;
-
-namespace {
 
 // A job's own queue and pool, with one or several threads.
 class BackgroundJobsTest : public ::testing::TestWithParam<int> {
@@ -141,4 +142,5 @@ TEST_P(BackgroundJobsTest, OnlyATickThatStoodStillForUnfinishedWorkCountsAsWaiti
 
 INSTANTIATE_TEST_SUITE_P(Threads, BackgroundJobsTest, ::testing::Values(1, 3));
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

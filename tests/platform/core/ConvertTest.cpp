@@ -7,9 +7,10 @@
 
 #include "platform/core/Convert.h"
 
-using platform::core::Convert;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using platform::core::Convert;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -96,4 +97,5 @@ TEST(ConvertTest, SplitKeepsEmptyItems) {
     EXPECT_EQ(Convert::split("ab", ""), (V{"a", "b"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

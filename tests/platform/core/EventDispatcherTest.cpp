@@ -5,10 +5,11 @@
 
 #include "platform/core/EventDispatcher.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Event;
 using platform::core::EventDispatcher;
-
-namespace {
 
 struct Listener {
     int frames = 0;
@@ -64,4 +65,5 @@ TEST(EventDispatcherTest, PreventDefaultOnlyForCancelableEvents) {
     EXPECT_TRUE(cancelable.isDefaultPrevented());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

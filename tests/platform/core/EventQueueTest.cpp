@@ -7,11 +7,12 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Clock;
 using platform::core::ErrorCapture;
 using platform::core::EventQueue;
-
-namespace {
 
 TEST(EventQueueTest, DeliversDueTasksInDueOrderAndNeverInsideThePost) {
     Clock::set(1000);
@@ -58,4 +59,5 @@ TEST(EventQueueTest, AFailingTaskIsReportedAndTheOthersStillRun) {
     EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Error: Error boom"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -5,11 +5,12 @@
 
 #include "platform/core/Signal.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ListenerKey;
 using platform::core::OnceSignal;
 using platform::core::Signal;
-
-namespace {
 
 struct Recorder {
     std::vector<std::string> calls;
@@ -104,4 +105,5 @@ TEST(SignalTest, OnceSignalCallsEachListenerOnce) {
     EXPECT_EQ(signal.numListeners(), 0u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

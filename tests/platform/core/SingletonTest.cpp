@@ -11,6 +11,7 @@
 #include "platform/core/Singletons.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using platform::core::Singleton;
 using platform::core::Singletons;
@@ -107,4 +108,5 @@ TEST_F(SingletonTest, ResetAllPutsTheStaticValuesBackAfterTheInstancesAreGone) {
     EXPECT_EQ(platform::core::EventQueue::main().pending(), 0U);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -6,12 +6,13 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/UncaughtErrors.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::core::ErrorEventError;
 using platform::core::RuntimeError;
 using platform::core::UncaughtErrors;
-
-namespace {
 
 TEST(UncaughtErrorsTest, EveryKindOfFailureIsReportedWithItsTextAndTheCallerGoesOn) {
     struct Case {
@@ -53,4 +54,5 @@ TEST(UncaughtErrorsTest, AFailingHandlerFallsBackToTheReport) {
     EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Error: TypeError null"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,9 +12,10 @@
 
 #include "platform/core/WorkerPool.h"
 
-using platform::core::WorkerPool;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using platform::core::WorkerPool;
 
 TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
     for (const int threads : {1, 4}) {
@@ -66,4 +67,5 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
     EXPECT_EQ(laterRuns, 0) << "jobs no thread had taken were dropped";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

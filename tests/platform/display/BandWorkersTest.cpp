@@ -5,9 +5,10 @@
 
 #include "platform/display/BandWorkers.h"
 
-using namespace platform::display;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using namespace platform::display;
 
 // Counts how often each band is drawn and which workers drew.
 class CountingJob final : public BandWorkers::Job {
@@ -22,8 +23,6 @@ public:
     std::atomic<unsigned> workers{0};
     std::atomic<bool> badWorker{false};
 };
-
-}  // namespace
 
 TEST(BandWorkersTest, EveryBandIsDrawnOnceByAWorkerOfThePool) {
     const struct {
@@ -82,3 +81,6 @@ TEST(BandWorkersTest, NoBandsIsNoWork) {
     workers.run(job, 0);
     EXPECT_EQ(job.drawn[0].load(), 0);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

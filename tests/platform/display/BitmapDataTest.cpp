@@ -8,6 +8,9 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using namespace platform::display;
 using platform::core::ErrorCapture;
 using platform::core::RuntimeError;
@@ -119,3 +122,6 @@ TEST(BitmapDataTest, PixelBufferRoundTrip) {
     EXPECT_EQ(data.toPixelBuffer().pixels, image.pixels);
     EXPECT_EQ(BitmapData(image, false).getPixel32(0, 0), 0xFF000000u);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

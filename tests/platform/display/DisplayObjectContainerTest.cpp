@@ -10,11 +10,12 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using namespace platform::display;
 using platform::core::Event;
 using platform::core::RuntimeError;
-
-namespace {
 
 std::shared_ptr<Sprite> named(const std::string& name) {
     auto sprite = std::make_shared<Sprite>();
@@ -37,8 +38,6 @@ std::string thrown(const std::function<void()>& call) {
     }
     return "";
 }
-
-}  // namespace
 
 TEST(DisplayObjectContainerTest, AddChildMovesFromTheFormerParentAndToTheTop) {
     auto first = std::make_shared<Sprite>();
@@ -180,3 +179,6 @@ TEST(DisplayObjectContainerTest, ChildrenOutliveTheirParentWithoutALink) {
     EXPECT_EQ(child->parent(), nullptr);
     EXPECT_EQ(child->stage(), nullptr);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -9,9 +9,10 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
-using namespace platform::display;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using namespace platform::display;
 
 std::shared_ptr<Shape> box(double x, double y, double w, double h) {
     auto shape = std::make_shared<Shape>();
@@ -26,8 +27,6 @@ void expectRect(const Rectangle& r, double x, double y, double w, double h) {
     EXPECT_NEAR(r.width, w, 1e-9);
     EXPECT_NEAR(r.height, h, 1e-9);
 }
-
-}  // namespace
 
 TEST(DisplayObjectTest, PropertiesReadBackAsSet) {
     Shape shape;
@@ -183,3 +182,6 @@ TEST(DisplayObjectTest, HitTestPointByBoxOrByPixel) {
     EXPECT_FALSE(round->hitTestPoint(8, 8, true));
     EXPECT_TRUE(round->hitTestPoint(8, 8, false));
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

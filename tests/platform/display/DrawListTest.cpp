@@ -12,9 +12,10 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
-using namespace platform::display;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using namespace platform::display;
 
 constexpr int W = 40;
 constexpr int H = 30;
@@ -110,8 +111,6 @@ const CoverCase kCoverCases[] = {
      }},
 };
 
-}  // namespace
-
 TEST(DrawListTest, KnowsWhenTheFirstItemHidesEverythingUnderIt) {
     for (const CoverCase& c : kCoverCases) {
         Stage stage(W, H, 0x000000);
@@ -141,3 +140,6 @@ TEST(DrawListTest, AFrameNeverShowsWhatItHeldBefore) {
         }
     }
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -6,18 +6,19 @@
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Matrix.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::display::ColorTransform;
 using platform::display::Matrix;
 using platform::display::Point;
 
-namespace {
 constexpr double kPi = std::numbers::pi;
 
 void expectNear(const Point& actual, const Point& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9);
     EXPECT_NEAR(actual.y, expected.y, 1e-9);
 }
-}  // namespace
 
 TEST(MatrixTest, CreateBoxScalesThenRotatesThenTranslates) {
     Matrix m;
@@ -76,3 +77,6 @@ TEST(ColorTransformTest, ApplyClampsAndColorSetsOffsets) {
     EXPECT_TRUE(ColorTransform(1, 1, 1, 0.5).isAlphaOnly());
     EXPECT_FALSE(tint.isAlphaOnly());
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -14,13 +14,14 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using namespace platform::display;
 using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::core::EventQueue;
 using platform::host::HeadlessHost;
-
-namespace {
 
 Timeline::Placement at(int first, int last, double x = 0, double alpha = 1, bool visible = true) {
     Timeline::Placement placement;
@@ -341,4 +342,5 @@ TEST(MovieClipTest, OnTheHostEveryClipAdvancesByItsOwnPlayheadBeforeEnterFrame) 
     EXPECT_EQ(always->currentFrame(), 1);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,14 +11,15 @@
 
 #include "platform/display/PolygonFill.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 // Trapezoid fills against two references: the triangle fans the renderer used to draw
 // convex shapes with, and the polygon's exact inside as the fill rule reads it, sampled
 // on pixman's grid of 17 by 15 points a pixel.
 
 using namespace platform::display;
 using Rule = PolygonFill::Rule;
-
-namespace {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 80;
@@ -217,8 +218,6 @@ int changedPixels(const Canvas& a, const Canvas& untouched) {
     return changed;
 }
 
-}  // namespace
-
 TEST(PolygonFillTest, CoverageMatchesTheFillRuleAndTheOldFans) {
     const SolidColor color;
     PolygonFill fill;  // one instance throughout, as the renderer keeps it
@@ -319,3 +318,6 @@ TEST(PolygonFillTest, DegenerateOrHiddenPolygonsDrawNothing) {
         EXPECT_EQ(changedPixels(canvas, untouched), 0);
     }
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

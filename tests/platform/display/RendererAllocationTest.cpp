@@ -34,6 +34,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 #endif
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using namespace platform::display;
 
 TEST(RendererAllocationTest, AFrameOfBitmapsWithAlphaAllocatesNothing) {
@@ -111,3 +114,6 @@ TEST(RendererAllocationTest, AFrameInBandsOnSeveralThreadsAllocatesNothing) {
     renderer.render(stage, frame);
     EXPECT_EQ(allocations.load() - before, 0);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -13,11 +13,12 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 // A frame drawn in bands by several threads against the same frame drawn by one.
 
 using namespace platform::display;
-
-namespace {
 
 std::shared_ptr<BitmapData> noise(int width, int height, bool transparent, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -128,8 +129,6 @@ bool sameBytes(const BitmapData& a, const BitmapData& b) {
     return std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.stride()) * a.height()) == 0;
 }
 
-}  // namespace
-
 TEST(RendererBandsTest, AnyNumberOfThreadsDrawsTheSameBytes) {
     for (const Scene& scene : kScenes) {
         for (const bool fastPaths : {true, false}) {
@@ -161,3 +160,6 @@ TEST(RendererBandsTest, ThreadCountsAreHeldToTheirRange) {
     EXPECT_EQ(Renderer(-3).threads(), 1);
     EXPECT_EQ(Renderer(MAX_RENDER_THREADS + 5).threads(), MAX_RENDER_THREADS);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -17,12 +17,13 @@
 #include "platform/display/Sprite.h"
 #include "platform/io/PixelBuffer.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 // The renderer's own paths for turned and mirrored bitmaps against pixman's general
 // paths, which draw the same pixels by the book.
 
 using namespace platform::display;
-
-namespace {
 
 // Noise with transparent holes and translucent pixels: any shift of a sample position by
 // a fraction of a pixel changes some pixel by far more than the tolerance.
@@ -114,8 +115,6 @@ std::string describe(const Case& c, const Comparison& result) {
     return std::string(c.name) + ": largest difference " + std::to_string(result.largest) + " at " + result.where +
            ", " + std::to_string(result.differing) + " pixels differ, " + std::to_string(result.drawn) + " drawn";
 }
-
-}  // namespace
 
 TEST(RendererFastPathTest, DrawsTheSamePixelsAsPixmansGeneralPaths) {
     const Case cases[] = {
@@ -243,3 +242,6 @@ TEST(RendererFastPathTest, AMirroredCopyFollowsEveryChangeOfThePixels) {
         EXPECT_LE(result.largest, kTolerance) << name << ": " << result.where;
     }
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

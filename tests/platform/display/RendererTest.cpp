@@ -14,9 +14,10 @@
 #include "RendererScenes.h"
 #include "support/GoldenImage.h"
 
-using namespace platform::display;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using namespace platform::display;
 
 constexpr std::uint32_t RED = 0xFFFF0000;
 constexpr std::uint32_t GREEN = 0xFF00FF00;
@@ -59,8 +60,6 @@ std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_
     }
     return ::testing::AssertionSuccess();
 }
-
-}  // namespace
 
 TEST(RendererTest, ScaledAndRotatedBitmapLandsOnTheExpectedPixels) {
     Sprite root;
@@ -277,3 +276,6 @@ TEST(RendererTest, GoldenScene) {
     Renderer().render(stage, frame);
     EXPECT_TRUE(test_support::matchesGolden(frame, "renderer_scene", 2, 4));
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -15,11 +15,12 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using namespace platform::display;
 using platform::core::ErrorCapture;
 using platform::core::Event;
-
-namespace {
 
 std::shared_ptr<Sprite> spriteWithBox(const std::string& name, double x, double y, double w, double h) {
     auto sprite = std::make_shared<Sprite>();
@@ -30,8 +31,6 @@ std::shared_ptr<Sprite> spriteWithBox(const std::string& name, double x, double 
 }
 
 std::string nameAt(Stage& stage, double x, double y) { return stage.touchTargetAt(x, y)->name(); }
-
-}  // namespace
 
 TEST(StageTest, EnterFrameReachesListenersInTreeOrderAndSurvivesAFailure) {
     auto stage = std::make_shared<Stage>(100, 100);
@@ -178,3 +177,6 @@ TEST(StageTest, AFailingTouchListenerEndsOnlyThatTouch) {
     stage->dispatchTouch(TouchEvent::TOUCH_MOVE, 2, 10, 10);
     EXPECT_EQ(stageHeard, 1);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

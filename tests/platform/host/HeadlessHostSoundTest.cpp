@@ -8,13 +8,14 @@
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Event;
 using platform::host::HeadlessHost;
 using platform::media::AudioEngine;
 using platform::media::PcmData;
 using platform::media::SoundChannel;
-
-namespace {
 
 // 100 ms of a constant level.
 std::shared_ptr<const PcmData> shortSound() { return PcmData::own(std::vector<std::int16_t>(2 * 4410, 16384), 2); }
@@ -61,4 +62,5 @@ TEST(HeadlessHostSoundTest, ANewHostStartsWithEveryVoiceFreeAndNoCompletionOfThe
     EXPECT_EQ(completions, 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -16,6 +16,9 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Clock;
 using platform::core::ErrorCapture;
 using platform::core::Event;
@@ -24,8 +27,6 @@ using platform::display::Sprite;
 using platform::display::TouchEvent;
 using platform::host::HeadlessHost;
 using platform::host::HostSettings;
-
-namespace {
 
 TEST(HeadlessHostTest, ATickDeliversQueuedResultsThenTheFrameThenThePicture) {
     HeadlessHost host;
@@ -149,4 +150,5 @@ TEST(HeadlessHostTest, FramesAreTheSameOnAnyNumberOfDrawingThreads) {
     for (const int threads : {2, 3, 8}) EXPECT_TRUE(run(threads) == expected) << threads << " threads";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

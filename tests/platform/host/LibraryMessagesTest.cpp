@@ -10,10 +10,11 @@
 
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::host::LibraryMessages;
-
-namespace {
 
 // What SDL says, from any thread, waits for the main thread and reaches the error hook
 // there as details, in order; the terminal never sees it.
@@ -65,4 +66,5 @@ TEST(LibraryMessagesTest, AlsasErrorsReachTheErrorHookInsteadOfTheTerminal) {
     ::dlclose(alsa);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -19,14 +19,15 @@
 #include "platform/media/SoundChannel.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::host::HostSettings;
 using platform::host::SdlAudioOutput;
 using platform::host::SdlHost;
 using platform::media::AudioEngine;
 using platform::media::Mixer;
 using platform::media::PcmData;
-
-namespace {
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
@@ -123,4 +124,5 @@ TEST(SdlAudioOutputTest, ADevicePullsTheMixersOutputFromItsOwnThread) {
     for (std::size_t i = start + 2 * Mixer::RAMP_FRAMES; i < start + 2 * 4096; ++i) ASSERT_EQ(samples[i], 0.5f) << i;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

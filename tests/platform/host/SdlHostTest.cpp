@@ -18,14 +18,15 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Event;
 using platform::display::Sprite;
 using platform::display::TouchEvent;
 using platform::host::HeadlessHost;
 using platform::host::HostSettings;
 using platform::host::SdlHost;
-
-namespace {
 
 // The offscreen driver draws through the system's GL stack, which SDL loads for the
 // renderer and unloads when the host closes. Memory the GL driver keeps for its whole
@@ -143,4 +144,5 @@ TEST(SdlHostTest, TheWindowShowsTheFrameTheHeadlessHostDraws) {
     EXPECT_GE(platform::core::Clock::getTimer(), 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -3,10 +3,11 @@
 #include "platform/host/FramePacer.h"
 #include "platform/host/Letterbox.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::host::FramePacer;
 using platform::host::Letterbox;
-
-namespace {
 
 TEST(SdlLetterboxTest, ThePictureFitsWithItsAspectAndInputGoesThroughTheSameScale) {
     struct Case {
@@ -64,4 +65,5 @@ TEST(SdlLetterboxTest, FramesRunAtTheFixedRateAndACatchUpIsCapped) {
     EXPECT_EQ(pacer.advance(-50), 0) << "a clock that went back adds nothing";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,13 +12,14 @@
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Event;
 using platform::display::TouchEvent;
 using platform::host::HeadlessHost;
 using platform::host::TouchScript;
 using Phase = platform::host::TouchScript::Phase;
-
-namespace {
 
 TEST(TouchScriptTest, ReadsFramesPointsAndPhasesSkippingCommentsAndBlankLines) {
     std::string error;
@@ -198,4 +199,5 @@ TEST_F(TouchScriptFileTest, ABadLineNamesTheFile) {
     EXPECT_EQ(error, path.string() + ": line 2: the phase is begin, move or end");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

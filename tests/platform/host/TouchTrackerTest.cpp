@@ -9,12 +9,13 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Event;
 using platform::display::Sprite;
 using platform::display::TouchEvent;
 using platform::host::HeadlessHost;
-
-namespace {
 
 // Builds every sprite in one fixed piece of memory, so that an object made after the
 // previous one was freed lands at exactly the same address, as an allocator may do.
@@ -67,4 +68,5 @@ TEST_F(TouchTrackerTest, ATouchBeganAndEndedOnTheBareStageIsATap) {
     EXPECT_EQ(taps, 1);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,12 +8,13 @@
 #include "platform/io/Amf3Encoder.h"
 #include "platform/io/AmfValue.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::io::Amf3Decoder;
 using platform::io::Amf3Encoder;
 using platform::io::AmfValue;
-
-namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -274,4 +275,5 @@ TEST(Amf3CodecTest, TheEncoderRefusesWhatCannotBeReadBack) {
     EXPECT_EQ(capture.messages().size(), 1u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include "platform/io/AppFolders.h"
 
-using platform::io::AppFolders;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using platform::io::AppFolders;
 
 TEST(AppFoldersTest, GamePathsStayInsideTheirFolder) {
     AppFolders::setApplicationFolder("/app");
@@ -36,4 +37,5 @@ TEST(AppFoldersTest, AFullPathIsTakenAsItStandsOnlyWhenItLeadsIntoTheFolder) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -9,9 +9,10 @@
 
 #include "platform/io/ByteReader.h"
 
-using platform::io::ByteReader;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using platform::io::ByteReader;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -114,4 +115,5 @@ TEST(ByteReaderTest, TextKeepsEveryByte) {
     EXPECT_EQ(reader.text(5), std::string("a\0\xC3\xA9\xFF", 5));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

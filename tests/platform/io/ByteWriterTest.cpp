@@ -10,10 +10,11 @@
 #include "platform/io/ByteReader.h"
 #include "platform/io/ByteWriter.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::io::ByteReader;
 using platform::io::ByteWriter;
-
-namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -81,4 +82,5 @@ TEST(ByteWriterTest, ReleaseHandsOverTheBytesAndStartsAgain) {
     EXPECT_EQ(writer.data(), (Bytes{3}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -17,10 +17,11 @@
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::io::FileStore;
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -223,4 +224,5 @@ TEST(FileStoreTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     FileStore::removeLeftoverTemporaries(folder / "missing");  // nothing to do, nothing said
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

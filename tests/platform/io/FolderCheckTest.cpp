@@ -11,10 +11,11 @@
 
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::io::FolderCheck;
 namespace fs = std::filesystem;
-
-namespace {
 
 class FolderCheckTest : public ::testing::Test {
 protected:
@@ -79,4 +80,5 @@ TEST_F(FolderCheckTest, AFolderToReadMustExistAndBeAFolder) {
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,11 +11,12 @@
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::io::PixelBuffer;
 using platform::io::PngCodec;
-
-namespace {
 
 // Writes a PNG of another colour type or depth than our encoder produces.
 std::vector<std::uint8_t> writeWithLibpng(std::uint32_t format, int width, int height, const void* pixels,
@@ -64,8 +65,6 @@ PixelBuffer sample() {
     image.at(4, 2) = 0x40102030;
     return image;
 }
-
-}  // namespace
 
 TEST(PngCodecTest, EncodedImageDecodesToTheSamePixels) {
     const PixelBuffer image = sample();
@@ -183,3 +182,6 @@ TEST(PngCodecTest, FileProblemsAreReported) {
     EXPECT_FALSE(PngCodec::encode(inconsistent));
     EXPECT_EQ(errors.messages().size(), 3u);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

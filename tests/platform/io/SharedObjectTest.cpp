@@ -10,13 +10,14 @@
 #include "platform/io/SolCodec.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::io::AmfValue;
 using platform::io::AppFolders;
 using platform::io::SharedObject;
 using platform::io::SolCodec;
-
-namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -225,4 +226,5 @@ TEST(SharedObjectTest, EachFaultOfAFileIsReportedWithItsPlace) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

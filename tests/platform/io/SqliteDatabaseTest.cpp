@@ -15,12 +15,13 @@
 #include "platform/io/SqliteTransaction.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
 using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -261,4 +262,5 @@ TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {
     EXPECT_FALSE(cannotOpen.isUnreadableFile()) << "only a file that is there can be unreadable";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -6,11 +6,12 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/io/SystemBrowser.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::io::SystemBrowser;
 using platform::io::URLRequest;
-
-namespace {
 
 class SystemBrowserTest : public ::testing::Test {
 protected:
@@ -60,4 +61,5 @@ TEST_F(SystemBrowserTest, WithoutAnOpenerRequestsAreOnlyRecordedInOrder) {
     EXPECT_TRUE(SystemBrowser::requests().empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::io::XmlDocument;
 using platform::io::XmlNode;
-
-namespace {
 
 constexpr const char* RECORDS = R"(<?xml version="1.0" encoding="utf-8"?>
 <data version="2">
@@ -84,4 +85,5 @@ TEST(XmlDocumentTest, DeepNestingIsWalkedWithoutRecursion) {
     EXPECT_EQ(document->root().descendants("n").size(), 19999u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

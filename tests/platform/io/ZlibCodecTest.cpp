@@ -5,13 +5,14 @@
 #include "platform/io/Amf3Encoder.h"
 #include "platform/io/ZlibCodec.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::io::Amf3Decoder;
 using platform::io::Amf3Encoder;
 using platform::io::AmfValue;
 using platform::io::ZlibCodec;
-
-namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -56,4 +57,5 @@ TEST(ZlibCodecTest, RefusesBrokenAndOversizedStreams) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,13 +12,14 @@
 #include "platform/library/LibraryFormat.h"
 #include "platform/library/LibraryReader.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::library::Library;
 using platform::library::LibraryData;
 using platform::library::LibraryFormat;
 using platform::library::LibraryReader;
-
-namespace {
 
 // What a test expects of a bad input: no content, and one report of the reader's that
 // names the fault.
@@ -235,4 +236,5 @@ TEST(LibraryReaderTest, ContentBuiltInCodeIsCheckedByTheLibraryToo) {
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"invalid library: symbol \"A\" contains itself"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -19,14 +19,15 @@
 #include "platform/library/LibrarySummary.h"
 #include "SampleLibrary.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using namespace platform::display;
 using platform::core::ErrorCapture;
 using platform::library::Library;
 using platform::library::LibraryData;
 using platform::library::LibraryReader;
 using platform::library::LibrarySummary;
-
-namespace {
 
 LibraryData readSample() {
     const std::vector<std::uint8_t> bytes = sample::writer().bytes();
@@ -236,4 +237,5 @@ TEST(LibraryRoundTripTest, AnImageTwoBitmapsNameShowsInBothWhenTheDataIsTakenOve
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -21,6 +21,9 @@
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::core::EventQueue;
@@ -29,8 +32,6 @@ using platform::core::UncaughtErrors;
 using platform::display::MovieClip;
 using platform::library::IOErrorEvent;
 using platform::library::Loader;
-
-namespace {
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -231,4 +232,5 @@ TEST_F(LoaderTest, TakenInWhenFinishedALoadGivesTheSameEventsAndReports) {
     EXPECT_TRUE(events_.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

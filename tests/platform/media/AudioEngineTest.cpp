@@ -14,6 +14,9 @@
 #include "platform/media/PcmPatterns.h"
 #include "platform/media/SoundChannel.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Clock;
 using platform::core::ErrorCapture;
 using platform::core::Event;
@@ -23,8 +26,6 @@ using platform::media::Mixer;
 using platform::media::SoundChannel;
 using platform::media::SoundTransform;
 using namespace platform::media::testing;
-
-namespace {
 
 // An engine on a virtual clock, stepped the way the headless host steps it: at the start
 // of a tick completions become queued tasks and due tasks run, after it the clock moves
@@ -189,4 +190,5 @@ TEST_F(AudioEngineTest, ADeviceDrivenEngineLeavesTheRenderingToTheDevice) {
     EXPECT_EQ(captured.size(), 2u * 441);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/media/BrightnessTween.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using platform::core::Clock;
 using platform::display::Sprite;
@@ -72,4 +73,5 @@ TEST_F(BrightnessTweenTest, ATweenWhoseTargetIsGoneNeverCallsBack) {
     EXPECT_FALSE(tween->isRunning());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -10,9 +10,10 @@
 
 #include <gtest/gtest.h>
 
-using platform::media::Limiter;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using platform::media::Limiter;
 
 constexpr float T = Limiter::THRESHOLD;
 constexpr int RATE = 44100;
@@ -119,4 +120,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimiterPileUpTest,
                          ::testing::Values(PileUpCase{1.05, 440}, PileUpCase{2, 60}, PileUpCase{8, 440},
                                            PileUpCase{8, 5000}, PileUpCase{32, 1000}));
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

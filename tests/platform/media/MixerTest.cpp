@@ -13,11 +13,12 @@
 
 #include "platform/media/PcmPatterns.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::media::Mixer;
 using platform::media::PcmData;
 using namespace platform::media::testing;
-
-namespace {
 
 constexpr int RAMP = Mixer::RAMP_FRAMES;
 
@@ -324,4 +325,5 @@ TEST(MixerTest, ResetSilencesAndFreesEveryVoiceAtOnce) {
     EXPECT_NE(fresh, voices[static_cast<std::size_t>(fresh.slot)]);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,10 +12,11 @@
 #include "platform/media/PcmData.h"
 #include "support/Mp3Writer.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::media::Mp3Decoder;
 using platform::media::PcmData;
-
-namespace {
 
 // One MPEG-1 layer III frame: the most a length may be off by.
 constexpr std::int64_t FRAME = 1152;
@@ -165,4 +166,5 @@ TEST(Mp3DecoderTest, ATagClaimingMoreThanTheCapIsRefusedAtOnce) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

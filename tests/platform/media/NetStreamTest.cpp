@@ -24,6 +24,9 @@
 #include "support/TestOutput.h"
 #include "tools/content/Mp4Video.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Clock;
 using platform::core::ErrorCapture;
 using platform::core::Event;
@@ -36,8 +39,6 @@ using platform::media::NetStatusEvent;
 using platform::media::NetStream;
 using platform::media::NetStreamClient;
 using platform::media::VideoMetaData;
-
-namespace {
 
 constexpr int VIDEO_WIDTH = 64;
 constexpr int VIDEO_HEIGHT = 32;
@@ -341,4 +342,5 @@ TEST_F(NetStreamTest, OnTheRealClockATickNeverWaitsAndTheStreamStillPlaysOut) {
     EXPECT_EQ(events_[1].substr(0, events_[1].find('@')), "NetStream.Play.Stop/status");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,6 +11,9 @@
 #include "platform/media/EngineFixture.h"
 #include "platform/media/PcmPatterns.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Clock;
 using platform::core::Event;
 using platform::core::EventQueue;
@@ -19,8 +22,6 @@ using platform::media::Mixer;
 using platform::media::SoundChannel;
 using platform::media::SoundTransform;
 using namespace platform::media::testing;
-
-namespace {
 
 class SoundChannelTest : public EngineFixture {
 protected:
@@ -118,4 +119,5 @@ TEST_F(SoundChannelTest, ATransformSetAfterTheEndChangesNothingInTheMixer) {
     EXPECT_FLOAT_EQ(captured.back(), 0.5f);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

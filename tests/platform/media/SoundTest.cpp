@@ -20,6 +20,9 @@
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Event;
 using platform::core::EventQueue;
 using platform::core::UncaughtError;
@@ -27,8 +30,6 @@ using platform::core::UncaughtErrors;
 using platform::library::IOErrorEvent;
 using platform::media::PcmData;
 using platform::media::Sound;
-
-namespace {
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -251,4 +252,5 @@ TEST_F(SoundTest, TakenInWhenFinishedALoadGivesTheSameEvents) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "platform/services/DocumentName.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::services::DocumentName;
 
 TEST(DocumentNameTest, KeepsPlainNamesAndRefusesEveryWayOut) {
@@ -32,3 +35,6 @@ TEST(DocumentNameTest, KeepsPlainNamesAndRefusesEveryWayOut) {
     };
     for (const Case& c : cases) EXPECT_EQ(DocumentName::isValid(c.name), c.valid) << c.name;
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

@@ -17,6 +17,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using platform::core::Clock;
 using platform::core::ErrorCapture;
@@ -222,4 +223,5 @@ TEST_F(LocalCloudStoreTest, AStoreDroppedBeforeItsAnswerIsDueAnswersNothing) {
     EXPECT_TRUE(heard.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

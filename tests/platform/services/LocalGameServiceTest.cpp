@@ -20,6 +20,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using platform::core::Clock;
 using platform::core::ErrorCapture;
@@ -207,4 +208,5 @@ TEST_F(LocalGameServiceTest, AFileThatCannotBeReadIsSetAsideAndNeverWrittenOver)
     EXPECT_EQ(contents("scores.txt"), "levels 5\n");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

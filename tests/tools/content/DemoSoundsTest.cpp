@@ -13,11 +13,12 @@
 #include "platform/core/Convert.h"
 #include "tools/content/DemoSounds.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::core::Convert;
 using tools::content::DemoSound;
 using tools::content::DemoSounds;
-
-namespace {
 
 struct Decoded {
     long rate = 0;
@@ -158,4 +159,5 @@ TEST_F(DemoSoundsTest, TheManifestListsExactlyTheFilesOfTheFxFolder) {
     EXPECT_FALSE(inFx2.empty()) << "both folders are used";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -7,11 +7,12 @@
 #include "platform/media/VideoFrame.h"
 #include "tools/content/IntroVideo.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using platform::media::VideoDecoder;
 using platform::media::VideoFrame;
 using tools::content::IntroVideo;
-
-namespace {
 
 TEST(IntroVideoTest, IsTheDesignSizeLastsThreeSecondsAndItsPictureMoves) {
     std::string error;
@@ -45,4 +46,5 @@ TEST(IntroVideoTest, TheSamePicturesGiveTheSameBytes) {
     EXPECT_EQ(first, shortVideo.encode(error));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

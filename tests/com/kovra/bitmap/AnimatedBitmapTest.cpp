@@ -16,6 +16,9 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::bitmap::AnimatedBitmapData;
 using com::kovra::bitmap::BitmapFrame;
@@ -29,8 +32,6 @@ using test_library::at;
 using test_library::frameMarker;
 using test_library::rectangle;
 using test_library::symbol;
-
-namespace {
 
 constexpr double ZOOM = 2;
 const std::vector<std::string> ANIMATIONS = {"ab_walk", "ab_still", "ab_glow", "ab_hero", "ab_glow_hero", "ab_final"};
@@ -352,4 +353,5 @@ TEST_F(AnimatedBitmapTest, AClearedScopeLeavesTheViewsImagesUntilTheViewLetsGo) 
     EXPECT_TRUE(pixels.expired());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -15,6 +15,9 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::memory::ObjectPools;
@@ -23,8 +26,6 @@ using test_library::at;
 using test_library::frameMarker;
 using test_library::rectangle;
 using test_library::symbol;
-
-namespace {
 
 class BitmapLibraryTest : public ::testing::Test {
 protected:
@@ -279,4 +280,5 @@ TEST_F(BitmapLibraryTest, AJobDroppedPartWayOrOvertakenLeavesTheCacheConsistent)
     EXPECT_TRUE(errors.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

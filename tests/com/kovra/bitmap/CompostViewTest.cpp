@@ -20,6 +20,9 @@
 #include "platform/display/MovieClip.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::bitmap::CompostView;
@@ -35,8 +38,6 @@ using test_library::at;
 using test_library::frameMarker;
 using test_library::rectangle;
 using test_library::symbol;
-
-namespace {
 
 constexpr double PART_ZOOM = 2;
 
@@ -587,4 +588,5 @@ TEST_F(CompostViewTest, SpritesASubclassBorrowsForItsPiecesGoBackOnDispose) {
     EXPECT_EQ(own.numChildren(), 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

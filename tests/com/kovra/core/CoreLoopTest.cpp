@@ -13,14 +13,15 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/UncaughtErrors.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::core::CoreLoop;
 using com::kovra::core::GameComponent;
 using com::kovra::core::IUpdatable;
 using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::core::EventDispatcher;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -194,4 +195,5 @@ TEST_F(CoreLoopTest, FailureEndsThePassAndTheNextFrameStartsOver) {
     EXPECT_EQ(frameLog(), (Log{"A", "F", "B"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

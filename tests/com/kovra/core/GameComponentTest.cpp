@@ -7,9 +7,10 @@
 
 #include "com/kovra/core/GameComponent.h"
 
-using com::kovra::core::GameComponent;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using com::kovra::core::GameComponent;
 
 using Log = std::vector<std::string>;
 
@@ -219,4 +220,5 @@ TEST_F(GameComponentTest, OwnerMayDropTheLastReferenceFromAHasDisposedListener) 
     EXPECT_EQ(owned, nullptr);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

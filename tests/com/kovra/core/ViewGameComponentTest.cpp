@@ -7,10 +7,11 @@
 
 #include "com/kovra/core/ViewGameComponent.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::core::GameComponent;
 using com::kovra::core::ViewGameComponent;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -153,4 +154,5 @@ TEST_F(ViewGameComponentTest, VisibleOnlyStoresTheFlag) {
     EXPECT_EQ(step(*parent), (Log{"C(0,0)", "P(0,0)"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

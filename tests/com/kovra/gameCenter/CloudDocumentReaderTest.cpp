@@ -4,6 +4,9 @@
 
 #include "com/kovra/gameCenter/CloudDocumentReader.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::gameCenter::CloudDocumentReader;
 
 TEST(CloudDocumentReaderTest, TellsUtf8FromOtherBytes) {
@@ -28,3 +31,6 @@ TEST(CloudDocumentReaderTest, TellsUtf8FromOtherBytes) {
     };
     for (const Case& c : cases) EXPECT_EQ(CloudDocumentReader::isUtf8(c.bytes), c.utf8) << testing::PrintToString(c.bytes);
 }
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace

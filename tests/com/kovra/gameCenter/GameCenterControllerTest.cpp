@@ -9,13 +9,14 @@
 #include "com/kovra/gameCenter/IGameCenter.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::gameCenter::FakeGameCenter;
 using com::kovra::gameCenter::GameCenterController;
 using com::kovra::gameCenter::IGameCenter;
 using platform::core::ErrorCapture;
 using platform::core::Signal;
-
-namespace {
 
 using Calls = std::vector<std::string>;
 
@@ -194,4 +195,5 @@ TEST_F(GameCenterControllerTest, TheDoNothingBackEndSignalsNothingElse) {
     EXPECT_EQ(heard, 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/TestOutput.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::gameCenter::IOSStorage;
 using platform::core::Clock;
@@ -271,4 +272,5 @@ TEST_F(IOSStorageTest, AClientDroppedWithAnAnswerOnItsWayHearsNothing) {
     EXPECT_TRUE(heard.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

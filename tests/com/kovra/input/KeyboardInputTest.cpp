@@ -12,13 +12,14 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::input::KeyboardEvent;
 using com::kovra::input::KeyboardInput;
 using platform::core::ListenerKey;
 using platform::core::RuntimeError;
 using platform::host::HeadlessHost;
-
-namespace {
 
 using Calls = std::vector<std::string>;
 
@@ -130,4 +131,5 @@ TEST(KeyboardInputSingletonTest, BuildingOneWithoutTheTokenRaisesAnErrorThatTheF
     EXPECT_EQ(&KeyboardInput::getInstance(), &KeyboardInput::getInstance());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,13 +12,14 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::input::MouseInput;
 using platform::core::ErrorCapture;
 using platform::core::ListenerKey;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -223,4 +224,5 @@ TEST(MouseInputSingletonTest, GetInstanceAnswersOneRouter) {
     EXPECT_EQ(&MouseInput::getInstance(), &MouseInput::getInstance());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

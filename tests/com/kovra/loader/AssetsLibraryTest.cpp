@@ -11,13 +11,14 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::loader::AssetsLibrary;
 using loader_test::LibraryFolder;
 using platform::core::ErrorCapture;
 using platform::display::MovieClip;
 using platform::display::Sprite;
-
-namespace {
 
 using Names = std::vector<std::string>;
 
@@ -282,4 +283,5 @@ TEST_F(AssetsLibraryTest, ACallbackMayReleaseItsOwnLibrary) {
     LibraryFolder::deliver();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

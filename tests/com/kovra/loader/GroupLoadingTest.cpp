@@ -10,13 +10,14 @@
 #include "com/kovra/loader/LibraryFolder.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::loader::GroupLoaderItem;
 using com::kovra::loader::GroupLoading;
 using loader_test::LibraryFolder;
 using platform::core::ErrorCapture;
-
-namespace {
 
 // Groups load through the shared registry: every test releases what it loaded.
 class GroupLoadingTest : public ::testing::Test {
@@ -129,4 +130,5 @@ TEST_F(GroupLoadingTest, ACallbackInsideAFailureMayReleaseTheFailedLibrary) {
     LibraryFolder::deliver();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -6,11 +6,12 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Shape.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::memory::AssetsCommon;
 using platform::core::ErrorCapture;
 using platform::display::Shape;
-
-namespace {
 
 TEST(AssetsCommonTest, OneSharedRegistryAndAReportWhenMadeWithoutTheToken) {
     EXPECT_EQ(&AssetsCommon::getInstance(), &AssetsCommon::getInstance());
@@ -55,4 +56,5 @@ TEST(AssetsCommonTest, TheFirstObjectUnderAnIdStaysAndLevelEntriesGoTogether) {
     EXPECT_TRUE(errors.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

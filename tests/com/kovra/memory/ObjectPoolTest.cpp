@@ -8,10 +8,11 @@
 #include "com/kovra/memory/ObjectPool.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::memory::ObjectPool;
 using platform::core::ErrorCapture;
-
-namespace {
 
 // Numbered in the order the pool makes them.
 struct Thing {
@@ -229,4 +230,5 @@ TEST_F(ObjectPoolTest, SizesBelowOneLendNothing) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,14 +8,15 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Shape.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::memory::ObjectPools;
 using platform::core::ErrorCapture;
 using platform::display::Matrix;
 using platform::display::Point;
 using platform::display::Shape;
 using platform::display::Sprite;
-
-namespace {
 
 class ObjectPoolsTest : public ::testing::Test {
 protected:
@@ -113,4 +114,5 @@ TEST_F(ObjectPoolsTest, ASpriteGivenBackTwiceIsLentOnlyOnce) {
     EXPECT_TRUE(errors.contains("'flash.display::Sprite' object pool exhausted"));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -18,13 +18,14 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/media/SoundChannel.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::sound::SoundBasic;
 using platform::core::ErrorCapture;
 using platform::media::AudioEngine;
 using platform::media::SoundChannel;
 using sound_test::SoundFolder;
-
-namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -450,4 +451,5 @@ TEST_F(SoundBasicTest, ASoundReleasedInsideItsOwnChannelsCompletionGoesQuiet) {
     EXPECT_TRUE(errors_.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "com/kovra/sound/SoundFolder.h"
 
 namespace {
+namespace PELAGRIN_TEST_FILE {
 
 // The registry lives until the program ends, and so do the platform's queues. A sound
 // still loading when the program ends cancels its load as the registry goes: whatever
@@ -22,4 +23,5 @@ TEST(SoundManagerExitTest, AProgramEndingWhileASoundLoadsEndsCleanly) {
         ::testing::ExitedWithCode(0), "");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -15,12 +15,13 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/media/SoundChannel.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::sound::SoundManager;
 using platform::core::ErrorCapture;
 using platform::media::AudioEngine;
 using sound_test::SoundFolder;
-
-namespace {
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -274,4 +275,5 @@ TEST_F(SoundManagerTest, DisposingFromInsideAChannelCompletionIsSafe) {
     EXPECT_EQ(voicesAfterFade(), 0);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -14,6 +14,9 @@
 #include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::input::MouseInput;
 using com::kovra::ui::Button;
 using com::kovra::ui::ScaleButton;
@@ -22,8 +25,6 @@ using platform::core::ListenerKey;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
 using test_support::TestScreen;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -311,4 +312,5 @@ TEST_F(ButtonTest, AnUnclickableScaleButtonStartsInactive) {
     EXPECT_EQ(log, (Log{"game down", "game up"}));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

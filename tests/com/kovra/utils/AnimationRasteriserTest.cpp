@@ -15,6 +15,9 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::AnimatedBitmapData;
 using com::kovra::bitmap::BitmapFrame;
 using com::kovra::memory::ObjectPools;
@@ -24,8 +27,6 @@ using platform::display::MovieClip;
 using test_clips::at;
 using test_clips::ClipBuilder;
 using test_clips::rect;
-
-namespace {
 
 constexpr std::uint32_t RED = 0xFF0000;
 constexpr std::uint32_t BLUE = 0x0000FF;
@@ -168,4 +169,5 @@ TEST_F(AnimationRasteriserTest, NoClipIsDoneAtOnceWithNoRecord) {
     EXPECT_FALSE(rasteriser.takeResult());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

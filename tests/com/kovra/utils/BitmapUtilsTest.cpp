@@ -24,6 +24,9 @@
 #include "platform/display/Sprite.h"
 #include "support/GoldenImage.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::AnimatedBitmapData;
 using com::kovra::bitmap::BitmapFrame;
 using com::kovra::loader::AssetsLibrary;
@@ -43,8 +46,6 @@ using test_clips::at;
 using test_clips::ClipBuilder;
 using test_clips::markedFrame;
 using test_clips::rect;
-
-namespace {
 
 constexpr std::uint32_t RED = 0xFF0000;
 constexpr std::uint32_t BLUE = 0x0000FF;
@@ -492,4 +493,5 @@ TEST_F(BitmapUtilsTest, RasterisedClipMatchesGolden) {
     EXPECT_TRUE(test_support::matchesGolden(*record->bitmapFrame[0]->bitmapData, "bitmaputils_clip"));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

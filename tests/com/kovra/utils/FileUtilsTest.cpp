@@ -13,11 +13,12 @@
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::utils::FileUtils;
 using platform::core::ErrorCapture;
 using platform::io::AppFolders;
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -207,4 +208,5 @@ TEST_F(FileUtilsTest, AFolderThatIsNotSetHoldsNothing) {
     EXPECT_EQ(capture.messages().size(), 1u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,14 +12,15 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Timeline.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::utils::MCUtils;
 using platform::display::DisplayObject;
 using platform::display::MovieClip;
 using platform::display::Shape;
 using platform::display::Sprite;
 using platform::display::Timeline;
-
-namespace {
 
 using Log = std::vector<std::string>;
 
@@ -133,4 +134,5 @@ TEST(MCUtilsTest, ALabelMissingInOneNestedClipLeavesThatClipAloneAndIsReported) 
     EXPECT_EQ(errors.messages().size(), 1u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

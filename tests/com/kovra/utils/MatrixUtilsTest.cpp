@@ -5,10 +5,11 @@
 
 #include "com/kovra/utils/MatrixUtils.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::utils::MatrixUtils;
 using platform::display::Matrix;
-
-namespace {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -63,4 +64,5 @@ TEST(MatrixUtilsTest, SkewFromDegreesMatchesRadians) {
     expectMatrixNear(degrees, radians);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -9,12 +9,13 @@
 #include "platform/io/SharedObject.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::utils::SharedObjectData;
 using platform::core::ErrorCapture;
 using platform::io::AmfValue;
 using platform::io::AppFolders;
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -82,4 +83,5 @@ TEST_F(SharedObjectDataTest, ABrokenStoreKeepsTheObjectOpenedBefore) {
     EXPECT_EQ(SharedObjectData::gameData(), nullptr);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,10 +8,11 @@
 #include "com/kovra/utils/TrigonometryUtils.h"
 #include "platform/display/Point.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::utils::TrigonometryUtils;
 using platform::display::Point;
-
-namespace {
 
 // Something that exposes its position through getters, as views do.
 class Located {
@@ -65,4 +66,5 @@ TEST(TrigonometryUtilsTest, NormalizeAngleOfText) {
     EXPECT_TRUE(std::isnan(TrigonometryUtils::normalizeAngle("abc")));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

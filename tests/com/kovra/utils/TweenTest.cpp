@@ -10,10 +10,11 @@
 #include "com/kovra/utils/TweenTypes.h"
 #include "platform/core/NumericProperties.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::utils::Tween;
 using com::kovra::utils::TweenTypes;
-
-namespace {
 
 // A target with one property, "x", that records every write.
 class Target : public platform::core::NumericProperties {
@@ -185,4 +186,5 @@ TEST(TweenTest, CallbackMayDisposeOrRestartItsOwnTween) {
     ASSERT_EQ(target->writes.size(), 2u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

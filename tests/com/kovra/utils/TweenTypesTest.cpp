@@ -4,9 +4,10 @@
 
 #include "com/kovra/utils/TweenTypes.h"
 
-using com::kovra::utils::TweenTypes;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using com::kovra::utils::TweenTypes;
 
 struct Curve {
     const char* name;
@@ -62,4 +63,5 @@ TEST(TweenTypesTest, TimeOutsideTheDurationExtrapolates) {
     EXPECT_DOUBLE_EQ(TweenTypes::easeInQuad(-8, 10, 100, 8), 110);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -16,6 +16,9 @@
 #include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::core::ICamera;
 using com::kovra::view::CameraController;
 using com::kovra::view::CameraEffects;
@@ -25,8 +28,6 @@ using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::host::HeadlessHost;
 using test_support::TestScreen;
-
-namespace {
 
 class Reference : public ICamera {
 public:
@@ -345,4 +346,5 @@ TEST_F(CameraTest, EffectsWithoutFramesOrAmountAreReportedAndIgnored) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -17,6 +17,9 @@
 #include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::input::MouseInput;
 using com::kovra::memory::ObjectPools;
 using com::kovra::view::ViewController;
@@ -25,8 +28,6 @@ using platform::core::ErrorCapture;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
 using test_support::TestScreen;
-
-namespace {
 
 std::shared_ptr<Sprite> filled(std::uint32_t color, double width, double height) {
     auto sprite = std::make_shared<Sprite>();
@@ -221,4 +222,5 @@ TEST(ViewControllerTest, TheSharedRootViewIsOne) {
     EXPECT_EQ(ViewController::getInstance(), ViewController::getInstance());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,12 +8,13 @@
 #include "orvanta/data/entity/InitItemData.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::EntityData;
 using orvanta::data::entity::EntityInitialStateData;
 using orvanta::data::entity::InitItemData;
 using platform::core::ErrorCapture;
-
-namespace {
 
 const std::string kIdle = "idle,0,,,,##########";
 const std::string kLamp = "on,0,,,,###lampOn,1,1#######";
@@ -99,4 +100,5 @@ TEST(EntityDataTest, ARecordWithoutHeaderIsReportedAndReadOn) {
     EXPECT_EQ(nameless.states().size(), 1u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -14,6 +14,9 @@
 #include "orvanta/data/entity/StateData.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::ActionItemData;
 using orvanta::data::entity::BubbleData;
 using orvanta::data::entity::ColliderData;
@@ -23,8 +26,6 @@ using orvanta::data::entity::IndexData;
 using orvanta::data::entity::InOutData;
 using orvanta::data::entity::StateData;
 using platform::core::ErrorCapture;
-
-namespace {
 
 // A state with the given fields (counted from 1) and the others empty.
 StateData stateWith(const std::map<std::size_t, std::string>& given) {
@@ -263,4 +264,5 @@ TEST(StateDataTest, AShortRecordIsReportedAndReadAsEmpty) {
     EXPECT_EQ(state.layerId(), 2);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

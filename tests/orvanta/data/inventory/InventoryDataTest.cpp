@@ -10,13 +10,14 @@
 #include "orvanta/data/inventory/InventoryItemsData.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::ExtraData;
 using orvanta::data::ExtraElementData;
 using orvanta::data::inventory::InventoryData;
 using orvanta::data::inventory::InventoryItemsData;
 using platform::io::XmlDocument;
-
-namespace {
 
 TEST(InventoryDataTest, ItemsFollowedByTheFixedOne) {
     const auto document = XmlDocument::parse(
@@ -57,4 +58,5 @@ TEST(InventoryDataTest, ExtrasAreFoundByExactName) {
     EXPECT_FALSE(extras.hasExtra("Medal"));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

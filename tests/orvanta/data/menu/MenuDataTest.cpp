@@ -8,11 +8,12 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::menu::MenuButtonData;
 using orvanta::data::menu::MenuData;
 using platform::io::XmlDocument;
-
-namespace {
 
 TEST(MenuDataTest, EntriesAreNumberedInFileOrderAndSortedByIndex) {
     const auto document = XmlDocument::parse(
@@ -38,4 +39,5 @@ TEST(MenuDataTest, EntriesAreNumberedInFileOrderAndSortedByIndex) {
     EXPECT_EQ(menu.getIndexByName("Dock"), -1);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

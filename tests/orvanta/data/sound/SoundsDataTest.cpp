@@ -6,10 +6,11 @@
 #include "orvanta/data/sound/SoundsData.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::sound::SoundsData;
 using platform::io::XmlDocument;
-
-namespace {
 
 SoundsData parsed(const std::string& text) {
     const auto document = XmlDocument::parse(text);
@@ -58,4 +59,5 @@ TEST(SoundsDataTest, ASecondDefinitionReplacesTheFirstAndIsListedTwice) {
     EXPECT_EQ(set.getSoundDataById("wind"), nullptr);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -16,12 +16,13 @@
 #include "platform/library/LibraryWriter.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::view::ViewController;
 using orvanta::levels::background::Background;
 using platform::core::ErrorCapture;
-
-namespace {
 
 constexpr const char* LIBRARY = "backgroundTestScene";
 constexpr const char* FILE_NAME = "backgroundTestScene.lib";
@@ -80,4 +81,5 @@ TEST_F(BackgroundTest, ASceneWithoutOneIsReportedAndPlaysOnABareLayer) {
     background.dispose();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -19,14 +19,15 @@
 #include "platform/io/ZlibCodec.h"
 #include "support/TestOutput.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::LevelData;
 using orvanta::data::MainData;
 using orvanta::levels::background::TerrainData;
 using platform::core::ErrorCapture;
 using platform::io::AmfValue;
 using platform::io::ZlibCodec;
-
-namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -520,4 +521,5 @@ TEST_F(TerrainDataFileTest, AMissingFileOrNoSceneLeavesNoGround) {
     expectNoGround(terrain);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -16,6 +16,9 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::entities::EntitiesController;
 using orvanta::levels::entities::components::EntityComposer;
@@ -24,8 +27,6 @@ using platform::core::ErrorCapture;
 using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
-
-namespace {
 
 // A door that opens on a bubble action, and entities that listen for it.
 std::string door() {
@@ -218,4 +219,5 @@ TEST(EntitiesEventsControllerTest, FreedSlotsKeepTheirPlaceAndAKeyWithoutListene
     EXPECT_EQ(*table.listenersOf("Door/Open"), (std::vector<int>{7})) << "a fresh list";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

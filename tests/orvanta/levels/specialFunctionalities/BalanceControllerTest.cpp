@@ -5,10 +5,11 @@
 
 #include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 class BalanceControllerTest : public test_support::BehaviourScene {
 protected:
@@ -53,4 +54,5 @@ TEST_F(BalanceControllerTest, ABallTheSceneLacksIsSkippedAndEntityZeroIsLeftAlon
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

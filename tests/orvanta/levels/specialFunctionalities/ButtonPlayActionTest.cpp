@@ -8,10 +8,11 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Rectangle.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 constexpr const char* COMPLETED = "0:Level:LevelCompleted";
 
@@ -76,4 +77,5 @@ TEST_F(ButtonPlayActionTest, AfterItsStateEndsTheButtonHearsNoTouchAndIsLeftUnsc
     EXPECT_EQ(events, std::vector<std::string>{"0:ChangeState:Gone"}) << "nothing but the change itself";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

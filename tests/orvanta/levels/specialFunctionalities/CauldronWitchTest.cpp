@@ -10,12 +10,13 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::specialFunctionalities::CauldronWitch;
 using orvanta::levels::status::LevelStatus;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 TEST(CauldronWitchAsk, AsksForWhatIsMissing) {
     struct Case {
@@ -80,4 +81,5 @@ TEST_F(CauldronWitchTest, ThreeIngredientsGrantNothing) {
     EXPECT_EQ(entity(0).getCurrentState(), "AskRose");
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -7,10 +7,11 @@
 #include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "platform/display/DisplayObject.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 class EyeFollowTest : public test_support::BehaviourScene {
 protected:
@@ -46,4 +47,5 @@ TEST_F(EyeFollowTest, AStandingHeroLeavesTheEyeWhereItLastLooked) {
     EXPECT_DOUBLE_EQ(viewX(), 398);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -10,11 +10,12 @@
 #include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "platform/display/DisplayObject.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::memory::ObjectPools;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 constexpr double RAY_X = 500;
 constexpr double RAY_Y = 300;
@@ -84,4 +85,5 @@ TEST_F(FollowHeroRoomRayTest, GivesItsPointBackWhenItGoes) {
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -10,14 +10,15 @@
 #include "orvanta/levels/specialFunctionalities/LevelBehaviourScene.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::specialFunctionalities::GiantRoom;
 using orvanta::levels::specialFunctionalities::Imports;
 using platform::core::ErrorCapture;
 using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 std::string hand(const std::string& name, const std::string& state) {
     return entityRecord(name + ",0,0,0," + state, "", {stateRecord("Idle"), stateRecord("Busy"), stateRecord("Protect")});
@@ -107,4 +108,5 @@ TEST(GiantRoomTest, TheRegistryBuildsEveryLevelBehaviourByItsQualifiedName) {
     EXPECT_EQ(Imports::createLevelBehaviour(std::string(Imports::PACKAGE) + "Nowhere"), nullptr);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

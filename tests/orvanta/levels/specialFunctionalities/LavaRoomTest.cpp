@@ -13,14 +13,15 @@
 #include "orvanta/levels/specialFunctionalities/LavaRoom.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using orvanta::levels::specialFunctionalities::LavaRoom;
 using platform::core::ErrorCapture;
 using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 constexpr int SNAKE = 6;
 constexpr int HERO_BOMB = 7;
@@ -149,4 +150,5 @@ TEST(LavaRoomMissingPiecesTest, WithoutTileOneTheCycleNeverStartsAndEntityZeroSt
     EXPECT_EQ(scene.entity(0).x(), 300);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,6 +11,9 @@
 #include "orvanta/levels/specialFunctionalities/LibraryFloor.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::specialFunctionalities::BasicFunctionality;
 using orvanta::levels::specialFunctionalities::Imports;
@@ -19,8 +22,6 @@ using platform::core::ErrorCapture;
 using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 std::vector<std::string> requests;
 
@@ -178,4 +179,5 @@ TEST_F(LibraryFloorTest, DisposeEndsAllActivity) {
     EXPECT_TRUE(requests.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

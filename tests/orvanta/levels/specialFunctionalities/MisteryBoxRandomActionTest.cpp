@@ -8,10 +8,11 @@
 #include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "platform/core/Random.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 class MisteryBoxRandomActionTest : public test_support::BehaviourScene {
 protected:
@@ -58,4 +59,5 @@ TEST_F(MisteryBoxRandomActionTest, ConsecutiveStatesKeepTheRollAndEveryEntryAfte
     EXPECT_GT(seen.size(), 3u) << "nine pairs are possible; forty rolls show several";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -11,6 +11,9 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AmfValue.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::background::TerrainData;
 using orvanta::levels::specialFunctionalities::MonumentFloor;
 using platform::core::ErrorCapture;
@@ -18,8 +21,6 @@ using platform::io::AmfValue;
 using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
 using test_support::stateRecord;
-
-namespace {
 
 constexpr int LINES = 19;
 
@@ -116,4 +117,5 @@ TEST_F(MonumentFloorTest, DisposeRemovesOnlyItsOwnListener) {
     scene.hero->hasNewPosition.remove(key);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

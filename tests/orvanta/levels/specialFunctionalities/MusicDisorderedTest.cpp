@@ -7,9 +7,10 @@
 #include "orvanta/levels/specialFunctionalities/MusicDisordered.h"
 #include "orvanta/sound/SoundIdBasic.h"
 
-using orvanta::levels::specialFunctionalities::MusicDisordered;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using orvanta::levels::specialFunctionalities::MusicDisordered;
 
 // A music that stands where the test puts it and records where it is played from.
 class StillMusic : public orvanta::sound::SoundIdBasic {
@@ -44,4 +45,5 @@ TEST(MusicDisorderedTest, JumpsHalfItsLengthAheadAndWrapsPastTheEnd) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -9,13 +9,14 @@
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::status::InventoryLogicItem;
 using platform::core::ErrorCapture;
 using statusTest::RunningEntities;
-
-namespace {
 
 class InventoryLogicItemTest : public statusTest::StatusTest {
 protected:
@@ -138,4 +139,5 @@ TEST_F(InventoryLogicItemTest, AnItemRuleWithoutAnItemIsReportedAndDropped) {
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,13 +12,14 @@
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::status::InventoryItem;
 using orvanta::levels::status::InventoryStatus;
 using orvanta::menu::IExtrasStatus;
 using platform::core::ErrorCapture;
-
-namespace {
 
 const std::string kItems =
     "<item name=\"key\" asset=\"keyIcon\"/>"
@@ -257,4 +258,5 @@ TEST_F(InventoryStatusTest, SavingExtrasStoresEachAndSavesOnceWhenOneWasNew) {
     inventory().saveExtras();  // nobody to hand them to
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

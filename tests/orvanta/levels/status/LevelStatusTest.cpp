@@ -11,6 +11,9 @@
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::EntityComposer;
@@ -20,8 +23,6 @@ using platform::core::ErrorCapture;
 using statusTest::entity;
 using statusTest::RunningEntities;
 using statusTest::state;
-
-namespace {
 
 using Entities = std::vector<std::shared_ptr<EntityComposer>>;
 
@@ -164,4 +165,5 @@ TEST_F(LevelStatusTest, StoringWithoutARunningLevelIsReported) {
     EXPECT_EQ(stored("Door"), std::nullopt);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -8,11 +8,12 @@
 #include "orvanta/data/entity/compostView/CompostViewLayerData.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::compostView::CompostViewFrameData;
 using orvanta::data::entity::compostView::CompostViewLayerData;
 using platform::core::ErrorCapture;
-
-namespace {
 
 std::vector<double> readTrack(const std::string& text, int frames) {
     CompostViewLayerData::Track track(text);
@@ -226,4 +227,5 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
     EXPECT_TRUE(std::isnan(layer.transformationPointY));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -12,13 +12,14 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::compostView::CompostViewData;
 using orvanta::data::entity::compostView::CompostViewLayerData;
 using orvanta::data::entity::compostView::CompostViewsData;
 using platform::core::ErrorCapture;
 using platform::io::XmlDocument;
-
-namespace {
 
 std::unique_ptr<XmlDocument> xml(const std::string& text) {
     auto document = XmlDocument::parse(text);
@@ -181,4 +182,5 @@ TEST(CompostViewsDataTest, TheFrameRecordLimitIsPerFile) {
     EXPECT_EQ(registry.getAnimation("next")->pieces.size(), 1u);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

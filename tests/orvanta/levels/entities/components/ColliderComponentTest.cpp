@@ -12,13 +12,14 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::MainData;
 using orvanta::data::entity::StateData;
 using orvanta::levels::background::TerrainData;
 using orvanta::levels::entities::components::EntityComposer;
 using platform::core::ErrorCapture;
-
-namespace {
 
 // A state whose collider field (ground, initial, initGlobal, length and an optional
 // own id) is `collider`; an empty text gives a state without collider record.
@@ -133,4 +134,5 @@ TEST_F(ColliderComponentTest, RecordsReachingPastTheIntRangeNeitherWrapNorFloodT
     EXPECT_TRUE(errors.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

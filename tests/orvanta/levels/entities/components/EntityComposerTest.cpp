@@ -15,6 +15,9 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::specialFunctionalities::BasicFunctionality;
@@ -25,8 +28,6 @@ using platform::core::ErrorCapture;
 using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
-
-namespace {
 
 const std::string ITEMS = R"(<item name="key" asset="k"/><item name="rope" asset="r"/><item name="coin" asset="c"/>)";
 
@@ -300,4 +301,5 @@ TEST_F(BehaviourLifetimeTest, AnotherClassNoClassDisposeAndReleaseEachEndTheInst
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

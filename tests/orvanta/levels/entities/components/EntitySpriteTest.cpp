@@ -12,6 +12,9 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::levels::entities::components::EntitySprite;
 using platform::core::ErrorCapture;
 using platform::display::MovieClip;
@@ -20,8 +23,6 @@ using test_library::at;
 using test_library::frameMarker;
 using test_library::rectangle;
 using test_library::symbol;
-
-namespace {
 
 LibraryWriter::Child nested(std::string name, std::string className, int lastFrame, double x = 0, double y = 0) {
     LibraryWriter::Child child;
@@ -251,4 +252,5 @@ TEST_F(EntitySpriteTest, AClipTheLibrariesLackIsReportedAndLeavesTheSpriteEmpty)
     EXPECT_EQ(errors.messages().size(), 1U);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -18,6 +18,9 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::status::LevelStatus;
@@ -25,8 +28,6 @@ using platform::core::ErrorCapture;
 using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
-
-namespace {
 
 class EntityTimelineEventsTest : public ::testing::Test {
 protected:
@@ -118,4 +119,5 @@ TEST_F(EntityTimelineEventsTest, ASoundWaitsForItsItemAndAMissingSoundIsReported
     EXPECT_TRUE(errors.contains("missing sound 1entity Horn state Hush"));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -26,6 +26,9 @@
 #include "platform/host/HostSettings.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::bitmap::CompostView;
@@ -45,8 +48,6 @@ using test_library::at;
 using test_library::frameMarker;
 using test_library::rectangle;
 using test_library::symbol;
-
-namespace {
 
 constexpr int VECTOR = EntityViewComponent::VECTOR;
 constexpr int BITMAP = EntityViewComponent::BITMAP;
@@ -439,4 +440,5 @@ TEST_F(EntityViewComponentTest, AnAnimationWithACameraPointTakesTheCameraUntilIt
     EXPECT_EQ(followed(), nullptr);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

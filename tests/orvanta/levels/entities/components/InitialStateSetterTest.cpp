@@ -11,6 +11,9 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::InitialStateSetter;
 using orvanta::levels::status::InventoryItem;
@@ -18,8 +21,6 @@ using orvanta::levels::status::LevelStatus;
 using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
-
-namespace {
 
 const std::string ITEMS = R"(<item name="key" asset="k"/><item name="rope" asset="r"/>)";
 
@@ -73,4 +74,5 @@ TEST(InitialStateSetterTest, AnEntityWithoutRulesOrOutsideTheSceneHasNone) {
     for (const int id : {1, 2, -1}) EXPECT_EQ(InitialStateSetter::getInitialState(id), std::nullopt) << id;
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

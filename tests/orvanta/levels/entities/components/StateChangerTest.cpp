@@ -16,6 +16,9 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::entities::components::EntityUtils;
@@ -26,8 +29,6 @@ using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
 using Log = std::vector<std::string>;
-
-namespace {
 
 const std::string ITEMS =
     R"(<item name="key" asset="k"/><item name="rope" asset="r"/><item name="coin" asset="c"/><item name="map" asset="m"/>)";
@@ -152,4 +153,5 @@ TEST_F(StateChangerTest, TheStateAfterTheAnimationIsTheFirstCompletionActionTheI
     }
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -27,6 +27,9 @@
 #include "platform/display/MovieClip.h"
 #include "platform/host/HeadlessHost.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::input::MouseInput;
 using com::kovra::view::ViewController;
@@ -44,8 +47,6 @@ using test_library::symbol;
 using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
-
-namespace {
 
 const std::vector<std::string> PICTURES = {"Asset_Bubble", "Bubble_Hand", "Bubble_Up",   "Bubble_Down",
                                            "Bubble_Left",  "Bubble_Right", "Bubble_Exit"};
@@ -307,4 +308,5 @@ TEST_F(BubbleControllerTest, MissingPicturesAreReportedAndTheBubbleStillWorks) {
     EXPECT_FALSE(bare.isShown());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -5,9 +5,10 @@
 
 #include "orvanta/levels/entities/persistent/hero/HeroDresses.h"
 
-using orvanta::levels::entities::persistent::hero::HeroDresses;
-
 namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using orvanta::levels::entities::persistent::hero::HeroDresses;
 
 TEST(HeroDressesTest, TheTableHoldsEveryLookAtItsIndex) {
     const HeroDresses table;
@@ -31,4 +32,5 @@ TEST(HeroDressesTest, TheTableHoldsEveryLookAtItsIndex) {
     EXPECT_TRUE(table.hasDress(38));
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -19,6 +19,9 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AmfValue.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::input::MouseInput;
 using orvanta::levels::background::TerrainData;
 using orvanta::levels::entities::persistent::hero::Hero;
@@ -26,8 +29,6 @@ using orvanta::levels::entities::persistent::hero::HeroGroundCalculations;
 using platform::core::ErrorCapture;
 using platform::host::HeadlessHost;
 using platform::io::AmfValue;
-
-namespace {
 
 constexpr int H = TerrainData::HORIZONTAL;
 constexpr int HI = TerrainData::HORIZONTAL_INVERTED;
@@ -499,4 +500,5 @@ TEST_F(HeroGroundCalculationsTest, AGroundTransferToACircleTargetsZeroAndKeepsTh
     EXPECT_EQ(hero->speed(), 1);
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

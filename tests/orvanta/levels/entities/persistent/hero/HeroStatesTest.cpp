@@ -18,14 +18,15 @@
 #include "platform/display/Sprite.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using orvanta::data::entity::compostView::CompostViewsData;
 using orvanta::levels::entities::persistent::hero::Hero;
 using orvanta::levels::entities::persistent::hero::HeroState;
 using orvanta::levels::entities::persistent::hero::HeroView;
 using platform::core::ErrorCapture;
 using test_support::HeroFixture;
-
-namespace {
 
 using Events = std::vector<std::string>;
 
@@ -163,4 +164,5 @@ TEST_F(HeroStatesTest, AWalkThatSetsOutOnItsTargetEndsOnTheFirstFrame) {
     EXPECT_TRUE(scene.events.empty());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -16,13 +16,14 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::view::ViewController;
 using orvanta::levels::entities::persistent::hero::Hero;
 using orvanta::levels::entities::persistent::hero::HeroState;
 using platform::core::ErrorCapture;
 using test_support::HeroFixture;
-
-namespace {
 
 using Events = std::vector<std::string>;
 
@@ -412,4 +413,5 @@ TEST(HeroTest, HeroActionsStartOnlyTheTwoReactions) {
     EXPECT_EQ(hero.currentState(), &hero.noState());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace

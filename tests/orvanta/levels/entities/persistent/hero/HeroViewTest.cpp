@@ -15,6 +15,9 @@
 #include "platform/display/Bitmap.h"
 #include "platform/io/XmlDocument.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::memory::ObjectPools;
 using orvanta::data::entity::compostView::CompostViewsData;
@@ -26,8 +29,6 @@ using platform::display::Sprite;
 using test_library::at;
 using test_library::rectangle;
 using test_library::symbol;
-
-namespace {
 
 constexpr double PART_ZOOM = 2;
 
@@ -203,4 +204,5 @@ TEST_F(HeroViewTest, WithNeitherAnimationTheViewIsEmptyAndReported) {
     EXPECT_EQ(view->numChildren(), 2) << "usable again afterwards";
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace
