@@ -8,12 +8,13 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
 using com::kovra::view::ViewController;
 using platform::display::Point;
 using platform::display::Shape;
 using platform::display::Sprite;
-
-namespace {
 
 class StageTargetsTest : public test_support::PlaceFixture {
 protected:
@@ -60,4 +61,5 @@ TEST_F(StageTargetsTest, ANamePathFindsTheCentreOfTheTopmostShownObject) {
     EXPECT_FALSE(targets.locate("Nothing").has_value());
 }
 
+}  // namespace PELAGRIN_TEST_FILE
 }  // namespace
