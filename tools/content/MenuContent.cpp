@@ -34,8 +34,9 @@ constexpr int FILL_FRAMES = 12;
 constexpr int LOCK_OPEN_FRAMES = 14;
 
 // The level popup's banner row: the number's coin at the left, the title in the middle,
-// Close at the right, all about the board's top centre.
-constexpr double POPUP_ROW_Y = 120;
+// both on the banner, and Close over its right end, all about the board's top centre.
+constexpr int POPUP_BANNER_Y = 70;
+constexpr double POPUP_ROW_Y = POPUP_BANNER_Y;
 constexpr double POPUP_NUMBER_X = -230;
 constexpr int POPUP_NUMBER_SIZE = 80;
 constexpr double POPUP_CLOSE_X = 250;
@@ -321,7 +322,9 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the
-    // extras at the right; the code places both buttons across.
+    // extras at the right. The code places both buttons across and centres the header by
+    // its width, so they start inside the banner: outside it, they would widen the header
+    // and move the banner and its title off the screen's middle.
     library.addBitmap("headerBar", Painter::roundedRect(1365, 170, 24, 0x1D3557));
     library.addBitmap("headerBack", LevelArt::roundButton(120, 0xE76F51, LevelArt::Glyph::Back));
     library.addBitmap("headerPieces", LevelArt::roundButton(120, 0x457B9D, LevelArt::Glyph::Robot));
@@ -331,15 +334,16 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                       Clips::clip("Menu_Header", 1, false,
                                   {Clips::bitmap("headerBar", Clips::steady(1, Clips::at(0, -24))),
                                    slot("DestinationContainer", 682.5, 70),
-                                   Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(0, 70)), "Button_Back"),
-                                   Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(0, 70)), "Button_Pieces")}));
+                                   Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(682.5, 70)), "Button_Back"),
+                                   Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(682.5, 70)),
+                                                 "Button_Pieces")}));
     // Between the two buttons, wherever the code puts them on the widest screen.
     TextSymbols::exportEveryLanguage(library, "DestinationTxt_", "destinations", {.letters = 54, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 760});
 
     // The level popup: a board hanging from its top centre.
     constexpr int boardWidth = 640;
     constexpr int boardHeight = 800;
-    library.addBitmap("popupBoard", LevelArt::completionBoard(boardWidth, boardHeight, 70, 100));
+    library.addBitmap("popupBoard", LevelArt::completionBoard(boardWidth, boardHeight, POPUP_BANNER_Y, 100));
     library.addBitmap("popupPlay", LevelArt::roundButton(130, 0x2A9D8F, LevelArt::Glyph::Play));
     library.addBitmap("popupClose", LevelArt::roundButton(POPUP_CLOSE_SIZE, 0xE76F51, LevelArt::Glyph::Back));
     addButtonSymbol(library, "PopupPlayButton", "popupPlay", 130);
@@ -378,7 +382,9 @@ bool MenuContent::writeFirstTimeLibrary(std::string& error) {
     addSlot(library);
     constexpr int width = 720;
     constexpr int height = 620;
-    library.addBitmap("firstBoard", LevelArt::completionBoard(width, height, 70, 96));
+    // The title lies on the banner.
+    constexpr int bannerY = 70;
+    library.addBitmap("firstBoard", LevelArt::completionBoard(width, height, bannerY, 96));
     library.addBitmap("firstPlay", LevelArt::roundButton(130, 0x2A9D8F, LevelArt::Glyph::Play));
     addButtonSymbol(library, "FirstPlayButton", "firstPlay", 130);
     // The explanation: a small ship sails along a lighting line from one entry to the
@@ -400,7 +406,7 @@ bool MenuContent::writeFirstTimeLibrary(std::string& error) {
         library,
         Clips::clip("Panel_FirstLevel", 1, false,
                     {Clips::bitmap("firstBoard", Clips::steady(1, Clips::at(-width / 2.0, 0))),
-                     slot("TitleContainer", 0, 118),
+                     slot("TitleContainer", 0, bannerY),
                      Clips::symbol("FirstLevelAnimation", Clips::steady(1, Clips::at(0, 330)), "Animation"),
                      Clips::symbol("FirstPlayButton", Clips::steady(1, Clips::at(0, 520)), "Btn_Play")}));
     // On the banner, inside its notched ends.
