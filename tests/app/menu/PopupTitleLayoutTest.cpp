@@ -8,8 +8,11 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "app/menu/MenuRunFixture.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuButtonData.h"
+#include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Rectangle.h"
 
 namespace {
