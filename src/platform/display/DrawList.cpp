@@ -262,7 +262,8 @@ void DrawList::useScaledCopy(Item& item, const Matrix& m, int width, int height)
         return;
     }
     // The whole image, whatever part the clip leaves: the copy outlives this position.
-    const PixelRect whole = PixelRect::around(m.transformRect({0, 0, static_cast<double>(width), static_cast<double>(height)}));
+    const PixelRect whole =
+        PixelRect::around(m.transformRect({0, 0, static_cast<double>(width), static_cast<double>(height)}));
     if (!BitmapData::validSize(whole.width(), whole.height())) return;
     const std::optional<Matrix> inverse = m.inverse();
     pixman_transform_t fromCopy;

@@ -60,7 +60,8 @@ FrameResult frame(ScaledImageCache& cache, const BitmapData& source, const std::
 }
 
 // Frames that ask for the keys until the last one before a copy is made.
-void askUntilACopyIsDue(ScaledImageCache& cache, const BitmapData& source, const std::vector<ScaledImageCache::Key>& keys) {
+void askUntilACopyIsDue(ScaledImageCache& cache, const BitmapData& source,
+                        const std::vector<ScaledImageCache::Key>& keys) {
     for (int i = 1; i < ScaledImageCache::MADE_AFTER_FRAMES; ++i) {
         for (pixman_image_t* image : frame(cache, source, keys).images) ASSERT_EQ(image, nullptr) << "frame " << i;
     }
