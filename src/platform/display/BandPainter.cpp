@@ -245,7 +245,7 @@ void BandPainter::paintBitmap(const DrawList& list, const Item& item, const Targ
         colorPixel_ = item.colorPixel;
         sample(item, PIXMAN_OP_ADD, plain, transformable, colorMask_, rect, t);
     } else {
-        sample(item, PIXMAN_OP_OVER, plain, transformable, alphaOnly, rect, t);
+        sample(item, item.scaledReplaces ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, plain, transformable, alphaOnly, rect, t);
     }
     if (copyImage != nullptr) pixman_image_unref(copyImage);
 }

@@ -278,6 +278,9 @@ void DrawList::useScaledCopy(Item& item, const Matrix& m, int width, int height)
     item.scaled = scaledCache_->find(key, *item.bitmap);
     item.blitX = whole.x0;
     item.blitY = whole.y0;
+    // A copy of rows, which need not be read first: a sky that fills the frame.
+    item.scaledReplaces = item.scaled != nullptr && !item.bitmap->transparent() && item.alpha == 255 &&
+                          !item.colorMultiply && samplesInside(item, item.box, width, height);
 }
 
 int DrawList::makeCopy(const BitmapData& data, const ColorTransform& ct) {

@@ -54,6 +54,8 @@ public:
         // Set: a copy of the bitmap already sampled as this item samples it, whose
         // corner lies at (blitX, blitY); it stands in for the sampling.
         pixman_image_t* scaled = nullptr;
+        // Set: every pixel the copy gives the box is opaque, and replaces the target's.
+        bool scaledReplaces = false;
         bool smooth = false;
         int blitX = 0;  // target position of the image's corner, for the blits
         int blitY = 0;

@@ -21,12 +21,12 @@ using namespace platform::display;
 
 namespace {
 
-std::shared_ptr<BitmapData> noise(int width, int height, std::uint32_t seed) {
+std::shared_ptr<BitmapData> noise(int width, int height, std::uint32_t seed, bool transparent = true) {
     std::mt19937 random(seed);
-    auto data = std::make_shared<BitmapData>(width, height, true, 0);
+    auto data = std::make_shared<BitmapData>(width, height, transparent, 0);
     std::uint32_t* pixels = data->data();
     for (int i = 0; i < width * height; ++i) {
-        const std::uint32_t alpha = random() % 3 == 0 ? 255 : random() & 0xFF;
+        const std::uint32_t alpha = !transparent || random() % 3 == 0 ? 255 : random() & 0xFF;
         const std::uint32_t rgb = random() & 0xFFFFFF;
         pixels[i] = platform::io::PixelBuffer::premultiply(alpha << 24 | rgb);
     }
@@ -150,10 +150,11 @@ TEST(ScaledImageCacheTest, StaysWithinItsBudget) {
 
 struct LayerScene {
     Stage stage{400, 300, 0x203040};
-    std::shared_ptr<BitmapData> art = noise(300, 200, 7);
-    std::shared_ptr<Bitmap> layer = std::make_shared<Bitmap>(art, PixelSnapping::Auto, true);
+    std::shared_ptr<BitmapData> art;
+    std::shared_ptr<Bitmap> layer;
 
-    LayerScene(double scale, double x, double y) {
+    LayerScene(double scale, double x, double y, bool opaque = false)
+        : art(noise(300, 200, 7, !opaque)), layer(std::make_shared<Bitmap>(art, PixelSnapping::Auto, true)) {
         stage.addChild(layer);
         layer->setScaleX(scale);
         layer->setScaleY(scale);
@@ -190,19 +191,23 @@ std::vector<std::uint32_t> sampledFrame(const Stage& stage, int width, int heigh
 TEST(ScaledImageCacheTest, FramesFromTheCopyShowWhatSamplingShows) {
     struct Case {
         double scale, x, y;
+        bool opaque;
         int tolerance;
     };
     // Wholly inside the frame, the copy holds the very samples. Cut by the frame's edges,
     // the sampling counts from another corner, whose 16.16 rounding may move a weight by a
-    // step of 1/128 each way: on noise of full contrast, up to 4 levels.
-    for (const Case& c : {Case{1.12, 10.3, 7.6, 0}, Case{1.5, -40.25, -30.5, 4}, Case{0.8, 200.7, 150.2, 4}}) {
-        LayerScene scene(c.scale, c.x, c.y);
+    // step of 1/128 each way: on noise of full contrast, up to 4 levels. An opaque layer
+    // fades at its rim like any other; where it covers the frame, it is copied.
+    for (const Case& c : {Case{1.12, 10.3, 7.6, false, 0}, Case{1.5, -40.25, -30.5, false, 4},
+                          Case{0.8, 200.7, 150.2, false, 4}, Case{1.12, 10.3, 7.6, true, 0},
+                          Case{2, -40.25, -30.5, true, 4}}) {
+        LayerScene scene(c.scale, c.x, c.y, c.opaque);
         const auto expected = sampledFrame(scene.stage, 400, 300);
         Renderer renderer(3);
         BitmapData frame(400, 300, false, 0);
         for (int i = 0; i < 2 * ScaledImageCache::MADE_AFTER_FRAMES; ++i) {
             renderer.render(scene.stage, frame);
-            EXPECT_LE(largestDifference(pixelsOf(frame), expected), c.tolerance) << c.scale << " frame " << i;
+            EXPECT_LE(largestDifference(pixelsOf(frame), expected), c.tolerance) << c.scale << (c.opaque ? " opaque" : "") << " frame " << i;
         }
     }
 }
