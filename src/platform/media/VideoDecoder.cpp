@@ -241,13 +241,17 @@ struct VideoDecoder::Impl {
             picture->height) {
             return false;
         }
-        if (scaled) scale(converted, picture->width, picture->height, pixels, width, height);
-        return true;
+        return !scaled || scale(converted, picture->width, picture->height, pixels, width, height);
     }
 
-    static void scale(std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to, int width, int height) {
+    static bool scale(std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to, int width, int height) {
         pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, fromWidth, fromHeight, from, fromWidth * 4);
         pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, to, width * 4);
+        if (source == nullptr || target == nullptr) {
+            if (source != nullptr) pixman_image_unref(source);
+            if (target != nullptr) pixman_image_unref(target);
+            return false;
+        }
         pixman_transform_t transform;
         pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(fromWidth) / width),
                                     pixman_double_to_fixed(static_cast<double>(fromHeight) / height));
@@ -257,6 +261,7 @@ struct VideoDecoder::Impl {
         pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
         pixman_image_unref(source);
         pixman_image_unref(target);
+        return true;
     }
 
     void noteDamage(const std::string& what) {
