@@ -21,6 +21,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/GameCenterPopup.h"
+#include "orvanta/enterState/HeadPhones.h"
 #include "orvanta/enterState/RestartPopup.h"
 #include "orvanta/enterState/TitleNCredits.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -115,6 +116,11 @@ void Pelagrin::initZell() {
     const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
     std::error_code error;
     hasDoneFirstTime_ = marker && std::filesystem::exists(*marker, error);
+    // What the splash and the title show is decoded while the video plays.
+    const std::string root = orvanta::data::MainData::assetsPath();
+    for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
+    AssetsLibrary::decodeAhead(root + (hasDoneFirstTime_ ? orvanta::enterState::EnterState::LIBRARY_FILE
+                                                         : orvanta::enterState::HeadPhones::LIBRARY_FILE));
     if (hasDoneFirstTime_) listenForTaps(true);
     if (theStage == nullptr) splashVideoEnded();
 }

@@ -18,6 +18,7 @@
 #include "orvanta/enterState/SocialLinks.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/io/SystemBrowser.h"
@@ -170,6 +171,7 @@ void EnterState::onAssetsLoaded() {
     }
     setIconSound();
     menu::GameStatus::getInstance()->loadExtras();
+    menu::MenuState::decodeLibrariesAhead();
 }
 
 void EnterState::onMenu(Button&) {

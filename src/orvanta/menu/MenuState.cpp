@@ -38,6 +38,11 @@ MenuState::MenuState(const std::string& property, com::kovra::core::CoreLoop& lo
 
 MenuState::~MenuState() = default;
 
+void MenuState::decodeLibrariesAhead() {
+    if (GameStatus::getInstance()->currentShipIdx() <= 1) AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
+    AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
+}
+
 void MenuState::init() {
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
     hasLoadedInitPanel_ = false;
@@ -47,14 +52,14 @@ void MenuState::init() {
     }
     // The first-level panel can only be due while at most one entry is completed.
     hasLoadedInitPanel_ = true;
-    AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + "/mainMenu/InitialPopup.swf",
+    AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
                                            [this, alive = std::weak_ptr<bool>(alive_)] {
                                                if (!alive.expired()) loadMenu();
                                            });
 }
 
 void MenuState::loadMenu() {
-    AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + "/mainMenu/resources.swf",
+    AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
                                            [this, alive = std::weak_ptr<bool>(alive_)] {
                                                if (!alive.expired()) onAssetsLoaded();
                                            });

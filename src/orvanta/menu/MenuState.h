@@ -26,6 +26,12 @@ class MenuState : public com::kovra::core::GameState {
 public:
     static constexpr const char* MENU_LIBRARY = "menu";
     static constexpr const char* FIRST_TIME_LIBRARY = "iniPopup";
+    static constexpr const char* MENU_FILE = "/mainMenu/resources.swf";
+    static constexpr const char* FIRST_TIME_FILE = "/mainMenu/InitialPopup.swf";
+
+    // Starts decoding the menu's libraries on a worker, so that entering the menu (from
+    // the screen that calls this) takes them in without a long frame.
+    static void decodeLibrariesAhead();
 
     explicit MenuState(const std::string& property);
     MenuState(const std::string& property, com::kovra::core::CoreLoop& loop);

@@ -9,6 +9,7 @@
 #include "com/kovra/loader/LibraryLoader.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
+#include "platform/library/Loader.h"
 
 namespace com::kovra::loader {
 
@@ -54,6 +55,10 @@ void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Cal
     library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
     if (onFailed) library->setFailureCallback(std::move(onFailed));
     library->init();
+}
+
+void AssetsLibrary::decodeAhead(const std::string& url) {
+    if (const auto file = AssetLoader::fileOf(url)) platform::library::Loader::prefetch(*file);
 }
 
 void AssetsLibrary::onLibraryLoaded(const std::string& id) {

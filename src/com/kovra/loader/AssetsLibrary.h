@@ -56,6 +56,9 @@ public:
     // the failure is reported and `onFailed` runs once in place of the callback.
     void loadAsset(const std::string& id, const std::string& url, Callback callBack = nullptr, bool isForState = true,
                    bool isOnStage = true, Callback onFailed = nullptr);
+    // Decodes the library file at `url` on a worker, registering nothing, so that a later
+    // loadAsset of it (by the screen that comes next) finds its pictures ready.
+    static void decodeAhead(const std::string& url);
     // False for an id that is still loading or not registered.
     bool isLoaded(const std::string& libId) const;
     // The asset of that name: for an element library the same clip on every call, for a
