@@ -1,5 +1,6 @@
 // The whole demo game on the headless host under a restless player: a number of frames
-// (default 100000) of seeded random touches, leaning toward what is on the screen. It
+// (default 100000) of seeded random touches, leaning toward what is on the screen, by a
+// player whose progress has reached the level menu's last entry (see ReturningPlayer). It
 // prints the frames run, how far memory rose on one screen once every screen had been
 // passed through (each screen compared with itself: the title, the menu and a level hold
 // different amounts by design), and the reports through the error hook that no untimely
@@ -38,6 +39,7 @@
 #include "soak/HeapInUse.h"
 #include "soak/RandomTouches.h"
 #include "soak/ResidentMemory.h"
+#include "soak/ReturningPlayer.h"
 #include "soak/ScreenPasses.h"
 #include "soak/ShownScreen.h"
 #include "soak/StorageCheck.h"
@@ -124,6 +126,11 @@ int main(int argc, char** argv) {
     soak::ErrorTally errors;
     errors.listen();
     const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
+    if (!soak::ReturningPlayer::prepare(storage)) {
+        std::fprintf(stderr, "soak: the progress of a returning player could not be written to %s\n",
+                     storage.string().c_str());
+        return 1;
+    }
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
     soak::RandomTouches touches(options.seed);

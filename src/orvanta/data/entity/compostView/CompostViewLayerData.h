@@ -66,7 +66,15 @@ public:
         // `value` becomes `read` when that is a finite number.
         void take(double read, double& value);
 
-        std::vector<std::string> items_;
+        // A plain item serves one frame; a ranged one ("limit]value") every frame up to
+        // its limit.
+        struct Item {
+            double value;
+            double limit;
+            bool ranged;
+        };
+
+        std::vector<Item> items_;
         std::size_t position_ = 0;
         bool metNonFinite_ = false;
     };
