@@ -30,12 +30,8 @@ constexpr double SLOT_TARGET_Y = 18.9;
 }  // namespace
 
 const std::shared_ptr<RightPanel>& RightPanel::getInstance() {
-    return platform::core::Singleton<RightPanel>::get(
-        [] {
-            const SingletonEnforcer token;
-            return std::make_shared<RightPanel>(&token);
-        },
-        {.setUp = [](RightPanel& panel) { panel.construct(); },
+    return platform::core::Singleton<RightPanel>::instance(
+        {.setUp = [](const std::shared_ptr<RightPanel>& panel) { panel->construct(); },
          .dispose = [](RightPanel& panel) { panel.dispose(); }});
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/levels/BasicPanel.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::display {
 class Sprite;
@@ -17,10 +18,7 @@ namespace orvanta::levels {
 // one per extra, filled one by one as they are collected; it answers the inventory's
 // hasExtra.
 class RightPanel : public BasicPanel {
-    class SingletonEnforcer {
-        friend class RightPanel;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<RightPanel>::Token;
 
 public:
     // Builds the panel on first use; it lives for the rest of the run.

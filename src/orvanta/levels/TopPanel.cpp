@@ -14,12 +14,9 @@ using com::kovra::view::ViewController;
 using platform::display::MovieClip;
 
 const std::shared_ptr<TopPanel>& TopPanel::getInstance() {
-    return platform::core::Singleton<TopPanel>::get(
-        [] {
-            const SingletonEnforcer token;
-            return std::make_shared<TopPanel>(&token);
-        },
-        {.setUp = [](TopPanel& panel) { panel.construct(); }, .dispose = [](TopPanel& panel) { panel.dispose(); }});
+    return platform::core::Singleton<TopPanel>::instance(
+        {.setUp = [](const std::shared_ptr<TopPanel>& panel) { panel->construct(); },
+         .dispose = [](TopPanel& panel) { panel.dispose(); }});
 }
 
 TopPanel::TopPanel(const SingletonEnforcer* /*singletonEnforcer*/) {}

@@ -80,12 +80,8 @@ bool isCompletedRecord(const AmfValue& record) {
 }  // namespace
 
 const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
-    return platform::core::Singleton<GameStatus>::get([] {
-        static const SingletonEnforcer token{};
-        auto made = std::make_shared<GameStatus>(&token);
-        IExtrasStatus::setInstance(made);
-        return made;
-    });
+    return platform::core::Singleton<GameStatus>::instance(
+        {.setUp = [](const std::shared_ptr<GameStatus>& made) { IExtrasStatus::setInstance(made); }});
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {

@@ -9,6 +9,7 @@
 #include "orvanta/menu/ExtraStatusData.h"
 #include "orvanta/menu/IExtrasStatus.h"
 #include "orvanta/menu/LevelStatusData.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::io {
 class AmfValue;
@@ -27,10 +28,7 @@ class GameStatusDB;
 // achievements. Every change is written when it happens: the small files "/level",
 // "/completed" and "/firstTime" of the storage folder and "status.db".
 class GameStatus : public IExtrasStatus {
-    class SingletonEnforcer {
-        friend class GameStatus;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<GameStatus>::Token;
 
 public:
     static constexpr int NOT_COMPLETED = 0;

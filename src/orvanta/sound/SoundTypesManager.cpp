@@ -19,15 +19,13 @@ using com::kovra::errors::throwError;
 using data::sound::SoundsData;
 
 std::shared_ptr<SoundTypesManager> SoundTypesManager::getInstance() {
-    return platform::core::Singleton<SoundTypesManager>::get(
-        [] {
-            const SingletonEnforcer token;
-            auto made = std::make_shared<SoundTypesManager>(&token);
-            com::kovra::core::CoreLoop::getInstance().addObject(made);
-            ISoundEventPlayer::setInstance(made);
-            return made;
-        },
-        {.dispose = [](SoundTypesManager& manager) { manager.clearSounds(); }});
+    return platform::core::Singleton<SoundTypesManager>::instance(
+        {.setUp =
+             [](const std::shared_ptr<SoundTypesManager>& made) {
+                 com::kovra::core::CoreLoop::getInstance().addObject(made);
+                 ISoundEventPlayer::setInstance(made);
+             },
+         .dispose = [](SoundTypesManager& manager) { manager.clearSounds(); }});
 }
 
 SoundTypesManager::SoundTypesManager(const SingletonEnforcer* singletonEnforcer) {

@@ -8,6 +8,7 @@
 
 #include "com/kovra/core/IUpdatable.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/core/Singleton.h"
 
 namespace orvanta::data::sound {
 class SoundData;
@@ -23,10 +24,7 @@ class SoundIdBasic;
 // fades and distance attenuations those events start, advanced once a frame.
 class SoundTypesManager : public com::kovra::core::IUpdatable, public ISoundEventPlayer {
 public:
-    class SingletonEnforcer {
-        friend class SoundTypesManager;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<SoundTypesManager>::Token;
 
     static constexpr int PLAY_ACTION = 0;
     static constexpr int STOP_ACTION = 1;

@@ -30,10 +30,7 @@ std::unique_ptr<IGameCenter> createPlatformBackEnd() {
 void GameCenterController::setPlatformBackEnd(BackEndFactory factory) { platformBackEnd() = std::move(factory); }
 
 GameCenterController& GameCenterController::getInstance() {
-    return *platform::core::Singleton<GameCenterController>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<GameCenterController>(&token);
-    });
+    return *platform::core::Singleton<GameCenterController>::instance();
 }
 
 GameCenterController::GameCenterController(const SingletonEnforcer* singletonEnforcer) {

@@ -18,10 +18,7 @@ using platform::display::MovieClip;
 AssetsLibrary& AssetsLibrary::getInstance() {
     // Libraries stay loaded to the end of the run, and their clips may be on display
     // while static objects are torn down.
-    return *platform::core::Singleton<AssetsLibrary>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<AssetsLibrary>(&token);
-    });
+    return *platform::core::Singleton<AssetsLibrary>::instance();
 }
 
 AssetsLibrary::AssetsLibrary(const SingletonEnforcer* singletonEnforcer) {

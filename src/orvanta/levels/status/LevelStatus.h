@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Singleton.h"
+
 namespace orvanta::levels::entities::components {
 class EntityComposer;
 }
@@ -17,10 +19,7 @@ class InventoryStatus;
 // The memory of the place being played: the state every entity of each visited scene
 // was left in, the scene left last, and the inventory. Leaving the place forgets it.
 class LevelStatus {
-    class SingletonEnforcer {
-        friend class LevelStatus;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<LevelStatus>::Token;
 
 public:
     static LevelStatus& getInstance();
