@@ -27,17 +27,12 @@ ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& 
 ComicState::~ComicState() = default;
 
 void ComicState::init() {
-    const auto alive = std::weak_ptr<bool>(alive_);
     AssetsLibrary::getInstance().loadAsset(
         id_, data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf",
-        [this, alive] {
-            if (!alive.expired()) onAssetsLoaded();
-        },
+        connections_.guard([this] { onAssetsLoaded(); }),
         true, true,
         // A comic that cannot be read must not hold the player back: it counts as read.
-        [this, alive] {
-            if (!alive.expired()) leave();
-        });
+        connections_.guard([this] { leave(); }));
 }
 
 void ComicState::onAssetsLoaded() {
@@ -63,7 +58,7 @@ void ComicState::onAssetsLoaded() {
     background_->setX(root->deviceWidth() * 0.5 - background_->width() * 0.5);
     background_->setY(t * 0.9);
     play_ = Button::create<Button>(playView, false, true, true);
-    play_->hasMouseUp->addOnce(this, &ComicState::onExit);
+    connections_ += play_->hasMouseUp->addOnce(this, &ComicState::onExit);
     addComponent(play_);
 }
 
@@ -80,7 +75,7 @@ void ComicState::leave() {
 void ComicState::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (background_ != nullptr) {
         if (const auto holder = background_->getChildByName("containerTitle");
             holder != nullptr && holder->asContainer()) {

@@ -83,14 +83,13 @@ void Level::init() {
     };
     const auto start = std::make_shared<Start>();
     CommonLevelAssetsLoading(
-        [this, start, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.expired()) return;
+        connections_.guard([this, start] {
             if (start->inInit) {
                 start->loadedAtOnce = true;
                 return;
             }
             onAssetsLoaded();
-        },
+        }),
         id_);
     start->inInit = false;
     if (MainData::levelData == nullptr || MainData::levelData->filesData() == nullptr) {
@@ -121,7 +120,7 @@ void Level::onAssetsLoaded() {
         RightPanel::getInstance()->refreshView();
     }
     levelLoading_ = std::make_shared<LevelLoading>(id_, firstTime_, clockWait_, *loop_);
-    levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
+    connections_ += levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
     // Held here: on a later scene the loader completes, and is dropped, inside init().
     const auto loading = levelLoading_;
     loading->init();
@@ -147,7 +146,7 @@ void Level::onClockMoved() {
     // The entities reach the hero through this hook.
     entities::persistent::hero::IHero::setInstance(hero_);
     entitiesController_ = EntitiesController::create();
-    entitiesController_->hasCompleted->add(this, &Level::inLevelChangeState);
+    connections_ += entitiesController_->hasCompleted->add(this, &Level::inLevelChangeState);
     addComponent(entitiesController_);
     addComponent(hero_);
     const std::string behaviour = MainData::levelData->extraClass.value_or("");
@@ -160,7 +159,7 @@ void Level::onClockMoved() {
             hasExtraClass_ = true;
         }
     }
-    hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
+    heroEvents_ = hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
     start();
 }
 
@@ -222,7 +221,7 @@ void Level::levelCompleted() {
     menu::GameStatus::getInstance()->levelCompleted(AppCommunicationHelper::enterLevel, initTime_);
     completeLevelPanel_ = std::make_shared<CompleteLevelPanel>();
     completeLevelPanel_->show();
-    completeLevelPanel_->onAction.add(this, &Level::levelExit);
+    connections_ += completeLevelPanel_->onAction.add(this, &Level::levelExit);
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
 }
 
@@ -283,9 +282,7 @@ void Level::clearExtraClass() {
 }
 
 void Level::releaseSharedHooks() {
-    if (hero_ != nullptr && entitiesController_ != nullptr) {
-        hero_->hasEvent.remove(entitiesController_.get(), &EntitiesController::onHeroEvent);
-    }
+    heroEvents_.disconnect();
     if (const auto& cam = camera(); cam && hero_ != nullptr && cam->reference() == hero_) {
         cam->changeCameraReference(nullptr);
     }
@@ -294,7 +291,7 @@ void Level::releaseSharedHooks() {
 void Level::dispose() {
     if (disposed_ || hasDisposedState == nullptr) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (levelLoading_ != nullptr) {
         levelLoading_->dispose();
         levelLoading_ = nullptr;
@@ -306,7 +303,6 @@ void Level::dispose() {
     if (background_ != nullptr) background_->dispose();
     if (pauseMenu_ != nullptr) pauseMenu_->dispose();
     if (completeLevelPanel_ != nullptr) {
-        completeLevelPanel_->onAction.remove(this, &Level::levelExit);
         completeLevelPanel_->dispose();
     }
     releaseSharedHooks();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 
 namespace orvanta::levels::background {
 class Background;
@@ -120,9 +121,10 @@ private:
     bool paused_ = false;
     bool disposed_ = false;
     com::kovra::core::CoreLoop* loop_;
-    // The load in flight is this level's only while this token lives.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int startX_ = -1;
+    // The hero's events reaching this scene's entities.
+    platform::core::Connection heroEvents_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

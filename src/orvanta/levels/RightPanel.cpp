@@ -70,7 +70,7 @@ void RightPanel::refreshView() {
         setEmptyExtra(i);
         extras_.back()->setY(gap * i + SLOT_STEP * i - SLOT_HALF);
     }
-    inventory->hasExtra->add(this, &RightPanel::onHasExtra);
+    connections_ += inventory->hasExtra->add(this, &RightPanel::onHasExtra);
 }
 
 void RightPanel::setEmptyExtra(int i) {
@@ -127,7 +127,7 @@ void RightPanel::restart() {
 
 void RightPanel::disposeView() {
     // Only this panel's listener: whoever else hears hasExtra keeps hearing it.
-    status::LevelStatus::getInstance().inventory->hasExtra->remove(this, &RightPanel::onHasExtra);
+    connections_.clear();
     removeViewFromMenu();
     clearAssets();
     extras_.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/levels/BasicPanel.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Singleton.h"
 
 namespace platform::display {
@@ -51,6 +52,7 @@ private:
 
     int nextElement_ = 0;
     std::vector<std::shared_ptr<platform::display::Sprite>> extras_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

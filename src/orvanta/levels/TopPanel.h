@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/levels/BasicPanel.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Singleton.h"
 
 namespace orvanta::levels {
@@ -36,6 +37,7 @@ protected:
 
 private:
     void onHasFinal();
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

@@ -8,6 +8,7 @@
 
 #include "com/kovra/core/IUpdatable.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Singleton.h"
 
 namespace orvanta::data::sound {
@@ -67,6 +68,9 @@ private:
     bool hasUpdate_ = false;
     // The ids coreUpdate walks this frame.
     std::vector<std::string> walk_;
+    // Each loaded type's updates, for as long as it is loaded: a type that outlives its
+    // manager does not call back into it.
+    std::map<std::string, platform::core::Connection> soundUpdates_;
 };
 
 }  // namespace orvanta::sound

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Singleton.h"
 
@@ -64,6 +65,7 @@ private:
 
     std::unique_ptr<IGameCenter> gameCenter_;
     bool hasPlatformBackEnd_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra::gameCenter

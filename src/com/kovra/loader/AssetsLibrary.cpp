@@ -48,7 +48,7 @@ void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Cal
         library = std::make_shared<LibraryLoader>(id, url, std::move(callBack));
     }
     libraryById_[id] = library;
-    library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
+    connections_ += library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
     if (onFailed) library->setFailureCallback(std::move(onFailed));
     library->init();
 }

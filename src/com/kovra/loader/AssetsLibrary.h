@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Connections.h"
 #include "platform/core/Singleton.h"
 
 namespace platform::display {
@@ -81,6 +82,7 @@ private:
     std::map<std::string, std::string> assetsToLibrary_;
     // The per-state ids, in the order their loads started.
     std::vector<std::string> librariesLoaded_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra::loader

@@ -78,7 +78,7 @@ void EntitiesController::addEntity(int entityId) {
     if (entity == nullptr) return;
     addComponent(entity);
     entities_.push_back(entity);
-    entity->hasEvent->add(this, &EntitiesController::onEntityEvent);
+    connections_ += entity->hasEvent->add(this, &EntitiesController::onEntityEvent);
     entity->init(entityId);
     const std::string& state = entity->getCurrentState();
     if (state != EntityComposer::DISPOSE && state != "null" && entity->getCurrentStateData() != nullptr) {
