@@ -8,7 +8,6 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/Clock.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::comic {
@@ -18,11 +17,9 @@ using com::kovra::ui::Button;
 using com::kovra::view::ViewController;
 using levels::AppCommunicationHelper;
 
-ComicState::ComicState(const std::string& property)
-    : GameState(property), initTime_(platform::core::Clock::getTimer()) {}
+ComicState::ComicState(const std::string& property) : GameState(property) {}
 
-ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& loop)
-    : GameState(property, loop), initTime_(platform::core::Clock::getTimer()) {}
+ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& loop) : GameState(property, loop) {}
 
 ComicState::~ComicState() = default;
 
@@ -68,7 +65,7 @@ void ComicState::leave() {
     if (disposed_ || hasLeft_) return;
     hasLeft_ = true;
     sound::SoundTypesManager::getInstance()->playSound("btnPlay");
-    menu::GameStatus::getInstance()->levelCompleted(id_, initTime_);
+    menu::GameStatus::getInstance()->levelCompleted(id_);
     if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
 }
 

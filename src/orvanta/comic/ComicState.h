@@ -35,7 +35,6 @@ private:
     void onExit(com::kovra::ui::Button& button);
     void leave();
 
-    int initTime_;
     std::shared_ptr<platform::display::MovieClip> background_;
     std::shared_ptr<com::kovra::ui::Button> play_;
     bool disposed_ = false;

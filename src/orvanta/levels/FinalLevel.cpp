@@ -1,8 +1,8 @@
 #include "orvanta/levels/FinalLevel.h"
 
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalPauseMenu.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 
 namespace orvanta::levels {
@@ -19,9 +19,9 @@ void FinalLevel::levelCompleted() {
     if (isCompleted() || !isPlaying()) return;
     markCompleted();
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    const auto& status = menu::GameStatus::getInstance();
-    status->levelCompleted(AppCommunicationHelper::enterLevel, initTime_);
-    status->completedGame();
+    const auto& savedGame = menu::GameStatus::getInstance();
+    savedGame->levelCompleted(status::LevelStatus::getInstance().firstScene);
+    savedGame->completedGame();
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
     levelExit(EXIT_ENTER);
 }

@@ -38,7 +38,6 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/Clock.h"
 
 namespace orvanta::levels {
 
@@ -57,8 +56,7 @@ const std::shared_ptr<com::kovra::view::CameraController>& camera() {
 
 Level::Level(const std::string& id) : Level(id, com::kovra::core::CoreLoop::getInstance()) {}
 
-Level::Level(const std::string& id, com::kovra::core::CoreLoop& loop)
-    : GameState(id, loop), initTime_(platform::core::Clock::getTimer()), loop_(&loop) {}
+Level::Level(const std::string& id, com::kovra::core::CoreLoop& loop) : GameState(id, loop), loop_(&loop) {}
 
 Level::~Level() = default;
 
@@ -109,13 +107,14 @@ void Level::onAssetsLoaded() {
         return;
     }
     hero_ = Hero::getInstance();
-    auto& inventory = *LevelStatus::getInstance().inventory;
+    auto& place = LevelStatus::getInstance();
+    auto& inventory = *place.inventory;
     firstTime_ = false;
     if (!inventory.isInventoryInitialized()) {
         firstTime_ = true;
         hero_->newLevel();
         inventory.init();
-        AppCommunicationHelper::enterLevel = id_;
+        place.firstScene = id_;
         TopPanel::getInstance()->refreshView();
         RightPanel::getInstance()->refreshView();
     }
@@ -216,9 +215,12 @@ void Level::inLevelChangeState(const std::string& level) {
 void Level::levelCompleted() {
     if (completed_ || finished_) return;
     completed_ = true;
-    LevelStatus::getInstance().inventory->saveExtras();
+    // The saved game takes the place's extras and then its completion.
+    const auto& savedGame = menu::GameStatus::getInstance();
+    const auto& place = LevelStatus::getInstance();
+    place.inventory->saveExtras(*savedGame);
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    menu::GameStatus::getInstance()->levelCompleted(AppCommunicationHelper::enterLevel, initTime_);
+    savedGame->levelCompleted(place.firstScene);
     completeLevelPanel_ = std::make_shared<CompleteLevelPanel>();
     completeLevelPanel_->show();
     connections_ += completeLevelPanel_->onAction.add(this, &Level::levelExit);

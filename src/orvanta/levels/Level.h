@@ -98,7 +98,6 @@ protected:
     std::shared_ptr<background::Background> background_;
     std::shared_ptr<entities::EntitiesController> entitiesController_;
     std::shared_ptr<entities::persistent::hero::Hero> hero_;
-    int initTime_ = 0;
     bool toAnotherStateSameLevel_ = false;
     std::shared_ptr<PauseMenu> pauseMenu_;
     std::shared_ptr<InventoryIcons> inventoryIcons_;

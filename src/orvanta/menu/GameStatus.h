@@ -35,7 +35,7 @@ public:
     static constexpr int COMPLETED = 1;
     static constexpr int CURRENT = 2;
 
-    // Created on first use; it registers itself as the inventory's IExtrasStatus.
+    // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
     // Without the token: reported ("this is a singleton") and still a working object.
     explicit GameStatus(const SingletonEnforcer* singletonEnforcer);
@@ -46,7 +46,7 @@ public:
 
     int currentShipIdx() const { return currentShipIdx_; }
     LevelStatusData getLevelStatus(const std::string& name) const;
-    void levelCompleted(const std::string& name, int time);
+    void levelCompleted(const std::string& name);
     void restartTimeCompleteLevel();
     void completedGame();
     void resetCompletedGame();

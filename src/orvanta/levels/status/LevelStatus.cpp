@@ -24,6 +24,7 @@ LevelStatus::LevelStatus(const SingletonEnforcer* singletonEnforcer) : inventory
 void LevelStatus::clear() {
     levelStates_.reset();
     inventory->dispose();
+    firstScene.clear();
     previousLevel.clear();
 }
 
