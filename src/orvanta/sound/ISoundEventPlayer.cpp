@@ -6,8 +6,12 @@
 
 namespace orvanta::sound {
 
-std::shared_ptr<ISoundEventPlayer> ISoundEventPlayer::getInstance() { return platform::core::Singleton<ISoundEventPlayer>::current(); }
+std::shared_ptr<ISoundEventPlayer> ISoundEventPlayer::getInstance() {
+    return platform::core::Singleton<ISoundEventPlayer>::current();
+}
 
-void ISoundEventPlayer::setInstance(std::shared_ptr<ISoundEventPlayer> player) { platform::core::Singleton<ISoundEventPlayer>::set(std::move(player)); }
+void ISoundEventPlayer::setInstance(std::shared_ptr<ISoundEventPlayer> player) {
+    platform::core::Singleton<ISoundEventPlayer>::set(std::move(player));
+}
 
 }  // namespace orvanta::sound
