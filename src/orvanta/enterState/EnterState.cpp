@@ -164,7 +164,9 @@ void EnterState::onAssetsLoaded() {
     if (parts_.cloudPopup) {
         gameCenterPopup_ = parts_.cloudPopup();
         addComponent(gameCenterPopup_);
-        if (gameCenterPopup_ != nullptr) connections_ += gameCenterPopup_->hasToHide->add(this, &EnterState::onHideGameCenter);
+        if (gameCenterPopup_ != nullptr) {
+            connections_ += gameCenterPopup_->hasToHide->add(this, &EnterState::onHideGameCenter);
+        }
     }
     setIconSound();
     menu::GameStatus::getInstance()->loadExtras();
