@@ -2,6 +2,7 @@
 
 #include "orvanta/levels/FinalPauseMenu.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 
@@ -18,9 +19,13 @@ void FinalLevel::start() {
 void FinalLevel::levelCompleted() {
     if (isCompleted() || !isPlaying()) return;
     markCompleted();
-    if (entitiesController_ != nullptr) entitiesController_->setPause(true);
+    // The final level leaves without a completion panel, and the extras found in it would
+    // go with it: they are handed to the saved game as any completed place's are.
     const auto& savedGame = menu::GameStatus::getInstance();
-    savedGame->levelCompleted(status::LevelStatus::getInstance().firstScene);
+    const auto& place = status::LevelStatus::getInstance();
+    place.inventory->saveExtras(*savedGame);
+    if (entitiesController_ != nullptr) entitiesController_->setPause(true);
+    savedGame->levelCompleted(place.firstScene);
     savedGame->completedGame();
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
     levelExit(EXIT_ENTER);
