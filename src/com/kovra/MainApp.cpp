@@ -66,7 +66,7 @@ void MainApp::addState(core::GameStateFactory gameState, const std::string& stat
     }
     // Keyed by (this, method): a second request before the disposal connects nothing new.
     if (currentGameState_->hasDisposedState != nullptr) {
-        currentGameState_->hasDisposedState->addOnce(this, &MainApp::onDisposed);
+        connections_ += currentGameState_->hasDisposedState->addOnce(this, &MainApp::onDisposed);
     }
     currentGameState_->isDisposable = true;
 }
@@ -80,7 +80,7 @@ void MainApp::newState() {
     }
     // The state took its place in the loop in its own constructor.
     currentGameState_ = state;
-    state->hasFinished->addOnce(this, &MainApp::onFinished);
+    connections_ += state->hasFinished->addOnce(this, &MainApp::onFinished);
     state->init();
 }
 

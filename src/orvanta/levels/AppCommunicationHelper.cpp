@@ -74,7 +74,6 @@ std::shared_ptr<const data::entity::BubbleData> AppCommunicationHelper::getBubbl
 void AppCommunicationHelper::reset() {
     zoom = std::numeric_limits<double>::quiet_NaN();
     hasCamera = false;
-    enterLevel.clear();
     currentState.clear();
     entitiesController.reset();
     isIpad = false;

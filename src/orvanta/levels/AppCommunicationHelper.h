@@ -26,8 +26,6 @@ public:
     // Not a number until the device profile is chosen.
     static inline double zoom = std::numeric_limits<double>::quiet_NaN();
     static inline bool hasCamera = false;
-    // The first scene of the place being played (empty: none yet).
-    static inline std::string enterLevel;
     // The name given with the latest state request.
     static inline std::string currentState;
     // The running level's entities; expired when no level runs.

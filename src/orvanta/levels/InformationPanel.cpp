@@ -52,12 +52,12 @@ InformationPanel::InformationPanel() {
     positionPanel();
     if (const auto view = panel_->getChildByName("Btn_Play")) {
         play_ = Button::create<ScaleButton>(view, false, true, 0.1, true);
-        play_->hasMouseUp->add(this, &InformationPanel::onStart);
+        connections_ += play_->hasMouseUp->add(this, &InformationPanel::onStart);
         play_->setVisible(false);
     }
     if (const auto view = panel_->getChildByName("Btn_Close")) {
         close_ = Button::create<ScaleButton>(view, false, true, 0.2, true);
-        close_->hasMouseUp->add(this, &InformationPanel::onCancel);
+        connections_ += close_->hasMouseUp->add(this, &InformationPanel::onCancel);
         close_->setVisible(false);
     }
 }

@@ -53,16 +53,12 @@ void MenuState::init() {
     // The first-level panel can only be due while at most one entry is completed.
     hasLoadedInitPanel_ = true;
     AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
-                                           [this, alive = std::weak_ptr<bool>(alive_)] {
-                                               if (!alive.expired()) loadMenu();
-                                           });
+                                           connections_.guard([this] { loadMenu(); }));
 }
 
 void MenuState::loadMenu() {
     AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
-                                           [this, alive = std::weak_ptr<bool>(alive_)] {
-                                               if (!alive.expired()) onAssetsLoaded();
-                                           });
+                                           connections_.guard([this] { onAssetsLoaded(); }));
 }
 
 void MenuState::onAssetsLoaded() {
@@ -86,7 +82,7 @@ void MenuState::onAssetsLoaded() {
     header = std::make_shared<MenuHeader>(*this);
     addComponent(header);
     levelInformationPanel_ = std::make_shared<InformationPanel>();
-    levelInformationPanel_->onAction.add(this, &MenuState::onEnterLevel);
+    connections_ += levelInformationPanel_->onAction.add(this, &MenuState::onEnterLevel);
     addComponent(levelInformationPanel_);
     levelsSlide_ = std::make_shared<LevelsSelection>(*this);
     addComponent(levelsSlide_);
@@ -139,7 +135,7 @@ void MenuState::clearStateAssets() {
 void MenuState::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (background_ != nullptr) {
         ViewController::getInstance()->removeView(background_.get(), ViewController::BACK_MENU_LAYER);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 
 namespace platform::display {
 class MovieClip;
@@ -68,8 +69,7 @@ private:
     bool hasLoadedInitPanel_ = false;
     bool disposed_ = false;
     bool finished_ = false;
-    // Loads that complete after the state was left reach nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::menu

@@ -108,7 +108,7 @@ void ExtrasSlider::buildCells() {
             extrasContainer_, cell, idx, id, badge, isNew,
             // A finger other than the dragging one neither presses a cell nor taps it.
             [this](int touchId) { return !isDragging_ || touchId == touchID_; });
-        button->hasMouseUp->add(this, &ExtrasSlider::onButtonExtra);
+        connections_ += button->hasMouseUp->add(this, &ExtrasSlider::onButtonExtra);
         addComponent(button);
         buttons_.push_back(button);
         buttonsById_[id] = button;

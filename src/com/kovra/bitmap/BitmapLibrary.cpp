@@ -47,10 +47,7 @@ void BitmapLibrary::setScaleSources(ScaleSource appScale, ScaleSource deviceZoom
 }
 
 BitmapLibrary& BitmapLibrary::getInstance() {
-    return *platform::core::Singleton<BitmapLibrary>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<BitmapLibrary>(&token);
-    });
+    return *platform::core::Singleton<BitmapLibrary>::instance();
 }
 
 BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {

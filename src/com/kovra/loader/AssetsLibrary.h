@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Connections.h"
+#include "platform/core/Singleton.h"
+
 namespace platform::display {
 class MovieClip;
 }
@@ -26,11 +29,7 @@ class AssetLoader;
 // Libraries hold pictures and clips only: there is no sound to ask one for. The game's
 // sounds are MP3 files (SoundManager) and the compiled-in clips.
 class AssetsLibrary {
-    // Only AssetsLibrary can make one, so only getInstance() builds the shared registry.
-    class SingletonEnforcer {
-        friend class AssetsLibrary;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<AssetsLibrary>::Token;
 
 public:
     using Callback = std::function<void()>;
@@ -86,6 +85,7 @@ private:
     std::map<std::string, std::string> assetsToLibrary_;
     // The per-state ids, in the order their loads started.
     std::vector<std::string> librariesLoaded_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra::loader

@@ -28,10 +28,7 @@ constexpr std::string_view EXTENSION = ".mp3";
 }  // namespace
 
 SoundManager& SoundManager::getInstance() {
-    return *platform::core::Singleton<SoundManager>::get([] {
-        static const SingletonEnforcer token;
-        return std::make_shared<SoundManager>(&token);
-    });
+    return *platform::core::Singleton<SoundManager>::instance();
 }
 
 SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {

@@ -27,13 +27,10 @@ using platform::display::Sprite;
 const std::shared_ptr<ViewController>& ViewController::getInstance() {
     // The root view lives for the whole run, and the rasteriser reads its scale until the
     // very end.
-    return platform::core::Singleton<ViewController>::get([] {
-        static const SingletonEnforcer token{};
-        auto made = std::make_shared<ViewController>(&token);
+    return platform::core::Singleton<ViewController>::instance({.setUp = [](const std::shared_ptr<ViewController>&) {
         bitmap::BitmapLibrary::setScaleSources([] { return getInstance()->appScale(); },
                                                [] { return AppCommunicationHelper::zoom; });
-        return made;
-    });
+    }});
 }
 
 ViewController::ViewController(const SingletonEnforcer* singletonEnforcer) {

@@ -16,10 +16,7 @@ using platform::core::Convert;
 using platform::io::XmlNode;
 
 CompostViewsData& CompostViewsData::getInstance() {
-    return *platform::core::Singleton<CompostViewsData>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<CompostViewsData>(&token);
-    });
+    return *platform::core::Singleton<CompostViewsData>::instance();
 }
 
 CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {

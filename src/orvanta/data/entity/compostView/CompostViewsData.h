@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvanta/data/entity/compostView/CompostViewData.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::io {
 class XmlNode;
@@ -18,11 +19,7 @@ namespace orvanta::data::entity::compostView {
 // level (one place) and state (one scene). An id loaded again replaces the earlier
 // animation whatever its scope, and clearing any scope that recorded it removes it.
 class CompostViewsData {
-    // Only CompostViewsData can make one, so only getInstance() builds the shared registry.
-    class SingletonEnforcer {
-        friend class CompostViewsData;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<CompostViewsData>::Token;
 
 public:
     // Frames times layers (and hero tracks) that the animations of one file may hold
