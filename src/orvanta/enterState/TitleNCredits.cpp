@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
@@ -19,9 +19,9 @@
 
 namespace orvanta::enterState {
 
+using com::kovra::bitmap::BitmapUtils;
 using com::kovra::input::MouseInput;
 using com::kovra::loader::AssetsLibrary;
-using com::kovra::utils::BitmapUtils;
 using com::kovra::view::ViewController;
 using platform::core::Convert;
 using platform::display::Bitmap;

@@ -72,10 +72,8 @@ std::shared_ptr<const data::entity::BubbleData> AppCommunicationHelper::getBubbl
 }
 
 void AppCommunicationHelper::reset() {
-    zoom = std::numeric_limits<double>::quiet_NaN();
-    hasCamera = false;
+    com::kovra::core::AppContext::reset();
     enterLevel.clear();
-    currentState.clear();
     entitiesController.reset();
     isIpad = false;
     isIphone = false;
