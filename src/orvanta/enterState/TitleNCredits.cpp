@@ -47,18 +47,6 @@ std::shared_ptr<Bitmap> drawnCentred(const std::shared_ptr<MovieClip>& clip) {
     return bitmap;
 }
 
-std::vector<std::string> splitAtDots(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (const char c : text) {
-        if (c == '.') {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
-}
-
 std::string digitName(const std::vector<std::string>& parts, std::size_t part, std::size_t character) {
     if (part < parts.size() && character < parts[part].size()) {
         const char c = parts[part][character];
@@ -85,7 +73,7 @@ TitleNCredits::TitleNCredits(double scale) : scale_(scale) {
 }
 
 std::array<std::string, 5> TitleNCredits::versionDigitNames(const std::string& version) {
-    const auto parts = splitAtDots(version);
+    const auto parts = Convert::split(version, ".");
     return {digitName(parts, 0, 0), digitName(parts, 1, 0), digitName(parts, 2, 0), digitName(parts, 2, 1),
             digitName(parts, 2, 2)};
 }
