@@ -98,10 +98,6 @@ PixelBuffer headphonesPicture(int size) {
     });
 }
 
-Placement placement(int first, int last, Clips::Matrix matrix, double alpha = 1, bool visible = true) {
-    return Placement{first, last, matrix, alpha, visible};
-}
-
 // Text centred on its origin, by its letters.
 void addText(LibraryWriter& library, const std::string& name, const char* text, double unit, std::uint32_t fill,
              std::uint32_t outline) {
@@ -287,11 +283,11 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
              Clips::symbol(graphic, Clips::steady(1, Clips::at(0, 0)), "graphic")}));
         // Under the head while closed, sliding out while opening, back while closing.
         std::vector<Placement> placements;
-        placements.push_back(placement(1, 1, Clips::at(centreX, centreY), 1, false));
+        placements.push_back(Clips::placement(1, 1, Clips::at(centreX, centreY), 1, false));
         for (int f = 2; f <= MENU_FRAMES; ++f) {
             const double out = f <= OPEN_FRAME ? (f - 1) / double(SLIDE_FRAMES)
                                                : 1 - (f - OPEN_FRAME) / double(SLIDE_FRAMES);
-            placements.push_back(placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
+            placements.push_back(Clips::placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
         }
         children.push_back(Clips::symbol(item, std::move(placements), "Button" + std::to_string(k)));
     }
