@@ -99,10 +99,6 @@ PixelBuffer headphonesPicture(int size) {
     });
 }
 
-Placement placement(int first, int last, Clips::Matrix matrix, double alpha = 1, bool visible = true) {
-    return Placement{first, last, matrix, alpha, visible};
-}
-
 // The opening runs over frames 2..OPEN_FRAME, the closing over the frames after it.
 constexpr int SLIDE_FRAMES = 8;
 constexpr int OPEN_FRAME = 1 + SLIDE_FRAMES;
@@ -259,11 +255,11 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
              Clips::symbol(graphic, Clips::steady(1, Clips::at(0, 0)), "graphic")}));
         // Under the head while closed, sliding out while opening, back while closing.
         std::vector<Placement> placements;
-        placements.push_back(placement(1, 1, Clips::at(centreX, centreY), 1, false));
+        placements.push_back(Clips::placement(1, 1, Clips::at(centreX, centreY), 1, false));
         for (int f = 2; f <= MENU_FRAMES; ++f) {
             const double out = f <= OPEN_FRAME ? (f - 1) / double(SLIDE_FRAMES)
                                                : 1 - (f - OPEN_FRAME) / double(SLIDE_FRAMES);
-            placements.push_back(placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
+            placements.push_back(Clips::placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
         }
         children.push_back(Clips::symbol(item, std::move(placements), "Button" + std::to_string(k)));
     }

@@ -12,6 +12,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
@@ -27,17 +28,6 @@ using data::MainData;
 namespace {
 constexpr double COLUMN = 392;
 constexpr double SLOT = 69.1;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 }  // namespace
 
 InformationPanel::InformationPanel() {
@@ -127,7 +117,7 @@ void InformationPanel::onAssetsLoaded(bool complete) {
 std::vector<std::string> InformationPanel::extraIds(const std::vector<std::string>& assetNames) {
     std::vector<std::string> ids;
     for (const auto& name : assetNames) {
-        const auto parts = split(name, '_');
+        const auto parts = platform::core::Convert::split(name, "_");
         if (parts.size() >= 3 && parts[0] == "Icon") ids.push_back(parts[2]);
     }
     return ids;

@@ -4,16 +4,15 @@
 #include <cstddef>
 #include <utility>
 
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::bitmap {
 
 using errors::throwError;
-using utils::BitmapUtils;
 
 namespace {
 

@@ -1,15 +1,16 @@
-#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+#include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
 
 #include <array>
 #include <cmath>
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/data/SplitList.h"
+#include "com/kovra/utils/SplitList.h"
 #include "platform/core/Convert.h"
 
-namespace orvanta::data::entity::compostView {
+namespace com::kovra::bitmap::compostView {
 
 using platform::core::Convert;
+using utils::SplitList;
 
 namespace {
 
@@ -145,4 +146,4 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     if (notFinite) com::kovra::errors::throwError("composite animation number that is not finite in layer: " + assetId);
 }
 
-}  // namespace orvanta::data::entity::compostView
+}  // namespace com::kovra::bitmap::compostView
