@@ -13,7 +13,6 @@
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
-using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::Level;
 using orvanta::levels::status::LevelStatus;
 
@@ -38,7 +37,7 @@ TEST_F(DemoRouteStateTest, AFirstSceneLoadsBehindTheClockAndLaterEntriesOfThePla
     ASSERT_TRUE(tickUntil([&] { return ++loadingFrames && playing(); }));
     EXPECT_LE(loadingFrames, 30);
     EXPECT_EQ(scene()->clockWait(), nullptr);
-    EXPECT_EQ(AppCommunicationHelper::enterLevel, "harbour");
+    EXPECT_EQ(LevelStatus::getInstance().firstScene, "harbour");
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
@@ -60,6 +59,15 @@ TEST_F(DemoRouteStateTest, APlaceCompletedTwiceCompletesAndMovesTheProgressOnOnc
     ASSERT_TRUE(tickUntil([&] { return playing(); })) << "the menu's route leads back into the place";
     EXPECT_TRUE(scene()->isFirstTime());
     EXPECT_EQ(progress->currentShipIdx(), before + 1);
+}
+
+TEST_F(DemoRouteStateTest, APlaceCompletedInALaterSceneIsSavedUnderItsFirstScene) {
+    ASSERT_TRUE(tickUntil([&] { return playing(); }));
+    scene()->entitiesController()->hasCompleted->dispatch("harbourDock");
+    ASSERT_TRUE(tickUntil([&] { return playing() && scene()->id() == "harbourDock"; }));
+    scene()->entitiesController()->hasCompleted->dispatch("LevelCompleted");
+    const auto& progress = orvanta::menu::GameStatus::getInstance();
+    EXPECT_EQ(progress->getLevelStatus("harbour").status, orvanta::menu::GameStatus::COMPLETED);
 }
 
 TEST_F(DemoRouteStateTest, LeavingWhileTheSceneLoadsDropsTheLoadCleanly) {

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+#include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
 #include "platform/core/ErrorHook.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
-using orvanta::data::entity::compostView::CompostViewFrameData;
-using orvanta::data::entity::compostView::CompostViewLayerData;
+using com::kovra::bitmap::compostView::CompostViewFrameData;
+using com::kovra::bitmap::compostView::CompostViewLayerData;
 using platform::core::ErrorCapture;
 
 std::vector<double> readTrack(const std::string& text, int frames) {
