@@ -111,7 +111,7 @@ protected:
 private:
     // Back to the temporary route after a scene that cannot be played was reported.
     void abandon(const std::string& why);
-    void placeHeroIfUnplaced(int startX);
+    void checkHeroArrived();
     void releaseSharedHooks();
 
     bool started_ = false;
@@ -122,7 +122,8 @@ private:
     com::kovra::core::CoreLoop* loop_;
     // The load in flight is this level's only while this token lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int startX_ = -1;
+    // The hero has been placed, or its absence reported.
+    bool heroArrivalKnown_ = false;
 };
 
 }  // namespace orvanta::levels
