@@ -8,15 +8,15 @@
 // delivery of the headless host, which the script's frame counts rely on, waits at the
 // next tick; the window host never waits), so a slow frame's cause shows.
 //
-// The script's taps are made on the default device (1334x750), so it is played there: on
-// another device no single mapping of the taps follows the same playthrough. The design
-// area is scaled to cover the screen (by the width on both phones, not the height), the
-// model text chooses a different zoom (1.35 on the default phone, 1.12 on phone-x) and
-// the camera follows the hero with its own clamps, while the menus and panels are laid
-// out in device pixels by the height or anchored to the screen's edges. The screen the
-// run ends on is printed, so a run that went astray shows.
+// The run is on the default device (1334x750) unless `--device` names another profile. A
+// script whose taps are in that device's pixels follows the same playthrough nowhere else:
+// the design area is scaled to cover the screen (by the width on both phones, not the
+// height), the model text chooses a different zoom (1.35 on the default phone, 1.12 on
+// phone-x) and the camera follows the hero with its own clamps, while the menus and panels
+// are laid out in device pixels by the height or anchored to the screen's edges. The
+// screen the run ends on is printed, so a run that went astray shows.
 //
-//   bench_playthrough [SCRIPT]
+//   bench_playthrough [--device NAME] [SCRIPT]
 
 #include <unistd.h>
 
@@ -29,6 +29,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramSetup.h"
+#include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -69,9 +70,20 @@ int scriptFrames(const std::filesystem::path& file, const TouchScript& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path scriptFile =
-        argc > 1 ? std::filesystem::path(argv[1])
-                 : std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "full.touches";
+    std::string device = app::shell::DeviceProfile::defaultProfile().name;
+    std::filesystem::path scriptFile = std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "full.touches";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--device" && i + 1 < argc) {
+            device = argv[++i];
+            if (app::shell::DeviceProfile::find(device) == nullptr) {
+                std::fprintf(stderr, "bench_playthrough: no device profile %s\n", device.c_str());
+                return 2;
+            }
+        } else {
+            scriptFile = argument;
+        }
+    }
     std::string error;
     const auto script = TouchScript::load(scriptFile, error);
     if (!script) {
@@ -92,7 +104,7 @@ int main(int argc, char** argv) {
     app::CommandLine program;
     program.headless = true;
     program.storageFolder = storage.string();
-    program.device = app::shell::DeviceProfile::defaultProfile().name;
+    program.device = device;
     const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
@@ -104,7 +116,7 @@ int main(int argc, char** argv) {
     double totalMs = 0;
     double totalWaitedMs = 0;
     std::vector<TimedFrame> worst;  // the slowest first, at most WORST_FRAMES_SHOWN
-    auto next = script->touches().begin();
+    app::demo::StageTargets targets(host.stage());
     for (int frame = 1; frame <= frames; ++frame) {
         std::string before = screenName();
         const auto begin = Clock::now();
@@ -123,22 +135,13 @@ int main(int argc, char** argv) {
             worst.insert(place, TimedFrame{ms, waitedMs, frame, std::move(before), std::move(after)});
             if (worst.size() > WORST_FRAMES_SHOWN) worst.pop_back();
         }
-        for (; next != script->touches().end() && next->frame == frame; ++next) {
-            const double x = next->x;
-            const double y = next->y;
-            switch (next->phase) {
-                case TouchScript::Phase::Begin: host.touchBegin(TouchScript::TOUCH_ID, x, y); break;
-                case TouchScript::Phase::Move: host.touchMove(TouchScript::TOUCH_ID, x, y); break;
-                case TouchScript::Phase::End: host.touchEnd(TouchScript::TOUCH_ID, x, y); break;
-            }
-        }
+        script->send(frame, host, &targets);
     }
 
     const auto state = application->currentGameState();
-    std::printf("playthrough frames: %d at %dx%d (the script's own device: its taps follow no other), render "
-                "threads %d, ending on \"%s\" (reports: %d)\n",
-                frames, settings.width, settings.height, settings.renderThreads, state ? state->id().c_str() : "",
-                reports);
+    std::printf("playthrough frames: %d on %s at %dx%d, render threads %d, ending on \"%s\" (reports: %d)\n", frames,
+                device.c_str(), settings.width, settings.height, settings.renderThreads,
+                state ? state->id().c_str() : "", reports);
     std::printf("playthrough mean frame budget fraction: %.4f\n",
                 frames > 0 ? totalMs / frames / FRAME_BUDGET_MS : 0.0);
     std::printf("playthrough worst frame budget fraction: %.4f (frame %d)\n",

@@ -11,6 +11,7 @@
 #include "app/ProgramSetup.h"
 #include "app/StandardErrorSink.h"
 #include "app/demo/DemoTour.h"
+#include "app/demo/StageTargets.h"
 #include "app/shell/Pelagrin.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
@@ -41,12 +42,13 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     const auto application = app::ProgramSetup::startApplication(host.stage());
 
     auto tour = app::demo::DemoTour::harbour();
+    app::demo::StageTargets targets(host.stage());
     app::FrameStats stats(settings.frameRate);
     for (int frame = 1; frame <= options.frames; ++frame) {
         stats.begin();
         host.tick();
         if (touches) {
-            touches->send(frame, host);
+            touches->send(frame, host, &targets);
         } else {
             tour.step(*application, host);
         }

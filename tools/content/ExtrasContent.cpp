@@ -10,6 +10,7 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/ExtraTokens.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TitleText.h"
@@ -36,55 +37,12 @@ constexpr int SCREEN_HEIGHT = 240;
 constexpr int ICON = 64;
 constexpr int CLIP_FRAMES = 24;
 
-struct Extra {
-    const char* id;
-    std::uint32_t rgb;
-};
-
-// The extras of robotConstruction/extraData, in its order.
-const std::vector<Extra>& extras() {
-    static const std::vector<Extra> all = {
-        {"harbourMedal", 0xE9C46A},  {"harbourShell", 0xF4A261},  {"harbourCompass", 0x2A9D8F},
-        {"harbourBell", 0xE76F51},   {"harbourLantern", 0xFFD166}, {"harbourKnot", 0x8D6E63},
-        {"bayStarfish", 0xEF476F},   {"bayPearl", 0xF1FAEE},       {"bayGull", 0xA8DADC},
-        {"bayCrab", 0xD62828},       {"bayBuoy", 0xF77F00},        {"bayAnchor", 0x457B9D},
-        {"nightMoon", 0xFCEFB4},     {"nightOwl", 0x9C6644},       {"nightStar", 0xFFE66D},
-        {"nightComet", 0x90E0EF},    {"nightFirefly", 0xB5E48C},   {"nightLamp", 0xFFB703},
-    };
-    return all;
-}
-
 const std::vector<std::pair<std::string_view, std::string_view>>& titles() {
     static const std::vector<std::pair<std::string_view, std::string_view>> all = {
         {"en", "MEMORIES"}, {"fr", "MÉMOIRE"}, {"es", "RECUERDOS"}, {"it", "RICORDI"},
         {"de", "ERINNERUNGEN"}, {"pt", "MEMORIAS"}, {"ca", "RECORDS"}, {"nb", "MINNER"},
     };
     return all;
-}
-
-// One of four shapes, chosen by `shape`, filling a square picture.
-PixelBuffer emblem(int size, int shape, std::uint32_t rgb) {
-    const double r = size / 2.0;
-    return Painter::paint(size, size, [=](double x, double y, std::uint32_t& out, double& alpha) {
-        const double dx = x - r;
-        const double dy = y - r;
-        const double d = std::hypot(dx, dy);
-        bool inside = false;
-        switch (shape % 4) {
-            case 0: inside = d < r - 2; break;
-            case 1: inside = std::abs(dx) + std::abs(dy) < r - 2; break;
-            case 2: {
-                const double angle = std::atan2(dy, dx);
-                inside = d < (r - 2) * (0.6 + 0.4 * std::cos(5 * angle));
-                break;
-            }
-            default: inside = d < r - 2 && d > r * 0.45; break;
-        }
-        if (!inside) return false;
-        alpha = 1;
-        out = Painter::shade(rgb, 1.15 - 0.4 * (y / size));
-        return true;
-    });
 }
 
 PixelBuffer shadowOf(const PixelBuffer& picture) {
@@ -266,10 +224,9 @@ bool ExtrasContent::writeAll(std::string& error) {
 
     // Every extra: its icon, its shadow and a clip in which the icon crosses the screen
     // growing, once.
-    int shape = 0;
-    for (const Extra& extra : extras()) {
+    for (const ExtraTokens::Token& extra : ExtraTokens::all()) {
         const std::string id = extra.id;
-        const PixelBuffer icon = emblem(ICON, shape, extra.rgb);
+        const PixelBuffer icon = ExtraTokens::picture(id, ICON);
         library.addBitmap(id + "Icon", icon);
         library.addBitmap(id + "Shadow", shadowOf(icon));
         Clips::exportClip(library, Clips::still("Icon_" + id, id + "Icon", -ICON / 2.0, -ICON / 2.0));
@@ -286,7 +243,6 @@ bool ExtrasContent::writeAll(std::string& error) {
                                            return Clips::scaledAt(scale, x - ICON * scale / 2 + 40,
                                                                   SCREEN_HEIGHT / 2.0 - ICON * scale / 2);
                                        }))}));
-        ++shape;
     }
     constexpr int missingFrames = 6;
     std::vector<Child> snow;
@@ -299,7 +255,7 @@ bool ExtrasContent::writeAll(std::string& error) {
     library.addBitmap("videoPlay", playGlyph(100));
     Clips::exportClip(library, Clips::still("Video_Play", "videoPlay", SCREEN_WIDTH / 2.0 - 50, SCREEN_HEIGHT / 2.0 - 50));
 
-    for (int n = 0; n <= static_cast<int>(extras().size()); ++n) {
+    for (int n = 0; n <= static_cast<int>(ExtraTokens::all().size()); ++n) {
         const PixelBuffer picture = number(n);
         library.addBitmap("count" + std::to_string(n), picture);
         Clips::exportClip(library, Clips::still("numberItem" + std::to_string(n), "count" + std::to_string(n),

@@ -351,14 +351,10 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
         exportClip(library, clip("IconBig_" + std::string(name), 1, false,
                                  {bitmap(picture + "Big", steady(1, at(-bigSize / 2.0, -bigSize / 2.0)))}));
     }
-    // The extra: "Icon_Extra_" + its asset in the inventory bar's icons, "Icon_Extra_" +
-    // its item name in the right panel's slot, which shows its shadow until it is found.
-    const auto medal = HarbourArt::medalIcon(iconSize);
+    // The extra: "Icon_Extra_" + its asset in the inventory bar's icons. Its pictures in
+    // the right panel's slot come with the place's extras library (extras.swf).
     const auto centred = steady(1, at(-iconSize / 2.0, -iconSize / 2.0));
     exportClip(library, clip("Icon_Extra_medalIcon", 1, false, {bitmap("medalIconPicture", centred)}));
-    exportClip(library, clip("Icon_Extra_harbourMedal", 1, false, {bitmap("medalIconPicture", centred)}));
-    library.addBitmap("medalShadow", LevelArt::silhouette(medal, 0x0B1F24, 0.55));
-    exportClip(library, clip("PanelRight_EmptyExtra1", 1, false, {bitmap("medalShadow", centred)}));
     // The final item in the top panel's slot: its shadow, then the anchor itself.
     constexpr int finalSize = 100;
     const auto anchor = LevelArt::anchorIcon(finalSize);

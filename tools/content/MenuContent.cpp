@@ -12,6 +12,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
 #include "tools/content/DemoSounds.h"
+#include "tools/content/ExtraTokens.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
@@ -232,14 +233,14 @@ AudioClip swoosh(std::uint64_t seed) {
     return s.mono();
 }
 
-// Copies a level's folder, its "lev" with every `from` replaced by its `to`.
+// Copies a level's folder, its "lev" and "inventory" with every `from` replaced by its `to`.
 bool copyLevelFolder(const std::filesystem::path& from, const std::filesystem::path& to,
                      const std::vector<std::pair<std::string, std::string>>& renames, std::string& error) {
     std::error_code failure;
     std::filesystem::create_directories(to, failure);
     for (const auto& file : std::filesystem::directory_iterator(from, failure)) {
         if (!file.is_regular_file()) continue;
-        if (file.path().filename() != "lev") {
+        if (file.path().filename() != "lev" && file.path().filename() != "inventory") {
             std::filesystem::copy_file(file.path(), to / file.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing, failure);
             if (failure) break;
@@ -256,7 +257,7 @@ bool copyLevelFolder(const std::filesystem::path& from, const std::filesystem::p
                 text.replace(at, name.size(), replacement);
             }
         }
-        if (!writeOutputFile(to / "lev", text, error)) return false;
+        if (!writeOutputFile(to / file.path().filename(), text, error)) return false;
     }
     if (failure) {
         error = "could not copy " + from.string() + " to " + to.string() + ": " + failure.message();
@@ -444,12 +445,10 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         Clips::exportClip(popup, std::move(lighthouse));
         if (!writeLibraryFile(popup, folder / "popup.swf", error)) return false;
 
-        // The place's extra, and the empty slot drawn for it while it is not found.
+        // The place's extras, and the empty slots drawn for them while they are not found:
+        // the popup shows them, and the level loads the same library for its right panel.
         LibraryWriter extras;
-        extras.addBitmap("medalIcon", LevelArt::anchorIcon(70));
-        extras.addBitmap("medalSlot", LevelArt::silhouette(LevelArt::anchorIcon(70), 0x1D3557, 0.45));
-        Clips::exportClip(extras, Clips::still("Icon_Extra_harbourMedal", "medalIcon", -35, -35));
-        Clips::exportClip(extras, Clips::still("PanelRight_EmptyExtra1", "medalSlot", -35, -35));
+        ExtraTokens::addLevelPictures(extras, ExtraTokens::ofLevel(entry.name));
         if (!writeLibraryFile(extras, folder / "extras.swf", error)) return false;
     }
     return true;
@@ -515,11 +514,27 @@ bool MenuContent::copyHarbour(const std::string& level, std::string& error) {
     // back to the copy, which could then not be completed.
     const auto levels = output_ / "levels";
     const std::string dock = level + "Dock";
-    return copyLevelFolder(levels / "harbour", levels / level, {{"harbourDock", dock}}, error) &&
+    // The copy hides its own five extras where the harbour gives its items: the keeper's
+    // talk, the crate, the lever and, in place of the harbour's medal, the dock's chest.
+    const std::vector<std::string> extras = ExtraTokens::ofLevel(level);
+    if (extras.size() != 5) {
+        error = "the level " + level + " hides " + std::to_string(extras.size()) + " extras, not 5";
+        return false;
+    }
+    const auto found = [&](std::size_t k) { return extras[k] + ",1,1"; };
+    return copyLevelFolder(levels / "harbour", levels / level,
+                           {{"harbourDock", dock},
+                            {"#rope,1,1#", "#rope,1,1/" + found(0) + "#"},
+                            {"#key,0,1#", "#key,0,1/" + found(1) + "#"},
+                            {"Down,0,,,,###Lever_Pull", "Down,0,,,,#" + found(2) + "##Lever_Pull"},
+                            {"  <item name=\"harbourMedal\" asset=\"medalIcon\" extra=\"1\"/>\n",
+                             ExtraTokens::inventoryItems(extras)}},
+                           error) &&
            copyLevelFolder(levels / "harbourDock", levels / dock,
                            {{"Arrived%harbour,", "Arrived%" + level + ","},
                             {"harbour,Level", level + ",Level"},
-                            {"../harbour/", "../" + level + "/"}},
+                            {"../harbour/", "../" + level + "/"},
+                            {"harbourMedal,1,1", found(3) + "/" + found(4)}},
                            error);
 }
 

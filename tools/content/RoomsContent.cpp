@@ -10,6 +10,7 @@
 #include "platform/io/AmfValue.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/ExtraTokens.h"
 #include "tools/content/GroundFile.h"
 #include "tools/content/HarbourArt.h"
 #include "tools/content/LevelArt.h"
@@ -83,7 +84,7 @@ std::string levelFile(const std::string& comment, const std::string& library, co
     std::string records;
     for (const auto& entity : entities) records += (records.empty() ? "" : "|") + entity;
     return "<level>\n  <!-- " + comment + " -->\n  <files>\n    <assets>" + library +
-           "</assets>\n    <inventory>inventory</inventory>\n  </files>\n  <extraClass>" + behaviour +
+           "</assets>\n    <commons>extras.swf</commons>\n    <inventory>inventory</inventory>\n  </files>\n  <extraClass>" + behaviour +
            "</extraClass>\n  <camera>\n    <pos x=\"" + std::to_string(startX) + "\" y=\"" + std::to_string(kFloorY) +
            "\" vari=\"-" + std::to_string(kCameraAboveFeet) + "\" level=\"All\"/>\n  </camera>\n  <sounds>" + sounds +
            "</sounds>\n  <e>" + records + "</e>\n</level>\n";
@@ -123,6 +124,18 @@ std::string soundSet(const std::vector<std::tuple<std::string, std::string, std:
                 (kind == "loop" ? " loop=\"0\"" : "") + "><file path=\"" + id + "\"/></sound>\n";
     }
     return text + "</sounds>\n";
+}
+
+// The stored items of the state that wins a room: its own and the extras it hides,
+// found as the room is won.
+std::string winning(const std::string& room, const std::string& items) {
+    std::string stored = items;
+    for (const std::string& id : ExtraTokens::ofLevel(room)) stored += "/" + id + ",1,1";
+    return stored;
+}
+
+std::string inventory(const std::string& room, const std::string& items) {
+    return "<inventory>\n" + items + ExtraTokens::inventoryItems(ExtraTokens::ofLevel(room)) + "</inventory>\n";
 }
 
 std::string soundIds(const std::vector<std::string>& ids) {
@@ -224,14 +237,14 @@ bool RoomsContent::writeGiant(std::string& error) {
         "FuseBox,1200,600,0,Live%%" +
         state({"Live,0,,,,", "", "", "Giant_FuseLive,3,0", "0,-40,1160,80", "0,-240,0,0/0,Cut,,0", "", "", "", "", ""}) +
         "%" +
-        state({"Cut,0,,,,", "Final,1,0", "", "Giant_FuseCut,3,0", "", "", "", "LevelCompleted,Level,24", "",
+        state({"Cut,0,,,,", winning("giant", "Final,1,0"), "", "Giant_FuseCut,3,0", "", "", "", "LevelCompleted,Level,24", "",
                "clank,1,0/mechanicMove18,2,0/machineIdle2,3,1", ""});
     const std::string level = levelFile(
         "The giant's room: each round of the bomb sends one idle hand to guard it, until the hero cuts the fuse.",
         "giant.swf", "GiantRoom", soundIds({"clank", "machineIdle2", "mechanicTurn", "mechanicMove18"}),
         {hands[0], hands[1], bomb, fuseBox, arrival()});
     return writeText("levels/giant/lev", level, error) &&
-           writeText("levels/giant/inventory", "<inventory>\n  <item name=\"Final\" asset=\"finalIcon\"/>\n</inventory>\n",
+           writeText("levels/giant/inventory", inventory("giant", "  <item name=\"Final\" asset=\"finalIcon\"/>\n"),
                      error) &&
            writeText("levels/giant/soundData",
                      soundSet({{"clank", "single", "1"},
@@ -297,7 +310,7 @@ bool RoomsContent::writeLava(std::string& error) {
         state({"Idle,0,,,,", "", "", "Lava_HeroBomb,3,0", "0,-130,685,260", "0,-200,0,0/0,Action,,0", "", "", "",
                "flame3,1,0", ""}) +
         "%" +
-        state({"Action,0,,,,", "SnakeWon,1,0", "", "Lava_Throw,3,0", "", "", "", "LevelCompleted,Level,24",
+        state({"Action,0,,,,", winning("lava", "SnakeWon,1,0"), "", "Lava_Throw,3,0", "", "", "", "LevelCompleted,Level,24",
                "", "creak,1,0", ""}));
     entities.push_back("BombThrown,815,600,0,Idle%%" + state("Idle,0,,,,", "Lava_Bomb,3,0"));
     entities.push_back(arrival());
@@ -306,8 +319,8 @@ bool RoomsContent::writeLava(std::string& error) {
         "LavaRoom", soundIds({"creak", "flame3", "magic2"}), entities);
     return writeText("levels/lava/lev", level, error) &&
            writeText("levels/lava/inventory",
-                     "<inventory>\n  <item name=\"SnakeWon\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
-                     "asset=\"finalIcon\"/>\n</inventory>\n",
+                     inventory("lava", "  <item name=\"SnakeWon\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
+                                       "asset=\"finalIcon\"/>\n"),
                      error) &&
            writeText("levels/lava/soundData",
                      soundSet({{"creak", "single", "0.9"}, {"flame3", "loop", "0.4"}, {"magic2", "single", "0.7"}}),
@@ -385,7 +398,7 @@ bool RoomsContent::writeLibrary(std::string& error) {
         state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1210,80", "0,-230,0,0/0,Read,,0", "", "", "",
                "wind4,1,0", ""}) +
         "%" +
-        state({"Read,0,,,,", "FloorRight,1,0/Final,1,0", "", "Lectern_Read,3,0", "", "", "", "LevelCompleted,Level,75", "",
+        state({"Read,0,,,,", winning("library", "FloorRight,1,0/Final,1,0"), "", "Lectern_Read,3,0", "", "", "", "LevelCompleted,Level,75", "",
                "creak,1,0/ticketAlarm,2,0", ""}));
     entities.push_back(arrival());
     const std::string level = levelFile(
@@ -393,8 +406,8 @@ bool RoomsContent::writeLibrary(std::string& error) {
         "LibraryFloor", soundIds({"creak", "wind4", "ticketAlarm"}), entities);
     return writeText("levels/library/lev", level, error) &&
            writeText("levels/library/inventory",
-                     "<inventory>\n  <item name=\"FloorRight\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
-                     "asset=\"finalIcon\"/>\n</inventory>\n",
+                     inventory("library", "  <item name=\"FloorRight\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
+                                          "asset=\"finalIcon\"/>\n"),
                      error) &&
            writeText("levels/library/soundData",
                      soundSet({{"creak", "single", "0.8"}, {"wind4", "loop", "0.3"}, {"ticketAlarm", "single", "0.6"}}),
@@ -477,7 +490,7 @@ bool RoomsContent::writeMonument(std::string& error) {
         "beacon,1080,250,0,Dark%%" +
             state({"Dark,0,,,,", "", "", "Beacon_Dark,3,0", "12,0,250,40", "0,-150,0,0/0,Lit,,0", "", "", "", "", ""}) +
             "%" +
-            state({"Lit,0,,,,", "Final,1,0", "", "Beacon_Lit,3,0", "", "", "", "LevelCompleted,Level,30", "",
+            state({"Lit,0,,,,", winning("monument", "Final,1,0"), "", "Beacon_Lit,3,0", "", "", "", "LevelCompleted,Level,30", "",
                    "steps,1,0/waterSpray,2,0/waterMove19,3,0", ""}),
     };
     const std::string level = levelFile(
@@ -487,7 +500,7 @@ bool RoomsContent::writeMonument(std::string& error) {
         soundIds({"steps", "waterFountain", "rain2", "waterFall2", "waterFall3", "waterSpray", "waterMove19"}), entities,
         doorX);
     return writeText("levels/monument/lev", level, error) &&
-           writeText("levels/monument/inventory", "<inventory>\n  <item name=\"Final\" asset=\"finalIcon\"/>\n</inventory>\n",
+           writeText("levels/monument/inventory", inventory("monument", "  <item name=\"Final\" asset=\"finalIcon\"/>\n"),
                      error) &&
            writeText("levels/monument/soundData",
                      soundSet({{"steps", "single", "0.8"},

@@ -3,6 +3,8 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalPauseMenu.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/status/InventoryStatus.h"
+#include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 
 namespace orvanta::levels {
@@ -18,6 +20,9 @@ void FinalLevel::start() {
 void FinalLevel::levelCompleted() {
     if (isCompleted() || !isPlaying()) return;
     markCompleted();
+    // The final level leaves without a completion panel, and the extras found in it would
+    // go with it: they are handed to the saved game as any completed place's are.
+    status::LevelStatus::getInstance().inventory->saveExtras();
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
     const auto& status = menu::GameStatus::getInstance();
     status->levelCompleted(AppCommunicationHelper::enterLevel, initTime_);

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/TouchTargets.h"
 #include "platform/io/FileStore.h"
 
 namespace platform::host {
@@ -26,7 +28,9 @@ std::vector<std::string_view> fields(std::string_view line) {
 // Empty when the line is good, else what is wrong with it.
 std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
     const auto parts = fields(line);
-    if (parts.size() != 4) return "a touch is: frame x y phase";
+    const bool named = parts.size() == 3 && parts[1].size() > 1 && parts[1].front() == '@';
+    const bool looksNamed = parts.size() > 1 && parts[1].front() == '@';
+    if ((parts.size() != 4 || looksNamed) && !named) return "a touch is: frame x y phase, or frame @target phase";
 
     const std::string_view frame = parts[0];
     const auto [frameEnd, frameError] = std::from_chars(frame.data(), frame.data() + frame.size(), touch.frame);
@@ -34,9 +38,10 @@ std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
         return "the frame is a whole number from 1";
     }
 
+    if (named) touch.target = std::string(parts[1].substr(1));
     const char* names[] = {"x", "y"};
     double* coordinates[] = {&touch.x, &touch.y};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < (named ? 0 : 2); ++i) {
         const std::string_view text = parts[static_cast<std::size_t>(i) + 1];
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *coordinates[i]);
         if (error == std::errc::result_out_of_range) return std::string(names[i]) + " is out of range";
@@ -48,7 +53,7 @@ std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
         }
     }
 
-    const std::string_view phase = parts[3];
+    const std::string_view phase = parts.back();
     if (phase == "begin") {
         touch.phase = TouchScript::Phase::Begin;
     } else if (phase == "move") {
@@ -101,20 +106,30 @@ std::optional<TouchScript> TouchScript::load(const std::filesystem::path& path, 
     return script;
 }
 
-void TouchScript::send(int frame, HeadlessHost& host) const {
+void TouchScript::send(int frame, HeadlessHost& host, TouchTargets* targets) const {
     Touch key;
     key.frame = frame;
     const auto [first, last] = std::equal_range(touches_.begin(), touches_.end(), key, earlierFrame);
     for (auto touch = first; touch != last; ++touch) {
+        display::Point at(touch->x, touch->y);
+        if (!touch->target.empty()) {
+            const auto located = targets != nullptr ? targets->locate(touch->target) : std::nullopt;
+            if (!located) {
+                core::ErrorHook::report("touch script: nothing named " + touch->target + " to touch at frame " +
+                                        std::to_string(frame));
+                continue;
+            }
+            at = *located;
+        }
         switch (touch->phase) {
             case Phase::Begin:
-                host.touchBegin(TOUCH_ID, touch->x, touch->y);
+                host.touchBegin(TOUCH_ID, at.x, at.y);
                 break;
             case Phase::Move:
-                host.touchMove(TOUCH_ID, touch->x, touch->y);
+                host.touchMove(TOUCH_ID, at.x, at.y);
                 break;
             case Phase::End:
-                host.touchEnd(TOUCH_ID, touch->x, touch->y);
+                host.touchEnd(TOUCH_ID, at.x, at.y);
                 break;
         }
     }

@@ -10,11 +10,14 @@
 namespace platform::host {
 
 class HeadlessHost;
+class TouchTargets;
 
 // Touches a headless run plays from a text file, one finger (touch id 0, like the
 // mouse). Each line is "frame x y phase": the touch goes out after that frame's tick
-// (frames count from 1), at x, y in stage pixels, with phase begin, move or end. Lines of
-// one frame keep their order; blank lines and lines starting with # say nothing.
+// (frames count from 1), at x, y in stage pixels, with phase begin, move or end; or
+// "frame @target phase": at the point the run's `TouchTargets` give for the name target
+// at that moment, so that the line means the same on every device. Lines of one frame
+// keep their order; blank lines and lines starting with # say nothing.
 class TouchScript {
 public:
     enum class Phase { Begin, Move, End };
@@ -23,6 +26,8 @@ public:
         double x = 0;
         double y = 0;
         Phase phase = Phase::Begin;
+        // Empty for a touch at x, y.
+        std::string target;
     };
 
     static constexpr int TOUCH_ID = 0;
@@ -41,8 +46,10 @@ public:
 
     // In frame order.
     const std::vector<Touch>& touches() const { return touches_; }
-    // Sends the touches of `frame` to the host, in order.
-    void send(int frame, HeadlessHost& host) const;
+    // Sends the touches of `frame` to the host, in order. A named target is located
+    // through `targets`; one that is not found (or without targets) is reported and that
+    // touch is not sent.
+    void send(int frame, HeadlessHost& host, TouchTargets* targets = nullptr) const;
 
 private:
     std::vector<Touch> touches_;

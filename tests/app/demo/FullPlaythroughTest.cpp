@@ -161,8 +161,9 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
     }
 
     // A golden at each screen: the title before its Play, each level at its completion
-    // panel, each comic's page, the menu at rest after each of its longer segments. The
-    // title after the ending shows the finished game's hero. Only those frames are written.
+    // panel, each comic's page, the menu at rest after each of its longer segments, the
+    // extras screen. The title after the ending shows the finished game's hero, then its
+    // credits and dialogs. Only those frames are written.
     std::vector<std::pair<std::string, int>> goldens;
     std::map<std::string, int> seen;
     for (const auto& segment : segments) {
@@ -220,12 +221,24 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
         EXPECT_EQ(database.level(), completed);
         database.loadExtras();
         std::set<std::string> stored;
+        std::set<std::string> viewed;
         for (const auto& [name, extra] : database.extras()) {
             if (extra.isStored) stored.insert(name);
+            if (extra.isStored && extra.isViewed) viewed.insert(name);
         }
         EXPECT_EQ(stored, extras);
+        // The extras screen's segment plays the clips of these two cells.
+        EXPECT_EQ(viewed, (std::set<std::string>{"lavaEmber", "nightComet"}));
     }
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+
+    // Every tenth extra found unlocks a token achievement with the local game service.
+    const std::string achievements = fileBytes(storage / "gameService" / "achievements.txt");
+    for (std::size_t tokens = 10; tokens <= extras.size(); tokens += 10) {
+        const std::string id = "Collect" + std::to_string(tokens) + "MirelTokensZell\n";
+        EXPECT_NE(achievements.find(id), std::string::npos) << id << " in " << achievements;
+    }
+    EXPECT_GE(extras.size(), 20u) << "a playthrough reaches the first two token achievements";
 
     for (const auto& [name, frame] : goldens) {
         const auto shot = platform::io::PngCodec::readFile(shots / frameFile(frame));

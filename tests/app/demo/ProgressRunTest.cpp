@@ -48,11 +48,12 @@ TEST(ProgressRunTest, ARunLeavesItsProgressAndTheNextGoesOnFromIt) {
 
     // The next run starts from there: the menu offers the entry after the harbour, the
     // second comic, which the tour reads, then the harbour's first copy, which it plays
-    // through to its own completion. The copy's medal is the harbour's.
+    // through to its own completion. The copy hides five extras of its own.
     ASSERT_EQ(run(storage, TOUR_FRAMES), 0);
     EXPECT_EQ(savedLevelIndex(storage), 4);
     EXPECT_EQ(queryProgress(storage, "SELECT position FROM level"), "4\n");
-    EXPECT_EQ(queryProgress(storage, "SELECT count(*) FROM extras"), "1\n") << "the token was stored once";
+    EXPECT_EQ(queryProgress(storage, "SELECT count(*) FROM extras"), "6\n")
+        << "the harbour's medal and the copy's five, each stored once";
     EXPECT_EQ(queryProgress(storage, "PRAGMA integrity_check"), "ok\n");
 }
 

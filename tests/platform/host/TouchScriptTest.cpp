@@ -1,13 +1,18 @@
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ErrorHook.h"
+
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
+#include "platform/host/TouchTargets.h"
 #include "platform/io/FileStore.h"
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
@@ -34,8 +39,8 @@ TEST(TouchScriptTest, ReadsFramesPointsAndPhasesSkippingCommentsAndBlankLines) {
         error);
     ASSERT_TRUE(script) << error;
     const std::vector<TouchScript::Touch> expected = {
-        {10, 100, 200, Phase::Begin}, {11, 100.5, -3.25, Phase::Move}, {12, 100, 200, Phase::End},
-        {12, 7, 8, Phase::Begin},     {12, 7, 8, Phase::End},
+        {10, 100, 200, Phase::Begin, ""}, {11, 100.5, -3.25, Phase::Move, ""}, {12, 100, 200, Phase::End, ""},
+        {12, 7, 8, Phase::Begin, ""},     {12, 7, 8, Phase::End, ""},
     };
     ASSERT_EQ(script->touches().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -83,8 +88,8 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"10 1 2", "line 2: a touch is: frame x y phase"},
-        {"10 1 2 begin extra", "line 2: a touch is: frame x y phase"},
+        {"10 1 2", "line 2: a touch is: frame x y phase, or frame @target phase"},
+        {"10 1 2 begin extra", "line 2: a touch is: frame x y phase, or frame @target phase"},
         {"0 1 2 begin", "line 2: the frame is a whole number from 1"},
         {"-1 1 2 begin", "line 2: the frame is a whole number from 1"},
         {"1.5 1 2 begin", "line 2: the frame is a whole number from 1"},
@@ -104,8 +109,13 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumber) {
         {"10 1 -26881 begin", "line 2: y is beyond 26880 either way"},
         {"10 1 2 tap", "line 2: the phase is begin, move or end"},
         {"10 1 2 Begin", "line 2: the phase is begin, move or end"},
-        {"10 1 2 begin # note", "line 2: a touch is: frame x y phase"},
+        {"10 1 2 begin # note", "line 2: a touch is: frame x y phase, or frame @target phase"},
         {std::string("10 1 2 be\0gin", 13), "line 2: the phase is begin, move or end"},
+        {"10 @ begin", "line 2: a touch is: frame x y phase, or frame @target phase"},
+        {"10 @Play begin end", "line 2: a touch is: frame x y phase, or frame @target phase"},
+        {"10 Play begin", "line 2: a touch is: frame x y phase, or frame @target phase"},
+        {"0 @Play begin", "line 2: the frame is a whole number from 1"},
+        {"10 @Play tap", "line 2: the phase is begin, move or end"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -123,6 +133,50 @@ TEST(TouchScriptTest, TouchesOfLaterLinesForEarlierFramesAreSentInFrameOrder) {
     EXPECT_EQ(script->touches()[0].phase, Phase::Begin);
     EXPECT_EQ(script->touches()[1].phase, Phase::End) << "lines of one frame keep their order";
     EXPECT_EQ(script->touches()[2].phase, Phase::Move);
+}
+
+// Stands for the game: knows one name, at a point that moves between touches.
+class MovingTarget : public platform::host::TouchTargets {
+public:
+    std::optional<platform::display::Point> locate(std::string_view name) override {
+        if (name != "Panel/Play_Btn") return std::nullopt;
+        const platform::display::Point at(100 + 10 * asked_, 50 + asked_);
+        ++asked_;
+        return at;
+    }
+
+private:
+    int asked_ = 0;
+};
+
+TEST(TouchScriptTest, ANamedTargetIsTouchedWhereItStandsAtEachTouchAndAnUnknownOneIsReportedAndSkipped) {
+    std::string error;
+    const auto script =
+        TouchScript::parse("4 @Panel/Play_Btn begin\n4 @Panel/Play_Btn end\n5 @Gone begin\n5 7 8 begin\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->touches()[0].target, "Panel/Play_Btn");
+    EXPECT_EQ(script->touches()[3].target, "");
+    HeadlessHost host;
+    std::vector<std::string> seen;
+    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_END}) {
+        host.stage().addEventListener(type, [&seen](Event& event) {
+            const auto& touch = static_cast<TouchEvent&>(event);
+            seen.push_back(event.type() + " " + std::to_string(static_cast<int>(touch.stageX())) + "," +
+                           std::to_string(static_cast<int>(touch.stageY())));
+        });
+    }
+    MovingTarget targets;
+    platform::core::ErrorCapture errors;
+    script->send(4, host, &targets);
+    script->send(5, host, &targets);
+    EXPECT_EQ(seen, (std::vector<std::string>{"touchBegin 100,50", "touchEnd 110,51", "touchBegin 7,8"}));
+    EXPECT_EQ(errors.messages(), (std::vector<std::string>{"touch script: nothing named Gone to touch at frame 5"}));
+
+    // Without targets no name is found.
+    seen.clear();
+    script->send(4, host);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(errors.messages().size(), 3u);
 }
 
 TEST(TouchScriptTest, SendsTheTouchesOfAFrameToTheHostAsOneFinger) {

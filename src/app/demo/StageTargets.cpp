@@ -1,0 +1,65 @@
+#include "app/demo/StageTargets.h"
+
+#include <charconv>
+#include <memory>
+#include <string>
+
+#include "com/kovra/view/ViewController.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace app::demo {
+
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::Point;
+
+namespace {
+
+constexpr std::string_view WORLD = "world:";
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The last shown object named `name` under `root` in drawing order: the one on top.
+const DisplayObject* topmostNamed(const DisplayObject& root, std::string_view name) {
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&root);
+    if (container == nullptr) return nullptr;
+    const auto& children = container->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (*child == nullptr || !(*child)->visible()) continue;
+        if (const DisplayObject* inside = topmostNamed(**child, name)) return inside;
+        if ((*child)->name() == name) return child->get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Point> StageTargets::locate(std::string_view name) {
+    if (name.substr(0, WORLD.size()) == WORLD) {
+        const std::string_view point = name.substr(WORLD.size());
+        const std::size_t comma = point.find(',');
+        if (comma == std::string_view::npos) return std::nullopt;
+        const auto x = number(point.substr(0, comma));
+        const auto y = number(point.substr(comma + 1));
+        const auto& world = com::kovra::view::ViewController::getInstance()->layer(
+            com::kovra::view::ViewController::BACKGROUND_LAYER);
+        if (!x || !y || world == nullptr) return std::nullopt;
+        return world->localToGlobal(Point(*x, *y));
+    }
+    const DisplayObject* found = &stage_;
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t slash = std::min(name.find('/', at), name.size());
+        found = topmostNamed(*found, name.substr(at, slash - at));
+        if (found == nullptr) return std::nullopt;
+        at = slash + 1;
+    }
+    const auto bounds = found->getBounds(&stage_);
+    return Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+}
+
+}  // namespace app::demo
