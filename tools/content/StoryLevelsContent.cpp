@@ -108,6 +108,10 @@ PixelBuffer bellPicture(int width, int height) {
     });
 }
 
+// The hero is shown only once an entity's exit point puts it down: the scene's arrival
+// entity plays this empty clip and lets the hero out where it stands.
+void addArrival(LibraryWriter& library) { Clips::exportClip(library, Clips::clip("Hero_Arrive", 1, true, {})); }
+
 // The place's final item, drawn by `picture` at each size the inventory and the top
 // panel's slot ask for.
 void addFinalItem(LibraryWriter& library, PixelBuffer (*picture)(int)) {
@@ -213,6 +217,7 @@ bool StoryLevelsContent::writeIntroduction(std::string& error) {
     library.addBitmap("logbook", logbook(80, 70));
     Clips::exportClip(library, Clips::still("Logbook_Idle", "logbook", -40, -70));
     addFinalItem(library, compassIcon);
+    addArrival(library);
     const auto folder = output_ / "levels" / INTRODUCTION;
     if (!writeLibraryFile(library, folder / "flashback.swf", error)) return false;
 
@@ -250,6 +255,7 @@ bool StoryLevelsContent::writeEnding(std::string& error) {
                                                 return Clips::turned(25 * fade * std::sin(f * 0.6), 35, 0, 0, -190);
                                             }))}));
     addFinalItem(library, bellIcon);
+    addArrival(library);
     if (!writeLibraryFile(library, output_ / "levels" / ENDING / "home.swf", error)) return false;
     return writeFlatGround(ENDING, error);
 }

@@ -91,6 +91,8 @@ bool WorkshopContent::writeAll(std::string& error) {
     LibraryWriter library;
     library.addBitmap("workshopBackground", background());
     Clips::exportClip(library, Clips::still("Background", "workshopBackground", 0, 0));
+    // What the arrival entity plays before it lets the hero out where it stands.
+    Clips::exportClip(library, Clips::clip("Hero_Arrive", 1, true, {}));
 
     // The witch: a purple robe under a pointed hat; asking, she hops.
     library.addBitmap("witchRobe", Painter::roundedRect(70, 120, 30, 0x6A1B9A));

@@ -139,8 +139,7 @@ void Level::onClockMoved() {
         cam->on();
         cam->changeCameraReference(nullptr);
     }
-    const auto entry = CameraPositioner::setPosition();
-    startX_ = entry != nullptr ? entry->x : -1;
+    CameraPositioner::setPosition();
     hero_->init();
     // The entities reach the hero through this hook.
     entities::persistent::hero::IHero::setInstance(hero_);
@@ -168,25 +167,24 @@ void Level::startWith(std::shared_ptr<PauseMenu> pauseMenu) {
     pauseMenu_ = std::move(pauseMenu);
     inventoryIcons_ = std::make_shared<InventoryIcons>();
     addComponent(inventoryIcons_);
-    // Placed before the entities start, whose start has the hero look at the collider
-    // under it.
-    placeHeroIfUnplaced(startX_);
     entitiesController_->init();
     pauseMenu_->setVisible(true);
     started_ = true;
     if (paused_) setPause(true);
 }
 
-void Level::placeHeroIfUnplaced(int startX) {
-    // A scene whose entities do not bring the hero in gets it on its first ground line,
-    // under the camera's start; a hero left without ground could never be played.
-    if (hero_ == nullptr || hero_->currentGround() != -1) return;
-    if (entitiesController_ != nullptr && HeroEntrance::isUnderway(*entitiesController_)) return;
-    hero_->teleport(0, startX >= 0 ? startX : ViewController::MAX_WIDTH / 2, 1);
-}
-
 void Level::update() {
     if (hasExtraClass_ && extraClass_ != nullptr) extraClass_->update();
+    checkHeroArrived();
+}
+
+void Level::checkHeroArrived() {
+    // The hero stays hidden until an entity's exit point puts it down. Once no entity is
+    // bringing it in any more, nothing will: the scene cannot be played, and says so once.
+    if (!started_ || finished_ || heroArrivalKnown_ || hero_ == nullptr || entitiesController_ == nullptr) return;
+    if (hero_->currentGround() == -1 && HeroEntrance::isUnderway(*entitiesController_)) return;
+    heroArrivalKnown_ = true;
+    if (hero_->currentGround() == -1) throwError("scene " + id_ + " never places the hero");
 }
 
 void Level::setPause(bool value) {

@@ -111,7 +111,7 @@ protected:
 private:
     // Back to the temporary route after a scene that cannot be played was reported.
     void abandon(const std::string& why);
-    void placeHeroIfUnplaced(int startX);
+    void checkHeroArrived();
     void releaseSharedHooks();
 
     bool started_ = false;
@@ -120,7 +120,8 @@ private:
     bool paused_ = false;
     bool disposed_ = false;
     com::kovra::core::CoreLoop* loop_;
-    int startX_ = -1;
+    // The hero has been placed, or its absence reported.
+    bool heroArrivalKnown_ = false;
     // The hero's events reaching this scene's entities.
     platform::core::Connection heroEvents_;
     platform::core::Connections connections_;

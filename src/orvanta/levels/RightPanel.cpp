@@ -57,13 +57,9 @@ void RightPanel::refreshView() {
     const auto& inventory = status::LevelStatus::getInstance().inventory;
     const int n = inventory->extrasNumber;
     const int gap = static_cast<int>(n * -SLOT_STEP + SLOT_SPACE) / (n + 1);
-    // The slots of the previous place go: two columns on top of each other would show
-    // the old one's filled slots through the new one's.
-    if (const auto slots = viewContainer()) {
-        for (const auto& slot : extras_) {
-            if (slot->parent() == slots.get()) slots->removeChild(slot.get());
-        }
-    }
+    // The slots of an earlier refresh stay in the view under the new ones (the first
+    // place of a run is refreshed twice: on the panel's construction and by its first
+    // scene); only dispose empties it.
     extras_.clear();
     nextElement_ = 0;
     for (int i = 1; i <= n; ++i) {

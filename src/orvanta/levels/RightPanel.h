@@ -29,7 +29,7 @@ public:
 
     void restart() override;
     // One empty slot per extra of the place, and the hasExtra listener. The slots of an
-    // earlier refresh are dropped first.
+    // earlier refresh stay in the view, under the new ones, until dispose.
     void refreshView() override;
 
     // The slots, top to bottom.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/ViewController.h"
@@ -181,7 +182,10 @@ void LevelsSelection::setButtonsActivate(bool mode) {
     active_ = mode;
     if (isDragging_) stopFollowingTouch();
     isDragging_ = false;
-    for (const auto& button : buttons_) button->setActive(mode);
+    // The last nested component is left as it is: the first-level panel when there is
+    // one, else the last entry, which the menu ignores while its popup is open.
+    const std::size_t switched = firstLevelPanel_ != nullptr || buttons_.empty() ? buttons_.size() : buttons_.size() - 1;
+    for (std::size_t i = 0; i < switched; ++i) buttons_[i]->setActive(mode);
 }
 
 void LevelsSelection::onOpenedLevel() {

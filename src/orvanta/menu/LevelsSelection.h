@@ -41,7 +41,8 @@ public:
     explicit LevelsSelection(MenuState& state);
     ~LevelsSelection() override;
 
-    // Inactive: nothing moves, no drag starts and the entry buttons take no touches.
+    // Inactive: nothing moves, no drag starts and the entry buttons take no touches, but
+    // for the last nested component (the first-level panel, or else the last entry).
     void setButtonsActivate(bool mode);
     // Scrolls so that list position `value` stands in the middle, within the limits.
     void setMenuXByIdx(int value);

@@ -52,11 +52,13 @@ bool ExtraButton::onDown() {
     return taken;
 }
 
-// Never takes the touch: the grid and the other cells hear its end too.
+// Never takes the touch: the grid and the other cells hear its end too. A tap takes the
+// badge off, also one on a cell outside the window, which the grid then does not select.
 bool ExtraButton::onUp() {
     if (!isDown() || MouseInput::getInstance().lastTouchId != pressTouch_) return false;
     setDown(false);
     if (!hasTouched() || std::abs(positionParent_ - gridY()) > TAP_MOVEMENT) return false;
+    disposeIcon();
     const auto keepAlive = weak_from_this().lock();
     if (const auto signal = hasMouseUp) signal->dispatch(*this);
     return false;

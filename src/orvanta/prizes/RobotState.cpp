@@ -1,5 +1,6 @@
 #include "orvanta/prizes/RobotState.h"
 
+#include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/MCUtils.h"
@@ -24,6 +25,8 @@ using levels::AppCommunicationHelper;
 
 namespace {
 constexpr const char* TURTLEON = "Turtleon";
+// The "new" badge, kept rasterised for the rest of the run.
+constexpr const char* BADGE = "Extra_ViewAlert";
 
 void addTo(const std::shared_ptr<platform::display::MovieClip>& holder,
            const std::shared_ptr<platform::display::MovieClip>& content) {
@@ -59,6 +62,7 @@ std::shared_ptr<platform::display::MovieClip> RobotState::robotChild(const std::
 void RobotState::onAssetsLoaded() {
     if (disposed_ || robot_ != nullptr) return;
     auto& assets = AssetsLibrary::getInstance();
+    com::kovra::bitmap::BitmapLibrary::getInstance().addCommonAnimations({BADGE});
     const auto sounds = sound::SoundTypesManager::getInstance();
     if (sounds->getSoundById("music") == nullptr && MainData::soundsMenu != nullptr) {
         sounds->loadSounds(*MainData::soundsMenu);

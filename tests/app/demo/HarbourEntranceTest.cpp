@@ -58,7 +58,7 @@ enum Dock { DOCK_BOAT = 0 };
 
 TEST_P(HarbourEntranceTest, TheHeroWalksIntoTheHarbourAndTheViewFollowsItToEveryPlaceItIsNeeded) {
     ASSERT_TRUE(reachScene("harbour"));
-    EXPECT_EQ(hero().currentGround(), -1) << "the entrance brings the hero in, not the fallback";
+    EXPECT_EQ(hero().currentGround(), -1) << "hidden until the arrival's exit point places it";
     EXPECT_EQ(state(ARRIVAL), "Arrive");
     ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     EXPECT_EQ(state(ARRIVAL), "Done");

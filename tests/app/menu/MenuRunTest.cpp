@@ -200,6 +200,29 @@ TEST_F(MenuRunTest, ALockedEntryDoesNothingAndAnOpenOneOffersItsPopupWhoseCloseR
     expectNoErrors();
 }
 
+// The popup switches the strip off but its last entry, whose tap the menu then ignores.
+TEST_F(MenuRunTest, WhileThePopupIsOpenOnlyTheLastEntryStillTakesATouchAndItLeadsNowhere) {
+    start([] { completeFirst(static_cast<int>(orvanta::data::MainData::menuData->buttons.size()) - 1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    const int last = static_cast<int>(strip()->buttons().size()) - 1;
+    ASSERT_FALSE(entry(last)->isLocked());
+    menu()->onButtonClicked(*entry(1));
+    ASSERT_TRUE(menu()->informationPanel()->visible());
+    const auto press = [&](int p) {
+        const auto point = centreOf(*entry(p)->view());
+        host.touchBegin(0, point.x, point.y);
+        const bool down = entry(p)->isDown();
+        host.touchEnd(0, point.x, point.y);
+        return down;
+    };
+    EXPECT_FALSE(press(2));
+    EXPECT_TRUE(press(last));
+    tick(3);
+    ASSERT_NE(menu(), nullptr) << "the last entry leads nowhere while the popup is open";
+    EXPECT_TRUE(menu()->informationPanel()->visible());
+    expectNoErrors();
+}
+
 TEST_F(MenuRunTest, ALevelCompletedLeadsBackToTheMenuWhichUnlocksTheNextEntry) {
     start([] { completeFirst(1); });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));

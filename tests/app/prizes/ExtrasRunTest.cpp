@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/menu/MenuRunFixture.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/Button.h"
@@ -150,6 +151,7 @@ TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedW
     for (const char* piece : {"piece2", "piece3", "piece4"}) EXPECT_FALSE(robotChild(piece)->visible()) << piece;
     EXPECT_EQ(robotChild("numberItem")->asContainer()->getChildAt(0)->name(), "numberItem1");
     EXPECT_TRUE(grid()->button("harbourMedal")->hasBadge());
+    EXPECT_TRUE(com::kovra::bitmap::BitmapLibrary::getInstance().hasAnimation("Extra_ViewAlert"));
     EXPECT_EQ(video()->video(), nullptr) << "a found first extra waits for its play button";
     EXPECT_TRUE(video()->playButton()->visible());
     EXPECT_EQ(calls(WATCHED), 0);
@@ -177,6 +179,8 @@ TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedW
     EXPECT_EQ(calls("saveGame"), 1);
     EXPECT_EQ(viewedInDatabase("harbourMedal"), "1|1");
     EXPECT_FALSE(menu()->header->piecesButton()->hasIcon());
+    EXPECT_TRUE(com::kovra::bitmap::BitmapLibrary::getInstance().hasAnimation("Extra_ViewAlert"))
+        << "the badge's animation outlives the screen";
 
     // A second visit builds the screen afresh: no badge, and leaving saves nothing.
     tapOn(*menu()->header->piecesButton()->view());
@@ -258,7 +262,8 @@ TEST_F(ExtrasRunTest, TapsOutsideTheWindowOfASecondFingerOrAfterTheGridMovedSele
     tapOn(*cellOf("nightComet"));
     tick(2);
     EXPECT_EQ(video()->currentExtra(), "harbourMedal");
-    EXPECT_TRUE(grid()->button("nightComet")->hasBadge()) << "an extra that was not shown keeps its badge";
+    EXPECT_FALSE(grid()->button("nightComet")->hasBadge()) << "the tap takes the badge off";
+    EXPECT_FALSE(GameStatus::getInstance()->isExtraViewed("nightComet")) << "though it showed nothing";
     ASSERT_TRUE(tickUntil([&] { return !grid()->isGliding(); }, 30));
 
     // A second finger taps while the first one holds the grid; the first one's own tap counts.

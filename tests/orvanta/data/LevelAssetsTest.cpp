@@ -140,6 +140,8 @@ TEST_F(LevelAssetsTest, EveryItemOfThePlaceHasThePicturesTheLevelAsksFor) {
     ErrorCapture errors;
     Libraries libraries;
     const std::string place = "/levels/harbour/harbourCommons.swf";
+    // The extras' own pictures and their empty slots come with the place's extras library.
+    const std::string extrasLibrary = "/levels/harbour/extras.swf";
     const auto inventory = MainData::loadInventoryData((kApp / "levels/harbour/inventory").string());
     ASSERT_NE(inventory, nullptr);
     int extras = 0;
@@ -148,14 +150,14 @@ TEST_F(LevelAssetsTest, EveryItemOfThePlaceHasThePicturesTheLevelAsksFor) {
         const std::string asset = item->asset.value_or("");
         if (item->isExtra) {
             ++extras;
-            EXPECT_NE(assetOf(libraries, place, "Icon_Extra_" + item->name), nullptr);  // the right panel's slot
+            EXPECT_NE(assetOf(libraries, extrasLibrary, "Icon_Extra_" + item->name), nullptr);  // the right panel's slot
         }
         if (asset.empty()) continue;
         EXPECT_NE(assetOf(libraries, place, (item->isExtra ? "Icon_Extra_" : "Icon_") + asset), nullptr);
         EXPECT_NE(assetOf(libraries, place, "IconBig_" + asset), nullptr);
     }
     for (int slot = 1; slot <= extras; ++slot) {
-        EXPECT_NE(assetOf(libraries, place, "PanelRight_EmptyExtra" + std::to_string(slot)), nullptr) << slot;
+        EXPECT_NE(assetOf(libraries, extrasLibrary, "PanelRight_EmptyExtra" + std::to_string(slot)), nullptr) << slot;
     }
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }

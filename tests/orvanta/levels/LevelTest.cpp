@@ -1,10 +1,12 @@
 #include "orvanta/levels/Level.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,10 @@ namespace fs = std::filesystem;
 constexpr const char* QUAY = "quay";                  // playable: ground, inventory, a sound, two entities
 constexpr const char* NO_GROUND = "bareQuay";         // a level file but no ground file
 constexpr const char* NO_LEVEL_FILE = "missingQuay";  // nothing at all
+// Scenes with an arrival entity that leaves "Arrive" for "Done" by itself, 5 frames after
+// the scene starts, with an exit point on the floor, or beyond its end.
+constexpr const char* PIER = "pier";
+constexpr const char* SHORE = "shore";
 // The quay's sound type and the file it plays.
 constexpr const char* HUM = "quayHum";
 constexpr const char* HUM_FILE = "levelTestHum";
@@ -114,6 +120,16 @@ protected:
         fs::copy_file(humFile(), hum);
         writeText(levels / NO_GROUND / "lev", quay);
         writeText(levels / NO_GROUND / "inventory", "<inventory/>");
+        for (const auto& [scene, exit] : {std::pair{PIER, "200/0/1"}, std::pair{SHORE, "5000/0/1"}}) {
+            writeText(levels / scene / "lev",
+                      levelFile({entityRecord("arrival,200,600,0,Arrive", "",
+                                              {stateRecord("Arrive", {{1, std::string("Arrive,0,,") + exit + ",,5"},
+                                                                      {9, "0,Done,,0"}}),
+                                               stateRecord("Done")})}));
+            writeText(levels / scene / "inventory", "<inventory/>");
+            writeText(levels / scene / "soundData", "<sounds/>");
+            writeGround(levels / scene / "ground");
+        }
         platform::io::AppFolders::setApplicationFolder(appFolder);
 
         loop.startUpdate(host.stage());
@@ -262,6 +278,47 @@ TEST_F(LevelTest, ACompletedSceneLeavesOnceHoweverOftenThePanelIsTapped) {
     panel->onAction.dispatch(Level::EXIT_MENU);
     panel->onAction.dispatch(Level::EXIT_ROBOT);
     EXPECT_EQ(exits, std::vector<std::string>{"special menu"});
+}
+
+// The hero is hidden until an exit point puts it down; a scene that is done bringing it
+// in without doing so is reported, once.
+TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPointAndASceneThatNeverPlacesItIsReported) {
+    struct Case {
+        std::string scene;
+        int x;  // where the hero ends up, -1 for nowhere
+        std::string arrival;  // the arrival's state when the report comes, if one does
+    };
+    const std::vector<Case> cases = {
+        {PIER, 200, ""},
+        {SHORE, -1, "Done"},
+        {QUAY, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        resetHero();
+        errors.clear();
+        ASSERT_TRUE(play(c.scene));
+        EXPECT_EQ(level->hero()->currentGround(), -1) << "hidden while the scene starts";
+        const std::string report = "scene " + c.scene + " never places the hero";
+        std::string arrivalWhenReported;
+        for (int frame = 0; frame < 30; ++frame) {
+            host.tick();
+            if (errors.contains(report) && arrivalWhenReported.empty() && c.scene != QUAY) {
+                arrivalWhenReported = entity(0).getCurrentState();
+            }
+        }
+        if (c.x >= 0) {
+            EXPECT_EQ(level->hero()->currentGround(), 0);
+            EXPECT_EQ(level->hero()->newPosition(), c.x);
+            EXPECT_FALSE(errors.contains(report));
+        } else {
+            EXPECT_EQ(level->hero()->currentGround(), -1) << "no place of its own";
+            EXPECT_EQ(std::count(errors.messages().begin(), errors.messages().end(), report), 1)
+                << testing::PrintToString(errors.messages());
+            EXPECT_EQ(arrivalWhenReported, c.arrival) << "not while the arrival is still under way";
+        }
+        EXPECT_TRUE(level->isPlaying());
+    }
 }
 
 TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {

@@ -119,7 +119,14 @@ TEST_F(RightPanelTest, OneSlotPerExtraSpreadDownTheColumn) {
         }
         ASSERT_EQ(ys.size(), c.slotsY.size());
         for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.slotsY[i], 1e-9);
-        EXPECT_EQ(panel->column()->numChildren(), static_cast<int>(c.slotsY.size())) << "one column, not two";
+        // The construction's column stays under the refresh's, slot on slot; its slots
+        // gave their pictures (one object per name) to the refresh's.
+        const int n = static_cast<int>(c.slotsY.size());
+        ASSERT_EQ(panel->column()->numChildren(), 2 * n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(panel->column()->getChildAt(i)->y(), c.slotsY[static_cast<std::size_t>(i)], 1e-9);
+            EXPECT_EQ(panel->column()->getChildAt(n + i), panel->extras()[static_cast<std::size_t>(i)]);
+        }
         EXPECT_EQ(inventory().hasExtra->numListeners(), 1u);
         panel->dispose();
     }
