@@ -588,6 +588,47 @@ private:
     std::shared_ptr<display::Sprite> circles_;
 };
 
+// The game scene's three full-frame layers as a level shows them under the phone-x zoom:
+// smoothed, in a background layer scaled by 1.12, each at its own fraction of a pixel,
+// with the camera moving a whole pixel each frame. `cached` draws the way the game does;
+// off, every frame samples the layers again.
+class OurLayerScene {
+public:
+    OurLayerScene(const GameSceneLayout& layout, int renderThreads, bool cached)
+        : stage_(kFrameWidth, kFrameHeight, kBackground),
+          frame_(kFrameWidth, kFrameHeight, false, 0xFF000000),
+          renderer_(renderThreads),
+          camera_(stage_.addChild(std::make_shared<display::Sprite>())) {
+        constexpr double zoom = 1.12;
+        camera_->setScaleX(zoom);
+        camera_->setScaleY(zoom);
+        double offset = 0;
+        for (const Placement& p : layout.backgrounds) {
+            platform::io::PixelBuffer pixels(p.art.width, p.art.height);
+            pixels.pixels = p.art.premultiplied;
+            auto data = std::make_shared<display::BitmapData>(pixels, !p.art.opaque);
+            auto layer = camera_->addChild(std::make_shared<display::Bitmap>(data, display::PixelSnapping::Auto, true));
+            layer->setX(offset);
+            layer->setY(offset / 2);
+            offset += 3.3;
+        }
+        renderer_.setFastPaths(cached);
+    }
+
+    void render() {
+        camera_->setX(-40.0 + static_cast<double>(frames_++ % 2));
+        camera_->setY(-30.0);
+        renderer_.render(stage_, frame_);
+    }
+
+private:
+    display::Stage stage_;
+    display::BitmapData frame_;
+    display::Renderer renderer_;
+    std::shared_ptr<display::Sprite> camera_;
+    long frames_ = 0;
+};
+
 // The same frame through pixman alone, each draw by its fastest route: the opaque
 // background copied, upright bitmaps blitted (the mirrored ones from copies mirrored
 // beforehand), half alpha through a solid mask, turned and scaled ones by pixman's
@@ -881,6 +922,8 @@ std::unique_ptr<OurGameScene> gameOurs;
 std::unique_ptr<OurGameScene> gameOursOneThread;
 std::unique_ptr<SdlGameScene> gameSdl;
 std::unique_ptr<DirectGameScene> gameDirect;
+std::unique_ptr<OurLayerScene> layersCached;
+std::unique_ptr<OurLayerScene> layersUncached;
 
 // The threads "ours" draws the game scene with: the machine's cores, at most 8.
 int oursRenderThreads() { return display::defaultRenderThreads(); }
@@ -1188,6 +1231,8 @@ int main(int argc, char** argv) {
         gameOursOneThread = std::make_unique<OurGameScene>(game, 1);
         gameSdl = std::make_unique<SdlGameScene>(game);
         gameDirect = std::make_unique<DirectGameScene>(game);
+        layersCached = std::make_unique<OurLayerScene>(game, oursRenderThreads(), true);
+        layersUncached = std::make_unique<OurLayerScene>(game, oursRenderThreads(), false);
         if (!gameSdl->ready()) {
             std::fprintf(stderr, "SDL software renderer, game scene: %s\n", SDL_GetError());
             return 1;
@@ -1236,6 +1281,10 @@ int main(int argc, char** argv) {
                                           &SdlGameScene::render));
     settings(benchmark::RegisterBenchmark("game/pixman-direct", benchScene<DirectGameScene>, gameDirect.get(),
                                           &DirectGameScene::render));
+    settings(benchmark::RegisterBenchmark("smoothed-layers/ours", benchScene<OurLayerScene>, layersCached.get(),
+                                          &OurLayerScene::render));
+    settings(benchmark::RegisterBenchmark("smoothed-layers/uncached", benchScene<OurLayerScene>, layersUncached.get(),
+                                          &OurLayerScene::render));
     settings(benchmark::RegisterBenchmark("vector-circle/ours", benchScene<OurGameScene>, gameOursOneThread.get(),
                                           &OurGameScene::renderCircles));
     settings(benchmark::RegisterBenchmark("vector-circle/trapezoids", benchScene<DirectGameScene>, gameDirect.get(),
@@ -1268,6 +1317,8 @@ int main(int argc, char** argv) {
     }
 
     const int gameThreads = gameOurs->threads();
+    layersUncached.reset();
+    layersCached.reset();
     gameDirect.reset();
     gameSdl.reset();
     gameOursOneThread.reset();
@@ -1336,6 +1387,13 @@ int main(int argc, char** argv) {
         std::printf("game frame budget fraction: n/a\n");
     }
     std::printf("vector circle ours/trapezoids: %s\n", ratio(circleTrapezoidsFps, circleOursFps).c_str());
+    const double layersFps = reporter.fps("smoothed-layers/ours");
+    const double layersUncachedFps = reporter.fps("smoothed-layers/uncached");
+    std::printf("game smoothed-layers ours/uncached: %s\n", ratio(layersFps, layersUncachedFps).c_str());
+    bench_support::printGoal("game smoothed-layers ours >= 2x uncached",
+                             layersFps <= 0 || layersUncachedFps <= 0
+                                 ? std::nullopt
+                                 : std::optional(layersFps >= 2 * layersUncachedFps));
     std::printf("game frames: %s, %s%s; mean channel difference ours/pixman-direct %.2f\n",
                 (std::filesystem::temp_directory_path() / "bench-game-ours.png").c_str(),
                 (std::filesystem::temp_directory_path() / "bench-game-direct.png").c_str(),

@@ -3,10 +3,14 @@
 // time, the decoder working ahead on its own thread in between. What a displayed frame
 // costs the main thread (the stream's tick and the stage's render with the picture
 // under it), as a fraction of the frame budget; the goal is 0.25 or less on two cores.
+// Beside it, the decoder thread's CPU time a displayed frame, as a fraction of one
+// core's frame budget (goal 0.5 or less), and what the process's other threads (the
+// conversion's slices, the render threads) spent.
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +43,21 @@ constexpr int MAX_FRAMES = 60 * 20;
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-// Mean main-thread milliseconds per displayed frame while the video plays; nullopt when
-// it did not play to its end.
-std::optional<double> videoFrameMilliseconds(const std::string& url, int& framesShown) {
+double cpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds per displayed frame while the video plays.
+struct VideoFigures {
+    double mainThread = 0;  // wall time of the ticks
+    double decoderCpu = 0;
+    double otherThreadsCpu = 0;  // all but the main thread and the decoder's
+};
+
+// Nullopt when the video did not play to its end.
+std::optional<VideoFigures> videoFrameMilliseconds(const std::string& url, int& framesShown) {
     platform::host::HostSettings settings;
     settings.width = PHONE_X_WIDTH;
     settings.height = PHONE_X_HEIGHT;
@@ -57,9 +73,12 @@ std::optional<double> videoFrameMilliseconds(const std::string& url, int& frames
     auto& plane = *host.stage().stageVideos().at(0);
     plane.setViewPort(platform::display::Rectangle((PHONE_X_WIDTH - width) * 0.5, 0, width, PHONE_X_HEIGHT));
     plane.attachNetStream(stream);
+    const double processCpuBefore = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainCpuBefore = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     stream->play(url);
 
     double busy = 0;
+    std::chrono::nanoseconds decoderCpu{0};
     framesShown = 0;
     auto nextFrame = Clock::now();
     for (int i = 0; i < MAX_FRAMES && stream->isPlaying(); ++i) {
@@ -69,10 +88,18 @@ std::optional<double> videoFrameMilliseconds(const std::string& url, int& frames
         host.tick();
         busy += milliseconds(Clock::now() - start);
         ++framesShown;
+        // The stream lets its decoder go at the end: its last figure is kept.
+        decoderCpu = std::max(decoderCpu, stream->decoderCpuTime());
     }
+    const double processCpu = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore;
+    const double mainCpu = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainCpuBefore;
     platform::media::NetStream::setExactFrames(true);
     if (stream->isPlaying() || framesShown == 0) return std::nullopt;
-    return busy / framesShown;
+    VideoFigures figures;
+    figures.mainThread = busy / framesShown;
+    figures.decoderCpu = milliseconds(decoderCpu) / framesShown;
+    figures.otherThreadsCpu = std::max(0.0, processCpu - mainCpu - milliseconds(decoderCpu)) / framesShown;
+    return figures;
 }
 
 // Frames from the program's first to the first in which the title takes touches, on a
@@ -121,20 +148,26 @@ int main(int argc, char** argv) {
     });
 
     int frames = 0;
-    const std::optional<double> perFrame = videoFrameMilliseconds(url, frames);
-    if (!perFrame) {
+    const std::optional<VideoFigures> figures = videoFrameMilliseconds(url, frames);
+    if (!figures) {
         std::fprintf(stderr, "the intro video did not play to its end: %s\n", url.c_str());
         return 1;
     }
     std::printf("video frames displayed: %d\n", frames);
-    std::printf("video main-thread ms per frame: %.3f\n", *perFrame);
-    std::printf("video frame budget fraction: %.3f\n", *perFrame / FRAME_BUDGET_MS);
+    const double perFrame = figures->mainThread;
+    std::printf("video main-thread ms per frame: %.3f\n", perFrame);
+    std::printf("video frame budget fraction: %.3f\n", perFrame / FRAME_BUDGET_MS);
+    std::printf("video decoder thread CPU ms per frame: %.3f\n", figures->decoderCpu);
+    std::printf("video decoder thread budget fraction: %.3f\n", figures->decoderCpu / FRAME_BUDGET_MS);
+    std::printf("video other threads CPU ms per frame: %.3f\n", figures->otherThreadsCpu);
     std::printf("hardware threads: %u\n", std::max(1u, std::thread::hardware_concurrency()));
     // The goal is set for two cores: on more, meeting it says little.
     const int cores = platform::core::usableCores();
     std::printf("cores the process may use: %d\n", cores);
     bench_support::printGoal("video frame budget fraction <= 0.25 on two cores",
-                             cores == 2 ? std::optional(*perFrame <= 0.25 * FRAME_BUDGET_MS) : std::nullopt);
+                             cores == 2 ? std::optional(perFrame <= 0.25 * FRAME_BUDGET_MS) : std::nullopt);
+    bench_support::printGoal("video decoder thread budget fraction <= 0.5 of one core",
+                             figures->decoderCpu <= 0.5 * FRAME_BUDGET_MS);
 
     int videoFrames = 0;
     const int toTitle = startToTitleFrames(app, videoFrames);

@@ -1,5 +1,6 @@
 // The whole demo game on the headless host under a restless player: a number of frames
-// (default 100000) of seeded random touches, leaning toward what is on the screen. It
+// (default 100000) of seeded random touches, leaning toward what is on the screen, by a
+// player whose progress has reached the level menu's last entry (see ReturningPlayer). It
 // prints the frames run, how far memory rose on one screen once every screen had been
 // passed through (each screen compared with itself: the title, the menu and a level hold
 // different amounts by design), and the reports through the error hook that no untimely
@@ -22,12 +23,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/OptionTable.h"
 #include "app/ProgramSetup.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -38,6 +41,7 @@
 #include "soak/HeapInUse.h"
 #include "soak/RandomTouches.h"
 #include "soak/ResidentMemory.h"
+#include "soak/ReturningPlayer.h"
 #include "soak/ScreenPasses.h"
 #include "soak/ShownScreen.h"
 #include "soak/StorageCheck.h"
@@ -51,31 +55,17 @@ constexpr std::int64_t PROGRESS_FRAMES = 10000;
 
 struct Options {
     std::int64_t frames = 100000;
-    std::uint64_t seed = 1;
-    std::string device = "phone";
     bool keep = false;  // leave the storage folder behind even when all is well
 };
 
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        char* end = nullptr;
-        if (argument == "--seed" && hasValue) {
-            options.seed = std::strtoull(argv[++i], &end, 10);
-        } else if (argument == "--device" && hasValue) {
-            options.device = argv[++i];
-            continue;
-        } else if (argument == "--keep") {
-            options.keep = true;
-            continue;
-        } else {
-            options.frames = std::strtoll(argument.c_str(), &end, 10);
-            if (options.frames <= 0) return false;
-        }
-        if (end == nullptr || *end != '\0') return false;
-    }
-    return true;
+// The soak's own options, and the program's --seed and --device, read into `program`.
+app::OptionTable optionTable(Options& options, app::CommandLine& program) {
+    app::OptionTable table = app::CommandLine::optionTable(program).only({"--seed", "--device"});
+    table.add({"--keep"}, "", app::OptionTable::set(options.keep));
+    table.setPositional("FRAMES", app::OptionTable::number<std::int64_t>(
+                                      options.frames, 1, std::numeric_limits<std::int64_t>::max(),
+                                      "FRAMES is a whole number from 1"));
+    return table;
 }
 
 // The frame being run, for a crash to tell where it happened.
@@ -105,8 +95,11 @@ std::string screenOf(const app::shell::Pelagrin& application) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: soak [FRAMES] [--seed N] [--device NAME] [--keep]\n");
+    app::CommandLine program;
+    program.seed = 1;
+    const app::OptionTable table = optionTable(options, program);
+    if (std::string error; !table.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "soak: %s\n%s", error.c_str(), table.usage("soak", 100).c_str());
         return 2;
     }
     for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(signal, onCrash);
@@ -114,19 +107,21 @@ int main(int argc, char** argv) {
     const auto storage =
         std::filesystem::temp_directory_path() / ("pelagrin-soak-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::remove_all(storage);
-    app::CommandLine program;
     program.headless = true;
     program.storageFolder = storage.string();
-    program.device = options.device;
-    program.seed = options.seed;
     program.seedGiven = true;
 
     soak::ErrorTally errors;
     errors.listen();
     const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
+    if (!soak::ReturningPlayer::prepare(storage)) {
+        std::fprintf(stderr, "soak: the progress of a returning player could not be written to %s\n",
+                     storage.string().c_str());
+        return 1;
+    }
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
-    soak::RandomTouches touches(options.seed);
+    soak::RandomTouches touches(program.seed);
     soak::ScreenPasses screens;
     std::set<std::string> visited;
 
@@ -167,7 +162,7 @@ int main(int argc, char** argv) {
     std::printf("screens visited: %s\n", seen.c_str());
     if (!missed.empty()) std::printf("screens not visited: %s\n", missed.c_str());
     std::printf("soak seed: %llu, gestures: %llu, screens: %zu (growth counted from frame %lld)\n",
-                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(touches.gestures()),
+                static_cast<unsigned long long>(program.seed), static_cast<unsigned long long>(touches.gestures()),
                 screens.seen().size(), static_cast<long long>(screens.baselineFrame()));
     std::printf("soak frames: %lld\n", static_cast<long long>(options.frames));
     std::printf("rss growth MB: %.1f (largest rise on one screen, resident after malloc_trim(0))\n",

@@ -13,6 +13,7 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/PartUtils.h"
+#include "platform/core/Convert.h"
 #include "platform/io/XmlDocument.h"
 
 // Any text through the readers of the game's data files: the first byte picks the
@@ -54,8 +55,24 @@ void readItems(const XmlNode& root) {
     if (data.items().empty() || data.items().back()->name != "autotest") std::abort();
 }
 
+// Frame counts stay small: the composite animations' reader makes a record per frame and
+// layer, up to its own cap of a quarter million per file, so its cost grows with the
+// counts and its safety does not. Counts over the reader's limit stay in: it refuses them
+// at once.
+constexpr std::int32_t MOST_FRAMES = 64;
+
+bool holdsCostlyAnimation(const XmlNode& root) {
+    using entity::compostView::CompostViewData;
+    for (const XmlNode& element : root.descendants("a")) {
+        const std::int32_t frames = platform::core::Convert::toInt(element.attribute("f"));
+        if (frames > MOST_FRAMES && frames <= CompostViewData::kMaxFrames) return true;
+    }
+    return false;
+}
+
 void readAnimations(const XmlNode& root) {
     using entity::compostView::CompostViewData;
+    if (holdsCostlyAnimation(root)) return;
     auto& animations = entity::compostView::CompostViewsData::getInstance();
     animations.addStateAnimations(root);
     for (const XmlNode& element : root.descendants("a")) {

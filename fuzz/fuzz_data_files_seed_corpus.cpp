@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-// data_files_seed_corpus FOLDER: the demo game's data files, each behind the byte that
-// picks its reader in fuzz_data_files, and a few plain-text lists like the generated ones.
+// data_files_seed_corpus FOLDER: the demo game's data files (the composite animations
+// one by one), each behind the byte that picks its reader in fuzz_data_files, and a few
+// plain-text lists like the generated ones.
 namespace {
 
 std::string read(const std::filesystem::path& file) {
@@ -17,12 +18,15 @@ std::string read(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The "files" element of a scene's level file, which its reader is given.
-std::string filesElement(const std::string& level) {
-    const std::size_t start = level.find("<files>");
-    const std::size_t end = level.find("</files>");
-    if (start == std::string::npos || end == std::string::npos) return {};
-    return level.substr(start, end + 8 - start);
+// Every element of the text from `open` to `close`, both included, in order.
+std::vector<std::string> elements(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> found;
+    for (std::size_t start = text.find(open); start != std::string::npos; start = text.find(open, start + 1)) {
+        const std::size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        found.push_back(text.substr(start, end + close.size() - start));
+    }
+    return found;
 }
 
 }  // namespace
@@ -38,14 +42,20 @@ int main(int argc, char** argv) {
         {1, read(content / "robotConstruction/extraData")},
         {2, read(content / "soundData")},
         {2, read(content / "mainMenu/soundData")},
-        {4, read(content / "commons/animations")},
         {6, "Hero_head,Hero_body,door_bmp_open,,lamp"},
         {7, "click.mp3,door,rain.mp3,,wave"},
     };
+    // One composite animation a seed: libFuzzer grows inputs up to the longest seed, and
+    // the whole file of them (10 KB) made every input cost the reader tens of milliseconds.
+    for (const std::string& animation : elements(read(content / "commons/animations"), "<a ", "</a>")) {
+        seeds.emplace_back(4, "<animations>" + animation + "</animations>");
+    }
     for (const char* level : {"harbour", "workshop", "ending"}) {
         seeds.emplace_back(2, read(content / "levels" / level / "soundData"));
         seeds.emplace_back(3, read(content / "levels" / level / "inventory"));
-        seeds.emplace_back(5, filesElement(read(content / "levels" / level / "lev")));
+        for (const std::string& files : elements(read(content / "levels" / level / "lev"), "<files>", "</files>")) {
+            seeds.emplace_back(5, files);
+        }
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);

@@ -1,11 +1,14 @@
 #include "soak/StorageCheck.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <span>
+#include <string_view>
 
 #include "platform/io/SolCodec.h"
 #include "platform/io/SqliteDatabase.h"
@@ -43,16 +46,58 @@ std::string sharedObjectProblem(const std::string& bytes) {
     return platform::io::SolCodec::read(std::span<const std::uint8_t>(data, bytes.size()), &error) ? "" : error;
 }
 
-bool matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
+bool isWord(std::string_view text, std::string_view alsoAllowed = "") {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || alsoAllowed.find(c) != std::string_view::npos;
+    });
+}
 
-// What the file must look like, by its place in the folder; null when it is unknown.
-const char* textPattern(const std::string& relative) {
-    if (relative == "firstTime" || relative == "completed") return "[01]";
-    if (relative == "cloud/levelData.txt") return "-?[0-9]+";
-    if (relative == "cloud/extrasData.txt") return "([A-Za-z0-9_]+,[01](/[A-Za-z0-9_]+,[01])*)?";
-    if (relative == "gameService/achievements.txt") return "([A-Za-z0-9_.]+\n)*";
-    if (relative == "gameService/scores.txt") return "([A-Za-z0-9_.]+ -?[0-9]+\n)*";
-    return nullptr;
+bool isInteger(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Zero or more lines, each ended by a line break and each a `line`.
+bool isLines(std::string_view text, bool (*line)(std::string_view)) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos || !line(text.substr(0, end))) return false;
+        text.remove_prefix(end + 1);
+    }
+    return true;
+}
+
+// "name,0/other,1": nothing, or flags by name separated by "/".
+bool isExtras(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('/'), text.size());
+        const std::string_view item = text.substr(0, end);
+        const std::size_t comma = item.find(',');
+        if (comma == std::string_view::npos || !isWord(item.substr(0, comma))) return false;
+        if (item.substr(comma + 1) != "0" && item.substr(comma + 1) != "1") return false;
+        if (end == text.size()) return true;
+        text.remove_prefix(end + 1);
+        if (text.empty()) return false;
+    }
+    return true;
+}
+
+bool isAchievement(std::string_view line) { return isWord(line, "."); }
+
+bool isScore(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    return space != std::string_view::npos && isWord(line.substr(0, space), ".") && isInteger(line.substr(space + 1));
+}
+
+// Whether the text is what a file at that place in the folder holds; nothing when the
+// place is unknown.
+std::optional<bool> textIsValid(const std::string& relative, std::string_view text) {
+    if (relative == "firstTime" || relative == "completed") return text == "0" || text == "1";
+    if (relative == "cloud/levelData.txt") return isInteger(text);
+    if (relative == "cloud/extrasData.txt") return isExtras(text);
+    if (relative == "gameService/achievements.txt") return isLines(text, &isAchievement);
+    if (relative == "gameService/scores.txt") return isLines(text, &isScore);
+    return std::nullopt;
 }
 
 std::string fileProblem(const std::filesystem::path& file, const std::string& relative) {
@@ -61,9 +106,9 @@ std::string fileProblem(const std::filesystem::path& file, const std::string& re
     if (!bytes) return "cannot be read";
     if (relative == "level") return levelProblem(*bytes);
     if (file.extension() == ".sol") return sharedObjectProblem(*bytes);
-    const char* pattern = textPattern(relative);
-    if (pattern == nullptr) return "a file of no known kind";
-    return matches(*bytes, pattern) ? "" : "does not parse: \"" + bytes->substr(0, 80) + "\"";
+    const std::optional<bool> valid = textIsValid(relative, *bytes);
+    if (!valid) return "a file of no known kind";
+    return *valid ? "" : "does not parse: \"" + bytes->substr(0, 80) + "\"";
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ void VisibleTargets::visit(const DisplayObject& object, const Stage& stage, doub
             others_.push_back(middle);
         }
     }
+    // The game's touch router hit-tests the views of its buttons itself, so a layer that
+    // keeps the display list's own touches off its children still holds live buttons.
     const auto* container = object.asContainer();
-    if (container == nullptr || !container->mouseChildren()) return;
+    if (container == nullptr) return;
     for (int i = 0; i < container->numChildren(); ++i) visit(*container->getChildAt(i), stage, screenArea);
 }
 

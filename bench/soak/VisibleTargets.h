@@ -12,7 +12,9 @@ class Stage;
 namespace soak {
 
 // The middles of what a player could aim at on the stage: objects shown (themselves and
-// every ancestor visible, not a mask, reachable by touches) whose box lies on the screen.
+// every ancestor visible, not a mask) whose box lies on the screen, also inside layers
+// that keep the display list's touches off their children (the game's touch router
+// hit-tests its buttons' views itself).
 // Buttons are those the art names as such (button, back, play, close, pause, item, main...);
 // the others are every smaller shown object.
 class VisibleTargets {

@@ -1,157 +1,88 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "app/shell/DeviceProfile.h"
 #include "platform/core/Convert.h"
 
 namespace app {
 namespace {
-template <class Number>
-bool readNumber(const std::string& text, Number& value, Number minimum) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && ptr == end && value >= minimum;
-}
+
+using Refusal = std::optional<std::string>;
 
 // "10,250,900": at least one number, each from 1.
 bool readFrameList(const std::string& text, std::vector<int>& frames) {
     frames.clear();
     for (const std::string& item : platform::core::Convert::split(text, ",")) {
         int frame = 0;
-        if (!readNumber(item, frame, 1)) return false;
+        if (!OptionTable::readNumber(item, frame, 1)) return false;
         frames.push_back(frame);
     }
     return true;
 }
+
+std::string deviceNames(const char* separator) {
+    std::string names;
+    for (const auto& profile : shell::DeviceProfile::all()) names += (names.empty() ? "" : separator) + profile.name;
+    return names;
+}
+
 }  // namespace
+
+OptionTable CommandLine::optionTable(CommandLine& options) {
+    constexpr int MANY = std::numeric_limits<int>::max();
+    constexpr int MAX_THREADS = platform::display::MAX_RENDER_THREADS;
+    OptionTable table;
+    table.add({"--app"}, "DIR", OptionTable::text(options.applicationFolder));
+    table.add({"--storage"}, "DIR", OptionTable::text(options.storageFolder, "--storage takes a folder"));
+    table.add({"--device"}, deviceNames("|"), [&options](const std::string& value) -> Refusal {
+        if (shell::DeviceProfile::find(value) == nullptr) return "--device takes one of: " + deviceNames(" ");
+        options.device = value;
+        return std::nullopt;
+    });
+    table.add({"--language"}, "CODE", OptionTable::text(options.language));
+    table.add({"--locale"}, "NAME", OptionTable::text(options.locale));
+    table.add({"--headless"}, "", OptionTable::set(options.headless));
+    table.add(
+        {"--frames"}, "N",
+        OptionTable::number(options.frames, 0, MANY, "--frames takes a whole number of frames", &options.framesGiven));
+    table.add({"--screenshot"}, "DIR", OptionTable::text(options.screenshotFolder));
+    table.add({"--every"}, "K", OptionTable::number(options.every, 1, MANY, "--every takes a whole number from 1"));
+    table.add({"--shots"}, "F,F...", [&options](const std::string& value) -> Refusal {
+        if (!readFrameList(value, options.shots)) return "--shots takes frame numbers from 1 separated by commas";
+        return std::nullopt;
+    });
+    table.add({"--touches"}, "FILE", OptionTable::text(options.touchesFile, "--touches takes a file"));
+    table.add({"--seed"}, "N",
+              OptionTable::number<std::uint64_t>(options.seed, 0, std::numeric_limits<std::uint64_t>::max(),
+                                                 "--seed takes a whole number", &options.seedGiven));
+    table.add({"--services"}, "local|none", [&options](const std::string& value) -> Refusal {
+        if (value != "local" && value != "none") return "--services takes local or none";
+        options.services = value;
+        return std::nullopt;
+    });
+    table.add({"--render-threads"}, "N",
+              OptionTable::number(options.renderThreads, 1, MAX_THREADS,
+                                  "--render-threads takes a whole number from 1 to " + std::to_string(MAX_THREADS)));
+    table.add({"--stats"}, "", OptionTable::set(options.stats));
+    table.add({"--verbose"}, "", OptionTable::set(options.verbose));
+    table.add({"--help", "-h"}, "", OptionTable::set(options.help));
+    return table;
+}
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
     CommandLine options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        const auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size()) {
-                error = option + " needs a value";
-                return nullptr;
-            }
-            return &arguments[++i];
-        };
-        if (option == "--headless") {
-            options.headless = true;
-        } else if (option == "--verbose") {
-            options.verbose = true;
-        } else if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else if (option == "--stats") {
-            options.stats = true;
-        } else if (option == "--render-threads") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (!readNumber(*text, options.renderThreads, 1) ||
-                options.renderThreads > platform::display::MAX_RENDER_THREADS) {
-                error = "--render-threads takes a whole number from 1 to " +
-                        std::to_string(platform::display::MAX_RENDER_THREADS);
-                return std::nullopt;
-            }
-        } else if (option == "--frames") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (!readNumber(*text, options.frames, 0)) {
-                error = "--frames takes a whole number of frames";
-                return std::nullopt;
-            }
-            options.framesGiven = true;
-        } else if (option == "--every") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (!readNumber(*text, options.every, 1)) {
-                error = "--every takes a whole number from 1";
-                return std::nullopt;
-            }
-        } else if (option == "--shots") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (!readFrameList(*text, options.shots)) {
-                error = "--shots takes frame numbers from 1 separated by commas";
-                return std::nullopt;
-            }
-        } else if (option == "--seed") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (!readNumber<std::uint64_t>(*text, options.seed, 0)) {
-                error = "--seed takes a whole number";
-                return std::nullopt;
-            }
-            options.seedGiven = true;
-        } else if (option == "--app") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            options.applicationFolder = *text;
-        } else if (option == "--storage") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (text->empty()) {
-                error = "--storage takes a folder";
-                return std::nullopt;
-            }
-            options.storageFolder = *text;
-        } else if (option == "--device") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (shell::DeviceProfile::find(*text) == nullptr) {
-                error = "--device takes one of:";
-                for (const auto& profile : shell::DeviceProfile::all()) error += " " + profile.name;
-                return std::nullopt;
-            }
-            options.device = *text;
-        } else if (option == "--language") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            options.language = *text;
-        } else if (option == "--locale") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            options.locale = *text;
-        } else if (option == "--screenshot") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            options.screenshotFolder = *text;
-        } else if (option == "--touches") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (text->empty()) {
-                error = "--touches takes a file";
-                return std::nullopt;
-            }
-            options.touchesFile = *text;
-        } else if (option == "--services") {
-            const std::string* text = value();
-            if (text == nullptr) return std::nullopt;
-            if (*text != "local" && *text != "none") {
-                error = "--services takes local or none";
-                return std::nullopt;
-            }
-            options.services = *text;
-        } else {
-            error = "unknown option " + option;
-            return std::nullopt;
-        }
-    }
+    if (!optionTable(options).parse(arguments, error)) return std::nullopt;
     return options;
 }
 
 std::string CommandLine::usage() {
-    std::string devices;
-    for (const auto& profile : shell::DeviceProfile::all()) {
-        devices += (devices.empty() ? "" : "|") + profile.name;
-    }
-    return "usage: pelagrin [--app DIR] [--storage DIR] [--device " + devices +
-           "] [--language CODE] [--locale NAME]\n"
-           "                [--headless] [--frames N] [--screenshot DIR] [--every K] [--shots F,F...] [--touches FILE] [--seed N]\n"
-           "                [--services local|none] [--render-threads N] [--stats] [--verbose]\n"
+    CommandLine unused;
+    return optionTable(unused).usage("pelagrin", 110) +
            "Opens a window when a display is there (the mouse is one finger), else runs headless.\n"
            "--render-threads: threads that draw each frame (default: the cores it may run on, at most " +
            std::to_string(platform::display::MAX_RENDER_THREADS) +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OptionTable.h"
 #include "platform/display/RenderThreads.h"
 
 namespace app {
@@ -37,6 +38,9 @@ struct CommandLine {
     // Answers nothing and fills `error` when an option is unknown or its value is bad.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
     static std::string usage();
+    // The program's options, each row writing into `options` (which must outlive the
+    // table): what parse() reads, and what a tool that plays the game takes of them.
+    static OptionTable optionTable(CommandLine& options);
     // Where saved progress lives unless --storage says: $XDG_DATA_HOME/pelagrin, else
     // $HOME/.local/share/pelagrin, else a folder "pelagrin-data" in the working folder.
     static std::string defaultStorageFolder();

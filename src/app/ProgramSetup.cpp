@@ -11,7 +11,7 @@
 #include "com/kovra/core/GameState.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
-#include "com/kovra/gameCenter/IOSStorage.h"
+#include "orvanta/menu/CloudProgress.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
@@ -35,7 +35,7 @@ void chooseServices(const CommandLine& options) {
     GameCenterController::setPlatformBackEnd([] {
         return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
             platform::services::LocalGameService::create(), platform::services::LocalCloudStore::create(),
-            com::kovra::gameCenter::IOSStorage::gameProgress());
+            orvanta::menu::CloudProgress::ofGameStatus());
     });
 }
 

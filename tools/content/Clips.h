@@ -23,6 +23,10 @@ public:
     // Turned by `degrees` about the image point (pivotX, pivotY), which lands on (x, y).
     static Matrix turned(double degrees, double pivotX, double pivotY, double x, double y);
 
+    // One placement over frames first..last.
+    static Placement placement(int first, int last, Matrix matrix = {}, double alpha = 1, bool visible = true) {
+        return Placement{first, last, matrix, alpha, visible};
+    }
     // One placement over frames 1..frames.
     static std::vector<Placement> steady(int frames, Matrix matrix);
     // A placement per frame, with an alpha per frame when one is given.

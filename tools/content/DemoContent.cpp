@@ -11,6 +11,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/io/AmfValue.h"
 #include "platform/library/LibraryWriter.h"
+#include "tools/content/Clips.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/ExtrasContent.h"
 #include "tools/content/GroundFile.h"
@@ -36,28 +37,6 @@ using Child = LibraryWriter::Child;
 using platform::io::AmfValue;
 
 namespace {
-
-Timeline::Placement across(int first, int last, Matrix matrix = {}, double alpha = 1, bool visible = true) {
-    return Timeline::Placement{first, last, matrix, alpha, visible};
-}
-
-Child bitmapChild(std::string bitmap, std::string name, std::vector<Timeline::Placement> placements) {
-    Child child;
-    child.kind = Child::Kind::Bitmap;
-    child.ref = std::move(bitmap);
-    child.name = std::move(name);
-    child.placements = std::move(placements);
-    return child;
-}
-
-// A symbol of one frame showing one bitmap with its top-left corner at (x, y).
-LibraryWriter::Symbol still(const std::string& className, const std::string& bitmap, double x, double y) {
-    LibraryWriter::Symbol symbol;
-    symbol.className = className;
-    symbol.totalFrames = 1;
-    symbol.children.push_back(bitmapChild(bitmap, "", {across(1, 1, Matrix(1, 0, 0, 1, x, y))}));
-    return symbol;
-}
 
 AmfValue groundPoint(double x, double y) { return AmfValue::anonymous({{"x", x}, {"y", y}}); }
 
@@ -107,7 +86,7 @@ bool DemoContent::writeCommonResources(std::string& error) {
 
     // Drawn at twice its size on screen, as art for large screens is.
     library.addBitmap("backButton", Painter::backButton(192), 2.0);
-    library.addSymbol(still("Back_Button", "backButton", -48, -48));
+    library.addSymbol(Clips::still("Back_Button", "backButton", -48, -48));
     library.exportChild("Back_Button", "Back_Button");
 
     LevelInterfaceContent::addToResources(library);
@@ -130,13 +109,13 @@ bool DemoContent::writeCommonParts(std::string& error) {
     // Each part's origin is the joint it turns about in the composite animations: the
     // shoulder for an arm, the hip for a leg, the heel for a foot, the centre otherwise.
     const std::pair<const char*, LibraryWriter::Symbol> parts[] = {
-        {"hero_head", still("hero_head", "head", -24, -24)},
-        {"hero_body", still("hero_body", "body", -20, -32)},
-        {"hero_arm", still("hero_arm", "arm", -7, -4)},
-        {"hero_leg", still("hero_leg", "leg", -8, -4)},
-        {"hero_foot", still("hero_foot", "foot", -7, -6)},
-        {"hero_hand", still("hero_hand", "hand", -7.5, -7.5)},
-        {"hero_eye", still("hero_eye", "eye", -4.5, -4.5)},
+        {"hero_head", Clips::still("hero_head", "head", -24, -24)},
+        {"hero_body", Clips::still("hero_body", "body", -20, -32)},
+        {"hero_arm", Clips::still("hero_arm", "arm", -7, -4)},
+        {"hero_leg", Clips::still("hero_leg", "leg", -8, -4)},
+        {"hero_foot", Clips::still("hero_foot", "foot", -7, -6)},
+        {"hero_hand", Clips::still("hero_hand", "hand", -7.5, -7.5)},
+        {"hero_eye", Clips::still("hero_eye", "eye", -4.5, -4.5)},
     };
     for (const auto& [name, symbol] : parts) {
         library.addSymbol(symbol);
@@ -149,23 +128,23 @@ bool DemoContent::writeCommonParts(std::string& error) {
     marker.className = "heroMarker_bmp";
     marker.totalFrames = markerFrames;
     marker.labels[1] = "bob";
-    marker.children.push_back(bitmapChild("halo", "Glow", {across(1, markerFrames, Matrix(1, 0, 0, 1, -70, -100))}));
+    marker.children.push_back(Clips::bitmap("halo", {Clips::placement(1, markerFrames, Clips::at(-70, -100))}, "Glow"));
     std::vector<Timeline::Placement> body;
     std::vector<Timeline::Placement> head;
     for (int frame = 1; frame <= markerFrames; ++frame) {
         const double lift = 6.0 * std::sin(2 * M_PI * (frame - 1) / markerFrames);
-        body.push_back(across(frame, frame, Matrix(1, 0, 0, 1, -20, -64 - lift)));
-        head.push_back(across(frame, frame, Matrix(1, 0, 0, 1, -24, -110 - lift)));
+        body.push_back(Clips::placement(frame, frame, Clips::at(-20, -64 - lift)));
+        head.push_back(Clips::placement(frame, frame, Clips::at(-24, -110 - lift)));
     }
-    marker.children.push_back(bitmapChild("body", "body", std::move(body)));
-    marker.children.push_back(bitmapChild("head", "head", std::move(head)));
+    marker.children.push_back(Clips::bitmap("body", std::move(body), "body"));
+    marker.children.push_back(Clips::bitmap("head", std::move(head), "head"));
     Child camera;
     camera.kind = Child::Kind::Rectangle;
     camera.color = 0xFFFF00FF;
     camera.width = 1;
     camera.height = 1;
     camera.name = "Hero";
-    camera.placements = {across(1, markerFrames, Matrix(1, 0, 0, 1, 0, -60), 1, false)};
+    camera.placements = {Clips::placement(1, markerFrames, Clips::at(0, -60), 1, false)};
     marker.children.push_back(camera);
     library.addSymbol(marker);
     library.exportChild("heroMarker_bmp", "heroMarker_bmp");
@@ -178,13 +157,13 @@ bool DemoContent::writeCommonParts(std::string& error) {
     library.addBitmap("bubbleLevel", Painter::roundedRect(36, 12, 6, 0x264653));
     library.addBitmap("bubbleExit", Painter::ring(36, 6, 0xE76F51));
     const std::pair<const char*, LibraryWriter::Symbol> bubbleParts[] = {
-        {"Asset_Bubble", still("Asset_Bubble", "bubble", -42, -42)},
-        {"Bubble_Hand", still("Bubble_Hand", "bubbleHand", -17, -17)},
-        {"Bubble_Up", still("Bubble_Up", "bubbleUpright", -6, -18)},
-        {"Bubble_Down", still("Bubble_Down", "bubbleUpright", -6, -18)},
-        {"Bubble_Left", still("Bubble_Left", "bubbleLevel", -18, -6)},
-        {"Bubble_Right", still("Bubble_Right", "bubbleLevel", -18, -6)},
-        {"Bubble_Exit", still("Bubble_Exit", "bubbleExit", -18, -18)},
+        {"Asset_Bubble", Clips::still("Asset_Bubble", "bubble", -42, -42)},
+        {"Bubble_Hand", Clips::still("Bubble_Hand", "bubbleHand", -17, -17)},
+        {"Bubble_Up", Clips::still("Bubble_Up", "bubbleUpright", -6, -18)},
+        {"Bubble_Down", Clips::still("Bubble_Down", "bubbleUpright", -6, -18)},
+        {"Bubble_Left", Clips::still("Bubble_Left", "bubbleLevel", -18, -6)},
+        {"Bubble_Right", Clips::still("Bubble_Right", "bubbleLevel", -18, -6)},
+        {"Bubble_Exit", Clips::still("Bubble_Exit", "bubbleExit", -18, -18)},
     };
     std::string list = "hero_head,hero_body,hero_arm,hero_leg,hero_foot,hero_hand,hero_eye,heroMarker_bmp";
     for (const auto& [name, symbol] : bubbleParts) {

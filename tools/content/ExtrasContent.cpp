@@ -13,7 +13,7 @@
 #include "tools/content/ExtraTokens.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
-#include "tools/content/TitleText.h"
+#include "tools/content/TextSymbols.h"
 
 namespace tools::content {
 
@@ -36,14 +36,6 @@ constexpr int SCREEN_WIDTH = 480;
 constexpr int SCREEN_HEIGHT = 240;
 constexpr int ICON = 64;
 constexpr int CLIP_FRAMES = 24;
-
-const std::vector<std::pair<std::string_view, std::string_view>>& titles() {
-    static const std::vector<std::pair<std::string_view, std::string_view>> all = {
-        {"en", "MEMORIES"}, {"fr", "MÉMOIRE"}, {"es", "RECUERDOS"}, {"it", "RICORDI"},
-        {"de", "ERINNERUNGEN"}, {"pt", "MEMORIAS"}, {"ca", "RECORDS"}, {"nb", "MINNER"},
-    };
-    return all;
-}
 
 PixelBuffer shadowOf(const PixelBuffer& picture) {
     PixelBuffer shadow = picture;
@@ -261,12 +253,9 @@ bool ExtrasContent::writeAll(std::string& error) {
         Clips::exportClip(library, Clips::still("numberItem" + std::to_string(n), "count" + std::to_string(n),
                                                 -picture.width / 2.0, -picture.height / 2.0));
     }
-    for (const auto& [language, text] : titles()) {
-        const auto picture = TitleText::render(text, 4, 0xFFF1A8, 0x1D3557);
-        const std::string name = "MemoriesTxt_" + std::string(language);
-        library.addBitmap(name + "Picture", picture);
-        Clips::exportClip(library, Clips::still(name, name + "Picture", -picture.width / 2.0, -TitleText::letterMiddle(4)));
-    }
+    // Over the grid, no wider than it.
+    const TitleText::Style style{.letters = 24, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 5 * CELL - 20.0};
+    TextSymbols::exportEveryLanguage(library, "MemoriesTxt_", "memories", style);
     return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/display/Matrix.h"
 #include "platform/library/LibraryWriter.h"
+#include "tools/content/Clips.h"
 #include "tools/content/HarbourArt.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
@@ -30,44 +31,14 @@ constexpr int kSceneHeight = 854;
 // The pulsing halo every clip with a glow carries as its child "Glow".
 constexpr const char* kGlow = "GlowPulse";
 
-Matrix at(double x, double y) { return Matrix(1, 0, 0, 1, x, y); }
-
 Matrix scaledAt(double sx, double sy, double x, double y) { return Matrix(sx, 0, 0, sy, x, y); }
-
-// Turned by `degrees` about the image point (pivotX, pivotY), which lands on (x, y).
-Matrix turned(double degrees, double pivotX, double pivotY, double x, double y) {
-    Matrix m(1, 0, 0, 1, -pivotX, -pivotY);
-    m.rotate(degrees * M_PI / 180.0);
-    m.translate(x, y);
-    return m;
-}
-
-std::vector<Placement> steady(int frames, Matrix matrix) { return {Placement{1, frames, matrix, 1, true}}; }
-
-std::vector<Placement> perFrame(int frames, const std::function<Matrix(int frame)>& matrixAt,
-                                const std::function<double(int frame)>& alphaAt = nullptr) {
-    std::vector<Placement> placements;
-    for (int frame = 1; frame <= frames; ++frame) {
-        placements.push_back(Placement{frame, frame, matrixAt(frame), alphaAt ? alphaAt(frame) : 1, true});
-    }
-    return placements;
-}
-
-Child bitmap(std::string name, std::vector<Placement> placements, std::string instance = "") {
-    Child child;
-    child.kind = Child::Kind::Bitmap;
-    child.ref = std::move(name);
-    child.name = std::move(instance);
-    child.placements = std::move(placements);
-    return child;
-}
 
 Child glow(int frames, double scale, double x, double y) {
     Child child;
     child.kind = Child::Kind::Symbol;
     child.ref = kGlow;
     child.name = "Glow";
-    child.placements = steady(frames, scaledAt(scale, scale, x, y));
+    child.placements = Clips::steady(frames, scaledAt(scale, scale, x, y));
     return child;
 }
 
@@ -84,29 +55,14 @@ Child cameraPoint(std::vector<Placement> placements) {
     return child;
 }
 
-// A clip of `frames` frames; a one-shot animation stops on its last frame, so the state
-// that shows it rests there.
-Symbol clip(std::string name, int frames, bool stopAtEnd, std::vector<Child> children) {
-    Symbol symbol;
-    symbol.className = std::move(name);
-    symbol.totalFrames = frames;
-    if (stopAtEnd) symbol.stops.insert(frames);
-    symbol.children = std::move(children);
-    return symbol;
-}
-
-void exportClip(LibraryWriter& library, Symbol symbol) {
-    const std::string name = symbol.className;
-    library.addSymbol(std::move(symbol));
-    library.exportChild(name, name);
-}
-
 void addGlowSymbol(LibraryWriter& library) {
     library.addBitmap("glowHalo", Painter::halo(120, 0xFFE66D));
     constexpr int frames = 8;
-    library.addSymbol(clip(kGlow, frames, false,
-                           {bitmap("glowHalo", perFrame(frames, [](int) { return at(-60, -60); },
-                                                        [](int f) { return 0.55 + 0.45 * std::sin(M_PI * (f - 1) / (frames - 1)); }))}));
+    library.addSymbol(Clips::clip(
+        kGlow, frames, false,
+        {Clips::bitmap("glowHalo", Clips::perFrame(
+                                       frames, [](int) { return Clips::at(-60, -60); },
+                                       [](int f) { return 0.55 + 0.45 * std::sin(M_PI * (f - 1) / (frames - 1)); }))}));
 }
 
 double eased(int frame, int frames) {
@@ -133,50 +89,66 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     LibraryWriter library;
     addGlowSymbol(library);
     library.addBitmap("harbourBackground", HarbourArt::harbourBackground(kSceneWidth, kSceneHeight));
-    exportClip(library, clip("Background", 1, false, {bitmap("harbourBackground", steady(1, at(0, 0)))}));
+    Clips::exportClip(library, Clips::clip("Background", 1, false,
+                                           {Clips::bitmap("harbourBackground", Clips::steady(1, Clips::at(0, 0)))}));
 
     // The crate: its lid swings open about the back hinge over eight frames.
     library.addBitmap("crateBody", HarbourArt::planks(110, 80, 0xB07A45));
     library.addBitmap("crateLid", Painter::roundedRect(116, 16, 4, 0x8C5A2E));
     library.addBitmap("crateKey", HarbourArt::keyIcon(40));
-    const auto lid = [](double degrees) { return turned(degrees, 2, 14, -56, -80); };
-    exportClip(library, clip("Crate_Closed", 1, false,
-                             {glow(1, 1.3, 0, -50), bitmap("crateBody", steady(1, at(-55, -80))),
-                              bitmap("crateLid", steady(1, lid(0)))}));
+    const auto lid = [](double degrees) { return Clips::turned(degrees, 2, 14, -56, -80); };
+    Clips::exportClip(
+        library, Clips::clip("Crate_Closed", 1, false,
+                             {glow(1, 1.3, 0, -50), Clips::bitmap("crateBody", Clips::steady(1, Clips::at(-55, -80))),
+                              Clips::bitmap("crateLid", Clips::steady(1, lid(0)))}));
     constexpr int crateFrames = 8;
-    exportClip(library, clip("Crate_Open", crateFrames, true,
-                             {glow(crateFrames, 1.3, 0, -50), bitmap("crateBody", steady(crateFrames, at(-55, -80))),
-                              bitmap("crateKey", perFrame(crateFrames, [](int f) { return at(-20, -90 - 6.0 * f); })),
-                              bitmap("crateLid", perFrame(crateFrames, [&](int f) { return lid(-115 * eased(f, crateFrames)); }))}));
-    exportClip(library, clip("Crate_Empty", 1, false,
-                             {bitmap("crateBody", steady(1, at(-55, -80))), bitmap("crateLid", steady(1, lid(-115)))}));
+    Clips::exportClip(
+        library,
+        Clips::clip("Crate_Open", crateFrames, true,
+                    {glow(crateFrames, 1.3, 0, -50),
+                     Clips::bitmap("crateBody", Clips::steady(crateFrames, Clips::at(-55, -80))),
+                     Clips::bitmap("crateKey",
+                                   Clips::perFrame(crateFrames, [](int f) { return Clips::at(-20, -90 - 6.0 * f); })),
+                     Clips::bitmap("crateLid", Clips::perFrame(crateFrames, [&](int f) {
+                                       return lid(-115 * eased(f, crateFrames));
+                                   }))}));
+    Clips::exportClip(library, Clips::clip("Crate_Empty", 1, false,
+                                           {Clips::bitmap("crateBody", Clips::steady(1, Clips::at(-55, -80))),
+                                            Clips::bitmap("crateLid", Clips::steady(1, lid(-115)))}));
 
     // The stairs up to the ring, and a climber going up or down them.
     library.addBitmap("stairs", HarbourArt::steps(60, 160, 8));
     library.addBitmap("climber", HarbourArt::figure(20, 40));
     static constexpr int climbFrames = 6;
-    exportClip(library, clip("Stairs_Still", 1, false, {glow(1, 1.2, 0, -40), bitmap("stairs", steady(1, at(-30, -160)))}));
+    Clips::exportClip(
+        library, Clips::clip("Stairs_Still", 1, false,
+                             {glow(1, 1.2, 0, -40), Clips::bitmap("stairs", Clips::steady(1, Clips::at(-30, -160)))}));
     const auto stairsClimb = [&](const std::string& name, bool up) {
-        exportClip(library, clip(name, climbFrames, true,
-                                 {bitmap("stairs", steady(climbFrames, at(-30, -160))),
-                                  bitmap("climber", perFrame(climbFrames, [up](int f) {
-                                             const double t = eased(f, climbFrames);
-                                             return at(-10, -40 - 160 * (up ? t : 1 - t));
-                                         }))}));
+        Clips::exportClip(library,
+                          Clips::clip(name, climbFrames, true,
+                                      {Clips::bitmap("stairs", Clips::steady(climbFrames, Clips::at(-30, -160))),
+                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [up](int f) {
+                                                         const double t = eased(f, climbFrames);
+                                                         return Clips::at(-10, -40 - 160 * (up ? t : 1 - t));
+                                                     }))}));
     };
     stairsClimb("Stairs_Climb", true);
     stairsClimb("Stairs_Down", false);
 
     // The ladder to the tower wall.
     library.addBitmap("ladder", HarbourArt::ladder(40, 360));
-    exportClip(library, clip("Ladder_Still", 1, false, {glow(1, 1.2, 0, -40), bitmap("ladder", steady(1, at(-20, -360)))}));
+    Clips::exportClip(
+        library, Clips::clip("Ladder_Still", 1, false,
+                             {glow(1, 1.2, 0, -40), Clips::bitmap("ladder", Clips::steady(1, Clips::at(-20, -360)))}));
     const auto ladderClimb = [&](const std::string& name, bool up) {
-        exportClip(library, clip(name, climbFrames, true,
-                                 {bitmap("ladder", steady(climbFrames, at(-20, -360))),
-                                  bitmap("climber", perFrame(climbFrames, [up](int f) {
-                                             const double t = eased(f, climbFrames);
-                                             return at(-10 + 25 * (up ? t : 1 - t), -40 - 40 * (up ? t : 1 - t));
-                                         }))}));
+        Clips::exportClip(library,
+                          Clips::clip(name, climbFrames, true,
+                                      {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
+                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [up](int f) {
+                                                         const double t = eased(f, climbFrames);
+                                                         return Clips::at(-10 + 25 * (up ? t : 1 - t),
+                                                                          -40 - 40 * (up ? t : 1 - t));
+                                                     }))}));
     };
     ladderClimb("Ladder_Climb", true);
     ladderClimb("Ladder_Down", false);
@@ -185,28 +157,37 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     library.addBitmap("leverPlate", Painter::roundedRect(30, 70, 6, 0x5C6066));
     library.addBitmap("leverHandle", Painter::roundedRect(8, 56, 4, 0xC0392B));
     library.addBitmap("leverKnob", Painter::disc(14, 0x2B2D42));
-    const auto handle = [](double degrees) { return turned(degrees, 4, 52, 0, 0); };
-    exportClip(library, clip("Lever_Up", 1, false,
-                             {glow(1, 1.0, 0, -10), bitmap("leverPlate", steady(1, at(-15, -35))),
-                              bitmap("leverHandle", steady(1, handle(0))), bitmap("leverKnob", steady(1, at(-7, -7)))}));
+    const auto handle = [](double degrees) { return Clips::turned(degrees, 4, 52, 0, 0); };
+    Clips::exportClip(
+        library, Clips::clip("Lever_Up", 1, false,
+                             {glow(1, 1.0, 0, -10), Clips::bitmap("leverPlate", Clips::steady(1, Clips::at(-15, -35))),
+                              Clips::bitmap("leverHandle", Clips::steady(1, handle(0))),
+                              Clips::bitmap("leverKnob", Clips::steady(1, Clips::at(-7, -7)))}));
     constexpr int leverFrames = 6;
-    exportClip(library, clip("Lever_Pull", leverFrames, true,
-                             {bitmap("leverPlate", steady(leverFrames, at(-15, -35))),
-                              bitmap("leverHandle", perFrame(leverFrames, [&](int f) { return handle(-180 * eased(f, leverFrames)); })),
-                              bitmap("leverKnob", steady(leverFrames, at(-7, -7)))}));
+    Clips::exportClip(
+        library,
+        Clips::clip(
+            "Lever_Pull", leverFrames, true,
+            {Clips::bitmap("leverPlate", Clips::steady(leverFrames, Clips::at(-15, -35))),
+             Clips::bitmap("leverHandle",
+                           Clips::perFrame(leverFrames, [&](int f) { return handle(-180 * eased(f, leverFrames)); })),
+             Clips::bitmap("leverKnob", Clips::steady(leverFrames, Clips::at(-7, -7)))}));
 
     // The gate: twelve frames of its bars folding aside against the left post.
     library.addBitmap("gatePost", Painter::roundedRect(10, 214, 3, 0x2B2D42));
     library.addBitmap("gateBars", HarbourArt::bars(60, 200));
     const auto gate = [](int frames, const std::function<double(int)>& open) {
-        return std::vector<Child>{bitmap("gateBars", perFrame(frames, [&](int f) { return scaledAt(1 - 0.85 * open(f), 1, -30, -200); })),
-                                  bitmap("gatePost", steady(frames, at(-40, -214))),
-                                  bitmap("gatePost", steady(frames, at(30, -214)))};
+        return std::vector<Child>{
+            Clips::bitmap("gateBars",
+                          Clips::perFrame(frames, [&](int f) { return scaledAt(1 - 0.85 * open(f), 1, -30, -200); })),
+            Clips::bitmap("gatePost", Clips::steady(frames, Clips::at(-40, -214))),
+            Clips::bitmap("gatePost", Clips::steady(frames, Clips::at(30, -214)))};
     };
-    exportClip(library, clip("Gate_Shut", 1, false, gate(1, [](int) { return 0.0; })));
+    Clips::exportClip(library, Clips::clip("Gate_Shut", 1, false, gate(1, [](int) { return 0.0; })));
     constexpr int gateFrames = 12;
-    exportClip(library, clip("Gate_Open", gateFrames, true, gate(gateFrames, [](int f) { return eased(f, gateFrames); })));
-    exportClip(library, clip("Gate_Opened", 1, false, gate(1, [](int) { return 1.0; })));
+    Clips::exportClip(library, Clips::clip("Gate_Open", gateFrames, true,
+                                           gate(gateFrames, [](int f) { return eased(f, gateFrames); })));
+    Clips::exportClip(library, Clips::clip("Gate_Opened", 1, false, gate(1, [](int) { return 1.0; })));
 
     // The signal lamp at the ring's hub, rasterised: dark, then lit with turning beams.
     library.addBitmap("lampBase", Painter::roundedRect(24, 40, 5, 0x3D405B));
@@ -214,19 +195,22 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     library.addBitmap("lampGlassDark", Painter::disc(50, 0x6C7A89));
     library.addBitmap("lampGlassLit", Painter::disc(50, 0xFFE66D));
     library.addBitmap("lampRays", HarbourArt::rays(170, 0xFFF3B0));
-    const std::vector<Child> lampHousing = {bitmap("lampBase", steady(1, at(-12, 22))), bitmap("lampCap", steady(1, at(-22, -34)))};
+    const std::vector<Child> lampHousing = {Clips::bitmap("lampBase", Clips::steady(1, Clips::at(-12, 22))),
+                                            Clips::bitmap("lampCap", Clips::steady(1, Clips::at(-22, -34)))};
     std::vector<Child> dark = lampHousing;
-    dark.push_back(bitmap("lampGlassDark", steady(1, at(-25, -25))));
-    exportClip(library, clip("Lamp_Dark_bmp", 1, false, dark));
+    dark.push_back(Clips::bitmap("lampGlassDark", Clips::steady(1, Clips::at(-25, -25))));
+    Clips::exportClip(library, Clips::clip("Lamp_Dark_bmp", 1, false, dark));
     constexpr int lampFrames = 8;
     std::vector<Child> lit = {glow(lampFrames, 1.4, 0, 0),
-                              bitmap("lampRays", perFrame(lampFrames, [](int f) { return turned(7.5 * (f - 1), 85, 85, 0, 0); }))};
+                              Clips::bitmap("lampRays", Clips::perFrame(lampFrames, [](int f) {
+                                                return Clips::turned(7.5 * (f - 1), 85, 85, 0, 0);
+                                            }))};
     for (auto part : lampHousing) {
         part.placements.front().lastFrame = lampFrames;
         lit.push_back(std::move(part));
     }
-    lit.push_back(bitmap("lampGlassLit", steady(lampFrames, at(-25, -25))));
-    exportClip(library, clip("Lamp_Lit_bmp", lampFrames, false, lit));
+    lit.push_back(Clips::bitmap("lampGlassLit", Clips::steady(lampFrames, Clips::at(-25, -25))));
+    Clips::exportClip(library, Clips::clip("Lamp_Lit_bmp", lampFrames, false, lit));
 
     // The flagpole, rasterised: bare, the flag going up, the flag flying.
     library.addBitmap("pole", Painter::roundedRect(8, 260, 4, 0x6D4C3D));
@@ -234,17 +218,24 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     static constexpr double pennant[] = {0, 0, 70, 20, 0, 40};
     library.addBitmap("flagCloth", HarbourArt::polygon(70, 40, pennant, 3, 0xE63946));
     const auto pole = [](int frames) {
-        return std::vector<Child>{bitmap("pole", steady(frames, at(-4, -260))), bitmap("poleKnob", steady(frames, at(-7, -268)))};
+        return std::vector<Child>{Clips::bitmap("pole", Clips::steady(frames, Clips::at(-4, -260))),
+                                  Clips::bitmap("poleKnob", Clips::steady(frames, Clips::at(-7, -268)))};
     };
-    exportClip(library, clip("Flagpole_Bare_bmp", 1, false, pole(1)));
+    Clips::exportClip(library, Clips::clip("Flagpole_Bare_bmp", 1, false, pole(1)));
     constexpr int raiseFrames = 10;
     auto raising = pole(raiseFrames);
-    raising.push_back(bitmap("flagCloth", perFrame(raiseFrames, [](int f) { return scaledAt(0.4 + 0.6 * eased(f, raiseFrames), 1, 4, -60 - 195 * eased(f, raiseFrames)); })));
-    exportClip(library, clip("Flagpole_Raise_bmp", raiseFrames, true, raising));
+    raising.push_back(Clips::bitmap("flagCloth", Clips::perFrame(raiseFrames, [](int f) {
+                                        return scaledAt(0.4 + 0.6 * eased(f, raiseFrames), 1, 4,
+                                                        -60 - 195 * eased(f, raiseFrames));
+                                    })));
+    Clips::exportClip(library, Clips::clip("Flagpole_Raise_bmp", raiseFrames, true, raising));
     constexpr int flyFrames = 8;
     auto flying = pole(flyFrames);
-    flying.push_back(bitmap("flagCloth", perFrame(flyFrames, [](int f) { return scaledAt(0.85 + 0.15 * std::cos(2 * M_PI * (f - 1) / flyFrames), 1, 4, -255); })));
-    exportClip(library, clip("Flagpole_Flying_bmp", flyFrames, false, flying));
+    flying.push_back(Clips::bitmap("flagCloth", Clips::perFrame(flyFrames, [](int f) {
+                                       return scaledAt(0.85 + 0.15 * std::cos(2 * M_PI * (f - 1) / flyFrames), 1, 4,
+                                                       -255);
+                                   })));
+    Clips::exportClip(library, Clips::clip("Flagpole_Flying_bmp", flyFrames, false, flying));
 
     // Confetti over the cheering keeper (a clip layer of a composite animation).
     constexpr int confettiFrames = 6;
@@ -253,11 +244,12 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     for (int i = 0; i < 5; ++i) {
         const std::string name = "confetti" + std::to_string(i);
         library.addBitmap(name, Painter::disc(8, colours[i]));
-        confetti.push_back(bitmap(name, perFrame(confettiFrames, [i](int f) {
-                                      return at(-50 + 25 * i + 6 * std::sin(f + i), -20 + 9 * ((f + 2 * i) % confettiFrames));
-                                  })));
+        confetti.push_back(Clips::bitmap(name, Clips::perFrame(confettiFrames, [i](int f) {
+                                             return Clips::at(-50 + 25 * i + 6 * std::sin(f + i),
+                                                              -20 + 9 * ((f + 2 * i) % confettiFrames));
+                                         })));
     }
-    exportClip(library, clip("Confetti", confettiFrames, false, confetti));
+    Clips::exportClip(library, Clips::clip("Confetti", confettiFrames, false, confetti));
 
     return writeLibraryFile(library, output_ / "levels" / "harbour" / "harbour.swf", error);
 }
@@ -275,22 +267,28 @@ bool HarbourContent::writeHarbourParts(std::string& error) {
     library.addBitmap("droplet", Painter::disc(8, 0x8ECAE6));
 
     // A part's origin is the point its composite animations move and turn it about.
-    exportClip(library, clip("gull_body", 1, false,
-                             {bitmap("gullBody", steady(1, at(-27, -12))), bitmap("gullHead", steady(1, at(16, -22))),
-                              bitmap("gullBeak", steady(1, at(33, -16)))}));
-    exportClip(library, clip("gull_wing", 1, false, {bitmap("gullWing", steady(1, at(-4, -7)))}));
-    exportClip(library, clip("gull_body_Glow", 1, false, {bitmap("gullHalo", steady(1, at(-48, -48)))}));
-    exportClip(library, clip("keeper_hat", 1, false,
-                             {bitmap("keeperHat", steady(1, at(-22, -14))), bitmap("keeperBrim", steady(1, at(-20, 2)))}));
+    Clips::exportClip(library, Clips::clip("gull_body", 1, false,
+                                           {Clips::bitmap("gullBody", Clips::steady(1, Clips::at(-27, -12))),
+                                            Clips::bitmap("gullHead", Clips::steady(1, Clips::at(16, -22))),
+                                            Clips::bitmap("gullBeak", Clips::steady(1, Clips::at(33, -16)))}));
+    Clips::exportClip(
+        library, Clips::clip("gull_wing", 1, false, {Clips::bitmap("gullWing", Clips::steady(1, Clips::at(-4, -7)))}));
+    Clips::exportClip(library, Clips::clip("gull_body_Glow", 1, false,
+                                           {Clips::bitmap("gullHalo", Clips::steady(1, Clips::at(-48, -48)))}));
+    Clips::exportClip(library, Clips::clip("keeper_hat", 1, false,
+                                           {Clips::bitmap("keeperHat", Clips::steady(1, Clips::at(-22, -14))),
+                                            Clips::bitmap("keeperBrim", Clips::steady(1, Clips::at(-20, 2)))}));
     constexpr int splashFrames = 5;
     std::vector<Child> splash;
     for (int i = 0; i < 4; ++i) {
         const double direction = i - 1.5;
-        splash.push_back(bitmap("droplet", perFrame(splashFrames, [direction](int f) {
-                                    return at(-4 + 9 * direction * f, -4 - 14 * f + 3 * f * f);
-                                }, [](int f) { return 1.0 - 0.15 * (f - 1); })));
+        splash.push_back(Clips::bitmap(
+            "droplet",
+            Clips::perFrame(
+                splashFrames, [direction](int f) { return Clips::at(-4 + 9 * direction * f, -4 - 14 * f + 3 * f * f); },
+                [](int f) { return 1.0 - 0.15 * (f - 1); })));
     }
-    exportClip(library, clip("splash_bmp", splashFrames, false, splash));
+    Clips::exportClip(library, Clips::clip("splash_bmp", splashFrames, false, splash));
 
     if (!writeLibraryFile(library, output_ / "levels" / "harbour" / "parts.swf", error)) return false;
     return writeText("levels/harbour/parts", joined({"gull_body", "gull_wing", "gull_body_Glow", "keeper_hat", "splash_bmp"}), error);
@@ -309,26 +307,27 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     library.addBitmap("sail", HarbourArt::polygon(90, 120, sail, 3, 0xF1FAEE));
     const auto boat = [](int frames, const std::function<double(int)>& dx, const std::function<double(int)>& dy) {
         return std::vector<Child>{
-            bitmap("mast", perFrame(frames, [&](int f) { return at(-3 + dx(f), -206 + dy(f)); })),
-            bitmap("sail", perFrame(frames, [&](int f) { return at(4 + dx(f), -190 + dy(f)); })),
-            bitmap("hull", perFrame(frames, [&](int f) { return at(-110 + dx(f), -56 + dy(f)); }))};
+            Clips::bitmap("mast", Clips::perFrame(frames, [&](int f) { return Clips::at(-3 + dx(f), -206 + dy(f)); })),
+            Clips::bitmap("sail", Clips::perFrame(frames, [&](int f) { return Clips::at(4 + dx(f), -190 + dy(f)); })),
+            Clips::bitmap("hull",
+                          Clips::perFrame(frames, [&](int f) { return Clips::at(-110 + dx(f), -56 + dy(f)); }))};
     };
     constexpr int bobFrames = 4;
     auto moored = boat(bobFrames, [](int) { return 0.0; }, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
     moored.insert(moored.begin(), glow(bobFrames, 2.0, 0, -90));
-    exportClip(library, clip("Boat_Moored", bobFrames, false, moored));
+    Clips::exportClip(library, Clips::clip("Boat_Moored", bobFrames, false, moored));
     constexpr int sailFrames = 16;
     const auto sailX = [](int f) { return -420 * eased(f, sailFrames); };
     auto sailing = boat(sailFrames, sailX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
-    sailing.push_back(cameraPoint(perFrame(sailFrames, [&](int f) { return at(sailX(f), -90); })));
-    exportClip(library, clip("Boat_Sail", sailFrames, true, sailing));
+    sailing.push_back(cameraPoint(Clips::perFrame(sailFrames, [&](int f) { return Clips::at(sailX(f), -90); })));
+    Clips::exportClip(library, Clips::clip("Boat_Sail", sailFrames, true, sailing));
     // The way back: it comes in from the left and rests at its mooring, the camera on it
     // at the quay's height, where the hero it brings steps ashore and takes the camera.
     constexpr int dockFrames = 40;
     const auto dockX = [](int f) { return -420 * (1 - eased(f, dockFrames)); };
     auto docking = boat(dockFrames, dockX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
-    docking.push_back(cameraPoint(perFrame(dockFrames, [&](int f) { return at(dockX(f), 0); })));
-    exportClip(library, clip("Boat_Dock", dockFrames, true, docking));
+    docking.push_back(cameraPoint(Clips::perFrame(dockFrames, [&](int f) { return Clips::at(dockX(f), 0); })));
+    Clips::exportClip(library, Clips::clip("Boat_Dock", dockFrames, true, docking));
 
     // The inventory icons of the place, each centred on its origin: the item's own
     // picture (asset name), "Icon_" + asset for the action bubble and the inventory bar,
@@ -345,24 +344,33 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
         const std::string picture = std::string(name) + "Picture";
         library.addBitmap(picture, paint(iconSize));
         library.addBitmap(picture + "Big", paint(bigSize));
-        exportClip(library, clip(name, 1, false, {bitmap(picture, steady(1, at(-iconSize / 2.0, -iconSize / 2.0)))}));
-        exportClip(library, clip("Icon_" + std::string(name), 1, false,
-                                 {bitmap(picture, steady(1, at(-iconSize / 2.0, -iconSize / 2.0)))}));
-        exportClip(library, clip("IconBig_" + std::string(name), 1, false,
-                                 {bitmap(picture + "Big", steady(1, at(-bigSize / 2.0, -bigSize / 2.0)))}));
+        Clips::exportClip(
+            library,
+            Clips::clip(name, 1, false,
+                        {Clips::bitmap(picture, Clips::steady(1, Clips::at(-iconSize / 2.0, -iconSize / 2.0)))}));
+        Clips::exportClip(
+            library,
+            Clips::clip("Icon_" + std::string(name), 1, false,
+                        {Clips::bitmap(picture, Clips::steady(1, Clips::at(-iconSize / 2.0, -iconSize / 2.0)))}));
+        Clips::exportClip(
+            library,
+            Clips::clip("IconBig_" + std::string(name), 1, false,
+                        {Clips::bitmap(picture + "Big", Clips::steady(1, Clips::at(-bigSize / 2.0, -bigSize / 2.0)))}));
     }
     // The extra: "Icon_Extra_" + its asset in the inventory bar's icons. Its pictures in
     // the right panel's slot come with the place's extras library (extras.swf).
-    const auto centred = steady(1, at(-iconSize / 2.0, -iconSize / 2.0));
-    exportClip(library, clip("Icon_Extra_medalIcon", 1, false, {bitmap("medalIconPicture", centred)}));
+    const auto centred = Clips::steady(1, Clips::at(-iconSize / 2.0, -iconSize / 2.0));
+    Clips::exportClip(library,
+                      Clips::clip("Icon_Extra_medalIcon", 1, false, {Clips::bitmap("medalIconPicture", centred)}));
     // The final item in the top panel's slot: its shadow, then the anchor itself.
     constexpr int finalSize = 100;
     const auto anchor = LevelArt::anchorIcon(finalSize);
-    const auto finalCentred = steady(1, at(-finalSize / 2.0, -finalSize / 2.0));
+    const auto finalCentred = Clips::steady(1, Clips::at(-finalSize / 2.0, -finalSize / 2.0));
     library.addBitmap("anchorSlot", anchor);
     library.addBitmap("anchorShadow", LevelArt::silhouette(anchor, 0x0B1F24, 0.55));
-    exportClip(library, clip("Icon_Final", 1, false, {bitmap("anchorSlot", finalCentred)}));
-    exportClip(library, clip("IconShadow_Final", 1, false, {bitmap("anchorShadow", finalCentred)}));
+    Clips::exportClip(library, Clips::clip("Icon_Final", 1, false, {Clips::bitmap("anchorSlot", finalCentred)}));
+    Clips::exportClip(library,
+                      Clips::clip("IconShadow_Final", 1, false, {Clips::bitmap("anchorShadow", finalCentred)}));
 
     return writeLibraryFile(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
 }
@@ -373,11 +381,14 @@ bool HarbourContent::writePlaceParts(std::string& error) {
     library.addBitmap("crabEye", Painter::disc(7, 0x1B1B1B));
     library.addBitmap("crabClaw", Painter::disc(18, 0xE85D04));
     library.addBitmap("crabLeg", Painter::roundedRect(6, 18, 3, 0x9D0208));
-    exportClip(library, clip("crab_body", 1, false,
-                             {bitmap("crabShell", steady(1, at(-25, -14))), bitmap("crabEye", steady(1, at(-12, -19))),
-                              bitmap("crabEye", steady(1, at(5, -19)))}));
-    exportClip(library, clip("crab_claw", 1, false, {bitmap("crabClaw", steady(1, at(-9, -9)))}));
-    exportClip(library, clip("crab_leg", 1, false, {bitmap("crabLeg", steady(1, at(-3, 0)))}));
+    Clips::exportClip(library, Clips::clip("crab_body", 1, false,
+                                           {Clips::bitmap("crabShell", Clips::steady(1, Clips::at(-25, -14))),
+                                            Clips::bitmap("crabEye", Clips::steady(1, Clips::at(-12, -19))),
+                                            Clips::bitmap("crabEye", Clips::steady(1, Clips::at(5, -19)))}));
+    Clips::exportClip(
+        library, Clips::clip("crab_claw", 1, false, {Clips::bitmap("crabClaw", Clips::steady(1, Clips::at(-9, -9)))}));
+    Clips::exportClip(
+        library, Clips::clip("crab_leg", 1, false, {Clips::bitmap("crabLeg", Clips::steady(1, Clips::at(-3, 0)))}));
 
     if (!writeLibraryFile(library, output_ / "levels" / "harbour" / "harbourParts.swf", error)) return false;
     return writeText("levels/harbour/harbourParts", joined({"crab_body", "crab_claw", "crab_leg"}), error);
@@ -387,7 +398,8 @@ bool HarbourContent::writeDockLibrary(std::string& error) {
     LibraryWriter library;
     addGlowSymbol(library);
     library.addBitmap("dockBackground", HarbourArt::dockBackground(kSceneWidth, kSceneHeight));
-    exportClip(library, clip("Background", 1, false, {bitmap("dockBackground", steady(1, at(0, 0)))}));
+    Clips::exportClip(library, Clips::clip("Background", 1, false,
+                                           {Clips::bitmap("dockBackground", Clips::steady(1, Clips::at(0, 0)))}));
 
     // The chest, rasterised: its lid opens on a flag and a medal.
     library.addBitmap("chestBody", HarbourArt::planks(100, 56, 0x8C5A2E));
@@ -395,18 +407,27 @@ bool HarbourContent::writeDockLibrary(std::string& error) {
     library.addBitmap("chestLock", Painter::disc(14, 0xE9C46A));
     library.addBitmap("chestFlag", HarbourArt::flagIcon(44));
     library.addBitmap("chestMedal", HarbourArt::medalIcon(40));
-    const auto lid = [](double degrees) { return turned(degrees, 2, 24, -52, -56); };
-    exportClip(library, clip("Chest_Locked_bmp", 1, false,
-                             {glow(1, 1.2, 0, -40), bitmap("chestBody", steady(1, at(-50, -56))),
-                              bitmap("chestLid", steady(1, lid(0))), bitmap("chestLock", steady(1, at(-7, -60)))}));
+    const auto lid = [](double degrees) { return Clips::turned(degrees, 2, 24, -52, -56); };
+    Clips::exportClip(
+        library, Clips::clip("Chest_Locked_bmp", 1, false,
+                             {glow(1, 1.2, 0, -40), Clips::bitmap("chestBody", Clips::steady(1, Clips::at(-50, -56))),
+                              Clips::bitmap("chestLid", Clips::steady(1, lid(0))),
+                              Clips::bitmap("chestLock", Clips::steady(1, Clips::at(-7, -60)))}));
     constexpr int chestFrames = 8;
-    exportClip(library, clip("Chest_Open_bmp", chestFrames, true,
-                             {bitmap("chestBody", steady(chestFrames, at(-50, -56))),
-                              bitmap("chestFlag", perFrame(chestFrames, [](int f) { return at(-40, -50 - 8.0 * f); })),
-                              bitmap("chestMedal", perFrame(chestFrames, [](int f) { return at(0, -46 - 7.0 * f); })),
-                              bitmap("chestLid", perFrame(chestFrames, [&](int f) { return lid(-110 * eased(f, chestFrames)); }))}));
-    exportClip(library, clip("Chest_Empty_bmp", 1, false,
-                             {bitmap("chestBody", steady(1, at(-50, -56))), bitmap("chestLid", steady(1, lid(-110)))}));
+    Clips::exportClip(
+        library,
+        Clips::clip("Chest_Open_bmp", chestFrames, true,
+                    {Clips::bitmap("chestBody", Clips::steady(chestFrames, Clips::at(-50, -56))),
+                     Clips::bitmap("chestFlag",
+                                   Clips::perFrame(chestFrames, [](int f) { return Clips::at(-40, -50 - 8.0 * f); })),
+                     Clips::bitmap("chestMedal",
+                                   Clips::perFrame(chestFrames, [](int f) { return Clips::at(0, -46 - 7.0 * f); })),
+                     Clips::bitmap("chestLid", Clips::perFrame(chestFrames, [&](int f) {
+                                       return lid(-110 * eased(f, chestFrames));
+                                   }))}));
+    Clips::exportClip(library, Clips::clip("Chest_Empty_bmp", 1, false,
+                                           {Clips::bitmap("chestBody", Clips::steady(1, Clips::at(-50, -56))),
+                                            Clips::bitmap("chestLid", Clips::steady(1, lid(-110)))}));
 
     return writeLibraryFile(library, output_ / "levels" / "harbourDock" / "dock.swf", error);
 }

@@ -6,7 +6,7 @@
 #include "tools/content/Clips.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/Painter.h"
-#include "tools/content/TitleText.h"
+#include "tools/content/TextSymbols.h"
 
 namespace tools::content {
 
@@ -25,14 +25,6 @@ Child slot(const std::string& instance, double x, double y) {
 }
 
 }  // namespace
-
-const std::vector<LevelInterfaceContent::Title>& LevelInterfaceContent::titles() {
-    static const std::vector<Title> all = {
-        {"en", "COMPLETED"}, {"fr", "TERMINÉ"},    {"es", "COMPLETADO"}, {"it", "COMPLETATO"},
-        {"de", "GESCHAFFT"}, {"pt", "CONCLUÍDO"}, {"ca", "COMPLETAT"},  {"nb", "FULLFØRT"},
-    };
-    return all;
-}
 
 void LevelInterfaceContent::addToResources(LibraryWriter& library) {
     addSlotSymbol(library);
@@ -106,15 +98,10 @@ void LevelInterfaceContent::addCompletionPanel(LibraryWriter& library) {
                      Clips::symbol("CompleteButton_Robot", Clips::steady(1, Clips::at(160, 465)), "Btn_Robot"),
                      Clips::symbol("CompleteButton_Play", Clips::steady(1, Clips::at(440, 465)), "Btn_Play")}));
 
-    // The titles, centred on their letters so that accents do not push them down.
-    constexpr double unit = 8;
-    for (const Title& title : titles()) {
-        const std::string name = std::string("Completed_") + title.language;
-        const auto picture = TitleText::render(title.text, unit, 0xFFF1A8, 0x5C1A22);
-        const double x = -picture.width / 2.0;
-        library.addBitmap(name + "Picture", picture);
-        Clips::exportClip(library, Clips::still(name, name + "Picture", x, -TitleText::letterMiddle(unit)));
-    }
+    // The titles on the banner, inside its notched ends, centred on their letters so that
+    // accents do not push them down.
+    const TitleText::Style style{.letters = 48, .fill = 0xFFF1A8, .outline = 0x5C1A22, .maxWidth = width - 160.0};
+    TextSymbols::exportEveryLanguage(library, "Completed_", "completed", style);
 
     // A badge that beats gently for as long as it is shown.
     constexpr int badgeFrames = 8;

@@ -14,13 +14,6 @@ namespace tools::content {
 // waiting clock and the completion picture (common parts, rasterised at start-up).
 class LevelInterfaceContent {
 public:
-    // The languages that have a completion title ("Completed_" + code), with its text.
-    struct Title {
-        const char* language;
-        const char* text;
-    };
-    static const std::vector<Title>& titles();
-
     static void addToResources(platform::library::LibraryWriter& library);
     // Adds the parts and answers their names, for the common parts list.
     static std::vector<std::string> addToCommonParts(platform::library::LibraryWriter& library);

@@ -18,6 +18,7 @@
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/SoundSynth.h"
+#include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
 
 namespace tools::content {
@@ -33,30 +34,22 @@ constexpr double ROW = 137.6;
 constexpr int FILL_FRAMES = 12;
 constexpr int LOCK_OPEN_FRAMES = 14;
 
-// The languages of the demo and a word for each text the menu draws, in the letters
-// the title lettering has.
-const std::vector<std::string_view>& languages() {
-    static const std::vector<std::string_view> all = {"en", "fr", "es", "it", "de", "pt", "ca", "nb"};
-    return all;
-}
+// The level popup's banner row: the number's coin at the left, the title in the middle,
+// both on the banner, and Close over its right end, all about the board's top centre.
+constexpr int POPUP_BANNER_Y = 70;
+constexpr double POPUP_ROW_Y = POPUP_BANNER_Y;
+constexpr double POPUP_NUMBER_X = -230;
+constexpr int POPUP_NUMBER_SIZE = 80;
+constexpr double POPUP_CLOSE_X = 250;
+constexpr double POPUP_CLOSE_Y = 50;
+constexpr int POPUP_CLOSE_SIZE = 90;
 
-std::string_view destinationText(std::string_view language) {
-    if (language == "es" || language == "pt") return "DESTINOS";
-    if (language == "it") return "DESTINI";
-    if (language == "de") return "ORTE";
-    if (language == "ca") return "DESTINS";
-    if (language == "nb") return "STEDER";
-    return "DESTINATIONS";
-}
-
-std::string_view firstLevelText(std::string_view language) {
-    if (language == "fr") return "SPLENDIDE";
-    if (language == "es" || language == "ca") return "GENIAL";
-    if (language == "it") return "OTTIMO";
-    if (language == "de") return "PRIMA";
-    if (language == "pt") return "OTIMO";
-    if (language == "nb") return "FLOTT";
-    return "GREAT START";
+// A title stays centred, clear of the coin and of Close by a gap: a longer one is drawn
+// smaller.
+TitleText::Style popupTitleStyle() {
+    constexpr double gap = 14;
+    constexpr double half = std::min(-POPUP_NUMBER_X - POPUP_NUMBER_SIZE / 2.0, POPUP_CLOSE_X - POPUP_CLOSE_SIZE / 2.0) - gap;
+    return {.letters = 42, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 2 * half};
 }
 
 struct Entry {
@@ -64,23 +57,23 @@ struct Entry {
     const char* graphic;
     bool comic;
     std::uint32_t rgb;
-    const char* title;
 };
 
-// The menu's entries, in menu order (the same list as mainMenu/menuData).
+// The menu's entries, in menu order (the same list as mainMenu/menuData). Their titles
+// are the demo's texts under their names.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
-        {"intro", "introButton", true, 0xE9C46A, "SETTING SAIL"},
-        {"harbour", "harbourButton", false, 0x2A9D8F, "THE PORT"},
-        {"letter", "letterButton", true, 0xF4A261, "A LETTER"},
-        {"harbourBay", "bayButton", false, 0x457B9D, "THE COAST"},
-        {"harbourNight", "nightButton", false, 0x6D597A, "NIGHT PORT"},
-        {"workshop", "workshopButton", false, 0x8D6E63, "THE WORKSHOP"},
-        {"giant", "giantButton", false, 0x5E548E, "THE GIANT"},
-        {"lava", "lavaButton", false, 0xD00000, "LAVA FLOOR"},
-        {"library", "libraryButton", false, 0xC9A227, "THE LIBRARY"},
-        {"monument", "monumentButton", false, 0x9BB1C8, "THE MONUMENT"},
-        {"ending", "endingButton", false, 0xF6A65B, "HOME AGAIN"},
+        {"intro", "introButton", true, 0xE9C46A},
+        {"harbour", "harbourButton", false, 0x2A9D8F},
+        {"letter", "letterButton", true, 0xF4A261},
+        {"harbourBay", "bayButton", false, 0x457B9D},
+        {"harbourNight", "nightButton", false, 0x6D597A},
+        {"workshop", "workshopButton", false, 0x8D6E63},
+        {"giant", "giantButton", false, 0x5E548E},
+        {"lava", "lavaButton", false, 0xD00000},
+        {"library", "libraryButton", false, 0xC9A227},
+        {"monument", "monumentButton", false, 0x9BB1C8},
+        {"ending", "endingButton", false, 0xF6A65B},
     };
     return all;
 }
@@ -200,14 +193,6 @@ void addButtonSymbol(LibraryWriter& library, const std::string& name, const std:
     library.addSymbol(Clips::still(name + "Graphic", picture, -size / 2.0, -size / 2.0));
     library.addSymbol(Clips::clip(name, 1, false,
                                   {Clips::symbol(name + "Graphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
-}
-
-// A title centred on its letters.
-void addTitle(LibraryWriter& library, const std::string& name, std::string_view text, double unit,
-              std::uint32_t fill = 0xFFF1A8, std::uint32_t outline = 0x1D3557) {
-    const auto picture = TitleText::render(text, unit, fill, outline);
-    library.addBitmap(name + "Picture", picture);
-    Clips::exportClip(library, Clips::still(name, name + "Picture", -picture.width / 2.0, -TitleText::letterMiddle(unit)));
 }
 
 void addSlot(LibraryWriter& library) { library.addSymbol(Clips::clip("MenuSlot", 1, false, {})); }
@@ -338,7 +323,9 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the
-    // extras at the right; the code places both buttons across.
+    // extras at the right. The code places both buttons across and centres the header by
+    // its width, so they start inside the banner: outside it, they would widen the header
+    // and move the banner and its title off the screen's middle.
     library.addBitmap("headerBar", Painter::roundedRect(1365, 170, 24, 0x1D3557));
     library.addBitmap("headerBack", LevelArt::roundButton(120, 0xE76F51, LevelArt::Glyph::Back));
     library.addBitmap("headerPieces", LevelArt::roundButton(120, 0x457B9D, LevelArt::Glyph::Robot));
@@ -348,41 +335,44 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                       Clips::clip("Menu_Header", 1, false,
                                   {Clips::bitmap("headerBar", Clips::steady(1, Clips::at(0, -24))),
                                    slot("DestinationContainer", 682.5, 70),
-                                   Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(0, 70)), "Button_Back"),
-                                   Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(0, 70)), "Button_Pieces")}));
-    for (const auto language : languages()) {
-        addTitle(library, "DestinationTxt_" + std::string(language), destinationText(language), 9);
-    }
+                                   Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(682.5, 70)), "Button_Back"),
+                                   Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(682.5, 70)),
+                                                 "Button_Pieces")}));
+    // Between the two buttons, wherever the code puts them on the widest screen.
+    TextSymbols::exportEveryLanguage(library, "DestinationTxt_", "destinations", {.letters = 54, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 760});
 
     // The level popup: a board hanging from its top centre.
     constexpr int boardWidth = 640;
     constexpr int boardHeight = 800;
-    library.addBitmap("popupBoard", LevelArt::completionBoard(boardWidth, boardHeight, 70, 100));
+    library.addBitmap("popupBoard", LevelArt::completionBoard(boardWidth, boardHeight, POPUP_BANNER_Y, 100));
     library.addBitmap("popupPlay", LevelArt::roundButton(130, 0x2A9D8F, LevelArt::Glyph::Play));
-    library.addBitmap("popupClose", LevelArt::roundButton(90, 0xE76F51, LevelArt::Glyph::Back));
+    library.addBitmap("popupClose", LevelArt::roundButton(POPUP_CLOSE_SIZE, 0xE76F51, LevelArt::Glyph::Back));
     addButtonSymbol(library, "PopupPlayButton", "popupPlay", 130);
-    addButtonSymbol(library, "PopupCloseButton", "popupClose", 90);
+    addButtonSymbol(library, "PopupCloseButton", "popupClose", POPUP_CLOSE_SIZE);
     Clips::exportClip(
         library,
         Clips::clip("Panel_InitLevel", 1, false,
                     {Clips::bitmap("popupBoard", Clips::steady(1, Clips::at(-boardWidth / 2.0, 0))),
-                     slot("numberLevel", -230, 120), slot("titleLevel", 0, 120), slot("animationLevel", -60, 400),
+                     slot("numberLevel", POPUP_NUMBER_X, POPUP_ROW_Y), slot("titleLevel", 0, POPUP_ROW_Y),
+                     slot("animationLevel", -60, 400),
                      slot("extras", 220, 200),
                      Clips::symbol("PopupPlayButton", Clips::steady(1, Clips::at(0, 690)), "Btn_Play"),
-                     Clips::symbol("PopupCloseButton", Clips::steady(1, Clips::at(250, 50)), "Btn_Close")}));
+                     Clips::symbol("PopupCloseButton", Clips::steady(1, Clips::at(POPUP_CLOSE_X, POPUP_CLOSE_Y)),
+                                   "Btn_Close")}));
     int levelNumber = 0;
     for (const Entry& entry : entries()) {
         if (entry.comic) continue;
         ++levelNumber;
         const std::string name = "Popup_Number" + std::to_string(levelNumber);
-        library.addBitmap(name + "Disc", Painter::disc(80, 0xFFD166));
-        std::vector<Child> children = {Clips::bitmap(name + "Disc", Clips::steady(1, Clips::at(-40, -40)))};
-        // One pip per number.
-        if (levelNumber == 1) library.addBitmap("numberPip", Painter::disc(14, 0x1D3557));
-        for (int k = 0; k < levelNumber; ++k) {
-            const double x = -7 + (k - (levelNumber - 1) / 2.0) * 18;
-            children.push_back(Clips::bitmap("numberPip", Clips::steady(1, Clips::at(x, -7))));
-        }
+        if (levelNumber == 1) library.addBitmap("numberDisc", Painter::disc(POPUP_NUMBER_SIZE, 0xFFD166));
+        // The number in figures, inside the coin whatever its count of figures.
+        const auto figures = TitleText::render(std::to_string(levelNumber), {.letters = 36, .fill = 0x1D3557,
+                                                                             .outline = 0xFFF1A8,
+                                                                             .maxWidth = POPUP_NUMBER_SIZE * 0.75});
+        library.addBitmap(name + "Figures", figures.pixels);
+        std::vector<Child> children = {
+            Clips::bitmap("numberDisc", Clips::steady(1, Clips::at(-POPUP_NUMBER_SIZE / 2.0, -POPUP_NUMBER_SIZE / 2.0))),
+            Clips::bitmap(name + "Figures", Clips::steady(1, Clips::at(-figures.middleX, -figures.middleY)))};
         Clips::exportClip(library, Clips::clip(name, 1, false, std::move(children)));
     }
     return writeLibraryFile(library, output_ / "mainMenu" / "resources.swf", error);
@@ -393,7 +383,9 @@ bool MenuContent::writeFirstTimeLibrary(std::string& error) {
     addSlot(library);
     constexpr int width = 720;
     constexpr int height = 620;
-    library.addBitmap("firstBoard", LevelArt::completionBoard(width, height, 70, 96));
+    // The title lies on the banner.
+    constexpr int bannerY = 70;
+    library.addBitmap("firstBoard", LevelArt::completionBoard(width, height, bannerY, 96));
     library.addBitmap("firstPlay", LevelArt::roundButton(130, 0x2A9D8F, LevelArt::Glyph::Play));
     addButtonSymbol(library, "FirstPlayButton", "firstPlay", 130);
     // The explanation: a small ship sails along a lighting line from one entry to the
@@ -415,12 +407,11 @@ bool MenuContent::writeFirstTimeLibrary(std::string& error) {
         library,
         Clips::clip("Panel_FirstLevel", 1, false,
                     {Clips::bitmap("firstBoard", Clips::steady(1, Clips::at(-width / 2.0, 0))),
-                     slot("TitleContainer", 0, 118),
+                     slot("TitleContainer", 0, bannerY),
                      Clips::symbol("FirstLevelAnimation", Clips::steady(1, Clips::at(0, 330)), "Animation"),
                      Clips::symbol("FirstPlayButton", Clips::steady(1, Clips::at(0, 520)), "Btn_Play")}));
-    for (const auto language : languages()) {
-        addTitle(library, "InitialTxt_" + std::string(language), firstLevelText(language), 8);
-    }
+    // On the banner, inside its notched ends.
+    TextSymbols::exportEveryLanguage(library, "InitialTxt_", "firstLevel", {.letters = 48, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 560});
     return writeLibraryFile(library, output_ / "mainMenu" / "InitialPopup.swf", error);
 }
 
@@ -429,7 +420,7 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         if (entry.comic) continue;
         const auto folder = output_ / "levels" / entry.name;
         LibraryWriter popup;
-        for (const auto language : languages()) addTitle(popup, "Popup_Title_" + std::string(language), entry.title, 7);
+        TextSymbols::exportEveryLanguage(popup, "Popup_Title_", entry.name, popupTitleStyle());
         // A lighthouse whose lamp flares on the "fx1" frame and blinks on "fx2".
         constexpr int frames = 36;
         popup.addBitmap("tower", Painter::roundedRect(50, 170, 10, 0xF1FAEE));
@@ -476,9 +467,8 @@ bool MenuContent::writeComics(std::string& error) {
                                                 slot("containerTitle", width / 2.0, 740),
                                                 Clips::symbol("ComicPlayButton", Clips::steady(1, Clips::at(880, 760)),
                                                               "Play_Btn")}));
-        for (const auto language : languages()) {
-            addTitle(library, "Title_" + std::string(language), entry.title, 8, 0x3D405B, 0xFFF8E7);
-        }
+        // Centred on the page, clear of the Play button at its right.
+        TextSymbols::exportEveryLanguage(library, "Title_", entry.name, {.letters = 48, .fill = 0x3D405B, .outline = 0xFFF8E7, .maxWidth = 620});
         if (!writeLibraryFile(library, output_ / "comics" / entry.name / "resources.swf", error)) return false;
     }
     return true;

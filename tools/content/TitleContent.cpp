@@ -10,6 +10,7 @@
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
 
 namespace tools::content {
@@ -98,37 +99,6 @@ PixelBuffer headphonesPicture(int size) {
     });
 }
 
-Placement placement(int first, int last, Clips::Matrix matrix, double alpha = 1, bool visible = true) {
-    return Placement{first, last, matrix, alpha, visible};
-}
-
-// Text centred on its origin, by its letters.
-void addText(LibraryWriter& library, const std::string& name, const char* text, double unit, std::uint32_t fill,
-             std::uint32_t outline) {
-    const auto picture = TitleText::render(text, unit, fill, outline);
-    const double x = -picture.width / 2.0;
-    library.addBitmap(name + "Picture", picture);
-    Clips::exportClip(library, Clips::still(name, name + "Picture", x, -TitleText::letterMiddle(unit)));
-}
-
-struct HeadText {
-    const char* language;
-    const char* text;
-};
-
-// Every language the game chooses; those whose script the demo's letters cannot draw
-// read English.
-const std::vector<HeadText>& headTexts() {
-    static const std::vector<HeadText> all = {
-        {"en", "USE HEADPHONES"},  {"fr", "ÉCOUTEURS CONSEILLÉS"}, {"es", "USA AURICULARES"},
-        {"it", "USA LE CUFFIE"},   {"de", "MIT OHRHOERERN"},       {"pt", "USE FONES"},
-        {"ca", "USA AURICULARS"},  {"nb", "HODETELEFONER"},        {"ja", "USE HEADPHONES"},
-        {"ko", "USE HEADPHONES"},      {"ru", "USE HEADPHONES"},     {"ar", "USE HEADPHONES"},
-        {"zhsp", "USE HEADPHONES"},    {"zhhk", "USE HEADPHONES"},   {"zhtw", "USE HEADPHONES"},
-    };
-    return all;
-}
-
 // The opening runs over frames 2..OPEN_FRAME, the closing over the frames after it.
 constexpr int SLIDE_FRAMES = 8;
 constexpr int OPEN_FRAME = 1 + SLIDE_FRAMES;
@@ -168,8 +138,7 @@ void TitleContent::addSplash(LibraryWriter& library) {
     library.addBitmap("splashSky", verticalGradient(568, 320, 0x0B132B, 0x1C2541), 0.25);
     library.addBitmap("splashRing", Painter::ring(120, 10, 0xFFD166), 0.25);
     library.addBitmap("splashSun", Painter::disc(64, 0xF4A261), 0.25);
-    constexpr double unit = 10;
-    const auto name = TitleText::render("STUDIO", unit, 0xFFF1A8, 0x3A0CA3);
+    const auto name = TitleText::render("STUDIO", {.letters = 60, .fill = 0xFFF1A8, .outline = 0x3A0CA3}).pixels;
     library.addBitmap("splashName", name);
     // The sun rises inside the ring over the movie's 40 frames, then rests.
     constexpr int frames = 40;
@@ -196,9 +165,9 @@ void TitleContent::addHeadphones(LibraryWriter& library) {
                                    Clips::bitmap("headphonesPicture", Clips::steady(1, Clips::at(667 - 130, 150))),
                                    Clips::symbol("HeadphonesHolder", Clips::steady(1, Clips::at(667, 520)),
                                                  "HeadContainer")}));
-    for (const HeadText& text : headTexts()) {
-        addText(library, std::string("HeadText_") + text.language, text.text, 6, 0xF8F9FA, 0x14213D);
-    }
+    // Within the default device's width, with a margin.
+    const TitleText::Style style{.letters = 36, .fill = 0xF8F9FA, .outline = 0x14213D, .maxWidth = 1200};
+    TextSymbols::exportEveryLanguage(library, "HeadText_", "headphones", style);
 }
 
 void TitleContent::addTitle(LibraryWriter& library) {
@@ -274,11 +243,10 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
         const std::string graphic = item + "Graphic";
         std::vector<Child> inside;
         if (itemLetters[k - 1][0] != '\0') {
-            const auto letter = TitleText::render(itemLetters[k - 1], 14, 0xFFFFFF, 0x1D3557);
-            library.addBitmap(graphic + "Letter", letter);
-            inside.push_back(Clips::bitmap(graphic + "Letter",
-                                           Clips::steady(1, Clips::at(-letter.width / 2.0,
-                                                                      -TitleText::letterMiddle(14)))));
+            auto letter = TitleText::render(itemLetters[k - 1], {.letters = 84, .fill = 0xFFFFFF, .outline = 0x1D3557});
+            const auto at = Clips::at(-letter.middleX, -letter.middleY);
+            library.addBitmap(graphic + "Letter", std::move(letter.pixels));
+            inside.push_back(Clips::bitmap(graphic + "Letter", Clips::steady(1, at)));
         }
         library.addSymbol(Clips::clip(graphic, 1, false, std::move(inside)));
         library.addSymbol(Clips::clip(
@@ -287,11 +255,11 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
              Clips::symbol(graphic, Clips::steady(1, Clips::at(0, 0)), "graphic")}));
         // Under the head while closed, sliding out while opening, back while closing.
         std::vector<Placement> placements;
-        placements.push_back(placement(1, 1, Clips::at(centreX, centreY), 1, false));
+        placements.push_back(Clips::placement(1, 1, Clips::at(centreX, centreY), 1, false));
         for (int f = 2; f <= MENU_FRAMES; ++f) {
             const double out = f <= OPEN_FRAME ? (f - 1) / double(SLIDE_FRAMES)
                                                : 1 - (f - OPEN_FRAME) / double(SLIDE_FRAMES);
-            placements.push_back(placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
+            placements.push_back(Clips::placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
         }
         children.push_back(Clips::symbol(item, std::move(placements), "Button" + std::to_string(k)));
     }

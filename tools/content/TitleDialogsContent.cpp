@@ -9,6 +9,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
 #include "tools/content/Painter.h"
+#include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
 
 namespace tools::content {
@@ -18,13 +19,6 @@ using platform::library::LibraryWriter;
 using Child = Clips::Child;
 
 namespace {
-
-// Every language the game chooses; the demo's texts read English in all of them.
-const std::vector<const char*>& languages() {
-    static const std::vector<const char*> all = {"en", "fr", "es", "it", "de", "pt", "ca", "nb",
-                                                 "ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
-    return all;
-}
 
 // A rounded board with a darker edge; `alpha` below 1 lets the title show through.
 PixelBuffer board(int width, int height, double radius, std::uint32_t fill, std::uint32_t edge, double alpha = 1) {
@@ -50,41 +44,43 @@ Child holder(const std::string& name, double x, double y, double scale = 1) {
     return Clips::symbol("DialogHolder", Clips::steady(1, Clips::scaledAt(scale, x, y)), name);
 }
 
-// Lettering centred on its origin by its capitals.
+// Lettering centred on its origin by its capitals, in one language only.
 LibraryWriter::Symbol lettering(LibraryWriter& library, const std::string& bitmap, const std::string& symbol,
-                                const char* text, double unit, std::uint32_t fill, std::uint32_t outline) {
-    const auto picture = TitleText::render(text, unit, fill, outline);
-    const double x = -picture.width / 2.0;
-    library.addBitmap(bitmap, picture);
-    return Clips::still(symbol, bitmap, x, -TitleText::letterMiddle(unit));
-}
-
-struct DialogText {
-    const char* prefix;
-    const char* text;
-    double unit;
-    std::uint32_t fill;
-    std::uint32_t outline;
-};
-
-const std::vector<DialogText>& dialogTexts() {
-    static const std::vector<DialogText> all = {
-        {"ConnectedTxt_", "CONNECTED", 9, 0x2A9D8F, 0xF1FAEE},
-        {"notConnectedTxt_", "NOT CONNECTED", 9, 0xE63946, 0xF1FAEE},
-        {"ICloudErrorTxt_", "TRY AGAIN LATER", 9, 0xE63946, 0xF1FAEE},
-        {"SyncTxt_", "PROGRESS SYNCED", 8, 0x1D3557, 0xF1FAEE},
-        {"SavedTxt_", "PROGRESS SAVED", 8, 0x1D3557, 0xF1FAEE},
-        {"SyncBtnText_", "SYNC", 8, 0xFFFFFF, 0x1D3557},
-        {"SaveBtnTxt_", "SAVE", 8, 0xFFFFFF, 0x1D3557},
-        {"SyncGrey_", "SYNC", 8, 0xCED4DA, 0x6C757D},
-        {"SaveGrey_", "SAVE", 8, 0xCED4DA, 0x6C757D},
-        {"RestartTxt_", "CLEAR ALL PROGRESS", 7, 0x1D3557, 0xF1FAEE},
-    };
-    return all;
+                                const char* text, double letters, std::uint32_t fill, std::uint32_t outline) {
+    return TitleText::centred(library, symbol, bitmap, text, {.letters = letters, .fill = fill, .outline = outline});
 }
 
 constexpr int BUTTON_WIDTH = 340;
 constexpr int BUTTON_HEIGHT = 140;
+constexpr int DIALOG_WIDTH = 1000;
+
+struct DialogText {
+    const char* prefix;
+    const char* key;
+    double letters;
+    std::uint32_t fill;
+    std::uint32_t outline;
+    double maxWidth;
+};
+
+// The messages lie across the dialog, the labels on its buttons, each inside a margin.
+const std::vector<DialogText>& dialogTexts() {
+    constexpr double message = DIALOG_WIDTH - 160.0;
+    constexpr double label = BUTTON_WIDTH - 60.0;
+    static const std::vector<DialogText> all = {
+        {"ConnectedTxt_", "connected", 54, 0x2A9D8F, 0xF1FAEE, message},
+        {"notConnectedTxt_", "notConnected", 54, 0xE63946, 0xF1FAEE, message},
+        {"ICloudErrorTxt_", "tryAgainLater", 54, 0xE63946, 0xF1FAEE, message},
+        {"SyncTxt_", "progressSynced", 48, 0x1D3557, 0xF1FAEE, message},
+        {"SavedTxt_", "progressSaved", 48, 0x1D3557, 0xF1FAEE, message},
+        {"SyncBtnText_", "sync", 48, 0xFFFFFF, 0x1D3557, label},
+        {"SaveBtnTxt_", "save", 48, 0xFFFFFF, 0x1D3557, label},
+        {"SyncGrey_", "sync", 48, 0xCED4DA, 0x6C757D, label},
+        {"SaveGrey_", "save", 48, 0xCED4DA, 0x6C757D, label},
+        {"RestartTxt_", "clearAllProgress", 42, 0x1D3557, 0xF1FAEE, message},
+    };
+    return all;
+}
 
 // A button drawn about its centre, so that it grows about its middle when pressed.
 void addButtonSymbol(LibraryWriter& library, const std::string& name, std::uint32_t rgb, std::vector<Child> inside) {
@@ -107,19 +103,15 @@ void TitleDialogsContent::addTo(LibraryWriter& library) {
 
 void TitleDialogsContent::addTexts(LibraryWriter& library) {
     for (const DialogText& text : dialogTexts()) {
-        const std::string bitmap = std::string(text.prefix) + "Picture";
-        auto symbol = lettering(library, bitmap, std::string(text.prefix) + "en", text.text, text.unit, text.fill,
-                                text.outline);
-        for (const char* language : languages()) {
-            symbol.className = std::string(text.prefix) + language;
-            Clips::exportClip(library, symbol);
-        }
+        TextSymbols::exportEveryLanguage(
+            library, text.prefix, text.key,
+            {.letters = text.letters, .fill = text.fill, .outline = text.outline, .maxWidth = text.maxWidth});
     }
 }
 
 void TitleDialogsContent::addCredits(LibraryWriter& library) {
     // The title graphic: the game's name over a ribbon.
-    const auto name = TitleText::render("PELAGRIN", 30, 0xFFD166, 0x1D3557);
+    const auto name = TitleText::render("PELAGRIN", {.letters = 180, .fill = 0xFFD166, .outline = 0x1D3557}).pixels;
     library.addBitmap("titleName", name);
     addBoard(library, "titleRibbon", name.width + 120, 120, 50, 0x1D3557, 0x0B132B);
     Clips::exportClip(library, Clips::clip("Title", 1, false,
@@ -129,7 +121,8 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     // The digits: drawn from their top-left corner, each fits the 16 pixels of a place.
     for (char digit = '0'; digit <= '9'; ++digit) {
         const std::string id(1, digit);
-        library.addBitmap("creditsDigit" + id, TitleText::render(id, 2.5, 0xFFD166, 0x1D3557));
+        library.addBitmap("creditsDigit" + id,
+                          TitleText::render(id, {.letters = 13, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = 16}).pixels);
         Clips::exportClip(library, Clips::still("num" + id, "creditsDigit" + id, 0, 0));
     }
 
@@ -137,7 +130,7 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     constexpr int pageHeight = 1000;
     addBoard(library, "creditsPage", pageWidth, pageHeight, 80, 0x0B132B, 0x3A506B, 0.55);
     const auto line = [&](const std::string& id, const char* text, double unit, double y) {
-        library.addSymbol(lettering(library, "credits" + id + "Picture", "credits" + id, text, unit, 0xF1FAEE, 0x1D3557));
+        library.addSymbol(lettering(library, "credits" + id + "Picture", "credits" + id, text, 6 * unit, 0xF1FAEE, 0x1D3557));
         return Clips::symbol("credits" + id, Clips::steady(1, Clips::at(pageWidth / 2.0, y)));
     };
     // The version's places: their origin is the bottom-left of a digit, three times
@@ -175,20 +168,19 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
 
 void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
     // Panels with their origin at the top-left corner: the dialog centres them.
-    constexpr int width = 1000;
-    addBoard(library, "cloudBoard", width, 620, 60, 0xF1FAEE, 0x457B9D);
-    addBoard(library, "cloudResultBoard", width, 480, 60, 0xF1FAEE, 0x457B9D);
-    library.addSymbol(lettering(library, "cloudHeadingPicture", "CloudHeading", "CLOUD", 12, 0xFFFFFF, 0x457B9D));
+    addBoard(library, "cloudBoard", DIALOG_WIDTH, 620, 60, 0xF1FAEE, 0x457B9D);
+    addBoard(library, "cloudResultBoard", DIALOG_WIDTH, 480, 60, 0xF1FAEE, 0x457B9D);
+    library.addSymbol(lettering(library, "cloudHeadingPicture", "CloudHeading", "CLOUD", 72, 0xFFFFFF, 0x457B9D));
 
     // A labelled button and, under it, its greyed picture: both with a "textContainer".
     addButtonSymbol(library, "DialogLabelButton", 0x457B9D, {holder("textContainer", 0, 0)});
     addButtonSymbol(library, "DialogGreyButton", 0xADB5BD, {holder("textContainer", 0, 0)});
     library.addBitmap("dialogCloseFace", Painter::disc(110, 0xE63946));
-    library.addSymbol(lettering(library, "dialogClosePicture", "DialogCloseCross", "X", 9, 0xFFFFFF, 0x9D0208));
+    library.addSymbol(lettering(library, "dialogClosePicture", "DialogCloseCross", "X", 54, 0xFFFFFF, 0x9D0208));
     library.addSymbol(Clips::clip("DialogCloseButton", 1, false,
                                   {Clips::bitmap("dialogCloseFace", Clips::steady(1, Clips::at(-55, -55))),
                                    Clips::symbol("DialogCloseCross", Clips::steady(1, Clips::at(0, 0)))}));
-    library.addSymbol(lettering(library, "dialogOkPicture", "DialogOkText", "OK", 9, 0xFFFFFF, 0x1D3557));
+    library.addSymbol(lettering(library, "dialogOkPicture", "DialogOkText", "OK", 54, 0xFFFFFF, 0x1D3557));
     addButtonSymbol(library, "DialogOkButton", 0x2A9D8F,
                     {Clips::symbol("DialogOkText", Clips::steady(1, Clips::at(0, 0)))});
 
@@ -209,11 +201,11 @@ void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
 }
 
 void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
-    addBoard(library, "restartBoard", 1000, 620, 60, 0xFFF3E0, 0xE76F51);
-    library.addSymbol(lettering(library, "restartHeadingPicture", "RestartHeading", "START AGAIN", 11, 0xFFFFFF,
+    addBoard(library, "restartBoard", DIALOG_WIDTH, 620, 60, 0xFFF3E0, 0xE76F51);
+    library.addSymbol(lettering(library, "restartHeadingPicture", "RestartHeading", "START AGAIN", 66, 0xFFFFFF,
                                 0xE76F51));
-    library.addSymbol(lettering(library, "restartAcceptPicture", "RestartAcceptText", "CLEAR", 8, 0xFFFFFF, 0x9D0208));
-    library.addSymbol(lettering(library, "restartCancelPicture", "RestartCancelText", "KEEP", 8, 0xFFFFFF, 0x1D3557));
+    library.addSymbol(lettering(library, "restartAcceptPicture", "RestartAcceptText", "CLEAR", 48, 0xFFFFFF, 0x9D0208));
+    library.addSymbol(lettering(library, "restartCancelPicture", "RestartCancelText", "KEEP", 48, 0xFFFFFF, 0x1D3557));
     addButtonSymbol(library, "RestartAcceptButton", 0xE63946,
                     {Clips::symbol("RestartAcceptText", Clips::steady(1, Clips::at(0, 0)))});
     addButtonSymbol(library, "RestartCancelButton", 0x2A9D8F,

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
+#include <stdexcept>
 #include <vector>
 
+#include <hb-ft.h>
+#include <hb.h>
+
+#include FT_OUTLINE_H
+
+#include "tools/content/Clips.h"
 #include "tools/content/Painter.h"
+#include "tools/content/TextFonts.h"
 
 namespace tools::content {
 
@@ -14,158 +20,210 @@ using platform::io::PixelBuffer;
 
 namespace {
 
-constexpr double kStrokeHalf = 0.5;
-constexpr double kOutline = 0.35;
-constexpr double kTop = -2.2;  // room for accents
-constexpr double kBottom = 6;
-constexpr double kMargin = kStrokeHalf + kOutline + 0.2;
+// The text's coverage, 0..255 a pixel, with room around it for the outline.
+struct Coverage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> values;
+    int baseline = 0;  // the row of the baseline
+    int inkLeft = 0, inkRight = -1;
 
-struct Stroke {
-    double x1, y1, x2, y2;
-};
-using Glyph = std::vector<Stroke>;
-
-// A letter's strokes and its width in grid units (4 for most).
-struct Letter {
-    Letter(Glyph glyph, double letterWidth = 4) : strokes(std::move(glyph)), width(letterWidth) {}  // NOLINT: implicit on purpose
-    Glyph strokes;
-    double width;
+    std::uint8_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
-// A polyline through the given grid points, as strokes.
-Glyph path(std::initializer_list<std::pair<double, double>> points) {
+struct Glyph {
+    std::vector<std::uint8_t> rows;
+    int width = 0, height = 0;
+    int left = 0, top = 0;  // of the bitmap, from the pen's whole pixel, y up
+};
+
+Glyph renderGlyph(const TextFonts::Face& face, hb_codepoint_t index, double em, FT_Pos fractionX, FT_Pos fractionY) {
+    FT_Face ft = face.face;
+    if (FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
+    FT_GlyphSlot slot = ft->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
+    if (face.embolden > 0) FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(std::lround(em * face.embolden * 64)));
+    FT_Outline_Translate(&slot->outline, fractionX, fractionY);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return {};
+    const FT_Bitmap& bitmap = slot->bitmap;
     Glyph glyph;
-    const auto* previous = points.begin();
-    for (const auto* point = previous + 1; point != points.end(); previous = point++) {
-        glyph.push_back({previous->first, previous->second, point->first, point->second});
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.rows.resize(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height));
+    for (int y = 0; y < glyph.height; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        std::copy(row, row + glyph.width, glyph.rows.begin() + static_cast<std::ptrdiff_t>(y) * glyph.width);
     }
     return glyph;
 }
 
-Glyph joined(std::initializer_list<Glyph> parts) {
-    Glyph glyph;
-    for (const auto& part : parts) glyph.insert(glyph.end(), part.begin(), part.end());
-    return glyph;
-}
+// Shapes the text at `em` pixels to the em and draws its glyphs, `margin` pixels of room
+// on every side.
+Coverage rasterise(const TextFonts::Face& face, std::string_view text, double em, int margin) {
+    FT_Set_Char_Size(face.face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+    hb_font_t* font = hb_ft_font_create_referenced(face.face);
+    hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
 
-// Letters on a grid 4 wide and 6 tall, y downwards; accents reach up to -2.
-const std::map<char32_t, Letter>& glyphs() {
-    static const std::map<char32_t, Letter> all = [] {
-        const Glyph ring = path({{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}});
-        const Glyph open = path({{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}});
-        const Glyph bowl = path({{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}});
-        const Glyph e = joined({path({{4, 0}, {0, 0}, {0, 6}, {4, 6}}), path({{0, 3}, {3, 3}})});
-        const Glyph i = joined({path({{1, 0}, {1, 6}}), path({{0, 0}, {2, 0}}), path({{0, 6}, {2, 6}})});
-        const auto acute = [](double x) { return path({{x - 0.4, -0.8}, {x + 0.8, -1.9}}); };
-        std::map<char32_t, Letter> letters = {
-            {U'A', joined({path({{0, 6}, {0, 2}, {2, 0}, {4, 2}, {4, 6}}), path({{0, 3.6}, {4, 3.6}})})},
-            {U'C', open},
-            {U'D', path({{0, 0}, {0, 6}, {2.5, 6}, {4, 4.5}, {4, 1.5}, {2.5, 0}, {0, 0}})},
-            {U'E', e},
-            {U'F', joined({path({{4, 0}, {0, 0}, {0, 6}}), path({{0, 3}, {3, 3}})})},
-            {U'G', joined({open, path({{4, 5}, {4, 3.5}, {2.2, 3.5}})})},
-            {U'H', joined({path({{0, 0}, {0, 6}}), path({{4, 0}, {4, 6}}), path({{0, 3}, {4, 3}})})},
-            {U'I', {i, 2}},
-            {U'L', path({{0, 0}, {0, 6}, {4, 6}})},
-            {U'M', path({{0, 6}, {0, 0}, {2, 3}, {4, 0}, {4, 6}})},
-            {U'N', path({{0, 6}, {0, 0}, {4, 6}, {4, 0}})},
-            {U'O', ring},
-            {U'P', bowl},
-            {U'R', joined({bowl, path({{2, 3}, {4, 6}})})},
-            {U'S', path({{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5}})},
-            {U'T', joined({path({{0, 0}, {4, 0}}), path({{2, 0}, {2, 6}})})},
-            {U'U', path({{0, 0}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 0}})},
-            {U'É', {joined({e, acute(2)})}},
-            {U'Í', {joined({i, acute(1)}), 2}},
-            {U'Ø', joined({ring, path({{4.4, -0.4}, {-0.4, 6.4}})})},
-            {U'B', path({{0, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}})},
-            {U'K', joined({path({{0, 0}, {0, 6}}), path({{4, 0}, {0, 3.5}}), path({{1.5, 2.6}, {4, 6}})})},
-            {U'V', path({{0, 0}, {2, 6}, {4, 0}})},
-            {U'W', path({{0, 0}, {1, 6}, {2, 3}, {3, 6}, {4, 0}})},
-            {U'X', joined({path({{0, 0}, {4, 6}}), path({{4, 0}, {0, 6}})})},
-            {U'Y', joined({path({{0, 0}, {2, 3}, {4, 0}}), path({{2, 3}, {2, 6}})})},
-            {U'0', ring},
-            {U'1', joined({path({{0.5, 1}, {2, 0}, {2, 6}}), path({{0.5, 6}, {3.5, 6}})})},
-            {U'2', path({{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {0, 6}, {4, 6}})},
-            {U'3', joined({path({{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5}}),
-                           path({{1.5, 3}, {3, 3}})})},
-            {U'4', path({{3, 6}, {3, 0}, {0, 4}, {4, 4}})},
-            {U'5', path({{4, 0}, {0, 0}, {0, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {0, 6}})},
-            {U'6', path({{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}})},
-            {U'7', path({{0, 0}, {4, 0}, {1.5, 6}})},
-            {U'8', path({{1, 3}, {0, 2}, {0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {1, 3}, {0, 4}, {0, 5}, {1, 6},
-                         {3, 6}, {4, 5}, {4, 4}, {3, 3}})},
-            {U'9', path({{0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 3}, {4, 3}})},
-        };
-        return letters;
-    }();
-    return all;
-}
-
-std::vector<char32_t> codePoints(std::string_view text) {
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        auto point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
-        for (int k = 1; k < length && i + k < text.size(); ++k) {
-            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    // The glyphs in the order they stand from left to right (HarfBuzz gives a
+    // right-to-left text in that order too), each at its whole pixel.
+    struct Placed {
+        Glyph glyph;
+        int x = 0, y = 0;
+    };
+    std::vector<Placed> placed;
+    FT_Pos penX = 0, penY = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool any = false;
+    for (unsigned int i = 0; i < count; ++i) {
+        const FT_Pos x = penX + positions[i].x_offset;
+        const FT_Pos y = penY + positions[i].y_offset;
+        const FT_Pos wholeX = x >> 6, wholeY = y >> 6;
+        Glyph glyph = renderGlyph(face, infos[i].codepoint, em, x & 63, y & 63);
+        penX += positions[i].x_advance;
+        penY += positions[i].y_advance;
+        if (glyph.width == 0 || glyph.height == 0) continue;
+        const int gx = static_cast<int>(wholeX) + glyph.left;
+        const int gy = static_cast<int>(wholeY) + glyph.top;  // y up
+        if (!any) {
+            left = gx, right = gx + glyph.width, top = gy, bottom = gy - glyph.height;
+            any = true;
         }
-        points.push_back(point);
-        i += length;
+        left = std::min(left, gx);
+        right = std::max(right, gx + glyph.width);
+        top = std::max(top, gy);
+        bottom = std::min(bottom, gy - glyph.height);
+        placed.push_back({std::move(glyph), gx, gy});
     }
-    return points;
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+
+    Coverage coverage;
+    coverage.width = right - left + 2 * margin;
+    coverage.height = top - bottom + 2 * margin;
+    coverage.baseline = margin + top;
+    coverage.values.assign(static_cast<std::size_t>(coverage.width) * static_cast<std::size_t>(coverage.height), 0);
+    coverage.inkLeft = margin;
+    coverage.inkRight = coverage.width - margin - 1;
+    for (const Placed& p : placed) {
+        const int x0 = p.x - left + margin;
+        const int y0 = top - p.y + margin;
+        for (int y = 0; y < p.glyph.height; ++y) {
+            for (int x = 0; x < p.glyph.width; ++x) {
+                auto& value = coverage.values[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(coverage.width) +
+                                              static_cast<std::size_t>(x0 + x)];
+                value = std::max(value, p.glyph.rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.glyph.width) +
+                                                     static_cast<std::size_t>(x)]);
+            }
+        }
+    }
+    return coverage;
 }
 
-double distanceToStroke(double x, double y, const Stroke& s) {
-    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-    const double lengthSquared = dx * dx + dy * dy;
-    const double t = lengthSquared > 0 ? std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / lengthSquared, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (s.x1 + t * dx), y - (s.y1 + t * dy));
+// The coverage grown by `radius` pixels in every direction, its edge smooth.
+std::vector<double> grown(const Coverage& coverage, double radius) {
+    struct Offset {
+        int dx, dy;
+        double weight;
+    };
+    std::vector<Offset> disc;
+    const int reach = static_cast<int>(std::ceil(radius + 0.5));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double weight = std::clamp(radius + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+            if (weight > 0) disc.push_back({dx, dy, weight});
+        }
+    }
+    std::vector<double> out(coverage.values.size(), 0.0);
+    for (int y = 0; y < coverage.height; ++y) {
+        for (int x = 0; x < coverage.width; ++x) {
+            double best = 0;
+            for (const Offset& o : disc) best = std::max(best, coverage.at(x + o.dx, y + o.dy) / 255.0 * o.weight);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)] = best;
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
-PixelBuffer TitleText::render(std::string_view text, double unit, std::uint32_t fill, std::uint32_t outline) {
-    constexpr double advance = 6;  // a letter and the gap after it
-    constexpr double strokeHalf = kStrokeHalf;
-    constexpr double outlineWidth = kOutline;
-    constexpr double top = kTop;
-    constexpr double bottom = kBottom;
-    constexpr double margin = kMargin;
+TitleText::Picture TitleText::render(std::string_view text, const Style& style) {
+    const TextFonts::Face* face = TextFonts::demo().covering(text);
+    if (face == nullptr) throw std::runtime_error("no font of the demo has every letter of \"" + std::string(text) + "\"");
 
-    constexpr double gap = 2;
-    std::vector<Stroke> strokes;
-    double pen = 0;
-    for (const char32_t point : codePoints(text)) {
-        const auto found = glyphs().find(point);
-        if (found == glyphs().end()) {
-            pen += advance;
-            continue;
-        }
-        for (Stroke s : found->second.strokes) {
-            s.x1 += pen;
-            s.x2 += pen;
-            strokes.push_back(s);
-        }
-        pen += found->second.width + gap;
+    double letters = style.letters;
+    const auto outlineFor = [](double height) { return std::max(1.0, height * 0.08); };
+    Coverage coverage;
+    double outline = 0;
+    // Unhinted glyphs scale evenly, so one step to the width nearly fits; the rest is
+    // rounding, taken off in small steps.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        outline = outlineFor(letters);
+        const int margin = static_cast<int>(std::ceil(outline)) + 1;
+        coverage = rasterise(*face, text, letters / face->capitals, margin);
+        const double width = coverage.width - 2.0 * margin + 2 * outline;
+        if (width <= style.maxWidth) break;
+        letters *= attempt == 0 ? style.maxWidth / width : 0.97;
     }
-    const double widthUnits = std::max(0.0, pen - gap);
-    const int width = static_cast<int>(std::ceil((widthUnits + 2 * margin) * unit));
-    const int height = static_cast<int>(std::ceil((bottom - top + 2 * margin) * unit));
-    return Painter::paint(width, height, [&](double px, double py, std::uint32_t& c, double& a) {
-        const double x = px / unit - margin;
-        const double y = py / unit - margin + top;
-        double nearest = 1e9;
-        for (const Stroke& s : strokes) nearest = std::min(nearest, distanceToStroke(x, y, s));
-        if (nearest > strokeHalf + outlineWidth) return false;
-        a = 1;
-        // Lighter at the top of each letter, as the other pictures are.
-        c = nearest > strokeHalf ? outline : Painter::shade(fill, 1.12 - 0.25 * std::clamp(y / bottom, 0.0, 1.0));
-        return true;
-    });
+
+    const std::vector<double> outer = grown(coverage, outline);
+    // Crop to the ink of the outline.
+    int x0 = coverage.width, x1 = -1, y0 = coverage.height, y1 = -1;
+    for (int y = 0; y < coverage.height; ++y) {
+        for (int x = 0; x < coverage.width; ++x) {
+            if (outer[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)] <= 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    Picture picture;
+    if (x1 < x0) {
+        picture.pixels = PixelBuffer(1, 1, 0);
+        return picture;
+    }
+    picture.pixels = PixelBuffer(x1 - x0 + 1, y1 - y0 + 1, 0);
+    const double capitalsTop = coverage.baseline - letters;
+    for (int y = y0; y <= y1; ++y) {
+        // Lighter at the top of the letters, as the other pictures are.
+        const double down = std::clamp((y + 0.5 - capitalsTop) / letters, 0.0, 1.0);
+        const std::uint32_t fill = Painter::shade(style.fill, 1.12 - 0.25 * down);
+        for (int x = x0; x <= x1; ++x) {
+            const double o = outer[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)];
+            const double a = std::min(o, coverage.at(x, y) / 255.0);
+            if (o <= 0) continue;
+            // Premultiplied: the fill over the outline ring, no channel above the alpha.
+            const long alpha = std::lround(o * 255);
+            const auto channel = [&](int shift) {
+                const double value = ((fill >> shift) & 0xFF) * a + ((style.outline >> shift) & 0xFF) * (o - a);
+                return static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, alpha));
+            };
+            const std::uint32_t rgb = channel(16) << 16 | channel(8) << 8 | channel(0);
+            picture.pixels.at(x - x0, y - y0) = static_cast<std::uint32_t>(alpha) << 24 | rgb;
+        }
+    }
+    picture.middleX = picture.pixels.width / 2.0;
+    picture.middleY = coverage.baseline - letters / 2 - y0;
+    return picture;
 }
 
-double TitleText::letterMiddle(double unit) { return (kMargin - kTop + kBottom / 2) * unit; }
+platform::library::LibraryWriter::Symbol TitleText::centred(platform::library::LibraryWriter& library,
+                                                            const std::string& symbol, const std::string& bitmap,
+                                                            std::string_view text, const Style& style) {
+    Picture picture = render(text, style);
+    const double x = -picture.middleX;
+    const double y = -picture.middleY;
+    library.addBitmap(bitmap, std::move(picture.pixels));
+    return Clips::still(symbol, bitmap, x, y);
+}
 
 }  // namespace tools::content

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "tools/content/DemoContent.h"
@@ -11,9 +12,12 @@ int main(int argc, char** argv) {
     }
     std::string error;
     tools::content::DemoContent content(argv[1], argv[2]);
-    if (!content.writeAll(error)) {
-        std::fprintf(stderr, "make_demo_content: %s\n", error.c_str());
-        return 1;
+    try {
+        if (content.writeAll(error)) return 0;
+    } catch (const std::exception& failure) {
+        // A font that cannot be read, or a text that no font can draw.
+        error = failure.what();
     }
-    return 0;
+    std::fprintf(stderr, "make_demo_content: %s\n", error.c_str());
+    return 1;
 }

@@ -19,7 +19,7 @@ using platform::media::NetStatusEvent;
 IntroVideo::IntroVideo(std::function<void()> ended) : ended_(std::move(ended)) {}
 
 IntroVideo::~IntroVideo() {
-    *alive_ = false;
+    connections_.clear();
     close();
 }
 
@@ -46,16 +46,13 @@ void IntroVideo::play(platform::display::Stage& stage, const std::string& url,
         plane_ = planes.front();
     }
     statusListener_ = stream_->addEventListener(
-        NetStatusEvent::NET_STATUS, [this, alive = std::weak_ptr<bool>(alive_)](platform::core::Event& event) {
-            if (alive.expired()) return;
+        NetStatusEvent::NET_STATUS, connections_.guard([this](platform::core::Event& event) {
             const auto& status = static_cast<NetStatusEvent&>(event);
             onStatus(status.code(), status.level());
-        });
+        }));
     stream_->play(url);
     watchTask_ = platform::core::EventQueue::main().post(
-        [this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) watch();
-        },
+        connections_.guard([this] { watch(); }),
         plane_.expired() ? 0 : WATCH_MILLISECONDS);
 }
 
@@ -79,9 +76,7 @@ void IntroVideo::watch() {
         return;
     }
     watchTask_ = platform::core::EventQueue::main().post(
-        [this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) watch();
-        },
+        connections_.guard([this] { watch(); }),
         WATCH_MILLISECONDS);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Connections.h"
 #include "platform/core/ListenerKey.h"
 #include "platform/display/Rectangle.h"
 
@@ -64,7 +65,7 @@ private:
     std::uint64_t watchTask_ = 0;
     std::int64_t startTime_ = 0;
     bool finished_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace app::shell

@@ -21,6 +21,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/GameCenterPopup.h"
+#include "orvanta/enterState/HeadPhones.h"
 #include "orvanta/enterState/RestartPopup.h"
 #include "orvanta/enterState/TitleNCredits.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -93,7 +94,7 @@ Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(st
 Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
     : MainApp(false, loop), states_(std::move(states)) {}
 
-Pelagrin::~Pelagrin() { *alive_ = false; }
+Pelagrin::~Pelagrin() = default;
 
 double Pelagrin::splashScale(int fullHeight) { return fullHeight / static_cast<double>(SPLASH_BRELLING_HEIGHT); }
 
@@ -104,9 +105,7 @@ double Pelagrin::splashX(int fullWidth, int fullHeight) {
 void Pelagrin::initZell() {
     startStep_ = StartStep::Video;
     platform::display::Stage* const theStage = stage();
-    splashVideo_ = std::make_unique<IntroVideo>([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) splashVideoEnded();
-    });
+    splashVideo_ = std::make_unique<IntroVideo>(connections_.guard([this] { splashVideoEnded(); }));
     if (theStage != nullptr) {
         splashVideo_->play(*theStage, "file://" + orvanta::data::MainData::assetsPath() + SPLASH_VIDEO,
                            IntroVideo::viewport(fullScreenWidth(), fullScreenHeight()));
@@ -115,6 +114,11 @@ void Pelagrin::initZell() {
     const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
     std::error_code error;
     hasDoneFirstTime_ = marker && std::filesystem::exists(*marker, error);
+    // What the splash and the title show is decoded while the video plays.
+    const std::string root = orvanta::data::MainData::assetsPath();
+    for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
+    AssetsLibrary::decodeAhead(root + (hasDoneFirstTime_ ? orvanta::enterState::EnterState::LIBRARY_FILE
+                                                         : orvanta::enterState::HeadPhones::LIBRARY_FILE));
     if (hasDoneFirstTime_) listenForTaps(true);
     if (theStage == nullptr) splashVideoEnded();
 }
@@ -147,14 +151,11 @@ void Pelagrin::loadSplashMovie() {
     if (splashVideo_ != nullptr) splashVideo_->close();
     startStep_ = StartStep::SplashLoading;
     splashLoader_ = std::make_shared<platform::library::Loader>();
-    const auto alive = std::weak_ptr<bool>(alive_);
-    splashLoader_->addEventListener(platform::core::Event::COMPLETE, [this, alive](platform::core::Event&) {
-        if (!alive.expired()) splashLoadedHandler();
-    });
+    splashLoader_->addEventListener(platform::core::Event::COMPLETE,
+                                    connections_.guard([this](platform::core::Event&) { splashLoadedHandler(); }));
     // A splash that cannot be loaded (reported by the loader) is passed over.
-    splashLoader_->addEventListener(platform::library::Loader::IO_ERROR, [this, alive](platform::core::Event&) {
-        if (!alive.expired()) splashOutComplete();
-    });
+    splashLoader_->addEventListener(platform::library::Loader::IO_ERROR,
+                                    connections_.guard([this](platform::core::Event&) { splashOutComplete(); }));
     const auto path = platform::io::AppFolders::inApplicationFolder(SPLASH_MOVIE);
     splashLoader_->load(path ? *path : std::filesystem::path(SPLASH_MOVIE));
 }
@@ -174,11 +175,10 @@ void Pelagrin::splashLoadedHandler() {
     splashMovie_->setX(splashX(fullScreenWidth(), fullScreenHeight()));
     addChild(splashMovie_);
     splashOutTimer_ = platform::core::EventQueue::main().post(
-        [this, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.expired()) return;
+        connections_.guard([this] {
             splashOutTimer_ = 0;
             splashOut();
-        },
+        }),
         static_cast<std::int64_t>(SPLASH_HOLD_SECONDS * 1000));
     if (hasDoneFirstTime_) listenForTaps(true);
 }
@@ -192,9 +192,7 @@ void Pelagrin::splashOut() {
     splashOutTimer_ = 0;
     const double from = splashMovie_ != nullptr ? BrightnessTween::brightness(*splashMovie_) : 0;
     splashTween_ = BrightnessTween::start(splashMovie_, SPLASH_FADE_OUT_SECONDS, from, 0,
-                                          [this, alive = std::weak_ptr<bool>(alive_)] {
-                                              if (!alive.expired()) splashOutComplete();
-                                          });
+                                          connections_.guard([this] { splashOutComplete(); }));
 }
 
 void Pelagrin::splashOutComplete() {
@@ -242,16 +240,12 @@ void Pelagrin::loadCommons() {
     MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");
     // A common library that cannot be loaded is reported by the registry; the start
     // goes on without it rather than stopping short of the title.
-    const auto next = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) loadParts();
-    };
+    const auto next = connections_.guard([this] { loadParts(); });
     AssetsLibrary::getInstance().loadAsset(RESOURCES_ID, root + RESOURCES_FILE, next, false, true, next);
 }
 
 void Pelagrin::loadParts() {
-    const auto next = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) onCommonsLoaded();
-    };
+    const auto next = connections_.guard([this] { onCommonsLoaded(); });
     AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE,
                                            next, true, true, next);
 }

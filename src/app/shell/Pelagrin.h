@@ -7,6 +7,7 @@
 #include "app/shell/GameStateTypes.h"
 #include "com/kovra/MainApp.h"
 #include "orvanta/enterState/TitleParts.h"
+#include "platform/core/Connections.h"
 
 namespace platform::display {
 class MovieClip;
@@ -95,7 +96,7 @@ private:
     bool hasDoneFirstTime_ = false;
     bool listensForTaps_ = false;
     StartStep startStep_ = StartStep::NotStarted;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace app::shell

@@ -2,19 +2,18 @@
 
 #include <utility>
 
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/input/KeyboardInput.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/ViewController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
 
 namespace com::kovra {
 
 using errors::throwError;
-using orvanta::levels::AppCommunicationHelper;
 
 MainApp::MainApp(bool isKeyboard) : MainApp(isKeyboard, core::CoreLoop::getInstance()) {}
 
@@ -59,14 +58,14 @@ void MainApp::init() { throwError("this function must be overrided by main appli
 void MainApp::addState(core::GameStateFactory gameState, const std::string& statePropery) {
     nextState_ = std::move(gameState);
     stateProperty_ = statePropery;
-    AppCommunicationHelper::currentState = statePropery;
+    core::AppContext::currentState = statePropery;
     if (currentGameState_ == nullptr) {
         newState();
         return;
     }
     // Keyed by (this, method): a second request before the disposal connects nothing new.
     if (currentGameState_->hasDisposedState != nullptr) {
-        currentGameState_->hasDisposedState->addOnce(this, &MainApp::onDisposed);
+        connections_ += currentGameState_->hasDisposedState->addOnce(this, &MainApp::onDisposed);
     }
     currentGameState_->isDisposable = true;
 }
@@ -80,7 +79,7 @@ void MainApp::newState() {
     }
     // The state took its place in the loop in its own constructor.
     currentGameState_ = state;
-    state->hasFinished->addOnce(this, &MainApp::onFinished);
+    connections_ += state->hasFinished->addOnce(this, &MainApp::onFinished);
     state->init();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/Sprite.h"
 
@@ -63,6 +64,7 @@ private:
     std::string stateProperty_;
     bool handlesUncaughtErrors_ = false;
     platform::core::UncaughtErrors::Handler previousHandler_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra

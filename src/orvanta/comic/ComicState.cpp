@@ -8,7 +8,6 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/Clock.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::comic {
@@ -18,26 +17,19 @@ using com::kovra::ui::Button;
 using com::kovra::view::ViewController;
 using levels::AppCommunicationHelper;
 
-ComicState::ComicState(const std::string& property)
-    : GameState(property), initTime_(platform::core::Clock::getTimer()) {}
+ComicState::ComicState(const std::string& property) : GameState(property) {}
 
-ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& loop)
-    : GameState(property, loop), initTime_(platform::core::Clock::getTimer()) {}
+ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& loop) : GameState(property, loop) {}
 
 ComicState::~ComicState() = default;
 
 void ComicState::init() {
-    const auto alive = std::weak_ptr<bool>(alive_);
     AssetsLibrary::getInstance().loadAsset(
         id_, data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf",
-        [this, alive] {
-            if (!alive.expired()) onAssetsLoaded();
-        },
+        connections_.guard([this] { onAssetsLoaded(); }),
         true, true,
         // A comic that cannot be read must not hold the player back: it counts as read.
-        [this, alive] {
-            if (!alive.expired()) leave();
-        });
+        connections_.guard([this] { leave(); }));
 }
 
 void ComicState::onAssetsLoaded() {
@@ -63,7 +55,7 @@ void ComicState::onAssetsLoaded() {
     background_->setX(root->deviceWidth() * 0.5 - background_->width() * 0.5);
     background_->setY(t * 0.9);
     play_ = Button::create<Button>(playView, false, true, true);
-    play_->hasMouseUp->addOnce(this, &ComicState::onExit);
+    connections_ += play_->hasMouseUp->addOnce(this, &ComicState::onExit);
     addComponent(play_);
 }
 
@@ -73,14 +65,14 @@ void ComicState::leave() {
     if (disposed_ || hasLeft_) return;
     hasLeft_ = true;
     sound::SoundTypesManager::getInstance()->playSound("btnPlay");
-    menu::GameStatus::getInstance()->levelCompleted(id_, initTime_);
+    menu::GameStatus::getInstance()->levelCompleted(id_);
     if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
 }
 
 void ComicState::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (background_ != nullptr) {
         if (const auto holder = background_->getChildByName("containerTitle");
             holder != nullptr && holder->asContainer()) {

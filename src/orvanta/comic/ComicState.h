@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -34,12 +35,11 @@ private:
     void onExit(com::kovra::ui::Button& button);
     void leave();
 
-    int initTime_;
     std::shared_ptr<platform::display::MovieClip> background_;
     std::shared_ptr<com::kovra::ui::Button> play_;
     bool disposed_ = false;
     bool hasLeft_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::comic

@@ -7,7 +7,6 @@
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/data/sound/SoundsData.h"
-#include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::data {
@@ -29,11 +28,7 @@ std::shared_ptr<Record> load(const std::string& filePath) {
 
 }  // namespace
 
-std::string MainData::assetsPath() {
-    std::string path = platform::io::AppFolders::applicationFolder().string();
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
+std::string MainData::assetsPath() { return FileUtils::applicationPath(); }
 
 std::string MainData::getLevelPath(const std::string& level) { return assetsPath() + "/levels/" + level + "/"; }
 

@@ -47,7 +47,7 @@ void DropEnterStateMenu::build() {
         const auto head = dropMenu_->getChildByName(HEAD_NAME);
         if (head != nullptr) {
             head_ = Button::create<Button>(head, true, true, true);
-            head_->hasMouseUp->add(this, &DropEnterStateMenu::onOpen);
+            connections_ += head_->hasMouseUp->add(this, &DropEnterStateMenu::onOpen);
             addComponent(head_);
         } else {
             // Nothing opens such a menu; its items stay inactive.
@@ -62,7 +62,7 @@ void DropEnterStateMenu::build() {
         item->setActive(false);
         addComponent(item);
         items_.push_back(item);
-        item->hasMouseUp->add(this, &DropEnterStateMenu::onButtonPressed);
+        connections_ += item->hasMouseUp->add(this, &DropEnterStateMenu::onButtonPressed);
     }
     isOpening_ = false;
     isClosing_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com/kovra/core/GameComponent.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace platform::display {
@@ -68,6 +69,7 @@ private:
     bool isOpening_ = false;
     bool isClosing_ = false;
     int buttonsLen_ = 1;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::enterState

@@ -18,6 +18,7 @@
 #include "orvanta/enterState/SocialLinks.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/io/SystemBrowser.h"
@@ -49,7 +50,7 @@ void openInBrowser(const char* address) { platform::io::SystemBrowser::navigateT
 
 EnterState::EnterState(const std::string& property, TitleParts parts) : GameState(property), parts_(std::move(parts)) {}
 
-EnterState::~EnterState() { *alive_ = false; }
+EnterState::~EnterState() = default;
 
 com::kovra::core::GameStateFactory EnterState::factory(TitleParts parts) {
     return [parts = std::move(parts)](const std::string& name) -> std::shared_ptr<com::kovra::core::GameState> {
@@ -68,16 +69,14 @@ void EnterState::init() {
 void EnterState::loadNormal() {
     // A title library that cannot be loaded is reported; the title is built with what
     // the registry still has, rather than waiting for ever.
-    const auto loaded = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (const auto still = alive.lock(); still && *still) onAssetsLoaded();
-    };
+    const auto loaded = connections_.guard([this] { onAssetsLoaded(); });
     AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, loaded, true, true,
                                            loaded);
 }
 
 void EnterState::loadHeadphones() {
     headphones_ = std::make_shared<HeadPhones>();
-    headphones_->hasCompleted->add(this, &EnterState::onAssetsLoaded);
+    connections_ += headphones_->hasCompleted->add(this, &EnterState::onAssetsLoaded);
     addComponent(headphones_);
     headphones_->start();
 }
@@ -135,12 +134,12 @@ void EnterState::onAssetsLoaded() {
         playScaleX = playBtn_->scaleX();
         playScaleY = playBtn_->scaleY();
         playScaleBtn_ = Button::create<ScaleButton>(playBtn_, false, true, 0.2, true);
-        playScaleBtn_->hasMouseUp->add(this, &EnterState::onMenu);
+        connections_ += playScaleBtn_->hasMouseUp->add(this, &EnterState::onMenu);
         addComponent(playScaleBtn_);
     }
     if (back_ != nullptr) {
         backBtn_ = Button::create<ScaleButton>(back_, false, true, 0.2, true);
-        backBtn_->hasMouseUp->add(this, &EnterState::onBack);
+        connections_ += backBtn_->hasMouseUp->add(this, &EnterState::onBack);
         addComponent(backBtn_);
         backBtn_->setVisible(false);
     }
@@ -151,25 +150,28 @@ void EnterState::onAssetsLoaded() {
     dropSettings_ = DropEnterStateMenu::create("Settings", playScaleX);
     dropSettings_->setX(static_cast<int>(q * 0.125));
     dropSettings_->setY(static_cast<int>(q / 10.0));
-    dropSettings_->hasPressed->add(this, &EnterState::onSettings);
+    connections_ += dropSettings_->hasPressed->add(this, &EnterState::onSettings);
     addComponent(dropSettings_);
     dropSocial_ = DropEnterStateMenu::create("Social", playScaleX);
     dropSocial_->setX(static_cast<int>(4 * q - static_cast<int>(q * 0.125)));
     dropSocial_->setY(static_cast<int>(q / 10.0));
-    dropSocial_->hasPressed->add(this, &EnterState::onSocial);
+    connections_ += dropSocial_->hasPressed->add(this, &EnterState::onSocial);
     addComponent(dropSocial_);
     if (parts_.restartPopup) {
         restartPopup_ = parts_.restartPopup();
         addComponent(restartPopup_);
-        if (restartPopup_ != nullptr) restartPopup_->hasToHide->add(this, &EnterState::onHideRestart);
+        if (restartPopup_ != nullptr) connections_ += restartPopup_->hasToHide->add(this, &EnterState::onHideRestart);
     }
     if (parts_.cloudPopup) {
         gameCenterPopup_ = parts_.cloudPopup();
         addComponent(gameCenterPopup_);
-        if (gameCenterPopup_ != nullptr) gameCenterPopup_->hasToHide->add(this, &EnterState::onHideGameCenter);
+        if (gameCenterPopup_ != nullptr) {
+            connections_ += gameCenterPopup_->hasToHide->add(this, &EnterState::onHideGameCenter);
+        }
     }
     setIconSound();
     menu::GameStatus::getInstance()->loadExtras();
+    menu::MenuState::decodeLibrariesAhead();
 }
 
 void EnterState::onMenu(Button&) {
@@ -182,9 +184,7 @@ void EnterState::onMenu(Button&) {
     }
     openingFirstLevel_ = true;
     // A library that cannot be loaded is reported; the level starts all the same.
-    const auto loaded = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (const auto still = alive.lock(); still && *still) onOpenFirstLevel();
-    };
+    const auto loaded = connections_.guard([this] { onOpenFirstLevel(); });
     AssetsLibrary::getInstance().loadAsset(FIRST_LEVEL_LIBRARY_ID,
                                            data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE, loaded, true, true,
                                            loaded);
@@ -288,7 +288,7 @@ void EnterState::clearStateAssets() {
 }
 
 void EnterState::dispose() {
-    *alive_ = false;
+    connections_.clear();
     MCUtils::recursiveStop(background_);
     MCUtils::recursiveStop(hero_);
     const auto& view = ViewController::getInstance();

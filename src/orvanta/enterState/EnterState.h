@@ -5,6 +5,7 @@
 
 #include "com/kovra/core/GameState.h"
 #include "orvanta/enterState/TitleParts.h"
+#include "platform/core/Connections.h"
 
 namespace platform::display {
 class MovieClip;
@@ -93,7 +94,7 @@ private:
     std::shared_ptr<ITitleDialog> gameCenterPopup_;
     std::shared_ptr<HeadPhones> headphones_;
     bool openingFirstLevel_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::enterState

@@ -93,7 +93,7 @@ std::shared_ptr<Button> GameCenterPopup::makeButton(const std::shared_ptr<MovieC
     const auto target = panel->getChildByName(child);
     if (target == nullptr) return nullptr;
     auto button = Button::create<ScaleButton>(target, false, true, 0.2, true);
-    button->hasMouseUp->add(this, handler);
+    connections_ += button->hasMouseUp->add(this, handler);
     addComponent(button);
     return button;
 }
@@ -156,8 +156,8 @@ void GameCenterPopup::onReSync(Button& /*button*/) {
         showFailPopup();
         return;
     }
-    facade_.hasSyncExtras.add(this, &GameCenterPopup::onExtrasSyncConfirmed);
-    facade_.hasFailed.add(this, &GameCenterPopup::onExtrasSyncFailed);
+    connections_ += facade_.hasSyncExtras.add(this, &GameCenterPopup::onExtrasSyncConfirmed);
+    connections_ += facade_.hasFailed.add(this, &GameCenterPopup::onExtrasSyncFailed);
     hasFailedSync_ = false;
     facade_.onRetrieveExtras();
 }
@@ -177,8 +177,8 @@ void GameCenterPopup::onExtrasSyncConfirmed() {
 }
 
 void GameCenterPopup::syncLevel() {
-    facade_.hasSyncLevel.add(this, &GameCenterPopup::onLevelSyncConfirmed);
-    facade_.hasFailed.add(this, &GameCenterPopup::onLevelSyncFailed);
+    connections_ += facade_.hasSyncLevel.add(this, &GameCenterPopup::onLevelSyncConfirmed);
+    connections_ += facade_.hasFailed.add(this, &GameCenterPopup::onLevelSyncFailed);
     facade_.onRetrieveLevel();
 }
 
@@ -206,8 +206,8 @@ void GameCenterPopup::onSave(Button& /*button*/) {
         return;
     }
     hasFailedSave_ = false;
-    facade_.hasSaved.add(this, &GameCenterPopup::onSavedExtrasConfirmed);
-    facade_.hasFailed.add(this, &GameCenterPopup::onSaveExtrasFailed);
+    connections_ += facade_.hasSaved.add(this, &GameCenterPopup::onSavedExtrasConfirmed);
+    connections_ += facade_.hasFailed.add(this, &GameCenterPopup::onSaveExtrasFailed);
     facade_.saveCurrentExtraStatus();
 }
 
@@ -225,8 +225,8 @@ void GameCenterPopup::onSaveExtrasFailed() {
 }
 
 void GameCenterPopup::saveLevel() {
-    facade_.hasSaved.add(this, &GameCenterPopup::onSaveLevelConfirmed);
-    facade_.hasFailed.add(this, &GameCenterPopup::onSaveLevelFailed);
+    connections_ += facade_.hasSaved.add(this, &GameCenterPopup::onSaveLevelConfirmed);
+    connections_ += facade_.hasFailed.add(this, &GameCenterPopup::onSaveLevelFailed);
     facade_.saveScore();
 }
 

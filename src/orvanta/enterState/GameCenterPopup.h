@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/enterState/ITitleDialog.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::gameCenter {
 class GameCenterController;
@@ -76,6 +77,7 @@ private:
     bool hasFailedSync_ = false;
     bool hasFailedSave_ = false;
     bool built_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::enterState

@@ -28,14 +28,12 @@ std::shared_ptr<platform::display::DisplayObjectContainer> container(const platf
 HeadPhones::HeadPhones()
     : hasCompleted(std::make_unique<platform::core::Signal<>>()), headphonesTime_(platform::core::Clock::getTimer()) {}
 
-HeadPhones::~HeadPhones() { *alive_ = false; }
+HeadPhones::~HeadPhones() = default;
 
 void HeadPhones::start() {
     // A library that cannot be loaded is reported by the registry and counts as in: the
     // splash ends without its picture, or without waiting for the title's library.
-    const auto onLoaded = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (const auto still = alive.lock(); still && *still) onHeadphonesLoaded();
-    };
+    const auto onLoaded = connections_.guard([this] { onHeadphonesLoaded(); });
     AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, onLoaded, true,
                                            true, onLoaded);
 }
@@ -51,9 +49,7 @@ void HeadPhones::onHeadphonesLoaded() {
         if (const auto holder = container(*background_); holder != nullptr && text != nullptr) holder->addChild(text);
         ViewController::getInstance()->addView(background_, ViewController::BACKGROUND_LAYER);
     }
-    const auto onLoaded = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (const auto still = alive.lock(); still && *still) onDelayAssetsLoaded();
-    };
+    const auto onLoaded = connections_.guard([this] { onDelayAssetsLoaded(); });
     assets.loadAsset(EnterState::LIBRARY_ID, data::MainData::assetsPath() + EnterState::LIBRARY_FILE, onLoaded, true,
                      true, onLoaded);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "com/kovra/core/GameComponent.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace platform::display {
@@ -46,7 +47,7 @@ private:
     bool isHeadphonesOn_ = true;
     std::int32_t headphonesTime_ = 0;
     std::shared_ptr<platform::display::MovieClip> background_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::enterState

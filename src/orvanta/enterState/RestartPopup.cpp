@@ -36,13 +36,13 @@ RestartPopup::RestartPopup(std::shared_ptr<menu::GameStatus> status) : status_(s
 
     if (const auto target = restartPopup_->getChildByName("Accept")) {
         accept_ = Button::create<ScaleButton>(target, false, true, 0.2, true);
-        accept_->hasMouseUp->add(this, &RestartPopup::onClearData);
+        connections_ += accept_->hasMouseUp->add(this, &RestartPopup::onClearData);
         accept_->setActive(false);
         addComponent(accept_);
     }
     if (const auto target = restartPopup_->getChildByName("Cancel")) {
         cancel_ = Button::create<ScaleButton>(target, false, true, 0.2, true);
-        cancel_->hasMouseUp->add(this, &RestartPopup::onCancel);
+        connections_ += cancel_->hasMouseUp->add(this, &RestartPopup::onCancel);
         addComponent(cancel_);
         cancel_->setActive(false);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/enterState/ITitleDialog.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<com::kovra::ui::Button> accept_;
     std::shared_ptr<com::kovra::ui::Button> cancel_;
     bool isVisible_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::enterState

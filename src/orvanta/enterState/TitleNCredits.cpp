@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
@@ -19,9 +19,9 @@
 
 namespace orvanta::enterState {
 
+using com::kovra::bitmap::BitmapUtils;
 using com::kovra::input::MouseInput;
 using com::kovra::loader::AssetsLibrary;
-using com::kovra::utils::BitmapUtils;
 using com::kovra::view::ViewController;
 using platform::core::Convert;
 using platform::display::Bitmap;
@@ -45,18 +45,6 @@ std::shared_ptr<Bitmap> drawnCentred(const std::shared_ptr<MovieClip>& clip) {
     auto bitmap = std::make_shared<Bitmap>(pixels, PixelSnapping::Never, true);
     bitmap->setX(-(bitmap->width() * 0.5));
     return bitmap;
-}
-
-std::vector<std::string> splitAtDots(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (const char c : text) {
-        if (c == '.') {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
 }
 
 std::string digitName(const std::vector<std::string>& parts, std::size_t part, std::size_t character) {
@@ -85,7 +73,7 @@ TitleNCredits::TitleNCredits(double scale) : scale_(scale) {
 }
 
 std::array<std::string, 5> TitleNCredits::versionDigitNames(const std::string& version) {
-    const auto parts = splitAtDots(version);
+    const auto parts = Convert::split(version, ".");
     return {digitName(parts, 0, 0), digitName(parts, 1, 0), digitName(parts, 2, 0), digitName(parts, 2, 1),
             digitName(parts, 2, 2)};
 }

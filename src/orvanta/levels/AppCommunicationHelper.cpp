@@ -72,10 +72,7 @@ std::shared_ptr<const data::entity::BubbleData> AppCommunicationHelper::getBubbl
 }
 
 void AppCommunicationHelper::reset() {
-    zoom = std::numeric_limits<double>::quiet_NaN();
-    hasCamera = false;
-    enterLevel.clear();
-    currentState.clear();
+    com::kovra::core::AppContext::reset();
     entitiesController.reset();
     isIpad = false;
     isIphone = false;

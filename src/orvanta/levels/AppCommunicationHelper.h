@@ -1,10 +1,10 @@
 #pragma once
 
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "com/kovra/core/AppContext.h"
 #include "orvanta/levels/IRunningEntities.h"
 #include "platform/core/Singletons.h"
 
@@ -23,13 +23,11 @@ public:
     static constexpr const char* LEVEL = "level";
     static constexpr const char* COMIC = "comic";
 
-    // Not a number until the device profile is chosen.
-    static inline double zoom = std::numeric_limits<double>::quiet_NaN();
-    static inline bool hasCamera = false;
-    // The first scene of the place being played (empty: none yet).
-    static inline std::string enterLevel;
+    // The framework's own values (see AppContext), under the game's names.
+    static inline double& zoom = com::kovra::core::AppContext::zoom;
+    static inline bool& hasCamera = com::kovra::core::AppContext::hasCamera;
     // The name given with the latest state request.
-    static inline std::string currentState;
+    static inline std::string& currentState = com::kovra::core::AppContext::currentState;
     // The running level's entities; expired when no level runs.
     static inline std::weak_ptr<IRunningEntities> entitiesController;
     static inline bool isIpad = false;

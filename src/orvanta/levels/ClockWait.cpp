@@ -26,11 +26,7 @@ ClockWait::ClockWait() : hasMoved(std::make_unique<platform::core::Signal<>>()) 
     }
     clock_ = std::make_shared<ClockAnimatedBitmap>();
     clock_->setAnimation(ANIMATION);
-    clock_->hasDrawn->add(this, &ClockWait::onDrawn);
-}
-
-ClockWait::~ClockWait() {
-    if (clock_ != nullptr && clock_->hasDrawn) clock_->hasDrawn->remove(this, &ClockWait::onDrawn);
+    connections_ += clock_->hasDrawn->add(this, &ClockWait::onDrawn);
 }
 
 void ClockWait::show() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace orvanta::levels {
@@ -18,7 +19,6 @@ public:
     static constexpr const char* ANIMATION = "waitClock_bmp";
 
     ClockWait();
-    ~ClockWait();
     ClockWait(const ClockWait&) = delete;
     ClockWait& operator=(const ClockWait&) = delete;
 
@@ -47,6 +47,7 @@ private:
     bool shown_ = false;
     // A frameUpdate waits for the picture to draw its position.
     bool awaitingDraw_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

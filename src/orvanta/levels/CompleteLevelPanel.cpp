@@ -84,11 +84,11 @@ CompleteLevelPanel::CompleteLevelPanel() {
 
     if (auto playView = partOf(panel_, "Btn_Play")) {
         play_ = Button::create<Button>(playView, false, true, true);
-        play_->hasMouseDown->add(this, &CompleteLevelPanel::onContinue);
+        connections_ += play_->hasMouseDown->add(this, &CompleteLevelPanel::onContinue);
     }
     if (auto robotView = partOf(panel_, "Btn_Robot")) {
         robot_ = Button::create<ui::LevelRobotButton>(robotView, false, true, true);
-        robot_->hasMouseDown->add(this, &CompleteLevelPanel::onRobotPrizes);
+        connections_ += robot_->hasMouseDown->add(this, &CompleteLevelPanel::onRobotPrizes);
     }
 }
 

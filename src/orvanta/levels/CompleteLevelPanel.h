@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 #include "platform/display/Sprite.h"
 
@@ -55,6 +56,7 @@ private:
     bool isShown_ = false;
     bool hasChosen_ = false;
     bool disposed_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

@@ -1,6 +1,5 @@
 #include "orvanta/levels/FinalLevel.h"
 
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalPauseMenu.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/status/InventoryStatus.h"
@@ -22,11 +21,12 @@ void FinalLevel::levelCompleted() {
     markCompleted();
     // The final level leaves without a completion panel, and the extras found in it would
     // go with it: they are handed to the saved game as any completed place's are.
-    status::LevelStatus::getInstance().inventory->saveExtras();
+    const auto& savedGame = menu::GameStatus::getInstance();
+    const auto& place = status::LevelStatus::getInstance();
+    place.inventory->saveExtras(*savedGame);
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    const auto& status = menu::GameStatus::getInstance();
-    status->levelCompleted(AppCommunicationHelper::enterLevel, initTime_);
-    status->completedGame();
+    savedGame->levelCompleted(place.firstScene);
+    savedGame->completedGame();
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
     levelExit(EXIT_ENTER);
 }

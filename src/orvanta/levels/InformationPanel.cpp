@@ -12,6 +12,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
@@ -27,17 +28,6 @@ using data::MainData;
 namespace {
 constexpr double COLUMN = 392;
 constexpr double SLOT = 69.1;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 }  // namespace
 
 InformationPanel::InformationPanel() {
@@ -52,12 +42,12 @@ InformationPanel::InformationPanel() {
     positionPanel();
     if (const auto view = panel_->getChildByName("Btn_Play")) {
         play_ = Button::create<ScaleButton>(view, false, true, 0.1, true);
-        play_->hasMouseUp->add(this, &InformationPanel::onStart);
+        connections_ += play_->hasMouseUp->add(this, &InformationPanel::onStart);
         play_->setVisible(false);
     }
     if (const auto view = panel_->getChildByName("Btn_Close")) {
         close_ = Button::create<ScaleButton>(view, false, true, 0.2, true);
-        close_->hasMouseUp->add(this, &InformationPanel::onCancel);
+        connections_ += close_->hasMouseUp->add(this, &InformationPanel::onCancel);
         close_->setVisible(false);
     }
 }
@@ -127,7 +117,7 @@ void InformationPanel::onAssetsLoaded(bool complete) {
 std::vector<std::string> InformationPanel::extraIds(const std::vector<std::string>& assetNames) {
     std::vector<std::string> ids;
     for (const auto& name : assetNames) {
-        const auto parts = split(name, '_');
+        const auto parts = platform::core::Convert::split(name, "_");
         if (parts.size() >= 3 && parts[0] == "Icon") ids.push_back(parts[2]);
     }
     return ids;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvanta/levels/VerticalSlidePanel.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace com::kovra::ui {
@@ -68,6 +69,7 @@ private:
     // Bumped by every opening and closing: a load that completes for an earlier opening
     // finds a different number and leaves the popup alone.
     std::shared_ptr<int> opening_ = std::make_shared<int>(0);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

@@ -109,7 +109,7 @@ InventoryIcons::InventoryIcons() {
     hasIconBig_ = false;
 
     loadIcons();
-    inventory().hasItem->add(this, &InventoryIcons::onUpdateIcons);
+    connections_ += inventory().hasItem->add(this, &InventoryIcons::onUpdateIcons);
     onUpdateIcons(std::string());
 }
 
@@ -129,7 +129,7 @@ void InventoryIcons::release() {
         iconBig_.reset();
     }
     // Only this bar's own listener: a bar built for the next scene may listen already.
-    inventory().hasItem->remove(this, &InventoryIcons::onUpdateIcons);
+    connections_.clear();
     if (iconsViewer_ != nullptr) {
         // Through its parent, not the root view: a bar may go at the end of the run, after it.
         if (auto* layer = iconsViewer_->parent()) layer->removeChild(iconsViewer_.get());

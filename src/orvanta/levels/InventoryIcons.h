@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameComponent.h"
+#include "platform/core/Connections.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -75,6 +76,7 @@ private:
     // The item on its way in; its place in the row stays empty until it lands.
     std::string flyingItem_;
     bool disposed_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

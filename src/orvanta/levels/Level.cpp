@@ -38,7 +38,6 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/Clock.h"
 
 namespace orvanta::levels {
 
@@ -57,8 +56,7 @@ const std::shared_ptr<com::kovra::view::CameraController>& camera() {
 
 Level::Level(const std::string& id) : Level(id, com::kovra::core::CoreLoop::getInstance()) {}
 
-Level::Level(const std::string& id, com::kovra::core::CoreLoop& loop)
-    : GameState(id, loop), initTime_(platform::core::Clock::getTimer()), loop_(&loop) {}
+Level::Level(const std::string& id, com::kovra::core::CoreLoop& loop) : GameState(id, loop), loop_(&loop) {}
 
 Level::~Level() = default;
 
@@ -83,14 +81,13 @@ void Level::init() {
     };
     const auto start = std::make_shared<Start>();
     CommonLevelAssetsLoading(
-        [this, start, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.expired()) return;
+        connections_.guard([this, start] {
             if (start->inInit) {
                 start->loadedAtOnce = true;
                 return;
             }
             onAssetsLoaded();
-        },
+        }),
         id_);
     start->inInit = false;
     if (MainData::levelData == nullptr || MainData::levelData->filesData() == nullptr) {
@@ -110,18 +107,19 @@ void Level::onAssetsLoaded() {
         return;
     }
     hero_ = Hero::getInstance();
-    auto& inventory = *LevelStatus::getInstance().inventory;
+    auto& place = LevelStatus::getInstance();
+    auto& inventory = *place.inventory;
     firstTime_ = false;
     if (!inventory.isInventoryInitialized()) {
         firstTime_ = true;
         hero_->newLevel();
         inventory.init();
-        AppCommunicationHelper::enterLevel = id_;
+        place.firstScene = id_;
         TopPanel::getInstance()->refreshView();
         RightPanel::getInstance()->refreshView();
     }
     levelLoading_ = std::make_shared<LevelLoading>(id_, firstTime_, clockWait_, *loop_);
-    levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
+    connections_ += levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
     // Held here: on a later scene the loader completes, and is dropped, inside init().
     const auto loading = levelLoading_;
     loading->init();
@@ -147,7 +145,7 @@ void Level::onClockMoved() {
     // The entities reach the hero through this hook.
     entities::persistent::hero::IHero::setInstance(hero_);
     entitiesController_ = EntitiesController::create();
-    entitiesController_->hasCompleted->add(this, &Level::inLevelChangeState);
+    connections_ += entitiesController_->hasCompleted->add(this, &Level::inLevelChangeState);
     addComponent(entitiesController_);
     addComponent(hero_);
     const std::string behaviour = MainData::levelData->extraClass.value_or("");
@@ -160,7 +158,7 @@ void Level::onClockMoved() {
             hasExtraClass_ = true;
         }
     }
-    hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
+    heroEvents_ = hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
     start();
 }
 
@@ -217,12 +215,15 @@ void Level::inLevelChangeState(const std::string& level) {
 void Level::levelCompleted() {
     if (completed_ || finished_) return;
     completed_ = true;
-    LevelStatus::getInstance().inventory->saveExtras();
+    // The saved game takes the place's extras and then its completion.
+    const auto& savedGame = menu::GameStatus::getInstance();
+    const auto& place = LevelStatus::getInstance();
+    place.inventory->saveExtras(*savedGame);
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    menu::GameStatus::getInstance()->levelCompleted(AppCommunicationHelper::enterLevel, initTime_);
+    savedGame->levelCompleted(place.firstScene);
     completeLevelPanel_ = std::make_shared<CompleteLevelPanel>();
     completeLevelPanel_->show();
-    completeLevelPanel_->onAction.add(this, &Level::levelExit);
+    connections_ += completeLevelPanel_->onAction.add(this, &Level::levelExit);
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
 }
 
@@ -283,9 +284,7 @@ void Level::clearExtraClass() {
 }
 
 void Level::releaseSharedHooks() {
-    if (hero_ != nullptr && entitiesController_ != nullptr) {
-        hero_->hasEvent.remove(entitiesController_.get(), &EntitiesController::onHeroEvent);
-    }
+    heroEvents_.disconnect();
     if (const auto& cam = camera(); cam && hero_ != nullptr && cam->reference() == hero_) {
         cam->changeCameraReference(nullptr);
     }
@@ -294,7 +293,7 @@ void Level::releaseSharedHooks() {
 void Level::dispose() {
     if (disposed_ || hasDisposedState == nullptr) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (levelLoading_ != nullptr) {
         levelLoading_->dispose();
         levelLoading_ = nullptr;
@@ -306,7 +305,6 @@ void Level::dispose() {
     if (background_ != nullptr) background_->dispose();
     if (pauseMenu_ != nullptr) pauseMenu_->dispose();
     if (completeLevelPanel_ != nullptr) {
-        completeLevelPanel_->onAction.remove(this, &Level::levelExit);
         completeLevelPanel_->dispose();
     }
     releaseSharedHooks();

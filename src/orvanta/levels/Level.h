@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 
 namespace orvanta::levels::background {
 class Background;
@@ -97,7 +98,6 @@ protected:
     std::shared_ptr<background::Background> background_;
     std::shared_ptr<entities::EntitiesController> entitiesController_;
     std::shared_ptr<entities::persistent::hero::Hero> hero_;
-    int initTime_ = 0;
     bool toAnotherStateSameLevel_ = false;
     std::shared_ptr<PauseMenu> pauseMenu_;
     std::shared_ptr<InventoryIcons> inventoryIcons_;
@@ -120,9 +120,10 @@ private:
     bool paused_ = false;
     bool disposed_ = false;
     com::kovra::core::CoreLoop* loop_;
-    // The load in flight is this level's only while this token lives.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int startX_ = -1;
+    // The hero's events reaching this scene's entities.
+    platform::core::Connection heroEvents_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

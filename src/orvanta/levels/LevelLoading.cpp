@@ -62,7 +62,9 @@ LevelLoading::LevelLoading(std::string id, bool firstTime, std::shared_ptr<Clock
 void LevelLoading::init() {
     if (hasCompleted == nullptr) return;
     if (firstTime_) {
-        if (clockWait_ != nullptr && clockWait_->hasMoved) clockWait_->hasMoved->add(this, &LevelLoading::onChangeLoad);
+        if (clockWait_ != nullptr && clockWait_->hasMoved) {
+            connections_ += clockWait_->hasMoved->add(this, &LevelLoading::onChangeLoad);
+        }
         loop_->addObject(std::static_pointer_cast<LevelLoading>(shared_from_this()));
         registered_ = true;
     }
@@ -264,7 +266,7 @@ void LevelLoading::dispose() {
         registered_ = false;
         loop_->removeObject(this);
     }
-    if (clockWait_ != nullptr && clockWait_->hasMoved) clockWait_->hasMoved->remove(this, &LevelLoading::onChangeLoad);
+    connections_.clear();
     if (hasCompleted) hasCompleted->removeAll();
     hasCompleted.reset();
     rasterising_.clear();

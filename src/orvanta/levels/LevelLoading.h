@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "com/kovra/core/GameComponent.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace com::kovra::bitmap {
@@ -100,6 +101,7 @@ private:
     bool completesWhenRasterised_ = false;
     std::deque<RasterisingJob> rasterising_;
     WorkClock workClock_ = [] { return std::chrono::steady_clock::now(); };
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

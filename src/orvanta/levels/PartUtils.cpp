@@ -1,6 +1,9 @@
 #include "orvanta/levels/PartUtils.h"
 
+#include <utility>
+
 #include "com/kovra/utils/FileUtils.h"
+#include "platform/core/Convert.h"
 
 namespace orvanta::levels {
 
@@ -14,13 +17,8 @@ PartsList PartUtils::getParts(const std::string& file) {
 
 PartsList PartUtils::splitParts(std::string_view text) {
     PartsList list;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string name(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        (name.find("_bmp") != std::string::npos ? list.animated : list.frame).push_back(name);
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+    for (std::string& name : platform::core::Convert::split(text, ",")) {
+        (name.find("_bmp") != std::string::npos ? list.animated : list.frame).push_back(std::move(name));
     }
     return list;
 }

@@ -118,10 +118,10 @@ PauseMenu::PauseMenu(const std::shared_ptr<Level>& level) : level_(level) {
     back_ = Button::create<Button>(backView, false, true);
     continue_ = Button::create<Button>(continueView, false, true);
     sound_ = Button::create<Button>(soundView, false, true);
-    menuButton_->hasMouseUp->add(this, &PauseMenu::onMenu);
-    back_->hasMouseUp->add(this, &PauseMenu::onBack);
-    continue_->hasMouseUp->add(this, &PauseMenu::onContinue);
-    sound_->hasMouseUp->add(this, &PauseMenu::onSound);
+    connections_ += menuButton_->hasMouseUp->add(this, &PauseMenu::onMenu);
+    connections_ += back_->hasMouseUp->add(this, &PauseMenu::onBack);
+    connections_ += continue_->hasMouseUp->add(this, &PauseMenu::onContinue);
+    connections_ += sound_->hasMouseUp->add(this, &PauseMenu::onSound);
 
     hideMenu();
     hasModal_ = false;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/Connections.h"
+
 namespace platform::display {
 class DisplayObject;
 }
@@ -73,6 +75,7 @@ private:
     bool open_ = false;
     bool leaving_ = false;
     bool disposed_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

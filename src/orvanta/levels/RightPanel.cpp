@@ -30,12 +30,8 @@ constexpr double SLOT_TARGET_Y = 18.9;
 }  // namespace
 
 const std::shared_ptr<RightPanel>& RightPanel::getInstance() {
-    return platform::core::Singleton<RightPanel>::get(
-        [] {
-            const SingletonEnforcer token;
-            return std::make_shared<RightPanel>(&token);
-        },
-        {.setUp = [](RightPanel& panel) { panel.construct(); },
+    return platform::core::Singleton<RightPanel>::instance(
+        {.setUp = [](const std::shared_ptr<RightPanel>& panel) { panel->construct(); },
          .dispose = [](RightPanel& panel) { panel.dispose(); }});
 }
 
@@ -74,7 +70,7 @@ void RightPanel::refreshView() {
         setEmptyExtra(i);
         extras_.back()->setY(gap * i + SLOT_STEP * i - SLOT_HALF);
     }
-    inventory->hasExtra->add(this, &RightPanel::onHasExtra);
+    connections_ += inventory->hasExtra->add(this, &RightPanel::onHasExtra);
 }
 
 void RightPanel::setEmptyExtra(int i) {
@@ -131,7 +127,7 @@ void RightPanel::restart() {
 
 void RightPanel::disposeView() {
     // Only this panel's listener: whoever else hears hasExtra keeps hearing it.
-    status::LevelStatus::getInstance().inventory->hasExtra->remove(this, &RightPanel::onHasExtra);
+    connections_.clear();
     removeViewFromMenu();
     clearAssets();
     extras_.clear();

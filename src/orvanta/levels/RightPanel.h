@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "orvanta/levels/BasicPanel.h"
+#include "platform/core/Connections.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::display {
 class Sprite;
@@ -17,10 +19,7 @@ namespace orvanta::levels {
 // one per extra, filled one by one as they are collected; it answers the inventory's
 // hasExtra.
 class RightPanel : public BasicPanel {
-    class SingletonEnforcer {
-        friend class RightPanel;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<RightPanel>::Token;
 
 public:
     // Builds the panel on first use; it lives for the rest of the run.
@@ -53,6 +52,7 @@ private:
 
     int nextElement_ = 0;
     std::vector<std::shared_ptr<platform::display::Sprite>> extras_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

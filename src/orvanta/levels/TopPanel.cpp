@@ -14,12 +14,9 @@ using com::kovra::view::ViewController;
 using platform::display::MovieClip;
 
 const std::shared_ptr<TopPanel>& TopPanel::getInstance() {
-    return platform::core::Singleton<TopPanel>::get(
-        [] {
-            const SingletonEnforcer token;
-            return std::make_shared<TopPanel>(&token);
-        },
-        {.setUp = [](TopPanel& panel) { panel.construct(); }, .dispose = [](TopPanel& panel) { panel.dispose(); }});
+    return platform::core::Singleton<TopPanel>::instance(
+        {.setUp = [](const std::shared_ptr<TopPanel>& panel) { panel->construct(); },
+         .dispose = [](TopPanel& panel) { panel.dispose(); }});
 }
 
 TopPanel::TopPanel(const SingletonEnforcer* /*singletonEnforcer*/) {}
@@ -50,7 +47,7 @@ void TopPanel::refreshView() {
     icon_ = AssetsLibrary::getInstance().getAsset("IconShadow_Final");
     const auto slot = viewContainer();
     if (icon_ != nullptr && slot != nullptr) slot->addChild(icon_);
-    status::LevelStatus::getInstance().inventory->hasFinal->add(this, &TopPanel::onHasFinal);
+    connections_ += status::LevelStatus::getInstance().inventory->hasFinal->add(this, &TopPanel::onHasFinal);
     BasicPanel::refreshView();
 }
 
@@ -74,7 +71,7 @@ std::shared_ptr<MovieClip> TopPanel::finalIcon() { return AssetsLibrary::getInst
 
 void TopPanel::disposeView() {
     // Only this panel's listener: whoever else hears hasFinal keeps hearing it.
-    status::LevelStatus::getInstance().inventory->hasFinal->remove(this, &TopPanel::onHasFinal);
+    connections_.clear();
     removeViewFromMenu();
     clearAssets();
 }

@@ -3,16 +3,15 @@
 #include <memory>
 
 #include "orvanta/levels/BasicPanel.h"
+#include "platform/core/Connections.h"
+#include "platform/core/Singleton.h"
 
 namespace orvanta::levels {
 
 // The panel at the top of the screen that shows the level's final item arriving; it
 // answers the inventory's hasFinal.
 class TopPanel : public BasicPanel {
-    class SingletonEnforcer {
-        friend class TopPanel;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<TopPanel>::Token;
 
 public:
     static constexpr int TIME_OPEN = 1000;
@@ -38,6 +37,7 @@ protected:
 
 private:
     void onHasFinal();
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels

@@ -36,7 +36,7 @@ FirstLevelPanel::FirstLevelPanel() {
     panel_->setX(root->deviceWidth() * 0.5);
     if (const auto view = panel_->getChildByName("Btn_Play")) {
         play_ = Button::create<ScaleButton>(view, false, true, 0.1, true);
-        play_->hasMouseUp->add(this, &FirstLevelPanel::onStartMovement);
+        connections_ += play_->hasMouseUp->add(this, &FirstLevelPanel::onStartMovement);
         play_->setVisible(false);
     }
     animation_ = std::dynamic_pointer_cast<platform::display::MovieClip>(panel_->getChildByName("Animation"));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/levels/VerticalSlidePanel.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace com::kovra::ui {
@@ -40,6 +41,7 @@ private:
     std::shared_ptr<com::kovra::ui::ScaleButton> play_;
     std::shared_ptr<platform::display::MovieClip> animation_;
     bool closed_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::menu

@@ -80,12 +80,7 @@ bool isCompletedRecord(const AmfValue& record) {
 }  // namespace
 
 const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
-    return platform::core::Singleton<GameStatus>::get([] {
-        static const SingletonEnforcer token{};
-        auto made = std::make_shared<GameStatus>(&token);
-        IExtrasStatus::setInstance(made);
-        return made;
-    });
+    return platform::core::Singleton<GameStatus>::instance();
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {
@@ -185,7 +180,7 @@ LevelStatusData GameStatus::getLevelStatus(const std::string& name) const {
     return {name, found == levels_.end() ? NOT_COMPLETED : found->second.status, 0};
 }
 
-void GameStatus::levelCompleted(const std::string& name, int /*time*/) {
+void GameStatus::levelCompleted(const std::string& name) {
     const auto found = levels_.find(name);
     // A name no menu entry bears changes nothing.
     if (found == levels_.end() || found->second.status == COMPLETED) return;

@@ -9,6 +9,7 @@
 #include "orvanta/menu/ExtraStatusData.h"
 #include "orvanta/menu/IExtrasStatus.h"
 #include "orvanta/menu/LevelStatusData.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::io {
 class AmfValue;
@@ -27,17 +28,14 @@ class GameStatusDB;
 // achievements. Every change is written when it happens: the small files "/level",
 // "/completed" and "/firstTime" of the storage folder and "status.db".
 class GameStatus : public IExtrasStatus {
-    class SingletonEnforcer {
-        friend class GameStatus;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<GameStatus>::Token;
 
 public:
     static constexpr int NOT_COMPLETED = 0;
     static constexpr int COMPLETED = 1;
     static constexpr int CURRENT = 2;
 
-    // Created on first use; it registers itself as the inventory's IExtrasStatus.
+    // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
     // Without the token: reported ("this is a singleton") and still a working object.
     explicit GameStatus(const SingletonEnforcer* singletonEnforcer);
@@ -48,7 +46,7 @@ public:
 
     int currentShipIdx() const { return currentShipIdx_; }
     LevelStatusData getLevelStatus(const std::string& name) const;
-    void levelCompleted(const std::string& name, int time);
+    void levelCompleted(const std::string& name);
     void restartTimeCompleteLevel();
     void completedGame();
     void resetCompletedGame();

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace orvanta::menu {
 
 // What a level's inventory hands its collected extras to when the level completes: the
-// saved-game status, which registers itself. With none registered the extras are kept
-// nowhere.
+// saved-game status, which the level also tells that the place is completed.
 class IExtrasStatus {
 public:
     virtual ~IExtrasStatus() = default;
-
-    static std::shared_ptr<IExtrasStatus> getInstance();
-    static void setInstance(std::shared_ptr<IExtrasStatus> status);
 
     // True when the extra was not stored before.
     virtual bool storeExtra(const std::string& id) = 0;

@@ -114,8 +114,8 @@ std::shared_ptr<MenuButton> LevelsSelection::addButton(
         buttonData, down, isLast, isChangingLevel,
         // A finger other than the dragging one neither presses an entry nor taps it.
         [this](int touchId) { return !isDragging_ || touchId == touchID_; });
-    button->hasMouseUp->add(this, &LevelsSelection::onButtonClicked);
-    button->hasOpened->add(this, &LevelsSelection::onOpenedLevel);
+    connections_ += button->hasMouseUp->add(this, &LevelsSelection::onButtonClicked);
+    connections_ += button->hasOpened->add(this, &LevelsSelection::onOpenedLevel);
     addComponent(button);
     if (button->view() != nullptr) buttonsContainer_->addChild(button->view());
     buttons_.push_back(button);
@@ -195,7 +195,7 @@ void LevelsSelection::createPopupFirstLevel() {
     if (menuState_ != nullptr && menuState_->header != nullptr) menuState_->header->hide();
     setButtonsActivate(false);
     firstLevelPanel_ = std::make_shared<FirstLevelPanel>();
-    firstLevelPanel_->onAction.add(this, &LevelsSelection::onOpenFirstLevel);
+    connections_ += firstLevelPanel_->onAction.add(this, &LevelsSelection::onOpenFirstLevel);
     addComponent(firstLevelPanel_);
 }
 

@@ -6,6 +6,7 @@
 
 #include "com/kovra/core/GameComponent.h"
 #include "orvanta/menu/StripMotion.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -95,6 +96,7 @@ private:
     std::vector<std::shared_ptr<MenuButton>> buttons_;
     double scale_ = 1;
     int entries_ = 0;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::menu

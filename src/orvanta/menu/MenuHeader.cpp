@@ -51,12 +51,12 @@ MenuHeader::MenuHeader(MenuState& menuState) : menuState_(&menuState) {
     if (backView != nullptr) {
         back_ = Button::create<ScaleButton>(backView, false, true, 0.1, true);
         addComponent(back_);
-        back_->hasMouseUp->add(this, &MenuHeader::onBack);
+        connections_ += back_->hasMouseUp->add(this, &MenuHeader::onBack);
     }
     if (piecesView != nullptr) {
         pieces_ = Button::create<ui::PiecesButton>(piecesView, false, true, 0.1, true);
         addComponent(pieces_);
-        pieces_->hasMouseUp->add(this, &MenuHeader::onPrizesStorage);
+        connections_ += pieces_->hasMouseUp->add(this, &MenuHeader::onPrizesStorage);
     }
     root->addView(view_, ViewController::MENU_LAYER, false);
     view_->setY(0);

@@ -4,6 +4,7 @@
 
 #include "com/kovra/core/GameComponent.h"
 #include "com/kovra/utils/Tween.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -52,6 +53,7 @@ private:
     bool hasTween_ = false;
     std::shared_ptr<com::kovra::ui::ScaleButton> back_;
     std::shared_ptr<ui::PiecesButton> pieces_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::menu

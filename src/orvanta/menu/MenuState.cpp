@@ -38,6 +38,11 @@ MenuState::MenuState(const std::string& property, com::kovra::core::CoreLoop& lo
 
 MenuState::~MenuState() = default;
 
+void MenuState::decodeLibrariesAhead() {
+    if (GameStatus::getInstance()->currentShipIdx() <= 1) AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
+    AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
+}
+
 void MenuState::init() {
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
     hasLoadedInitPanel_ = false;
@@ -47,17 +52,13 @@ void MenuState::init() {
     }
     // The first-level panel can only be due while at most one entry is completed.
     hasLoadedInitPanel_ = true;
-    AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + "/mainMenu/InitialPopup.swf",
-                                           [this, alive = std::weak_ptr<bool>(alive_)] {
-                                               if (!alive.expired()) loadMenu();
-                                           });
+    AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
+                                           connections_.guard([this] { loadMenu(); }));
 }
 
 void MenuState::loadMenu() {
-    AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + "/mainMenu/resources.swf",
-                                           [this, alive = std::weak_ptr<bool>(alive_)] {
-                                               if (!alive.expired()) onAssetsLoaded();
-                                           });
+    AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
+                                           connections_.guard([this] { onAssetsLoaded(); }));
 }
 
 void MenuState::onAssetsLoaded() {
@@ -81,7 +82,7 @@ void MenuState::onAssetsLoaded() {
     header = std::make_shared<MenuHeader>(*this);
     addComponent(header);
     levelInformationPanel_ = std::make_shared<InformationPanel>();
-    levelInformationPanel_->onAction.add(this, &MenuState::onEnterLevel);
+    connections_ += levelInformationPanel_->onAction.add(this, &MenuState::onEnterLevel);
     addComponent(levelInformationPanel_);
     levelsSlide_ = std::make_shared<LevelsSelection>(*this);
     addComponent(levelsSlide_);
@@ -134,7 +135,7 @@ void MenuState::clearStateAssets() {
 void MenuState::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (background_ != nullptr) {
         ViewController::getInstance()->removeView(background_.get(), ViewController::BACK_MENU_LAYER);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 
 namespace platform::display {
 class MovieClip;
@@ -26,6 +27,12 @@ class MenuState : public com::kovra::core::GameState {
 public:
     static constexpr const char* MENU_LIBRARY = "menu";
     static constexpr const char* FIRST_TIME_LIBRARY = "iniPopup";
+    static constexpr const char* MENU_FILE = "/mainMenu/resources.swf";
+    static constexpr const char* FIRST_TIME_FILE = "/mainMenu/InitialPopup.swf";
+
+    // Starts decoding the menu's libraries on a worker, so that entering the menu (from
+    // the screen that calls this) takes them in without a long frame.
+    static void decodeLibrariesAhead();
 
     explicit MenuState(const std::string& property);
     MenuState(const std::string& property, com::kovra::core::CoreLoop& loop);
@@ -62,8 +69,7 @@ private:
     bool hasLoadedInitPanel_ = false;
     bool disposed_ = false;
     bool finished_ = false;
-    // Loads that complete after the state was left reach nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::menu

@@ -17,7 +17,7 @@ ExtraVideo::ExtraVideo(std::shared_ptr<platform::display::MovieClip> screen, Vie
     : screenContainer_(std::move(screen)), onViewed_(std::move(onViewed)) {
     playView_ = AssetsLibrary::getInstance().getAsset(PLAY_VIEW);
     playBtn_ = Button::create<Button>(playView_, false, true, true);
-    playBtn_->hasMouseUp->add(this, &ExtraVideo::onPlay);
+    connections_ += playBtn_->hasMouseUp->add(this, &ExtraVideo::onPlay);
     playBtn_->setVisible(false);
 }
 

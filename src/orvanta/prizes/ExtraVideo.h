@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/kovra/core/GameComponent.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -59,6 +60,7 @@ private:
     std::shared_ptr<com::kovra::ui::Button> playBtn_;
     ViewedListener onViewed_;
     bool disposed_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::prizes

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/MainData.h"
@@ -75,8 +75,8 @@ void ExtrasSlider::buildCells() {
     // Drawn at the cells' own display scale, once for every cell.
     const double appScale = ViewController::getInstance()->appScale();
     const double badgeZoom = (std::isfinite(appScale) && appScale > 0 ? appScale : 1) * scale_;
-    const auto badge = com::kovra::utils::BitmapUtils::FrameToBitmapWithZoom(assets.getAsset("Extra_ViewAlert"),
-                                                                             badgeZoom);
+    const auto badge = com::kovra::bitmap::BitmapUtils::FrameToBitmapWithZoom(assets.getAsset("Extra_ViewAlert"),
+                                                                              badgeZoom);
 
     const auto& status = menu::GameStatus::getInstance();
     auto* iconHolder = background->getChildByName("container") != nullptr
@@ -108,7 +108,7 @@ void ExtrasSlider::buildCells() {
             extrasContainer_, cell, idx, id, badge, isNew,
             // A finger other than the dragging one neither presses a cell nor taps it.
             [this](int touchId) { return !isDragging_ || touchId == touchID_; });
-        button->hasMouseUp->add(this, &ExtrasSlider::onButtonExtra);
+        connections_ += button->hasMouseUp->add(this, &ExtrasSlider::onButtonExtra);
         addComponent(button);
         buttons_.push_back(button);
         buttonsById_[id] = button;

@@ -7,6 +7,7 @@
 
 #include "com/kovra/core/GameComponent.h"
 #include "orvanta/prizes/ExtrasScroll.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace com::kovra::ui {
@@ -89,6 +90,7 @@ private:
     std::vector<std::shared_ptr<ExtraButton>> buttons_;
     std::map<std::string, std::shared_ptr<ExtraButton>> buttonsById_;
     bool disposed_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::prizes

@@ -48,9 +48,7 @@ void RobotState::init() {
     hasToSaveExtras_ = false;
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
     AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
-                                           [this, alive = std::weak_ptr<bool>(alive_)] {
-                                               if (!alive.expired()) onAssetsLoaded();
-                                           });
+                                           connections_.guard([this] { onAssetsLoaded(); }));
 }
 
 std::shared_ptr<platform::display::MovieClip> RobotState::robotChild(const std::string& name) const {
@@ -127,7 +125,7 @@ void RobotState::onAssetsLoaded() {
     }
     extrasSlider_ = std::make_shared<ExtrasSlider>(grid, robot_->getChildByName("slideHandle"),
                                                    robot_->scaleX());
-    extrasSlider_->hasSelected->add(this, &RobotState::onExtraSelected);
+    connections_ += extrasSlider_->hasSelected->add(this, &RobotState::onExtraSelected);
     addComponent(extrasSlider_);
 
     const auto& status = menu::GameStatus::getInstance();
@@ -138,7 +136,7 @@ void RobotState::onAssetsLoaded() {
     if (back_ != nullptr) {
         backButton_ = com::kovra::ui::Button::create<com::kovra::ui::ScaleButton>(back_, false, true, 0.2, true);
         addComponent(backButton_);
-        backButton_->hasMouseUp->add(this, &RobotState::onBack);
+        connections_ += backButton_->hasMouseUp->add(this, &RobotState::onBack);
         root->addView(back_, ViewController::MENU_LAYER, false);
     }
     title_ = assets.getAsset("MemoriesTxt_" + AppCommunicationHelper::language);
@@ -187,7 +185,7 @@ void RobotState::onBack(com::kovra::ui::Button& /*button*/) {
 void RobotState::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    alive_.reset();
+    connections_.clear();
     if (hasToSaveExtras_) menu::GameStatus::getInstance()->saveExtras();
     const auto& root = ViewController::getInstance();
     if (back_ != nullptr) root->removeView(back_.get(), ViewController::MENU_LAYER);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
 class Button;
@@ -70,8 +71,7 @@ private:
     bool hasToSaveExtras_ = false;
     bool disposed_ = false;
     bool hasLeft_ = false;
-    // A load that completes after the state was left reaches nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::prizes

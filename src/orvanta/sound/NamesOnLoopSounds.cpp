@@ -54,6 +54,7 @@ NamesOnLoopSounds::NamesOnLoopSounds() {
         {"ticketAlarm4", make<ticketAlarm>},
         {"ticketAlarm", make<ticketAlarm>},
     });
+    com::kovra::sound::CompiledSounds::install(&isLoop);
 }
 
 NamesOnLoopSounds::ClipClass NamesOnLoopSounds::isLoop(const std::string& soundName) {

@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::media {
-class Sound;
-}
+#include "com/kovra/sound/CompiledSounds.h"
 
 namespace orvanta::sound {
 
@@ -14,9 +12,10 @@ namespace orvanta::sound {
 class NamesOnLoopSounds {
 public:
     // What a clip class is here: a maker of a new ready sound.
-    using ClipClass = std::shared_ptr<platform::media::Sound> (*)();
+    using ClipClass = com::kovra::sound::CompiledSounds::Maker;
 
-    // Fills the table; a second construction is reported and rebuilds it.
+    // Fills the table and hands it to the framework's sound loading; a second
+    // construction is reported and rebuilds it.
     NamesOnLoopSounds();
 
     // The clip of that exact name, or null.

@@ -19,15 +19,13 @@ using com::kovra::errors::throwError;
 using data::sound::SoundsData;
 
 std::shared_ptr<SoundTypesManager> SoundTypesManager::getInstance() {
-    return platform::core::Singleton<SoundTypesManager>::get(
-        [] {
-            const SingletonEnforcer token;
-            auto made = std::make_shared<SoundTypesManager>(&token);
-            com::kovra::core::CoreLoop::getInstance().addObject(made);
-            ISoundEventPlayer::setInstance(made);
-            return made;
-        },
-        {.dispose = [](SoundTypesManager& manager) { manager.clearSounds(); }});
+    return platform::core::Singleton<SoundTypesManager>::instance(
+        {.setUp =
+             [](const std::shared_ptr<SoundTypesManager>& made) {
+                 com::kovra::core::CoreLoop::getInstance().addObject(made);
+                 ISoundEventPlayer::setInstance(made);
+             },
+         .dispose = [](SoundTypesManager& manager) { manager.clearSounds(); }});
 }
 
 SoundTypesManager::SoundTypesManager(const SingletonEnforcer* singletonEnforcer) {
@@ -37,17 +35,17 @@ SoundTypesManager::SoundTypesManager(const SingletonEnforcer* singletonEnforcer)
     static const NamesOnLoopSounds namesOnLoopSounds;
 }
 
-SoundTypesManager::~SoundTypesManager() {
-    // A type that outlives its manager must not call back into it.
-    for (const auto& [id, sound] : loadedIdSounds_) sound->hasUpdate.remove(this, &SoundTypesManager::onHasUpdate);
-}
+SoundTypesManager::~SoundTypesManager() = default;
 
 void SoundTypesManager::loadSounds(const SoundsData& soundsData) {
     for (const auto& id : soundsData.sounds()) {
         const auto definition = soundsData.getSoundDataById(id);
         if (definition == nullptr) continue;
         if (loadedIdSounds_.count(id) != 0) throwError("already loaded sound type" + id);
-        if (auto sound = createSound(definition)) loadedIdSounds_[id] = std::move(sound);
+        if (auto sound = createSound(definition)) {
+            soundUpdates_[id] = sound->hasUpdate.add(this, &SoundTypesManager::onHasUpdate);
+            loadedIdSounds_[id] = std::move(sound);
+        }
     }
 }
 
@@ -74,7 +72,7 @@ void SoundTypesManager::disposeSounds(const SoundsData& soundsData) {
         // finds the id gone rather than a half-disposed type.
         const std::shared_ptr<SoundIdBasic> sound = found->second;
         loadedIdSounds_.erase(found);
-        sound->hasUpdate.remove(this, &SoundTypesManager::onHasUpdate);
+        soundUpdates_.erase(id);
         sound->dispose();
     }
 }
@@ -149,7 +147,6 @@ std::shared_ptr<SoundIdBasic> SoundTypesManager::createSound(const std::shared_p
         throwError("unknown sound type name " + soundData->type + " of " + soundData->id);
         return nullptr;
     }
-    sound->hasUpdate.add(this, &SoundTypesManager::onHasUpdate);
     return sound;
 }
 

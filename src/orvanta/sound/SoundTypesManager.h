@@ -8,6 +8,8 @@
 
 #include "com/kovra/core/IUpdatable.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
+#include "platform/core/Connection.h"
+#include "platform/core/Singleton.h"
 
 namespace orvanta::data::sound {
 class SoundData;
@@ -23,10 +25,7 @@ class SoundIdBasic;
 // fades and distance attenuations those events start, advanced once a frame.
 class SoundTypesManager : public com::kovra::core::IUpdatable, public ISoundEventPlayer {
 public:
-    class SingletonEnforcer {
-        friend class SoundTypesManager;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<SoundTypesManager>::Token;
 
     static constexpr int PLAY_ACTION = 0;
     static constexpr int STOP_ACTION = 1;
@@ -69,6 +68,9 @@ private:
     bool hasUpdate_ = false;
     // The ids coreUpdate walks this frame.
     std::vector<std::string> walk_;
+    // Each loaded type's updates, for as long as it is loaded: a type that outlives its
+    // manager does not call back into it.
+    std::map<std::string, platform::core::Connection> soundUpdates_;
 };
 
 }  // namespace orvanta::sound

@@ -215,7 +215,9 @@ void BandPainter::paintBitmap(const DrawList& list, const Item& item, const Targ
     pixman_image_t* plain = nullptr;
     pixman_image_t* transformable = nullptr;
     pixman_image_t* copyImage = nullptr;
-    if (item.bitmap != nullptr) {
+    if (item.scaled != nullptr) {
+        plain = item.scaled;
+    } else if (item.bitmap != nullptr) {
         switch (item.sampling) {
             case Sampling::Blit:
                 plain = item.bitmap->image();
@@ -243,7 +245,7 @@ void BandPainter::paintBitmap(const DrawList& list, const Item& item, const Targ
         colorPixel_ = item.colorPixel;
         sample(item, PIXMAN_OP_ADD, plain, transformable, colorMask_, rect, t);
     } else {
-        sample(item, PIXMAN_OP_OVER, plain, transformable, alphaOnly, rect, t);
+        sample(item, item.scaledReplaces ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, plain, transformable, alphaOnly, rect, t);
     }
     if (copyImage != nullptr) pixman_image_unref(copyImage);
 }
@@ -252,7 +254,7 @@ void BandPainter::sample(const Item& item, pixman_op_t op, pixman_image_t* plain
                          pixman_image_t* mask, const PixelRect& rect, const Target& t) {
     const int toX = rect.x0 - t.offsetX;
     const int toY = rect.y0 - t.offsetY;
-    if (item.sampling == Sampling::Blit || item.sampling == Sampling::MirroredBlit) {
+    if (item.sampling == Sampling::Blit || item.sampling == Sampling::MirroredBlit || item.scaled != nullptr) {
         pixman_image_composite32(op, plain, mask, t.image, rect.x0 - item.blitX, rect.y0 - item.blitY, 0, 0, toX, toY,
                                  rect.width(), rect.height());
         return;

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,11 @@ namespace {
 using io::PixelBuffer;
 
 [[noreturn]] void invalid() { throw core::RuntimeError("ArgumentError", "Error #2015: Invalid BitmapData."); }
+
+std::uint64_t nextContentId() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Renderer& sharedRenderer() {
     static Renderer renderer;
@@ -45,7 +51,7 @@ bool BitmapData::validSize(std::int64_t width, std::int64_t height) {
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
-    : width_(width), height_(height), transparent_(transparent) {
+    : width_(width), height_(height), transparent_(transparent), contentId_(nextContentId()) {
     if (!validSize(width, height)) invalid();
     if (!transparent_) fillColor |= 0xFF000000;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
@@ -55,7 +61,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
 BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent) : BitmapData(io::PixelBuffer(image), transparent) {}
 
 BitmapData::BitmapData(io::PixelBuffer&& image, bool transparent)
-    : width_(image.width), height_(image.height), transparent_(transparent) {
+    : width_(image.width), height_(image.height), transparent_(transparent), contentId_(nextContentId()) {
     if (!validSize(image.width, image.height) || image.pixels.size() != static_cast<std::size_t>(width_) * height_) {
         invalid();
     }
@@ -282,6 +288,7 @@ pixman_image* BitmapData::mirroredImage(int worker, int filter) const {
 }
 
 void BitmapData::pixelsChanged() {
+    contentId_ = nextContentId();
     if (mirroredImage_ != nullptr) pixman_image_unref(mirroredImage_);
     mirroredImage_ = nullptr;
     for (WorkerViews& views : views_) {

@@ -89,6 +89,7 @@ private:
     friend class BandPainter;
     friend class DrawList;
     friend class Renderer;
+    friend class ScaledImageCache;
 
     void checkAlive() const;
     // The pixels as a pixman destination or untransformed source. Made on first use, and
@@ -105,6 +106,9 @@ private:
     // image, and the plain view never needs its transform reset.
     pixman_image* transformedImage(int worker, int filter) const;
     pixman_image* mirroredImage(int worker, int filter) const;
+    // Tells this state of the pixels from every other state of every bitmap: a new one
+    // with each change.
+    std::uint64_t contentId() const { return contentId_; }
     // Drops what was derived from the pixels.
     void pixelsChanged();
     void dropViews();
@@ -120,6 +124,7 @@ private:
     int height_ = 0;
     bool transparent_ = true;
     std::vector<std::uint32_t> pixels_;
+    std::uint64_t contentId_;
     mutable pixman_image* image_ = nullptr;
     mutable std::vector<std::uint32_t> mirrored_;
     mutable pixman_image* mirroredImage_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/ScaledImageCache.h"
 #include "platform/io/PixelBuffer.h"
 
 namespace platform::display {
@@ -89,13 +90,14 @@ bool samplesInside(const DrawList::Item& item, const PixelRect& area, int width,
 
 }  // namespace
 
-void DrawList::begin(const PixelRect& clip, bool smoothing, bool fastPaths) {
+void DrawList::begin(const PixelRect& clip, bool smoothing, bool fastPaths, ScaledImageCache* cache) {
     items_.clear();
     trapezoids_.clear();
     copiesInUse_ = 0;
     clip_ = clip;
     smoothing_ = smoothing;
     fastPaths_ = fastPaths;
+    scaledCache_ = fastPaths ? cache : nullptr;
 }
 
 void DrawList::addObject(const DisplayObject& object, const Matrix& world, const ColorTransform& ct) {
@@ -240,11 +242,45 @@ void DrawList::addSampled(Item item, const Matrix& m, int width, int height) {
         return;
     }
     item.sampling = Item::Sampling::Transformed;
+    useScaledCopy(item, m, width, height);
+    if (item.scaled != nullptr) {
+        items_.push_back(item);
+        return;
+    }
     if (m.a < 0 && fastPaths_ && item.bitmap != nullptr && mirror(item.transform, width, item.smooth)) {
         item.sampling = Item::Sampling::Mirrored;
         item.bitmap->prepareMirrored();
     }
     items_.push_back(item);
+}
+
+void DrawList::useScaledCopy(Item& item, const Matrix& m, int width, int height) {
+    // Below this many pixels drawn, sampling again costs less than a copy is worth.
+    constexpr std::int64_t large = 256 * 256;
+    if (scaledCache_ == nullptr || item.bitmap == nullptr || !item.smooth ||
+        static_cast<std::int64_t>(item.box.width()) * item.box.height() < large) {
+        return;
+    }
+    // The whole image, whatever part the clip leaves: the copy outlives this position.
+    const PixelRect whole =
+        PixelRect::around(m.transformRect({0, 0, static_cast<double>(width), static_cast<double>(height)}));
+    if (!BitmapData::validSize(whole.width(), whole.height())) return;
+    const std::optional<Matrix> inverse = m.inverse();
+    pixman_transform_t fromCopy;
+    if (!inverse || !toPixmanTransform(Matrix(1, 0, 0, 1, whole.x0, whole.y0).then(*inverse), fromCopy)) return;
+    ScaledImageCache::Key key;
+    key.content = item.bitmap->contentId();
+    key.transform = {fromCopy.matrix[0][0], fromCopy.matrix[0][1], fromCopy.matrix[0][2],
+                     fromCopy.matrix[1][0], fromCopy.matrix[1][1], fromCopy.matrix[1][2]};
+    key.width = whole.width();
+    key.height = whole.height();
+    key.smooth = item.smooth;
+    item.scaled = scaledCache_->find(key, *item.bitmap);
+    item.blitX = whole.x0;
+    item.blitY = whole.y0;
+    // A copy of rows, which need not be read first: a sky that fills the frame.
+    item.scaledReplaces = item.scaled != nullptr && !item.bitmap->transparent() && item.alpha == 255 &&
+                          !item.colorMultiply && samplesInside(item, item.box, width, height);
 }
 
 int DrawList::makeCopy(const BitmapData& data, const ColorTransform& ct) {

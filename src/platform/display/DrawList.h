@@ -18,6 +18,7 @@ namespace platform::display {
 
 class BitmapData;
 class DisplayObject;
+class ScaledImageCache;
 
 // One walk of a display tree, flattened into what is to be drawn, in order, with every
 // decision that does not depend on the part of the target being drawn already taken:
@@ -50,6 +51,11 @@ public:
         const BitmapData* bitmap = nullptr;
         int copy = -1;
         Sampling sampling = Sampling::Blit;
+        // Set: a copy of the bitmap already sampled as this item samples it, whose
+        // corner lies at (blitX, blitY); it stands in for the sampling.
+        pixman_image_t* scaled = nullptr;
+        // Set: every pixel the copy gives the box is opaque, and replaces the target's.
+        bool scaledReplaces = false;
         bool smooth = false;
         int blitX = 0;  // target position of the image's corner, for the blits
         int blitY = 0;
@@ -80,8 +86,10 @@ public:
         int height = 0;
     };
 
-    // Starts a list for a target whose pixels outside `clip` are not to be touched.
-    void begin(const PixelRect& clip, bool smoothing, bool fastPaths);
+    // Starts a list for a target whose pixels outside `clip` are not to be touched. With
+    // a cache, large smoothed bitmaps drawn upright at a scale may be drawn from scaled
+    // copies it keeps (with the fast paths only).
+    void begin(const PixelRect& clip, bool smoothing, bool fastPaths, ScaledImageCache* cache = nullptr);
     // The content of an object (its own matrix, colour transform, visibility and mask
     // left out), through `world`.
     void addContent(const DisplayObject& object, const Matrix& world, const ColorTransform& ct);
@@ -102,6 +110,8 @@ private:
     void addGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct);
     void addPolygon(const Graphics::FilledShape& shape, const Matrix& m, std::uint32_t color);
     void addSampled(Item item, const Matrix& m, int width, int height);
+    // Points the item at a scaled copy of its bitmap, when there is one to use.
+    void useScaledCopy(Item& item, const Matrix& m, int width, int height);
     int makeCopy(const BitmapData& data, const ColorTransform& ct);
 
     std::vector<Item> items_;
@@ -113,6 +123,7 @@ private:
     PixelRect clip_;
     bool smoothing_ = false;
     bool fastPaths_ = true;
+    ScaledImageCache* scaledCache_ = nullptr;
 };
 
 }  // namespace platform::display

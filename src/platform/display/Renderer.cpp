@@ -10,6 +10,7 @@
 #include "platform/display/DrawList.h"
 #include "platform/display/PixelRect.h"
 #include "platform/display/RenderThreads.h"
+#include "platform/display/ScaledImageCache.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageVideo.h"
 
@@ -74,7 +75,16 @@ struct Renderer::Impl final : BandWorkers::Job {
         painters[static_cast<std::size_t>(worker)]->paint(list, pixels, width, height, rows, clearColor);
     }
 
+    // The scaled copies new in this frame's list, filled in bands before it is drawn.
+    struct FillScaledCopies final : BandWorkers::Job {
+        explicit FillScaledCopies(ScaledImageCache& cache) : cache(cache) {}
+        void drawBand(int band, int worker) override { cache.fillBand(band, worker); }
+        ScaledImageCache& cache;
+    };
+
     DrawList list;
+    ScaledImageCache scaledCopies;
+    FillScaledCopies fillScaledCopies{scaledCopies};
     std::vector<std::unique_ptr<BandPainter>> painters;
     std::vector<std::uint32_t> openMasks;
     bool fastPaths = true;
@@ -128,8 +138,12 @@ void Renderer::render(const BitmapData& source, BitmapData& target, const Matrix
 
 void Renderer::render(const Stage& stage, BitmapData& frame) {
     const PixelRect area = clipOf(frame, std::nullopt);
-    impl_->list.begin(area, false, impl_->fastPaths);
+    // Frame after frame, the stage's layers mostly stand at the same scale: worth keeping
+    // scaled copies of, which one-off draws into bitmaps are not.
+    impl_->scaledCopies.beginFrame();
+    impl_->list.begin(area, false, impl_->fastPaths, &impl_->scaledCopies);
     impl_->list.addContent(stage, Matrix(), ColorTransform());
+    impl_->workers.run(impl_->fillScaledCopies, impl_->scaledCopies.fillBands());
     std::optional<std::uint32_t> clear;
     if (!impl_->list.firstItemCovers(area)) clear = 0xFF000000 | stage.backgroundColor();
     // A video plane lies under the whole display list: the frame is cleared and the
@@ -142,6 +156,7 @@ void Renderer::render(const Stage& stage, BitmapData& frame) {
         clear.reset();
     }
     impl_->draw(frame, clear);
+    impl_->scaledCopies.endFrame();
     frame.pixelsChanged();
 }
 

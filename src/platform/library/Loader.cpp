@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "platform/core/BackgroundJobs.h"
+#include "platform/core/DeferredReports.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/display/MovieClip.h"
 #include "platform/io/FileStore.h"
+#include "platform/library/DecodedLibraries.h"
 #include "platform/library/IOErrorEvent.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibraryFormat.h"
@@ -35,6 +38,21 @@ struct Loader::Decoded {
 };
 
 Loader::Decoded Loader::decode(const std::filesystem::path& path) {
+    Decoded outcome{Decoded::Outcome::Malformed, std::nullopt};
+    const std::shared_ptr<const LibraryData> data =
+        DecodedLibraries::shared().obtain(path, [&] { return readToKeep(path, outcome); });
+    if (!data) return outcome;
+    // The kept decoding stays whole for the next load: the library takes a copy, made here
+    // on the worker.
+    return {Decoded::Outcome::Read, *data};
+}
+
+std::shared_ptr<const LibraryData> Loader::readToKeep(const std::filesystem::path& path, Decoded& outcome) {
+    outcome = read(path);
+    return outcome.data ? std::make_shared<const LibraryData>(std::move(*outcome.data)) : nullptr;
+}
+
+Loader::Decoded Loader::read(const std::filesystem::path& path) {
     io::FileStore::FileError error;
     const std::optional<std::vector<std::uint8_t>> bytes =
         io::FileStore::readBytes(path, LibraryFormat::MAX_FILE_BYTES, &error);
@@ -46,6 +64,18 @@ Loader::Decoded Loader::decode(const std::filesystem::path& path) {
     std::optional<LibraryData> data = LibraryReader::read(*bytes, path.string());
     if (!data) return {Decoded::Outcome::Malformed, std::nullopt};
     return {Decoded::Outcome::Read, std::move(data)};
+}
+
+void Loader::prefetch(const std::filesystem::path& path) {
+    core::WorkerPool::shared().submit([path] {
+        // Ahead of need: a file that fails says why when it is loaded.
+        const core::DeferredReports dropped;
+        try {
+            Decoded outcome;
+            DecodedLibraries::shared().obtain(path, [&] { return readToKeep(path, outcome); });
+        } catch (...) {
+        }
+    });
 }
 
 Loader::Loader() = default;

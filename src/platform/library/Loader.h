@@ -18,6 +18,7 @@ class MovieClip;
 namespace platform::library {
 
 class Library;
+struct LibraryData;
 
 // Loads one resource-library file. The file is read and decoded on a worker thread (see
 // core::BackgroundJobs) and the load completes on a later tick, never inside load(): then "complete" (core::Event::COMPLETE) is dispatched, or "ioError"
@@ -37,6 +38,10 @@ public:
     ~Loader() override;
 
     void load(const std::filesystem::path& path);
+    // Decodes the file on a worker ahead of its load, so that the screen that loads it
+    // later takes it in without waiting (see DecodedLibraries). Nothing is reported or
+    // dispatched: a file that fails says so when it is loaded.
+    static void prefetch(const std::filesystem::path& path);
     // Null until complete and after unload.
     const std::shared_ptr<Library>& library() const;
     // The library's root clip: its children are the exported assets, in order, named by
@@ -53,6 +58,9 @@ private:
     struct Decoded;
     // Runs on a worker: touches nothing but the file and what it returns.
     static Decoded decode(const std::filesystem::path& path);
+    static Decoded read(const std::filesystem::path& path);
+    // Reads the file into `outcome` and answers its content, shared to be kept.
+    static std::shared_ptr<const LibraryData> readToKeep(const std::filesystem::path& path, Decoded& outcome);
     void complete(const std::filesystem::path& path, Decoded decoded);
     void fail(const std::string& text);
 

@@ -61,6 +61,10 @@ bool NetStream::isPlaying() const { return phase_ != Phase::Idle; }
 
 std::shared_ptr<const VideoFrame> NetStream::currentFrame() const { return current_; }
 
+std::chrono::nanoseconds NetStream::decoderCpuTime() const {
+    return playback_ ? playback_->workerCpuTime() : std::chrono::nanoseconds(0);
+}
+
 void NetStream::setOutputSize(int width, int height) {
     outputWidth_ = width > 0 && height > 0 ? width : 0;
     outputHeight_ = width > 0 && height > 0 ? height : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ public:
     std::shared_ptr<const VideoFrame> currentFrame() const;
     // Asks the worker for pictures of this size from now on (0: the video's own size).
     void setOutputSize(int width, int height);
+
+    // CPU time the thread decoding the stream has used so far; 0 when none decodes (before
+    // play, after the end).
+    std::chrono::nanoseconds decoderCpuTime() const;
 
     static void setExactFrames(bool exact);
     static bool exactFrames();

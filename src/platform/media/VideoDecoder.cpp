@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include <pixman.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -80,6 +82,8 @@ struct VideoDecoder::Impl {
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* picture = nullptr;
+    // A picture converted at its own size, when the wanted size is another.
+    std::vector<std::uint32_t> native;
     int streamIndex = -1;
     AVRational timeBase{1, 1000};
     std::int64_t firstTimestamp = AV_NOPTS_VALUE;
@@ -218,6 +222,48 @@ struct VideoDecoder::Impl {
         }
     }
 
+    // libswscale converts fast at the picture's own size and many times slower while it
+    // scales: it converts, pixman's bilinear filter then scales on the same thread. Edges
+    // are padded, so the picture stays opaque to its rim.
+    bool convert(std::uint32_t* pixels, int width, int height, AVPixelFormat pixelFormat) {
+        const bool scaled = width != picture->width || height != picture->height;
+        std::uint32_t* converted = pixels;
+        if (scaled) {
+            native.resize(static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height));
+            converted = native.data();
+        }
+        scaler = sws_getCachedContext(scaler, picture->width, picture->height, pixelFormat, picture->width,
+                                      picture->height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+        if (scaler == nullptr) return false;
+        std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(converted), nullptr, nullptr, nullptr};
+        const int targetStride[4] = {picture->width * 4, 0, 0, 0};
+        if (sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, target, targetStride) !=
+            picture->height) {
+            return false;
+        }
+        return !scaled || scale(converted, picture->width, picture->height, pixels, width, height);
+    }
+
+    static bool scale(std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to, int width, int height) {
+        pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, fromWidth, fromHeight, from, fromWidth * 4);
+        pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, to, width * 4);
+        if (source == nullptr || target == nullptr) {
+            if (source != nullptr) pixman_image_unref(source);
+            if (target != nullptr) pixman_image_unref(target);
+            return false;
+        }
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(fromWidth) / width),
+                                    pixman_double_to_fixed(static_cast<double>(fromHeight) / height));
+        pixman_image_set_transform(source, &transform);
+        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
+        pixman_image_unref(source);
+        pixman_image_unref(target);
+        return true;
+    }
+
     void noteDamage(const std::string& what) {
         if (damage.empty()) damage = what;
     }
@@ -278,25 +324,16 @@ VideoDecoder::Step VideoDecoder::next(std::shared_ptr<VideoFrame>& frame, int wi
     width = std::min(width, MAX_SIDE);
     height = std::min(height, MAX_SIDE);
 
-    d.scaler = sws_getCachedContext(d.scaler, picture.width, picture.height, pixelFormat, width, height,
-                                    AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (d.scaler == nullptr) {
-        av_frame_unref(d.picture);
-        error = "picture format cannot be converted";
-        return Step::Failed;
-    }
     const std::int64_t time = d.millisecondsOf(picture.best_effort_timestamp);
     if (!frame || frame->width() != width || frame->height() != height) {
         frame = std::make_shared<VideoFrame>(width, height, time);
     } else {
         frame->setTimeMilliseconds(time);
     }
-    std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(frame->pixels()), nullptr, nullptr, nullptr};
-    const int targetStride[4] = {width * 4, 0, 0, 0};
-    const int rows = sws_scale(d.scaler, picture.data, picture.linesize, 0, picture.height, target, targetStride);
+    const bool converted = d.convert(frame->pixels(), width, height, pixelFormat);
     av_frame_unref(d.picture);
-    if (rows != height) {
-        error = "picture conversion failed";
+    if (!converted) {
+        error = d.scaler == nullptr ? "picture format cannot be converted" : "picture conversion failed";
         return Step::Failed;
     }
     d.lastMilliseconds = time;

@@ -1,11 +1,19 @@
 #include "platform/media/VideoPlayback.h"
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/io/FileStore.h"
 #include "platform/media/VideoFrame.h"
 
 namespace platform::media {
+namespace {
+std::int64_t threadCpuNanoseconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+}  // namespace
 
 VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth,
                              int outputHeight)
@@ -64,6 +72,7 @@ void VideoPlayback::run() {
         }
         std::string reason;
         const VideoDecoder::Step step = decoder->next(frame, width, height, reason);
+        workerCpu_.store(threadCpuNanoseconds());
         {
             std::lock_guard lock(mutex_);
             if (!damage_ && !decoder->damage().empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -59,6 +61,9 @@ public:
 
     void setOutputSize(int width, int height);
 
+    // CPU time the worker thread has used, as of its last picture.
+    std::chrono::nanoseconds workerCpuTime() const { return std::chrono::nanoseconds(workerCpu_.load()); }
+
 private:
     void run();
 
@@ -81,6 +86,7 @@ private:
     bool stopping_ = false;
     int outputWidth_;
     int outputHeight_;
+    std::atomic<std::int64_t> workerCpu_{0};
     std::thread worker_;
 };
 

@@ -10,7 +10,6 @@
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/menu/GameStatus.h"
 
-using orvanta::levels::AppCommunicationHelper;
 using orvanta::levels::Level;
 using orvanta::levels::status::LevelStatus;
 
@@ -37,7 +36,7 @@ TEST_F(DemoRouteStateTest, AFirstSceneLoadsBehindTheClockAndLaterEntriesOfThePla
     ASSERT_TRUE(tickUntil([&] { return ++loadingFrames && playing(); }));
     EXPECT_LE(loadingFrames, 30);
     EXPECT_EQ(scene()->clockWait(), nullptr);
-    EXPECT_EQ(AppCommunicationHelper::enterLevel, "harbour");
+    EXPECT_EQ(LevelStatus::getInstance().firstScene, "harbour");
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
@@ -59,6 +58,15 @@ TEST_F(DemoRouteStateTest, APlaceCompletedTwiceCompletesAndMovesTheProgressOnOnc
     ASSERT_TRUE(tickUntil([&] { return playing(); })) << "the menu's route leads back into the place";
     EXPECT_TRUE(scene()->isFirstTime());
     EXPECT_EQ(progress->currentShipIdx(), before + 1);
+}
+
+TEST_F(DemoRouteStateTest, APlaceCompletedInALaterSceneIsSavedUnderItsFirstScene) {
+    ASSERT_TRUE(tickUntil([&] { return playing(); }));
+    scene()->entitiesController()->hasCompleted->dispatch("harbourDock");
+    ASSERT_TRUE(tickUntil([&] { return playing() && scene()->id() == "harbourDock"; }));
+    scene()->entitiesController()->hasCompleted->dispatch("LevelCompleted");
+    const auto& progress = orvanta::menu::GameStatus::getInstance();
+    EXPECT_EQ(progress->getLevelStatus("harbour").status, orvanta::menu::GameStatus::COMPLETED);
 }
 
 TEST_F(DemoRouteStateTest, LeavingWhileTheSceneLoadsDropsTheLoadCleanly) {

@@ -32,7 +32,7 @@ TEST_F(MenuIntoRoomTest, TheGiantsEntryOpensItsPopupWhosePlayRunsTheRoomWithItsB
     start([] {
         const auto& status = GameStatus::getInstance();
         for (int p = 0; p < 6; ++p) {
-            status->levelCompleted(orvanta::data::MainData::menuData->buttons[static_cast<std::size_t>(p)]->name, 0);
+            status->levelCompleted(orvanta::data::MainData::menuData->buttons[static_cast<std::size_t>(p)]->name);
         }
         status->isChangingLevel = false;
     });

@@ -25,7 +25,7 @@
 
 namespace test_support {
 
-// The program's shell on the headless host, on the default device, over the demo's
+// The program's shell on the headless host, on a device (the default one unless told), over the demo's
 // files and a fresh storage folder. The title is a stand-in that makes what the start-up
 // makes and opens the menu the first time; every later visit is counted.
 class MenuRunFixture : public ::testing::Test {
@@ -60,13 +60,15 @@ protected:
         std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     };
 
-    explicit MenuRunFixture(const std::string& storageName = "MenuRun") {
+    explicit MenuRunFixture(const std::string& storageName = "MenuRun",
+                            const app::shell::DeviceProfile& device = app::shell::DeviceProfile::defaultProfile())
+        : host(hostSettings(device)) {
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         storage = scratchFolder(storageName) / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         platform::io::AppFolders::setStorageFolder(storage);
-        platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
+        platform::core::DeviceInfo::set(device.facts());
         TitleStandIn::visits() = 0;
         TitleStandIn::beforeMenu() = nullptr;
     }
@@ -125,12 +127,14 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host{[] {
+    static platform::host::HostSettings hostSettings(const app::shell::DeviceProfile& device) {
         platform::host::HostSettings settings;
-        settings.width = app::shell::DeviceProfile::defaultProfile().width;
-        settings.height = app::shell::DeviceProfile::defaultProfile().height;
+        settings.width = device.width;
+        settings.height = device.height;
         return settings;
-    }()};
+    }
+
+    platform::host::HeadlessHost host;
     std::shared_ptr<app::shell::Pelagrin> application;
     std::filesystem::path storage;
     std::unique_ptr<platform::host::TouchScript> script;

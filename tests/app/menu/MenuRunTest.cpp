@@ -46,7 +46,7 @@ protected:
     static void completeFirst(int count) {
         const auto& status = GameStatus::getInstance();
         for (int p = 0; p < count; ++p) {
-            status->levelCompleted(orvanta::data::MainData::menuData->buttons[static_cast<std::size_t>(p)]->name, 0);
+            status->levelCompleted(orvanta::data::MainData::menuData->buttons[static_cast<std::size_t>(p)]->name);
         }
         status->isChangingLevel = false;
     }

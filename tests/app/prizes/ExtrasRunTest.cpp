@@ -142,8 +142,8 @@ TEST_F(ExtrasRunTest, AGameWithoutExtrasShowsAnEmptyGridWithoutSelectionAndLetsT
 TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedWhenTheScreenCloses) {
     openExtras([](GameStatus& status) {
         store(status, {"harbourMedal"}, false);
-        status.levelCompleted("intro", 0);
-        status.levelCompleted("harbour", 0);
+        status.levelCompleted("intro");
+        status.levelCompleted("harbour");
     });
     EXPECT_TRUE(robotChild("piece1")->visible()) << "the harbour's piece";
     for (const char* piece : {"piece2", "piece3", "piece4"}) EXPECT_FALSE(robotChild(piece)->visible()) << piece;
@@ -197,7 +197,7 @@ TEST_F(ExtrasRunTest, ManyExtrasScrollCoastAndTheNewOneBelowTheWindowIsSelectedV
     openExtras([&](GameStatus& status) {
         store(status, seen, true);
         store(status, {"nightFirefly"}, false);
-        for (const char* entry : {"intro", "harbour", "letter", "harbourBay"}) status.levelCompleted(entry, 0);
+        for (const char* entry : {"intro", "harbour", "letter", "harbourBay"}) status.levelCompleted(entry);
     });
     for (const char* piece : {"piece1", "piece2", "piece3"}) EXPECT_TRUE(robotChild(piece)->visible()) << piece;
     EXPECT_FALSE(robotChild("piece4")->visible());

@@ -20,6 +20,7 @@
 #include "orvanta/enterState/DropEnterStateMenu.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/TitleNCredits.h"
+#include "orvanta/menu/CloudProgress.h"
 #include "orvanta/menu/GameStatus.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
@@ -73,7 +74,7 @@ protected:
         com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
             return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
                 platform::services::LocalGameService::create(), cloudStore(),
-                com::kovra::gameCenter::IOSStorage::gameProgress());
+                orvanta::menu::CloudProgress::ofGameStatus());
         });
         application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
         host.stage().addChild(application);

@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/MainApp.h"
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
 using com::kovra::MainApp;
+using com::kovra::core::AppContext;
 using com::kovra::core::CoreLoop;
 using com::kovra::core::GameState;
 using com::kovra::core::GameStateFactory;
 using com::kovra::core::IUpdatable;
-using orvanta::levels::AppCommunicationHelper;
 using platform::core::ErrorCapture;
 using platform::core::ErrorEventError;
 using platform::core::RuntimeError;
@@ -86,7 +86,7 @@ private:
 class MainAppTest : public ::testing::Test {
 protected:
     MainAppTest() {
-        AppCommunicationHelper::reset();
+        AppContext::reset();
         app = std::make_shared<TestApp>(loop, factory());
         host.stage().addChild(app);
         errors.clear();  // the independent loop's own report
@@ -117,7 +117,7 @@ protected:
 TEST_F(MainAppTest, AFirstRequestStartsTheStateBeforeItReturns) {
     app->addState(factory(), "enter");
     EXPECT_EQ(log, (Log{"construct enter", "init enter"}));
-    EXPECT_EQ(AppCommunicationHelper::currentState, "enter");
+    EXPECT_EQ(AppContext::currentState, "enter");
     EXPECT_EQ(app->currentGameState().get(), &state(0));
     EXPECT_EQ(frameLog(), (Log{"update enter"}));
     EXPECT_TRUE(errors.empty());
@@ -131,7 +131,7 @@ TEST_F(MainAppTest, TheOldStateIsDisposedWithItsAssetsBeforeTheNextIsBuilt) {
 
     EXPECT_EQ(frameLog(), (Log{"update a", "clear a", "construct b", "init b"}));
     EXPECT_EQ(disposed, 1);
-    EXPECT_EQ(AppCommunicationHelper::currentState, "b");
+    EXPECT_EQ(AppContext::currentState, "b");
     EXPECT_TRUE(states[0].expired()) << "nobody holds a disposed state";
     EXPECT_EQ(frameLog(), (Log{"update b"}));
 }
@@ -153,7 +153,7 @@ TEST_F(MainAppTest, OfTwoRequestsBeforeTheDisposalTheLaterWinsAndOneStateIsBuilt
     Log other;
     app->addState(factory(), "b");
     app->addState([&](const std::string& name) { return std::make_shared<LoggedState>(name, other, loop); }, "c");
-    EXPECT_EQ(AppCommunicationHelper::currentState, "c");
+    EXPECT_EQ(AppContext::currentState, "c");
     frameLog();
     EXPECT_EQ(states.size(), 1u) << "the first factory was not used again";
     EXPECT_EQ(other, (Log{"construct c", "init c"}));

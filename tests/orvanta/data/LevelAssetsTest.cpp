@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -6,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,8 @@
 #include "orvanta/data/sound/SoundsData.h"
 #include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Rectangle.h"
 #include "platform/io/AppFolders.h"
@@ -243,6 +248,56 @@ TEST_F(LevelAssetsTest, SparklesRestOnTheirLastFrameAndKeepTheirSize) {
         for (int frame = 1; frame < clip->totalFrames() + 5; ++frame) clip->advanceFrame();
         EXPECT_EQ(clip->currentFrame(), clip->totalFrames()) << "plays on past its last frame";
         clip->stop();
+    }
+}
+
+// Every text the game shows by the player's language is drawn for every language the
+// game chooses, and those in a script of their own do not read English.
+TEST_F(LevelAssetsTest, EveryTextTheGameAsksForByLanguageIsDrawnInEachLanguage) {
+    Libraries libraries;
+    const std::vector<std::string> languages = {"en", "fr", "es", "it", "de", "pt", "ca", "nb",
+                                                "ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
+    const std::set<std::string> ownScript = {"ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"/enterState/headphones.swf", "HeadText_"},
+        {"/mainMenu/resources.swf", "DestinationTxt_"},
+        {"/mainMenu/InitialPopup.swf", "InitialTxt_"},
+        {"/commons/resources.swf", "Completed_"},
+        {"/robotConstruction/resources.swf", "MemoriesTxt_"},
+        {"/comics/intro/resources.swf", "Title_"},
+        {"/comics/letter/resources.swf", "Title_"},
+    };
+    for (const char* dialog : {"ConnectedTxt_", "notConnectedTxt_", "ICloudErrorTxt_", "SyncTxt_", "SavedTxt_",
+                               "SyncBtnText_", "SaveBtnTxt_", "SyncGrey_", "SaveGrey_", "RestartTxt_"}) {
+        texts.emplace_back("/enterState/resources.swf", dialog);
+    }
+    for (const char* level : {"harbour", "harbourBay", "harbourNight", "workshop", "giant", "lava", "library",
+                              "monument", "ending"}) {
+        texts.emplace_back(std::string("/levels/") + level + "/popup.swf", "Popup_Title_");
+    }
+    const auto pixelsOf = [](const platform::display::MovieClip& clip) {
+        const auto* bitmap = clip.numChildren() == 1
+                                 ? dynamic_cast<const platform::display::Bitmap*>(clip.getChildAt(0).get())
+                                 : nullptr;
+        return bitmap != nullptr && bitmap->bitmapData() != nullptr ? bitmap->bitmapData()->toPixelBuffer()
+                                                                    : platform::io::PixelBuffer();
+    };
+    for (const auto& [library, prefix] : texts) {
+        const auto english = assetOf(libraries, library, prefix + "en");
+        ASSERT_NE(english, nullptr) << library << " " << prefix;
+        const auto englishPixels = pixelsOf(*english);
+        for (const auto& language : languages) {
+            SCOPED_TRACE(library + " " + prefix + language);
+            const auto clip = assetOf(libraries, library, prefix + language);
+            ASSERT_NE(clip, nullptr);
+            const auto pixels = pixelsOf(*clip);
+            const auto opaque = std::count_if(pixels.pixels.begin(), pixels.pixels.end(),
+                                              [](std::uint32_t p) { return p >> 24 == 0xFF; });
+            EXPECT_GT(opaque, 200) << "blank";
+            if (ownScript.contains(language)) {
+                EXPECT_NE(pixels.pixels, englishPixels.pixels) << "reads English";
+            }
+        }
     }
 }
 

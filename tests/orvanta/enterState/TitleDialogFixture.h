@@ -18,6 +18,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/CloudProgress.h"
 #include "orvanta/menu/GameStatus.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
@@ -112,7 +113,7 @@ protected:
         com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
             return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
                 platform::services::LocalGameService::create(), cloudStore(),
-                com::kovra::gameCenter::IOSStorage::gameProgress());
+                orvanta::menu::CloudProgress::ofGameStatus());
         });
     }
     ~TitleDialogFixture() override { platform::core::EventQueue::main().clear(); }

@@ -80,7 +80,7 @@ TEST(GameStatusCrashTest, AKilledGameRestartsFromProgressItHadWritten) {
             for (bool first = true;; first = false) {
                 const int index = status->currentShipIdx();
                 if (index >= ENTRIES - 1) _exit(0);
-                status->levelCompleted("L" + std::to_string(index), 0);
+                status->levelCompleted("L" + std::to_string(index));
                 status->storeExtra("T" + std::to_string(index));
                 if (first && write(ready[1], &started, 1) != 1) _exit(1);
             }

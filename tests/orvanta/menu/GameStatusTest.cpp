@@ -17,7 +17,6 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/GameStatusDB.h"
-#include "orvanta/menu/IExtrasStatus.h"
 #include "orvanta/menu/InMemoryGameStatusDB.h"
 #include "orvanta/menu/LevelStatusData.h"
 #include "orvanta/menu/RecordingGameCenter.h"
@@ -36,7 +35,6 @@ using orvanta::data::ExtraData;
 using orvanta::data::MainData;
 using orvanta::data::menu::MenuData;
 using orvanta::menu::GameStatus;
-using orvanta::menu::IExtrasStatus;
 using orvanta::menu::LevelStatusData;
 using orvanta::menu::testing::InMemoryGameStatusDB;
 using orvanta::menu::testing::RecordingGameCenter;
@@ -420,7 +418,7 @@ TEST_F(GameStatusTest, ACompletionMakesTheNextEntryCurrentAndWritesTheFileBefore
     db_->beforeChangeLevel = [&](int) { fileAtDatabaseWrite = levelFile(); };
     ErrorCapture errors;
 
-    status->levelCompleted("lab", 0);
+    status->levelCompleted("lab");
     EXPECT_EQ(status->currentShipIdx(), 3);
     EXPECT_EQ(status->lastLevelSelected, 3);
     EXPECT_TRUE(status->isChangingLevel);
@@ -433,7 +431,7 @@ TEST_F(GameStatusTest, ACompletionMakesTheNextEntryCurrentAndWritesTheFileBefore
     // Replaying a completed level or comic changes and writes nothing.
     status->isChangingLevel = false;
     WriteWatch watch;
-    for (const char* name : {"lab", "intro"}) status->levelCompleted(name, 0);
+    for (const char* name : {"lab", "intro"}) status->levelCompleted(name);
     EXPECT_EQ(status->currentShipIdx(), 3);
     EXPECT_FALSE(status->isChangingLevel);
     EXPECT_EQ(watch.writes, 0);
@@ -441,7 +439,7 @@ TEST_F(GameStatusTest, ACompletionMakesTheNextEntryCurrentAndWritesTheFileBefore
     EXPECT_EQ(backEnd_->calls.size(), 1u);
 
     // A name no menu entry bears changes nothing either.
-    status->levelCompleted("nowhere", 0);
+    status->levelCompleted("nowhere");
     EXPECT_EQ(status->currentShipIdx(), 3);
     EXPECT_EQ(watch.writes, 0);
     EXPECT_TRUE(errors.empty());
@@ -450,7 +448,7 @@ TEST_F(GameStatusTest, ACompletionMakesTheNextEntryCurrentAndWritesTheFileBefore
 TEST_F(GameStatusTest, CompletingTheLastEntryLeavesNoneCurrent) {
     writeLevelFile(4);
     const auto status = start();
-    status->levelCompleted("end", 0);
+    status->levelCompleted("end");
     EXPECT_EQ(status->currentShipIdx(), MENU_SIZE);
     EXPECT_FALSE(status->isChangingLevel);
     EXPECT_EQ(statuses(*status), std::vector<int>(MENU_SIZE, COMPLETED));
@@ -464,7 +462,7 @@ TEST_F(GameStatusTest, AFailedLevelWriteIsReportedAndTheDatabaseAndCloudStillGet
     const auto status = start();
     WriteWatch failing(true);
     ErrorCapture errors;
-    status->levelCompleted("intro", 0);
+    status->levelCompleted("intro");
     ASSERT_EQ(errors.messages().size(), 1u);
     EXPECT_EQ(errors.messages()[0].rfind("error saving file " + path("level") + " ", 0), 0u) << errors.messages()[0];
     EXPECT_FALSE(fs::exists(file("level")));
@@ -767,10 +765,10 @@ TEST_F(GameStatusTest, WithoutTheTokenItIsReportedAndStillWorks) {
     EXPECT_EQ(status.getLevelStatus("intro").status, CURRENT);
 }
 
-TEST_F(GameStatusTest, TheInstanceIsWhereTheInventoryHandsItsExtras) {
+TEST_F(GameStatusTest, TheInstanceIsMadeOnce) {
     const std::shared_ptr<GameStatus>& instance = GameStatus::getInstance();
     EXPECT_EQ(&instance, &GameStatus::getInstance());
-    EXPECT_EQ(IExtrasStatus::getInstance(), instance);
+    EXPECT_NE(instance, nullptr);
 }
 
 }  // namespace

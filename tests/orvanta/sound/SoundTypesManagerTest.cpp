@@ -169,7 +169,6 @@ public:
 protected:
     std::shared_ptr<SoundIdBasic> createSound(const std::shared_ptr<SoundData>& soundData) override {
         auto sound = SelfDisposingSound::create(soundData, *this, set);
-        sound->hasUpdate.add(static_cast<SoundTypesManager*>(this), &SelfDisposingManager::onHasUpdate);
         return sound;
     }
 };

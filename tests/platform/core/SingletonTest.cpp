@@ -39,6 +39,12 @@ struct Shared {
     }
 };
 
+// A class whose constructor tells the shared instance from one built by hand.
+struct Guarded {
+    explicit Guarded(const Singleton<Guarded>::Token* token) : builtWithToken(token != nullptr) {}
+    bool builtWithToken;
+};
+
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,6 +111,23 @@ TEST_F(SingletonTest, ResetAllPutsTheStaticValuesBackAfterTheInstancesAreGone) {
     EXPECT_EQ(*seen, (std::vector<std::string>{"instances gone"}));
     EXPECT_EQ(platform::core::Clock::getTimer(), 0);
     EXPECT_EQ(platform::core::EventQueue::main().pending(), 0U);
+}
+
+TEST_F(SingletonTest, OnlyTheSharedInstanceIsBuiltWithTheToken) {
+    EXPECT_TRUE(Singleton<Guarded>::instance()->builtWithToken);
+    EXPECT_FALSE(Guarded(nullptr).builtWithToken);
+}
+
+TEST_F(SingletonTest, ASlotHoldsWhatIsSetInItUntilTheReset) {
+    const auto first = std::make_shared<Shared<4>>();
+    Singleton<Shared<4>>::set(first);
+    EXPECT_EQ(Singleton<Shared<4>>::current(), first);
+    Singletons::resetAll();
+    EXPECT_EQ(Singleton<Shared<4>>::current(), nullptr);
+    // Emptied by hand, it is not kept for the reset either.
+    Singleton<Shared<4>>::set(first);
+    Singleton<Shared<4>>::set(nullptr);
+    EXPECT_EQ(Singleton<Shared<4>>::current(), nullptr);
 }
 
 }  // namespace

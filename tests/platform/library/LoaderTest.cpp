@@ -28,6 +28,7 @@ using platform::core::UncaughtError;
 using platform::core::UncaughtErrors;
 using platform::display::MovieClip;
 using platform::library::IOErrorEvent;
+using platform::library::LibraryWriter;
 using platform::library::Loader;
 
 namespace {
@@ -91,6 +92,35 @@ TEST_F(LoaderTest, CompletesOnceOnALaterDelivery) {
 
 // A pipe or a folder in the library's place is no file to load: the load neither
 // waits for a writer nor reads it.
+TEST_F(LoaderTest, AFileDecodedAheadOrLoadedBeforeGivesEachLoadItsOwnLibraryAndANewFileItsNewContent) {
+    Loader::prefetch(samplePath_);
+    Loader first;
+    Loader second;
+    listen(first);
+    listen(second);
+    first.load(samplePath_);
+    EventQueue::main().deliverDue();
+    second.load(samplePath_);
+    EventQueue::main().deliverDue();
+    ASSERT_EQ(events_, (std::vector<std::string>{"complete", "complete"}));
+    ASSERT_NE(first.library(), nullptr);
+    EXPECT_NE(first.library(), second.library());
+    EXPECT_EQ(first.classNames(), second.classNames());
+
+    auto changed = sample::writer();
+    LibraryWriter::Symbol extra;
+    extra.className = "Extra";
+    changed.addSymbol(extra);
+    const auto replacement = folder_ / "sample.new";
+    ASSERT_TRUE(changed.writeFile(replacement));
+    std::filesystem::rename(replacement, samplePath_);
+    Loader third;
+    listen(third);
+    third.load(samplePath_);
+    EventQueue::main().deliverDue();
+    EXPECT_NE(third.createInstance("Extra"), nullptr);
+}
+
 TEST_F(LoaderTest, AMissingFileOrOneThatIsNoRegularFileGivesAnIoErrorWithTheUrl) {
     const test_support::StuckFifo pipe(folder_ / "pipe.swf");
     std::filesystem::create_directories(folder_ / "folder.swf");

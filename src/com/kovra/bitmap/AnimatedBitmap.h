@@ -6,7 +6,7 @@
 
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
-#include "orvanta/levels/entities/IView.h"
+#include "com/kovra/bitmap/IView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 
@@ -22,7 +22,7 @@ namespace com::kovra::bitmap {
 // Problems are reported and the call goes on: a name the library lacks, drawing without
 // an animation or with one of no frames, a frame number below 1 (frame 1 is shown). A
 // frame number above the last also shows frame 1.
-class AnimatedBitmap : public platform::display::Sprite, public orvanta::levels::entities::IView {
+class AnimatedBitmap : public platform::display::Sprite, public IView {
 public:
     AnimatedBitmap() = default;
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "com/kovra/bitmap/AnimationRasteriser.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/AnimationRasteriser.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::bitmap {
@@ -50,7 +50,7 @@ bool AnimationsRasterising::startNextName() {
             continue;
         }
         drawing_ = name;
-        rasteriser_ = std::make_unique<utils::AnimationRasteriser>(std::move(clip), zoom_);
+        rasteriser_ = std::make_unique<AnimationRasteriser>(std::move(clip), zoom_);
         return true;
     }
     return false;

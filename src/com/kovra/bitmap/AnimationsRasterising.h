@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace com::kovra::utils {
-class AnimationRasteriser;
-}
-
 namespace com::kovra::bitmap {
 
+class AnimationRasteriser;
 class BitmapLibrary;
 
 // Adding animations to one of the animation library's scopes, one image a step, so that
@@ -46,7 +43,7 @@ private:
     bool zoomSettled_ = false;
     std::size_t next_ = 0;
     std::string drawing_;
-    std::unique_ptr<utils::AnimationRasteriser> rasteriser_;
+    std::unique_ptr<AnimationRasteriser> rasteriser_;
     bool done_ = false;
 };
 

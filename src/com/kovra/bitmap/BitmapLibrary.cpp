@@ -4,16 +4,15 @@
 #include <cstddef>
 #include <utility>
 
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::bitmap {
 
 using errors::throwError;
-using utils::BitmapUtils;
 
 namespace {
 
@@ -47,10 +46,7 @@ void BitmapLibrary::setScaleSources(ScaleSource appScale, ScaleSource deviceZoom
 }
 
 BitmapLibrary& BitmapLibrary::getInstance() {
-    return *platform::core::Singleton<BitmapLibrary>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<BitmapLibrary>(&token);
-    });
+    return *platform::core::Singleton<BitmapLibrary>::instance();
 }
 
 BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {

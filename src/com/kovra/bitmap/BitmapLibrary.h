@@ -9,6 +9,7 @@
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/AnimationsRasterising.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "platform/core/Singleton.h"
 
 namespace com::kovra::bitmap {
 
@@ -22,10 +23,7 @@ namespace com::kovra::bitmap {
 // with the views showing them, which keep them alive (and on screen) until they let go;
 // the last holder frees the pixels.
 class BitmapLibrary {
-    class SingletonEnforcer {
-        friend class BitmapLibrary;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<BitmapLibrary>::Token;
 
 public:
     // Where the default rendering scale comes from: the root view's global scale and

@@ -9,25 +9,24 @@
 #include "com/kovra/bitmap/AnimatedBitmap.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/compostView/CompostViewData.h"
+#include "com/kovra/bitmap/compostView/CompostViewFrameData.h"
+#include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
+#include "com/kovra/bitmap/compostView/CompostViewsData.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/utils/MatrixUtils.h"
-#include "orvanta/data/entity/compostView/CompostViewData.h"
-#include "orvanta/data/entity/compostView/CompostViewFrameData.h"
-#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
-#include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::bitmap {
 
+using compostView::CompostViewFrameData;
+using compostView::CompostViewsData;
 using errors::throwError;
-using orvanta::data::entity::compostView::CompostViewFrameData;
-using orvanta::data::entity::compostView::CompostViewsData;
-using orvanta::levels::entities::IView;
 using platform::display::Bitmap;
 using platform::display::DisplayObject;
 using platform::display::Matrix;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "com/kovra/bitmap/GlowData.h"
-#include "orvanta/levels/entities/IView.h"
+#include "com/kovra/bitmap/IView.h"
 #include "platform/display/Sprite.h"
 
-namespace orvanta::data::entity::compostView {
+namespace com::kovra::bitmap::compostView {
 class CompostViewData;
 class CompostViewLayerData;
-}  // namespace orvanta::data::entity::compostView
+}  // namespace com::kovra::bitmap::compostView
 
 namespace platform::display {
 class MovieClip;
@@ -36,10 +36,10 @@ namespace com::kovra::bitmap {
 // A layer marked as mask masks the layer before it while the mask layer is visible. The
 // glow overlay, when the record has one, holds the "_Glow" variants of the layers'
 // assets and sits among the pieces where the record's glow mark stands.
-class CompostView : public platform::display::Sprite, public orvanta::levels::entities::IView {
+class CompostView : public platform::display::Sprite, public IView {
 public:
-    using CompostViewData = orvanta::data::entity::compostView::CompostViewData;
-    using CompostViewLayerData = orvanta::data::entity::compostView::CompostViewLayerData;
+    using CompostViewData = compostView::CompostViewData;
+    using CompostViewLayerData = compostView::CompostViewLayerData;
 
     // An empty sprite: nothing is shown before setAnimation().
     CompostView();
@@ -123,7 +123,7 @@ protected:
     bool onGlow_ = false;
     std::vector<std::shared_ptr<platform::display::Sprite>> pieces_;
     // The nested players and composite views among the pieces, in layer order.
-    std::vector<std::shared_ptr<orvanta::levels::entities::IView>> updatablePieces_;
+    std::vector<std::shared_ptr<IView>> updatablePieces_;
     bool hasUpdatables_ = false;
     bool hasMovieClips_ = false;
     // One clip per asset id, shared by every layer showing that asset.

@@ -13,10 +13,7 @@ namespace com::kovra::core {
 using errors::throwError;
 
 CoreLoop& CoreLoop::getInstance() {
-    return *platform::core::Singleton<CoreLoop>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<CoreLoop>(&token);
-    });
+    return *platform::core::Singleton<CoreLoop>::instance();
 }
 
 CoreLoop::CoreLoop(const SingletonEnforcer* singletonEnforcer) {

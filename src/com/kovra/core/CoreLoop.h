@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "com/kovra/core/IUpdatable.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::core {
 class Event;
@@ -24,11 +25,7 @@ namespace com::kovra::core {
 // same frame only when removals earlier in the pass made room for it, and the entry
 // right behind a removed one is not stepped in that frame. Game states rely on both.
 class CoreLoop {
-    // Only CoreLoop can make one, so only getInstance() builds the shared loop.
-    class SingletonEnforcer {
-        friend class CoreLoop;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<CoreLoop>::Token;
 
 public:
     static CoreLoop& getInstance();

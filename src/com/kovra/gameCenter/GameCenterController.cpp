@@ -30,10 +30,7 @@ std::unique_ptr<IGameCenter> createPlatformBackEnd() {
 void GameCenterController::setPlatformBackEnd(BackEndFactory factory) { platformBackEnd() = std::move(factory); }
 
 GameCenterController& GameCenterController::getInstance() {
-    return *platform::core::Singleton<GameCenterController>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<GameCenterController>(&token);
-    });
+    return *platform::core::Singleton<GameCenterController>::instance();
 }
 
 GameCenterController::GameCenterController(const SingletonEnforcer* singletonEnforcer) {
@@ -41,11 +38,11 @@ GameCenterController::GameCenterController(const SingletonEnforcer* singletonEnf
     gameCenter_ = createPlatformBackEnd();
     hasPlatformBackEnd_ = gameCenter_ != nullptr;
     if (gameCenter_ == nullptr) gameCenter_ = std::make_unique<FakeGameCenter>();
-    gameCenter_->hasSyncExtras().add(this, &GameCenterController::onSyncExtras);
-    gameCenter_->hasSyncLevel().add(this, &GameCenterController::onSyncLevel);
-    gameCenter_->hasSaved().add(this, &GameCenterController::onSaved);
-    gameCenter_->hasFailed().add(this, &GameCenterController::onFailed);
-    gameCenter_->hasLoaded().add(this, &GameCenterController::onLoaded);
+    connections_ += gameCenter_->hasSyncExtras().add(this, &GameCenterController::onSyncExtras);
+    connections_ += gameCenter_->hasSyncLevel().add(this, &GameCenterController::onSyncLevel);
+    connections_ += gameCenter_->hasSaved().add(this, &GameCenterController::onSaved);
+    connections_ += gameCenter_->hasFailed().add(this, &GameCenterController::onFailed);
+    connections_ += gameCenter_->hasLoaded().add(this, &GameCenterController::onLoaded);
 }
 
 GameCenterController::~GameCenterController() = default;

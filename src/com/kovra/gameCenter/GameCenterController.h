@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
+#include "platform/core/Singleton.h"
 
 namespace com::kovra::gameCenter {
 
@@ -13,10 +15,7 @@ class IGameCenter;
 // The game's one entry to the game service and the cloud document store: it forwards
 // every operation to its back end and relays the back end's five results.
 class GameCenterController {
-    class SingletonEnforcer {
-        friend class GameCenterController;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<GameCenterController>::Token;
 
 public:
     // Builds the platform back end, or null where there is none (then the facade uses
@@ -66,6 +65,7 @@ private:
 
     std::unique_ptr<IGameCenter> gameCenter_;
     bool hasPlatformBackEnd_ = false;
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra::gameCenter

@@ -7,7 +7,6 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/gameCenter/CloudDocumentReader.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
-#include "orvanta/menu/GameStatus.h"
 #include "platform/core/Convert.h"
 #include "platform/services/CloudStoreEvent.h"
 #include "platform/services/LocalCloudStore.h"
@@ -16,11 +15,6 @@ namespace com::kovra::gameCenter {
 
 using platform::services::CloudDocument;
 using platform::services::CloudStoreEvent;
-
-IOSStorage::LocalProgress IOSStorage::gameProgress() {
-    return {[] { return orvanta::menu::GameStatus::getInstance()->currentShipIdx(); },
-            [] { return orvanta::menu::GameStatus::getInstance()->extrasString(); }};
-}
 
 IOSStorage::IOSStorage(std::shared_ptr<platform::services::LocalCloudStore> store, LocalProgress progress)
     : store_(std::move(store)), progress_(std::move(progress)) {

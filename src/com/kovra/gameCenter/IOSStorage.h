@@ -31,7 +31,6 @@ public:
         std::function<int()> levelIndex;
         std::function<std::string()> extrasString;
     };
-    static LocalProgress gameProgress();
 
     // Without a store (a device without one) it stays not set up for the whole run.
     IOSStorage(std::shared_ptr<platform::services::LocalCloudStore> store, LocalProgress progress);

@@ -15,10 +15,7 @@ namespace com::kovra::input {
 using platform::core::ListenerKey;
 
 KeyboardInput& KeyboardInput::getInstance() {
-    return *platform::core::Singleton<KeyboardInput>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<KeyboardInput>(&token);
-    });
+    return *platform::core::Singleton<KeyboardInput>::instance();
 }
 
 KeyboardInput::KeyboardInput(const SingletonEnforcer* singletonEnforcer) {

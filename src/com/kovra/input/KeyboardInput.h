@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/ListenerKey.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -23,10 +24,7 @@ class KeyboardEvent;
 // Subscriptions are not de-duplicated: a function subscribed twice is called twice, and
 // unsubscribing removes every entry with its key.
 class KeyboardInput {
-    class SingletonEnforcer {
-        friend class KeyboardInput;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<KeyboardInput>::Token;
 
 public:
     using CallBack = std::function<void(std::uint32_t)>;

@@ -14,10 +14,7 @@ using platform::core::ListenerKey;
 using platform::display::TouchEvent;
 
 MouseInput& MouseInput::getInstance() {
-    return *platform::core::Singleton<MouseInput>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<MouseInput>(&token);
-    });
+    return *platform::core::Singleton<MouseInput>::instance();
 }
 
 MouseInput::MouseInput(const SingletonEnforcer* /*singletonEnforcer*/) {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/ListenerKey.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/Point.h"
 
 namespace platform::display {
@@ -30,10 +31,7 @@ namespace com::kovra::input {
 // The router catches nothing: a subscriber that throws ends that walk, and the stage's
 // dispatch hands the error to the uncaught-error funnel.
 class MouseInput {
-    class SingletonEnforcer {
-        friend class MouseInput;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<MouseInput>::Token;
 
 public:
     using CallBack = std::function<void()>;

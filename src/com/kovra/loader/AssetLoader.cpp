@@ -32,8 +32,7 @@ void AssetLoader::init() {
         });
     }
 
-    std::optional<std::filesystem::path> file = platform::io::AppFolders::alreadyInApplicationFolder(path_);
-    if (!file) file = platform::io::AppFolders::inApplicationFolder(path_);
+    const std::optional<std::filesystem::path> file = fileOf(path_);
     std::error_code error;
     if (file && std::filesystem::is_regular_file(*file, error)) {
         path_ = file->string();
@@ -43,6 +42,12 @@ void AssetLoader::init() {
     // Started even so: the platform answers a missing file with its error event. A path
     // that leaves the application folder is never opened.
     loader_->load(file.value_or(std::filesystem::path()));
+}
+
+std::optional<std::filesystem::path> AssetLoader::fileOf(const std::string& path) {
+    std::optional<std::filesystem::path> file = platform::io::AppFolders::alreadyInApplicationFolder(path);
+    if (!file) file = platform::io::AppFolders::inApplicationFolder(path);
+    return file;
 }
 
 std::shared_ptr<platform::display::MovieClip> AssetLoader::getMovieClipById(const std::string& /*id*/) {

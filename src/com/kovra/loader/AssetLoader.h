@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,8 @@ public:
     // the load is started all the same and fails in the platform, whose error goes to the
     // uncaught-error funnel unless a failure callback is set.
     virtual void init();
+    // The file a path names in the application folder (see init); none for one outside it.
+    static std::optional<std::filesystem::path> fileOf(const std::string& path);
     // Set before init(): when the platform cannot load the library, the failure is
     // reported as "library " + id + " not loaded: " + the platform's text and this runs
     // once, instead of the completion and its callback.

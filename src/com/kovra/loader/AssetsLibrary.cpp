@@ -9,6 +9,7 @@
 #include "com/kovra/loader/LibraryLoader.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
+#include "platform/library/Loader.h"
 
 namespace com::kovra::loader {
 
@@ -18,10 +19,7 @@ using platform::display::MovieClip;
 AssetsLibrary& AssetsLibrary::getInstance() {
     // Libraries stay loaded to the end of the run, and their clips may be on display
     // while static objects are torn down.
-    return *platform::core::Singleton<AssetsLibrary>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<AssetsLibrary>(&token);
-    });
+    return *platform::core::Singleton<AssetsLibrary>::instance();
 }
 
 AssetsLibrary::AssetsLibrary(const SingletonEnforcer* singletonEnforcer) {
@@ -51,9 +49,13 @@ void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Cal
         library = std::make_shared<LibraryLoader>(id, url, std::move(callBack));
     }
     libraryById_[id] = library;
-    library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
+    connections_ += library->hasLoaded->add(this, &AssetsLibrary::onLibraryLoaded);
     if (onFailed) library->setFailureCallback(std::move(onFailed));
     library->init();
+}
+
+void AssetsLibrary::decodeAhead(const std::string& url) {
+    if (const auto file = AssetLoader::fileOf(url)) platform::library::Loader::prefetch(*file);
 }
 
 void AssetsLibrary::onLibraryLoaded(const std::string& id) {

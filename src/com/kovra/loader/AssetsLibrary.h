@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Connections.h"
+#include "platform/core/Singleton.h"
+
 namespace platform::display {
 class MovieClip;
 }
@@ -26,11 +29,7 @@ class AssetLoader;
 // Libraries hold pictures and clips only: there is no sound to ask one for. The game's
 // sounds are MP3 files (SoundManager) and the compiled-in clips.
 class AssetsLibrary {
-    // Only AssetsLibrary can make one, so only getInstance() builds the shared registry.
-    class SingletonEnforcer {
-        friend class AssetsLibrary;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<AssetsLibrary>::Token;
 
 public:
     using Callback = std::function<void()>;
@@ -56,6 +55,9 @@ public:
     // the failure is reported and `onFailed` runs once in place of the callback.
     void loadAsset(const std::string& id, const std::string& url, Callback callBack = nullptr, bool isForState = true,
                    bool isOnStage = true, Callback onFailed = nullptr);
+    // Decodes the library file at `url` on a worker, registering nothing, so that a later
+    // loadAsset of it (by the screen that comes next) finds its pictures ready.
+    static void decodeAhead(const std::string& url);
     // False for an id that is still loading or not registered.
     bool isLoaded(const std::string& libId) const;
     // The asset of that name: for an element library the same clip on every call, for a
@@ -83,6 +85,7 @@ private:
     std::map<std::string, std::string> assetsToLibrary_;
     // The per-state ids, in the order their loads started.
     std::vector<std::string> librariesLoaded_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra::loader

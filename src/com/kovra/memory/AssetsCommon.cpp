@@ -11,10 +11,7 @@ namespace com::kovra::memory {
 using platform::display::DisplayObject;
 
 AssetsCommon& AssetsCommon::getInstance() {
-    return *platform::core::Singleton<AssetsCommon>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<AssetsCommon>(&token);
-    });
+    return *platform::core::Singleton<AssetsCommon>::instance();
 }
 
 AssetsCommon::AssetsCommon(const SingletonEnforcer* singletonEnforcer) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Singleton.h"
+
 namespace platform::display {
 class DisplayObject;
 }
@@ -15,11 +17,7 @@ namespace com::kovra::memory {
 // inventory icons of the running level). Level entries are forgotten together when play
 // leaves the place; the others stay for the run.
 class AssetsCommon {
-    // Only AssetsCommon can make one, so only getInstance() builds the shared registry.
-    class SingletonEnforcer {
-        friend class AssetsCommon;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<AssetsCommon>::Token;
 
 public:
     static AssetsCommon& getInstance();

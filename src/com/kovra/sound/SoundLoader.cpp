@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/sound/NamesOnLoopSounds.h"
+#include "com/kovra/sound/CompiledSounds.h"
 #include "platform/core/Event.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
@@ -36,7 +36,7 @@ void SoundLoader::init() {
     // A second init starts afresh: the earlier load must not complete into this sound.
     releaseSound();
     isLoaded_ = false;
-    if (const orvanta::sound::NamesOnLoopSounds::ClipClass clip = orvanta::sound::NamesOnLoopSounds::isLoop(id_)) {
+    if (const CompiledSounds::Maker clip = CompiledSounds::find(id_)) {
         if (std::shared_ptr<Sound> ready = clip()) {
             sound_ = std::move(ready);
             isLoaded_ = true;

@@ -8,7 +8,6 @@
 #include "com/kovra/sound/FxManifest.h"
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/utils/FileUtils.h"
-#include "orvanta/data/MainData.h"
 #include "platform/core/Convert.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singleton.h"
@@ -18,7 +17,6 @@ namespace com::kovra::sound {
 namespace {
 
 using errors::throwError;
-using orvanta::data::MainData;
 
 constexpr const char* MANIFEST = "/sounds/fx/data";
 constexpr const char* FX_FOLDER = "/sounds/fx/";
@@ -28,10 +26,7 @@ constexpr std::string_view EXTENSION = ".mp3";
 }  // namespace
 
 SoundManager& SoundManager::getInstance() {
-    return *platform::core::Singleton<SoundManager>::get([] {
-        static const SingletonEnforcer token;
-        return std::make_shared<SoundManager>(&token);
-    });
+    return *platform::core::Singleton<SoundManager>::instance();
 }
 
 SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {
@@ -47,7 +42,7 @@ SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {
 SoundManager::~SoundManager() = default;
 
 void SoundManager::readManifest() {
-    const std::optional<std::string> text = utils::FileUtils::loadData(MainData::assetsPath() + MANIFEST);
+    const std::optional<std::string> text = utils::FileUtils::loadData(utils::FileUtils::applicationPath() + MANIFEST);
     if (text) fxReferenceDict_ = FxManifest::ids(*text);
 }
 
@@ -140,7 +135,7 @@ void SoundManager::mute(bool value) {
 
 std::string SoundManager::filePath(const std::string& id) const {
     const char* folder = fxReferenceDict_.contains(id) ? FX_FOLDER : FX2_FOLDER;
-    return "file://" + MainData::assetsPath() + folder + id + std::string(EXTENSION);
+    return "file://" + utils::FileUtils::applicationPath() + folder + id + std::string(EXTENSION);
 }
 
 std::shared_ptr<SoundBasic> SoundManager::registered(const std::string& id, const char* missingReport) const {

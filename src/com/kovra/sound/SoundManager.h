@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Singleton.h"
+
 namespace com::kovra::sound {
 
 class SoundBasic;
@@ -16,10 +18,7 @@ class SoundBasic;
 // and resumes every sound while a level is paused.
 class SoundManager {
 public:
-    class SingletonEnforcer {
-        friend class SoundManager;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<SoundManager>::Token;
 
     static SoundManager& getInstance();
     // Without a token: reported, and built all the same.

@@ -90,6 +90,12 @@ bool save(std::string_view path, auto&& write) {
 
 }  // namespace
 
+std::string FileUtils::applicationPath() {
+    std::string path = AppFolders::applicationFolder().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 std::optional<std::string> FileUtils::loadData(std::string_view filePath) {
     return load(filePath, [](const fs::path& file, FileStore::FileError* error) {
         return FileStore::readText(file, FileStore::DEFAULT_MAX_BYTES, error);

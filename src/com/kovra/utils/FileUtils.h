@@ -19,6 +19,9 @@ namespace com::kovra::utils {
 // both folders is refused, and so is every path into a folder that is not set yet.
 class FileUtils {
 public:
+    // The application folder's native path, without a trailing separator.
+    static std::string applicationPath();
+
     // The whole file as UTF-8 text; nothing when it is missing or cannot be read.
     static std::optional<std::string> loadData(std::string_view filePath);
     // The first 4 bytes as a signed big-endian integer; 0 when the file is missing,

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/ICamera.h"
 #include "com/kovra/view/CameraEffects.h"
 #include "com/kovra/view/ViewController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
 #include "platform/display/Sprite.h"
 
 namespace com::kovra::view {
 
-using orvanta::levels::AppCommunicationHelper;
 using platform::core::Convert;
 
 CameraController::CameraController(ViewController& viewController)
@@ -39,7 +38,7 @@ void CameraController::setZoom(double value) {
     gameplayLayers_->setScaleY(currentZoom_);
     gameplayLayers_->setScaleX(currentZoom_);
     centerView();
-    if (AppCommunicationHelper::hasCamera) {
+    if (core::AppContext::hasCamera) {
         on();
     } else {
         off();
@@ -53,7 +52,7 @@ void CameraController::centerView() {
 
 void CameraController::on() {
     hasCompletedReposition_ = true;
-    if (AppCommunicationHelper::hasCamera) isOn_ = true;
+    if (core::AppContext::hasCamera) isOn_ = true;
 }
 
 void CameraController::off() {

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/utils/TweenTypes.h"
 #include "com/kovra/view/CameraController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
 
 namespace com::kovra::view {
 
-using orvanta::levels::AppCommunicationHelper;
 using platform::core::Convert;
 
 namespace {
@@ -84,7 +83,7 @@ void CameraEffects::addEffect(std::string_view type) {
         shake();
         return;
     }
-    if (!AppCommunicationHelper::hasCamera) return;
+    if (!core::AppContext::hasCamera) return;
     if (name == VARIATION) {
         const int frames = intPiece(pieces, 1);
         const double amount = numberPiece(pieces, 2);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/view/CameraController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
@@ -18,7 +18,6 @@
 namespace com::kovra::view {
 
 using errors::throwError;
-using orvanta::levels::AppCommunicationHelper;
 using platform::core::Convert;
 using platform::core::Event;
 using platform::display::DisplayObject;
@@ -27,19 +26,16 @@ using platform::display::Sprite;
 const std::shared_ptr<ViewController>& ViewController::getInstance() {
     // The root view lives for the whole run, and the rasteriser reads its scale until the
     // very end.
-    return platform::core::Singleton<ViewController>::get([] {
-        static const SingletonEnforcer token{};
-        auto made = std::make_shared<ViewController>(&token);
+    return platform::core::Singleton<ViewController>::instance({.setUp = [](const std::shared_ptr<ViewController>&) {
         bitmap::BitmapLibrary::setScaleSources([] { return getInstance()->appScale(); },
-                                               [] { return AppCommunicationHelper::zoom; });
-        return made;
-    });
+                                               [] { return core::AppContext::zoom; });
+    }});
 }
 
 ViewController::ViewController(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("Singleton error");
     // The device profile turns the camera on later in the start, if the device has one.
-    AppCommunicationHelper::hasCamera = false;
+    core::AppContext::hasCamera = false;
 
     gameplayLayers_ = std::make_shared<Sprite>();
     clickOnLayer(*gameplayLayers_);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Signal.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/Sprite.h"
 
 namespace platform::core {
@@ -28,10 +29,7 @@ class CameraController;
 // measures the screen, computes the global scale that makes the 1365 x 854 design area
 // cover it (one side fits, the other is cropped, never letterboxed) and makes its camera.
 class ViewController : public platform::display::Sprite {
-    class SingletonEnforcer {
-        friend class ViewController;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<ViewController>::Token;
 
 public:
     static constexpr int BACKGROUND_LAYER = 0;

@@ -139,10 +139,7 @@ bool readTypes(const AmfValue& list, std::vector<int>& types, std::string& why) 
 }  // namespace
 
 TerrainData& TerrainData::getInstance() {
-    return *platform::core::Singleton<TerrainData>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<TerrainData>(&token);
-    });
+    return *platform::core::Singleton<TerrainData>::instance();
 }
 
 TerrainData::TerrainData(const SingletonEnforcer* singletonEnforcer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvanta/levels/background/GroundStepData.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::io {
 class AmfValue;
@@ -21,10 +22,7 @@ namespace orvanta::levels::background {
 // of points, their centres and types, and the colliders that entities lay on them.
 // Every query is a map look-up; positions a line lacks answer null or -1.
 class TerrainData {
-    class SingletonEnforcer {
-        friend class TerrainData;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<TerrainData>::Token;
 
 public:
     static constexpr int ANGLE = 0;

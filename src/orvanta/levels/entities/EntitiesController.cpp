@@ -14,6 +14,8 @@
 #include "orvanta/levels/entities/EntitiesEventsController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/levels/entities/persistent/hero/BubbleController.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
 #include "platform/core/Convert.h"
 
@@ -21,6 +23,8 @@ namespace orvanta::levels::entities {
 
 using com::kovra::errors::throwError;
 using components::EntityComposer;
+using persistent::hero::BubbleController;
+using persistent::hero::Hero;
 using persistent::hero::IHero;
 
 std::shared_ptr<EntitiesController> EntitiesController::create() {
@@ -78,7 +82,7 @@ void EntitiesController::addEntity(int entityId) {
     if (entity == nullptr) return;
     addComponent(entity);
     entities_.push_back(entity);
-    entity->hasEvent->add(this, &EntitiesController::onEntityEvent);
+    connections_ += entity->hasEvent->add(this, &EntitiesController::onEntityEvent);
     entity->init(entityId);
     const std::string& state = entity->getCurrentState();
     if (state != EntityComposer::DISPOSE && state != "null" && entity->getCurrentStateData() != nullptr) {
@@ -94,11 +98,11 @@ void EntitiesController::init() {
 void EntitiesController::onHeroEvent(int entityId, const std::string& type, int action) {
     const auto entity = entityComposer(entityId);
     if (entity == nullptr) return;
-    if (type == "Enter") {
+    if (type == Hero::ENTER) {
         entity->heroEnter();
-    } else if (type == "Bubble") {
+    } else if (type == BubbleController::BUBBLE_DOWN) {
         if (action != -1) entity->heroAction(action);
-    } else if (type == "Exit") {
+    } else if (type == Hero::EXIT) {
         entity->heroExit();
     }
     if (events_ != nullptr) events_->sendEntityEvents(entity->name(), type);

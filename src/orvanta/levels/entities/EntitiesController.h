@@ -6,6 +6,7 @@
 
 #include "com/kovra/core/GameComponent.h"
 #include "orvanta/levels/IRunningEntities.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
 
 namespace orvanta::data {
@@ -67,6 +68,7 @@ private:
 
     std::unique_ptr<EntitiesEventsController> events_;
     std::vector<std::shared_ptr<components::EntityComposer>> entities_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels::entities

@@ -18,8 +18,7 @@ GiantRoom::GiantRoom(std::function<double()> draw)
         if (name == "HandLeft") handLeft_ = entity;
         if (name == "BombUp") {
             bombUp_ = entity;
-            entity->hasEvent->add(this, &GiantRoom::onHandEvent);
-            joined_.push_back(entity);
+            connections_ += entity->hasEvent->add(this, &GiantRoom::onHandEvent);
         }
     });
 }
@@ -28,12 +27,7 @@ GiantRoom::~GiantRoom() { GiantRoom::dispose(); }
 
 void GiantRoom::dispose() {
     // Only this room's own listener goes: the bomb's other listeners stay.
-    for (const Entity& joined : joined_) {
-        if (const auto bomb = joined.lock(); bomb != nullptr && bomb->hasEvent != nullptr) {
-            bomb->hasEvent->remove(this, &GiantRoom::onHandEvent);
-        }
-    }
-    joined_.clear();
+    connections_.clear();
     bombUp_.reset();
     handRight_.reset();
     handLeft_.reset();

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+#include "platform/core/Connections.h"
 
 namespace orvanta::levels::entities::components {
 class EntityComposer;
@@ -36,8 +36,7 @@ private:
     Entity bombUp_;
     Entity handRight_;
     Entity handLeft_;
-    // Every bomb this room listens to (a scene may hold more than one of the name).
-    std::vector<Entity> joined_;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels::specialFunctionalities

@@ -16,7 +16,7 @@ using platform::core::Convert;
 
 MonumentFloor::MonumentFloor() {
     const auto hero = Hero::getInstance();
-    hero->hasNewPosition.add(this, &MonumentFloor::onPositionChange);
+    connections_ += hero->hasNewPosition.add(this, &MonumentFloor::onPositionChange);
     hero_ = hero;
 }
 
@@ -24,7 +24,7 @@ MonumentFloor::~MonumentFloor() { MonumentFloor::dispose(); }
 
 void MonumentFloor::dispose() {
     // Only this floor's own listener: whatever else hears the hero's targets stays.
-    if (const auto hero = hero_.lock()) hero->hasNewPosition.remove(this, &MonumentFloor::onPositionChange);
+    connections_.clear();
     hero_.reset();
     BasicLevel::dispose();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+#include "platform/core/Connections.h"
 
 namespace orvanta::levels::entities::persistent::hero {
 class Hero;
@@ -37,6 +38,7 @@ private:
     int touchX_ = 0;
     int touchY_ = 0;
     int touchGround_ = -1;
+    platform::core::Connections connections_;
 };
 
 }  // namespace orvanta::levels::specialFunctionalities

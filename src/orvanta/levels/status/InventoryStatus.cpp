@@ -36,15 +36,13 @@ void InventoryStatus::dispose() {
     hasItem->removeAll();
 }
 
-void InventoryStatus::saveExtras() {
+void InventoryStatus::saveExtras(menu::IExtrasStatus& status) {
     if (extrasStored.empty()) return;
-    const auto status = menu::IExtrasStatus::getInstance();
-    if (status == nullptr) return;
     bool anyNew = false;
     for (const std::string& id : extrasStored) {
-        if (status->storeExtra(id)) anyNew = true;
+        if (status.storeExtra(id)) anyNew = true;
     }
-    if (anyNew) status->saveExtras();
+    if (anyNew) status.saveExtras();
 }
 
 void InventoryStatus::init() {

@@ -12,6 +12,10 @@ namespace orvanta::data::entity {
 class StoredItemsData;
 }
 
+namespace orvanta::menu {
+class IExtrasStatus;
+}
+
 namespace orvanta::levels::status {
 
 class InventoryItem;
@@ -30,7 +34,7 @@ public:
     // Uninitialised again; every listener removed.
     void dispose();
     // Hands the extras picked here to the saved-game status.
-    void saveExtras();
+    void saveExtras(menu::IExtrasStatus& status);
     // Builds the table from the running level's inventory data (an empty table, after a
     // report, when there is none).
     void init();

@@ -14,12 +14,7 @@ namespace orvanta::levels::status {
 using entities::components::EntityComposer;
 
 LevelStatus& LevelStatus::getInstance() {
-    return *platform::core::Singleton<LevelStatus>::get(
-        [] {
-            static const SingletonEnforcer token{};
-            return std::make_shared<LevelStatus>(&token);
-        },
-        {.dispose = [](LevelStatus& status) { status.clear(); }});
+    return *platform::core::Singleton<LevelStatus>::instance({.dispose = [](LevelStatus& status) { status.clear(); }});
 }
 
 LevelStatus::LevelStatus(const SingletonEnforcer* singletonEnforcer) : inventory(std::make_unique<InventoryStatus>()) {
@@ -29,6 +24,7 @@ LevelStatus::LevelStatus(const SingletonEnforcer* singletonEnforcer) : inventory
 void LevelStatus::clear() {
     levelStates_.reset();
     inventory->dispose();
+    firstScene.clear();
     previousLevel.clear();
 }
 

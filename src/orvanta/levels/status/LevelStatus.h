@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Singleton.h"
+
 namespace orvanta::levels::entities::components {
 class EntityComposer;
 }
@@ -14,13 +16,11 @@ namespace orvanta::levels::status {
 
 class InventoryStatus;
 
-// The memory of the place being played: the state every entity of each visited scene
-// was left in, the scene left last, and the inventory. Leaving the place forgets it.
+// The memory of the place being played: its first scene, the state every entity of each
+// visited scene was left in, the scene left last, and the inventory. Leaving the place
+// forgets it.
 class LevelStatus {
-    class SingletonEnforcer {
-        friend class LevelStatus;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<LevelStatus>::Token;
 
 public:
     static LevelStatus& getInstance();
@@ -35,6 +35,9 @@ public:
     // The state stored for that entity name under the running scene; nothing when none.
     std::optional<std::string> getEntityState(const std::string& entityId) const;
 
+    // The scene the place began with: the place's name in the saved progress, whichever
+    // of its scenes completes it (empty: none begun).
+    std::string firstScene;
     // The scene left last in this place (empty: none).
     std::string previousLevel;
     const std::unique_ptr<InventoryStatus> inventory;

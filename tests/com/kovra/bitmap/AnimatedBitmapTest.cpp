@@ -9,9 +9,9 @@
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/IView.h"
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
-#include "orvanta/levels/entities/IView.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -20,8 +20,8 @@ using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::bitmap::AnimatedBitmapData;
 using com::kovra::bitmap::BitmapFrame;
 using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::bitmap::IView;
 using com::kovra::memory::ObjectPools;
-using orvanta::levels::entities::IView;
 using platform::core::ErrorCapture;
 using platform::display::Bitmap;
 using platform::display::BitmapData;

@@ -10,10 +10,10 @@
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/bitmap/CompostView.h"
 #include "com/kovra/bitmap/TestLibrary.h"
+#include "com/kovra/bitmap/compostView/CompostViewsData.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/utils/MatrixUtils.h"
-#include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Matrix.h"
@@ -23,8 +23,8 @@
 using com::kovra::bitmap::AnimatedBitmap;
 using com::kovra::bitmap::BitmapLibrary;
 using com::kovra::bitmap::CompostView;
+using com::kovra::bitmap::compostView::CompostViewsData;
 using com::kovra::memory::ObjectPools;
-using orvanta::data::entity::compostView::CompostViewsData;
 using platform::core::ErrorCapture;
 using platform::display::Bitmap;
 using platform::display::Matrix;

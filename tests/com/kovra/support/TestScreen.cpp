@@ -1,7 +1,7 @@
 #include "com/kovra/support/TestScreen.h"
 
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/input/MouseInput.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HostSettings.h"
@@ -23,6 +23,6 @@ TestScreen::TestScreen(int width, int height, RootView root)
     host.stage().addChild(view);
 }
 
-TestScreen::~TestScreen() { orvanta::levels::AppCommunicationHelper::hasCamera = false; }
+TestScreen::~TestScreen() { com::kovra::core::AppContext::hasCamera = false; }
 
 }  // namespace test_support

@@ -5,22 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/core/ICamera.h"
+#include "com/kovra/support/TestScreen.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/CameraEffects.h"
 #include "com/kovra/view/ViewController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
-#include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
+using com::kovra::core::AppContext;
 using com::kovra::core::ICamera;
 using com::kovra::view::CameraController;
 using com::kovra::view::CameraEffects;
 using com::kovra::view::ViewController;
-using orvanta::levels::AppCommunicationHelper;
 using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::host::HeadlessHost;
@@ -63,7 +63,7 @@ protected:
     // Following on at zoom 2, variation 0, aimed at design point (450, 300): camera at
     // (-218, -173).
     void follow() {
-        AppCommunicationHelper::hasCamera = true;
+        AppContext::hasCamera = true;
         camera->setZoom(2);
         camera->cameraVariation = 0;
         camera->forceCameraPosition(450, 300);
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(PhoneCameraTest, TheAimIsClampedToTheDesignArea) {
-    AppCommunicationHelper::hasCamera = true;
+    AppContext::hasCamera = true;
     camera->setZoom(1.37);
     EXPECT_NEAR(camera->currentZoom(), 2.4449, 1e-4);
     EXPECT_TRUE(camera->isOn());
@@ -261,7 +261,7 @@ TEST_F(CameraTest, SettingTheZoomItHasChangesNothing) {
 }
 
 TEST_F(CameraTest, APositionForcedWhileOffIsOnlyStored) {
-    AppCommunicationHelper::hasCamera = true;
+    AppContext::hasCamera = true;
     camera->setZoom(2);
     camera->off();
     const double startX = camera->x();

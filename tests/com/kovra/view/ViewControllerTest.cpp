@@ -4,23 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/core/AppContext.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/memory/ObjectPools.h"
+#include "com/kovra/support/TestScreen.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
+using com::kovra::core::AppContext;
 using com::kovra::input::MouseInput;
 using com::kovra::memory::ObjectPools;
 using com::kovra::view::ViewController;
-using orvanta::levels::AppCommunicationHelper;
 using platform::core::ErrorCapture;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
@@ -71,11 +71,11 @@ TEST(ViewControllerTest, TheDesignAreaCoversEachDeviceScreenAndIsCentred) {
 }
 
 TEST(ViewControllerTest, BeforeTheStageTheLayersExistButNothingIsMeasured) {
-    AppCommunicationHelper::hasCamera = true;
+    AppContext::hasCamera = true;
     ErrorCapture errors;
     auto view = std::make_shared<ViewController>(nullptr);
     EXPECT_TRUE(errors.contains("Singleton error")) << "built without the token";
-    EXPECT_FALSE(AppCommunicationHelper::hasCamera);
+    EXPECT_FALSE(AppContext::hasCamera);
     EXPECT_EQ(view->deviceWidth(), 0);
     EXPECT_TRUE(std::isnan(view->appScale()));
     EXPECT_EQ(view->cameraController(), nullptr);
@@ -202,7 +202,7 @@ TEST(ViewControllerTest, TheBackgroundTouchPointIsInSceneUnitsWhateverTheCameraD
     TestScreen screen(2436, 1125);
     MouseInput& router = MouseInput::getInstance();
     router.setStage(screen.host.stage());
-    AppCommunicationHelper::hasCamera = true;
+    AppContext::hasCamera = true;
     auto& camera = *screen.view->cameraController();
     camera.setZoom(2);
     camera.setX(-1000);

@@ -248,13 +248,10 @@ TEST_F(InventoryStatusTest, SavingExtrasStoresEachAndSavesOnceWhenOneWasNew) {
     for (const auto& c : cases) {
         inventory().init();
         for (const auto& id : c.picked) pick(id);
-        const auto extras = std::make_shared<RecordingExtras>(c.alreadyStored);
-        IExtrasStatus::setInstance(extras);
-        inventory().saveExtras();
-        EXPECT_EQ(extras->calls, c.calls) << ::testing::PrintToString(c.picked);
+        RecordingExtras extras(c.alreadyStored);
+        inventory().saveExtras(extras);
+        EXPECT_EQ(extras.calls, c.calls) << ::testing::PrintToString(c.picked);
     }
-    IExtrasStatus::setInstance(nullptr);
-    inventory().saveExtras();  // nobody to hand them to
 }
 
 }  // namespace

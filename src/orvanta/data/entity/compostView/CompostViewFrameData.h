@@ -1,27 +1,10 @@
 #pragma once
 
-#include <limits>
+#include "com/kovra/bitmap/compostView/CompostViewFrameData.h"
 
 namespace orvanta::data::entity::compostView {
 
-// Where one layer of a composite animation stands in one frame. The values are set only
-// for visible frames; hidden frames keep NaN.
-class CompostViewFrameData {
-public:
-    static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
-
-    double x = kUnset;
-    double y = kUnset;
-    double rotation = kUnset;
-    double scaleX = kUnset;
-    double scaleY = kUnset;
-    double skewX = kUnset;
-    double skewY = kUnset;
-    double alpha = kUnset;
-    bool visible = false;
-    // Differs from the frame before (always true for the first frame). Drawing does not
-    // read it.
-    bool hasChanged = false;
-};
+// The framework's composite view plays these records; the game loads them.
+using CompostViewFrameData = com::kovra::bitmap::compostView::CompostViewFrameData;
 
 }  // namespace orvanta::data::entity::compostView

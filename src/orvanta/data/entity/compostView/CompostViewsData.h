@@ -1,62 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "com/kovra/bitmap/compostView/CompostViewsData.h"
 #include "orvanta/data/entity/compostView/CompostViewData.h"
-
-namespace platform::io {
-class XmlNode;
-}
 
 namespace orvanta::data::entity::compostView {
 
-// Every composite animation loaded, by id, in three scopes: permanent (never cleared),
-// level (one place) and state (one scene). An id loaded again replaces the earlier
-// animation whatever its scope, and clearing any scope that recorded it removes it.
-class CompostViewsData {
-    // Only CompostViewsData can make one, so only getInstance() builds the shared registry.
-    class SingletonEnforcer {
-        friend class CompostViewsData;
-        SingletonEnforcer() = default;
-    };
-
-public:
-    // Frames times layers (and hero tracks) that the animations of one file may hold
-    // together: some 300 times what the game's largest file has. An animation that would
-    // pass it is reported and kept without frames.
-    static constexpr std::int64_t kMaxFrameRecordsPerFile = 1 << 18;
-
-    static CompostViewsData& getInstance();
-
-    // Without the token this reports the misuse and still builds a working registry of
-    // its own, unrelated to getInstance()'s.
-    explicit CompostViewsData(const SingletonEnforcer* singletonEnforcer);
-    CompostViewsData(const CompostViewsData&) = delete;
-    CompostViewsData& operator=(const CompostViewsData&) = delete;
-
-    // Each takes the root element of an animation file: every "a" element below it is
-    // one animation.
-    void addLevelAnimations(const platform::io::XmlNode& data);
-    void addCommonAnimations(const platform::io::XmlNode& data);
-    void addStateAnimations(const platform::io::XmlNode& data);
-    void clearLevelAnimations();
-    void clearStateAnimations();
-    // Null when no animation has that id.
-    std::shared_ptr<CompostViewData> getAnimation(const std::string& id) const;
-    bool hasAnimation(const std::string& id) const;
-
-private:
-    void addAnimations(const platform::io::XmlNode& data, std::vector<std::string>& scope);
-    void clear(std::vector<std::string>& scope);
-
-    std::map<std::string, std::shared_ptr<CompostViewData>> animations_;
-    std::vector<std::string> permanentAnimations_;
-    std::vector<std::string> levelAnimations_;
-    std::vector<std::string> stateAnimations_;
-};
+// The framework's composite view plays these records; the game loads them.
+using CompostViewsData = com::kovra::bitmap::compostView::CompostViewsData;
 
 }  // namespace orvanta::data::entity::compostView

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/ICamera.h"
+#include "orvanta/levels/entities/IView.h"
 
 namespace com::kovra::bitmap {
 class AnimatedBitmap;
@@ -16,10 +17,6 @@ class CameraController;
 
 namespace platform::display {
 class DisplayObject;
-}
-
-namespace orvanta::levels::entities {
-class IView;
 }
 
 namespace orvanta::levels::entities::components {

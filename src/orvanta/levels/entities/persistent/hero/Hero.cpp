@@ -44,12 +44,7 @@ std::string where(int ground, int position) {
 }  // namespace
 
 std::shared_ptr<Hero> Hero::getInstance() {
-    return platform::core::Singleton<Hero>::get(
-        [] {
-            const SingletonEnforcer token;
-            return std::make_shared<Hero>(&token);
-        },
-        {.dispose = [](Hero& hero) { hero.dispose(); }});
+    return platform::core::Singleton<Hero>::instance({.dispose = [](Hero& hero) { hero.dispose(); }});
 }
 
 Hero::Hero(const SingletonEnforcer* singletonEnforcer) {

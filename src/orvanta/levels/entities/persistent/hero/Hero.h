@@ -8,6 +8,7 @@
 #include "orvanta/levels/entities/persistent/hero/HeroDresses.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
 #include "platform/core/Signal.h"
+#include "platform/core/Singleton.h"
 
 namespace platform::display {
 class Sprite;
@@ -29,10 +30,7 @@ class NoState;
 // hero layer with init() and takes it off with dispose(). What it does at a moment is
 // its running state's; how it moves along a line is its walking model's.
 class Hero : public com::kovra::core::GameComponent, public IHero {
-    class SingletonEnforcer {
-        friend class Hero;
-        SingletonEnforcer() = default;
-    };
+    using SingletonEnforcer = platform::core::Singleton<Hero>::Token;
 
 public:
     static inline const std::string ENTER = "Enter";

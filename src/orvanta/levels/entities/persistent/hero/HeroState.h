@@ -4,9 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace orvanta::levels::entities {
-class IView;
-}
+#include "orvanta/levels/entities/IView.h"
 
 namespace orvanta::levels::entities::persistent::hero {
 

@@ -2,22 +2,12 @@
 
 #include <utility>
 
-#include "platform/core/Singletons.h"
+#include "platform/core/Singleton.h"
 
 namespace orvanta::levels::entities::persistent::hero {
 
-namespace {
-std::shared_ptr<IHero>& current() {
-    static std::shared_ptr<IHero> hero;
-    return hero;
-}
+std::shared_ptr<IHero> IHero::getInstance() { return platform::core::Singleton<IHero>::current(); }
 
-// A test starts from what a fresh process has: the slot empty.
-[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { current() = nullptr; });
-}  // namespace
-
-std::shared_ptr<IHero> IHero::getInstance() { return current(); }
-
-void IHero::setInstance(std::shared_ptr<IHero> hero) { current() = std::move(hero); }
+void IHero::setInstance(std::shared_ptr<IHero> hero) { platform::core::Singleton<IHero>::set(std::move(hero)); }
 
 }  // namespace orvanta::levels::entities::persistent::hero

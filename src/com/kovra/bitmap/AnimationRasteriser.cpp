@@ -1,4 +1,4 @@
-#include "com/kovra/utils/AnimationRasteriser.h"
+#include "com/kovra/bitmap/AnimationRasteriser.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,12 +9,11 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 
-namespace com::kovra::utils {
+namespace com::kovra::bitmap {
 
-using bitmap::AnimatedBitmapData;
-using bitmap::BitmapFrame;
 using platform::display::DisplayObject;
 using platform::display::MovieClip;
+using utils::MCUtils;
 
 namespace {
 
@@ -137,4 +136,4 @@ void AnimationRasteriser::putClipBack() {
 
 std::shared_ptr<AnimatedBitmapData> AnimationRasteriser::takeResult() { return std::move(record_); }
 
-}  // namespace com::kovra::utils
+}  // namespace com::kovra::bitmap

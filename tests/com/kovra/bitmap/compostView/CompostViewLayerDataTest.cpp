@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+#include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
 #include "platform/core/ErrorHook.h"
 
-using orvanta::data::entity::compostView::CompostViewFrameData;
-using orvanta::data::entity::compostView::CompostViewLayerData;
+using com::kovra::bitmap::compostView::CompostViewFrameData;
+using com::kovra::bitmap::compostView::CompostViewLayerData;
 using platform::core::ErrorCapture;
 
 namespace {

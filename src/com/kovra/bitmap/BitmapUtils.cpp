@@ -1,12 +1,12 @@
-#include "com/kovra/utils/BitmapUtils.h"
+#include "com/kovra/bitmap/BitmapUtils.h"
 
 #include <numbers>
 #include <string>
 #include <utility>
 
+#include "com/kovra/bitmap/AnimationRasteriser.h"
+#include "com/kovra/bitmap/ContentImage.h"
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "com/kovra/utils/AnimationRasteriser.h"
-#include "com/kovra/utils/ContentImage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -14,10 +14,8 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 
-namespace com::kovra::utils {
+namespace com::kovra::bitmap {
 
-using bitmap::AnimatedBitmapData;
-using bitmap::BitmapFrame;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::DisplayObject;
@@ -91,4 +89,4 @@ std::shared_ptr<Sprite> BitmapUtils::BitmapFrameByObject(const std::shared_ptr<D
     return spriteShowing(*ContentImage::render(*view, ContentImage::Placement{}));
 }
 
-}  // namespace com::kovra::utils
+}  // namespace com::kovra::bitmap

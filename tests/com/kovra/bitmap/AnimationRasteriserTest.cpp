@@ -7,22 +7,22 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
+#include "com/kovra/bitmap/AnimationRasteriser.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/bitmap/TestClips.h"
 #include "com/kovra/memory/ObjectPools.h"
-#include "com/kovra/utils/AnimationRasteriser.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 
 using com::kovra::bitmap::AnimatedBitmapData;
+using com::kovra::bitmap::AnimationRasteriser;
 using com::kovra::bitmap::BitmapFrame;
+using com::kovra::bitmap::BitmapUtils;
 using com::kovra::memory::ObjectPools;
-using com::kovra::utils::AnimationRasteriser;
-using com::kovra::utils::BitmapUtils;
 using platform::display::MovieClip;
-using test_clips::at;
 using test_clips::ClipBuilder;
+using test_clips::at;
 using test_clips::rect;
 
 namespace {

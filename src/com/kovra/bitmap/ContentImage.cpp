@@ -1,4 +1,4 @@
-#include "com/kovra/utils/ContentImage.h"
+#include "com/kovra/bitmap/ContentImage.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,9 +10,8 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Rectangle.h"
 
-namespace com::kovra::utils {
+namespace com::kovra::bitmap {
 
-using bitmap::BitmapFrame;
 using platform::display::BitmapData;
 using platform::display::DisplayObject;
 using platform::display::Matrix;
@@ -84,4 +83,4 @@ std::shared_ptr<BitmapFrame> ContentImage::render(const DisplayObject& object, c
     return std::make_shared<BitmapFrame>(std::move(image), truncated(left), truncated(top));
 }
 
-}  // namespace com::kovra::utils
+}  // namespace com::kovra::bitmap

@@ -13,7 +13,7 @@ class MovieClip;
 class Sprite;
 }  // namespace platform::display
 
-namespace com::kovra::utils {
+namespace com::kovra::bitmap {
 
 // Turns library art into transparent bitmaps cropped to their content, so that views
 // only swap images at run time.
@@ -38,14 +38,14 @@ public:
     // per drawn frame with the glow shown (the normal images hide it); a "Hero" child on
     // frame 1 gives every image its position as camera point. Labels are kept up to their
     // first "_".
-    static std::shared_ptr<bitmap::AnimatedBitmapData> MCToAnimatedBitmap(
+    static std::shared_ptr<AnimatedBitmapData> MCToAnimatedBitmap(
         const std::shared_ptr<platform::display::MovieClip>& view, double zoom = 1);
     // The object as it stands in its parent, without its rotation, at `zoom`; the frame
     // records the zoom.
-    static std::shared_ptr<bitmap::BitmapFrame> FrameToBitmapWithZoom(
+    static std::shared_ptr<BitmapFrame> FrameToBitmapWithZoom(
         const std::shared_ptr<platform::display::DisplayObject>& view, double zoom = 1);
     // The container's content in its own coordinates (its own transform left out).
-    static std::shared_ptr<bitmap::BitmapFrame> FrameToBitmap(const std::shared_ptr<platform::display::Sprite>& container);
+    static std::shared_ptr<BitmapFrame> FrameToBitmap(const std::shared_ptr<platform::display::Sprite>& container);
     // The object as it stands in its parent (its transform applied); the pixels only.
     static std::shared_ptr<platform::display::BitmapData> DOToBitmap(
         const std::shared_ptr<platform::display::DisplayObject>& view);
@@ -58,4 +58,4 @@ public:
         const std::shared_ptr<platform::display::DisplayObject>& view);
 };
 
-}  // namespace com::kovra::utils
+}  // namespace com::kovra::bitmap

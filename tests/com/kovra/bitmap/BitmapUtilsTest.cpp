@@ -9,11 +9,11 @@
 
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/bitmap/TestClips.h"
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
-#include "com/kovra/utils/BitmapUtils.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -26,9 +26,9 @@
 
 using com::kovra::bitmap::AnimatedBitmapData;
 using com::kovra::bitmap::BitmapFrame;
+using com::kovra::bitmap::BitmapUtils;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::memory::ObjectPools;
-using com::kovra::utils::BitmapUtils;
 using platform::core::ErrorCapture;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
@@ -39,8 +39,8 @@ using platform::display::PixelSnapping;
 using platform::display::Rectangle;
 using platform::display::Shape;
 using platform::display::Sprite;
-using test_clips::at;
 using test_clips::ClipBuilder;
+using test_clips::at;
 using test_clips::markedFrame;
 using test_clips::rect;
 

@@ -1,11 +1,12 @@
-#include "orvanta/data/entity/compostView/CompostViewData.h"
+#include "com/kovra/bitmap/compostView/CompostViewData.h"
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/data/SplitList.h"
+#include "com/kovra/utils/SplitList.h"
 
-namespace orvanta::data::entity::compostView {
+namespace com::kovra::bitmap::compostView {
 
 using com::kovra::errors::throwError;
+using utils::SplitList;
 
 void CompostViewData::parseArray(const std::vector<std::string>& elements) {
     pieces.clear();
@@ -56,4 +57,4 @@ void CompostViewData::parseHeroPosition(std::string_view data) {
     }
 }
 
-}  // namespace orvanta::data::entity::compostView
+}  // namespace com::kovra::bitmap::compostView

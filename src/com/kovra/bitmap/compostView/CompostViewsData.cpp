@@ -1,25 +1,23 @@
-#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "com/kovra/bitmap/compostView/CompostViewsData.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/data/SplitList.h"
+#include "com/kovra/utils/SplitList.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Singleton.h"
 #include "platform/io/XmlDocument.h"
 
-namespace orvanta::data::entity::compostView {
+namespace com::kovra::bitmap::compostView {
 
 using com::kovra::errors::throwError;
+using utils::SplitList;
 using platform::core::Convert;
 using platform::io::XmlNode;
 
 CompostViewsData& CompostViewsData::getInstance() {
-    return *platform::core::Singleton<CompostViewsData>::get([] {
-        static const SingletonEnforcer token{};
-        return std::make_shared<CompostViewsData>(&token);
-    });
+    return *platform::core::Singleton<CompostViewsData>::instance();
 }
 
 CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {
@@ -92,4 +90,4 @@ std::shared_ptr<CompostViewData> CompostViewsData::getAnimation(const std::strin
 
 bool CompostViewsData::hasAnimation(const std::string& id) const { return animations_.contains(id); }
 
-}  // namespace orvanta::data::entity::compostView
+}  // namespace com::kovra::bitmap::compostView

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "orvanta/data/entity/compostView/CompostViewData.h"
-#include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "com/kovra/bitmap/compostView/CompostViewData.h"
+#include "com/kovra/bitmap/compostView/CompostViewsData.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/XmlDocument.h"
 
-using orvanta::data::entity::compostView::CompostViewData;
-using orvanta::data::entity::compostView::CompostViewLayerData;
-using orvanta::data::entity::compostView::CompostViewsData;
+using com::kovra::bitmap::compostView::CompostViewData;
+using com::kovra::bitmap::compostView::CompostViewLayerData;
+using com::kovra::bitmap::compostView::CompostViewsData;
 using platform::core::ErrorCapture;
 using platform::io::XmlDocument;
 

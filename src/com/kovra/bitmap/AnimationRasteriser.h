@@ -7,14 +7,14 @@
 
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
-#include "com/kovra/utils/ContentImage.h"
+#include "com/kovra/bitmap/ContentImage.h"
 
 namespace platform::display {
 class DisplayObject;
 class MovieClip;
 }  // namespace platform::display
 
-namespace com::kovra::utils {
+namespace com::kovra::bitmap {
 
 // A clip's whole timeline rasterised one image at a time, so that a long animation can be
 // spread over many frames of the loop; run to its end it gives exactly what
@@ -39,7 +39,7 @@ public:
     void step();
     bool done() const { return done_; }
     // The finished record (null before the end); it is handed over once.
-    std::shared_ptr<bitmap::AnimatedBitmapData> takeResult();
+    std::shared_ptr<AnimatedBitmapData> takeResult();
 
 private:
     // Whether the frame got an image of its own.
@@ -60,9 +60,9 @@ private:
     // The frame whose glow image is still to be drawn; 0 for none.
     int glowFrame_ = 0;
 
-    std::vector<std::shared_ptr<bitmap::BitmapFrame>> images_;
+    std::vector<std::shared_ptr<BitmapFrame>> images_;
     std::vector<int> frames_;
-    std::vector<std::shared_ptr<bitmap::BitmapFrame>> glowImages_;
+    std::vector<std::shared_ptr<BitmapFrame>> glowImages_;
     std::map<int, std::string> labels_;
     int widest_ = 0;
     int tallest_ = 0;
@@ -70,7 +70,7 @@ private:
     bool finalSeen_ = false;
     int finalFrame_ = 0;
     int replay_ = 0;
-    std::shared_ptr<bitmap::AnimatedBitmapData> record_;
+    std::shared_ptr<AnimatedBitmapData> record_;
 };
 
-}  // namespace com::kovra::utils
+}  // namespace com::kovra::bitmap

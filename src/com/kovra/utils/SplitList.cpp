@@ -1,10 +1,10 @@
-#include "orvanta/data/SplitList.h"
+#include "com/kovra/utils/SplitList.h"
 
 #include <limits>
 
 #include "platform/core/Convert.h"
 
-namespace orvanta::data {
+namespace com::kovra::utils {
 
 using platform::core::Convert;
 
@@ -35,4 +35,4 @@ bool SplitList::is(std::size_t position, std::string_view value) const {
     return has(position) && items_[position - 1] == value;
 }
 
-}  // namespace orvanta::data
+}  // namespace com::kovra::utils

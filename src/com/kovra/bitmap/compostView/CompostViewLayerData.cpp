@@ -1,15 +1,16 @@
-#include "orvanta/data/entity/compostView/CompostViewLayerData.h"
+#include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
 
 #include <array>
 #include <cmath>
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/data/SplitList.h"
+#include "com/kovra/utils/SplitList.h"
 #include "platform/core/Convert.h"
 
-namespace orvanta::data::entity::compostView {
+namespace com::kovra::bitmap::compostView {
 
 using platform::core::Convert;
+using utils::SplitList;
 
 namespace {
 
@@ -20,23 +21,31 @@ constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1}
 
 }  // namespace
 
-CompostViewLayerData::Track::Track(std::string_view text) : items_(Convert::split(text, ",")) {}
+// Each item is read once: a ranged item serves every frame up to its limit, and reading
+// it again for each of them made a file's load cost grow with frames times layers.
+CompostViewLayerData::Track::Track(std::string_view text) {
+    for (const std::string& item : Convert::split(text, ",")) {
+        if (item.find(']') == std::string::npos) {
+            items_.push_back({Convert::toNumber(item), 0, false});
+            continue;
+        }
+        const SplitList parts(item, "]");
+        items_.push_back({parts.number(2), parts.number(1), true});
+    }
+}
 
 bool CompostViewLayerData::Track::next(std::int32_t frame, double& value) {
     if (position_ >= items_.size()) return false;
-    const std::string& item = items_[position_];
-    if (item.find(']') == std::string::npos) {
-        take(Convert::toNumber(item), value);
+    const Item& item = items_[position_];
+    take(item.value, value);
+    if (!item.ranged) {
         ++position_;
         return true;
     }
-    const SplitList parts(item, "]");
-    take(parts.number(2), value);
-    const double limit = parts.number(1);
     // An unreadable limit is never reached: such an item serves every frame that follows.
-    if (!std::isfinite(limit)) {
+    if (!std::isfinite(item.limit)) {
         metNonFinite_ = true;
-    } else if (frame >= limit) {
+    } else if (frame >= item.limit) {
         ++position_;
     }
     return true;
@@ -137,4 +146,4 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     if (notFinite) com::kovra::errors::throwError("composite animation number that is not finite in layer: " + assetId);
 }
 
-}  // namespace orvanta::data::entity::compostView
+}  // namespace com::kovra::bitmap::compostView

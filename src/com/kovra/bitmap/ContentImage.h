@@ -11,7 +11,7 @@ namespace platform::display {
 class DisplayObject;
 }  // namespace platform::display
 
-namespace com::kovra::utils {
+namespace com::kovra::bitmap {
 
 // The drawing shared by the rasterisers: an object's content through a matrix, into a
 // transparent image cropped to that content. The object itself is never touched.
@@ -34,10 +34,10 @@ public:
     // The object's content through `placement`, cropped to its bounds there: the image's
     // top-left corner is the floor of the content's, its size reaches the ceiling of the
     // far edges, and an empty extent still gets one pixel.
-    static std::shared_ptr<bitmap::BitmapFrame> render(const platform::display::DisplayObject& object,
+    static std::shared_ptr<BitmapFrame> render(const platform::display::DisplayObject& object,
                                                        const Placement& placement);
     // Toward zero, kept inside the int range (NaN gives 0).
     static int truncated(double value);
 };
 
-}  // namespace com::kovra::utils
+}  // namespace com::kovra::bitmap

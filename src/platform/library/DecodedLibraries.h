@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/library/LibraryData.h"
+
+namespace platform::library {
+
+// Library files decoded once in a run and kept, so that a screen visited again (or one
+// whose files were decoded ahead, while the screen before it played) does not wait for
+// its pictures to be inflated once more. A kept file is used while its size, time and
+// inode stay the same; the least recently used go first once the pixels kept pass the
+// store's capacity. Only files that decoded whole are kept: a faulty one is read again
+// at every load, so its reports come every time. Safe to use from any thread.
+class DecodedLibraries {
+public:
+    using Decode = std::function<std::shared_ptr<const LibraryData>()>;
+
+    explicit DecodedLibraries(std::size_t capacityBytes);
+
+    // The platform's store (64 MiB of pixels); emptied when the platform's state is reset.
+    static DecodedLibraries& shared();
+
+    // The kept decoding of the file, or `decode`'s (kept when it gives one). When another
+    // thread is decoding the same file, this one waits for it; null when the file cannot
+    // be looked at or the decoding failed.
+    std::shared_ptr<const LibraryData> obtain(const std::filesystem::path& path, const Decode& decode);
+
+    std::size_t keptBytes() const;
+    void clear();
+
+private:
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::uintmax_t inode = 0;
+        std::timespec modified{};
+        bool operator==(const Stamp& other) const;
+    };
+    struct Entry {
+        Stamp stamp;
+        std::shared_future<std::shared_ptr<const LibraryData>> data;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+        // Which decoding fills it: one that finds its entry cleared or replaced keeps nothing.
+        std::uint64_t decoding = 0;
+    };
+
+    static std::optional<Stamp> stampOf(const std::filesystem::path& path);
+    static std::size_t pixelBytes(const LibraryData& data);
+    // With the lock held.
+    void evictOver(const std::filesystem::path& keep);
+
+    const std::size_t capacity_;
+    mutable std::mutex mutex_;
+    std::map<std::filesystem::path, Entry> entries_;
+    std::size_t kept_ = 0;
+    std::uint64_t uses_ = 0;
+};
+
+}  // namespace platform::library

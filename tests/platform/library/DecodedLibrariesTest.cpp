@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/library/DecodedLibraries.h"
+#include "support/TestOutput.h"
+
+using platform::library::DecodedLibraries;
+using platform::library::LibraryData;
+
+namespace {
+
+class DecodedLibrariesTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = test_support::scratchFolder("decoded-libraries"); }
+
+    std::filesystem::path file(const std::string& name, const std::string& bytes) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // A decoding of `pixels` pixels that counts how often it ran.
+    DecodedLibraries::Decode decodeOf(int pixels) {
+        return [this, pixels] {
+            ++decodes_;
+            auto data = std::make_shared<LibraryData>();
+            data->images.emplace_back(pixels, 1);
+            return std::shared_ptr<const LibraryData>(std::move(data));
+        };
+    }
+
+    std::filesystem::path folder_;
+    int decodes_ = 0;
+};
+
+TEST_F(DecodedLibrariesTest, AnUnchangedFileIsDecodedOnceAndAChangedOneAgain) {
+    DecodedLibraries store(1 << 20);
+    const auto path = file("a.swf", "one");
+    const auto first = store.obtain(path, decodeOf(4));
+    EXPECT_EQ(store.obtain(folder_ / "." / "a.swf", decodeOf(4)), first);
+    EXPECT_EQ(decodes_, 1);
+    EXPECT_EQ(store.keptBytes(), 16u);
+
+    // Rewritten whole, as the content tools and the atomic writes do.
+    const auto replacement = file("a.swf.new", "other");
+    std::filesystem::rename(replacement, path);
+    EXPECT_NE(store.obtain(path, decodeOf(2)), first);
+    EXPECT_EQ(decodes_, 2);
+    EXPECT_EQ(store.keptBytes(), 8u);
+}
+
+TEST_F(DecodedLibrariesTest, AFailedDecodingOrAMissingFileIsNeverKept) {
+    DecodedLibraries store(1 << 20);
+    const auto path = file("bad.swf", "bad");
+    int failures = 0;
+    const DecodedLibraries::Decode fail = [&failures] {
+        ++failures;
+        return std::shared_ptr<const LibraryData>();
+    };
+    EXPECT_EQ(store.obtain(path, fail), nullptr);
+    EXPECT_EQ(store.obtain(path, fail), nullptr);
+    EXPECT_EQ(store.obtain(folder_ / "missing.swf", fail), nullptr);
+    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(store.keptBytes(), 0u);
+}
+
+TEST_F(DecodedLibrariesTest, OverCapacityTheLeastRecentlyUsedGoes) {
+    DecodedLibraries store(100);
+    const auto a = file("a.swf", "a");
+    const auto b = file("b.swf", "b");
+    const auto c = file("c.swf", "c");
+    store.obtain(a, decodeOf(10));
+    store.obtain(b, decodeOf(10));
+    store.obtain(a, decodeOf(10));
+    store.obtain(c, decodeOf(10));  // 120 bytes: b, the oldest use, goes
+    EXPECT_EQ(decodes_, 3);
+    EXPECT_EQ(store.keptBytes(), 80u);
+    store.obtain(a, decodeOf(10));
+    store.obtain(c, decodeOf(10));
+    EXPECT_EQ(decodes_, 3);
+    store.obtain(b, decodeOf(10));
+    EXPECT_EQ(decodes_, 4);
+
+    // One file larger than the whole store is still kept, alone.
+    store.obtain(file("big.swf", "big"), decodeOf(50));
+    EXPECT_EQ(store.keptBytes(), 200u);
+}
+
+TEST_F(DecodedLibrariesTest, AThreadAskingForAFileBeingDecodedWaitsForThatDecoding) {
+    DecodedLibraries store(1 << 20);
+    const auto path = file("a.swf", "a");
+    std::promise<void> decodingStarted;
+    std::promise<void> mayFinish;
+    std::atomic<int> decodes = 0;
+    const DecodedLibraries::Decode slow = [&] {
+        ++decodes;
+        decodingStarted.set_value();
+        mayFinish.get_future().wait();
+        return std::shared_ptr<const LibraryData>(std::make_shared<LibraryData>());
+    };
+    auto first = std::async(std::launch::async, [&] { return store.obtain(path, slow); });
+    decodingStarted.get_future().wait();
+    auto second = std::async(std::launch::async, [&] { return store.obtain(path, slow); });
+    // Time for the second thread to find the decoding under way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mayFinish.set_value();
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(decodes.load(), 1);
+}
+
+}  // namespace
