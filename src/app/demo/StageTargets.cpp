@@ -1,5 +1,6 @@
 #include "app/demo/StageTargets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ using platform::display::Point;
 
 namespace {
 
-constexpr std::string_view WORLD = "world:";
+constexpr std::string_view WORLD = "world";
 
 std::optional<double> number(std::string_view text) {
     double value = 0;
@@ -40,26 +41,41 @@ const DisplayObject* topmostNamed(const DisplayObject& root, std::string_view na
 }  // namespace
 
 std::optional<Point> StageTargets::locate(std::string_view name) {
-    if (name.substr(0, WORLD.size()) == WORLD) {
-        const std::string_view point = name.substr(WORLD.size());
-        const std::size_t comma = point.find(',');
-        if (comma == std::string_view::npos) return std::nullopt;
-        const auto x = number(point.substr(0, comma));
-        const auto y = number(point.substr(comma + 1));
-        const auto& world = com::kovra::view::ViewController::getInstance()->layer(
-            com::kovra::view::ViewController::BACKGROUND_LAYER);
-        if (!x || !y || world == nullptr) return std::nullopt;
-        return world->localToGlobal(Point(*x, *y));
-    }
-    const DisplayObject* found = &stage_;
-    for (std::size_t at = 0; at <= name.size();) {
-        const std::size_t slash = std::min(name.find('/', at), name.size());
-        found = topmostNamed(*found, name.substr(at, slash - at));
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) {
+        const DisplayObject* found = named(name);
         if (found == nullptr) return std::nullopt;
+        const auto bounds = found->getBounds(&stage_);
+        return Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    }
+    const std::string_view point = name.substr(colon + 1);
+    const std::size_t comma = point.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = number(point.substr(0, comma));
+    const auto y = number(point.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    const std::string_view space = name.substr(0, colon);
+    const DisplayObject* found = nullptr;
+    if (space == WORLD) {
+        found = com::kovra::view::ViewController::getInstance()
+                    ->layer(com::kovra::view::ViewController::BACKGROUND_LAYER)
+                    .get();
+    } else {
+        found = named(space);
+    }
+    if (found == nullptr) return std::nullopt;
+    return found->localToGlobal(Point(*x, *y));
+}
+
+const DisplayObject* StageTargets::named(std::string_view path) const {
+    const DisplayObject* found = &stage_;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        found = topmostNamed(*found, path.substr(at, slash - at));
+        if (found == nullptr) return nullptr;
         at = slash + 1;
     }
-    const auto bounds = found->getBounds(&stage_);
-    return Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    return found;
 }
 
 }  // namespace app::demo

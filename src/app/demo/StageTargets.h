@@ -14,7 +14,8 @@ namespace app::demo {
 //               seen through the background layer;
 //   A/B/...     the centre of the shown object named A (the topmost one), of its shown
 //               descendant named B, and so on: library exports ("Play_Btn") and their
-//               named parts ("GameCenter_Popup/SyncBtn").
+//               named parts ("GameCenter_Popup/SyncBtn");
+//   A/B:X,Y     a point of that object's own space (a grid's cells, a drag along it).
 class StageTargets : public platform::host::TouchTargets {
 public:
     explicit StageTargets(platform::display::Stage& stage) : stage_(stage) {}
@@ -22,6 +23,9 @@ public:
     std::optional<platform::display::Point> locate(std::string_view name) override;
 
 private:
+    // The object a name path finds, or null.
+    const platform::display::DisplayObject* named(std::string_view path) const;
+
     platform::display::Stage& stage_;
 };
 

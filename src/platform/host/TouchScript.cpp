@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
@@ -110,16 +113,23 @@ void TouchScript::send(int frame, HeadlessHost& host, TouchTargets* targets) con
     Touch key;
     key.frame = frame;
     const auto [first, last] = std::equal_range(touches_.begin(), touches_.end(), key, earlierFrame);
+    // Every name is located before the frame's first touch goes out, so that a tap's end
+    // lands where its begin did even when the begin takes the target away.
+    std::map<std::string, std::optional<display::Point>> located;
+    for (auto touch = first; touch != last; ++touch) {
+        if (touch->target.empty() || located.count(touch->target) != 0) continue;
+        located[touch->target] = targets != nullptr ? targets->locate(touch->target) : std::nullopt;
+    }
     for (auto touch = first; touch != last; ++touch) {
         display::Point at(touch->x, touch->y);
         if (!touch->target.empty()) {
-            const auto located = targets != nullptr ? targets->locate(touch->target) : std::nullopt;
-            if (!located) {
+            const auto& point = located[touch->target];
+            if (!point) {
                 core::ErrorHook::report("touch script: nothing named " + touch->target + " to touch at frame " +
                                         std::to_string(frame));
                 continue;
             }
-            at = *located;
+            at = *point;
         }
         switch (touch->phase) {
             case Phase::Begin:

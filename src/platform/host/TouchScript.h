@@ -46,9 +46,9 @@ public:
 
     // In frame order.
     const std::vector<Touch>& touches() const { return touches_; }
-    // Sends the touches of `frame` to the host, in order. A named target is located
-    // through `targets`; one that is not found (or without targets) is reported and that
-    // touch is not sent.
+    // Sends the touches of `frame` to the host, in order. Named targets are located
+    // through `targets` before the first of them goes out (a tap's begin and end meet);
+    // one that is not found (or without targets) is reported and that touch is not sent.
     void send(int frame, HeadlessHost& host, TouchTargets* targets = nullptr) const;
 
 private:

@@ -149,14 +149,93 @@ TEST(FullPlaythroughTest, TheScriptIsTheJoinOfItsRecipe) {
         << "full.touches is not the join of full.recipe; remake it with\n  " << remake;
 }
 
+// What the recipe completes: the menu entries that a level or comic segment plays, and
+// the extras those levels hide.
+struct Completion {
+    int entries = 0;
+    bool finished = false;
+    std::set<std::string> extras;
+};
+
+Completion recipeCompletion(const std::vector<Segment>& segments) {
+    const auto entries = menuEntries();
+    std::map<std::string, bool> entryIsComic;
+    for (const auto& entry : entries) entryIsComic[entry->name] = entry->isComic;
+    Completion completion;
+    for (const auto& segment : segments) {
+        if (segment.kind != "levels" && segment.kind != "comics") continue;
+        const auto entry = entryIsComic.find(segment.name);
+        if (entry == entryIsComic.end()) continue;
+        ++completion.entries;
+        if (!entry->second) completion.extras.merge(levelExtras(segment.name));
+    }
+    completion.finished = !entries.empty() && completion.entries == static_cast<int>(entries.size());
+    return completion;
+}
+
+// Plays the whole script with the program on `device` from a fresh storage folder, taking
+// screenshots of `shotFrames` (comma-separated) when there are any. Returns the storage
+// folder; a failed run or any report fails the test.
+fs::path playScript(const std::string& device, const std::string& shotFrames) {
+    const auto folder = test_support::scratchFolder("FullPlaythrough-" + device);
+    const auto storage = folder / "storage";
+    const auto shots = folder / "shots";
+    fs::remove_all(storage);
+    fs::remove_all(shots);
+    const auto errorFile = folder / "errors.txt";
+    std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --device " + device +
+                          " --frames " + std::to_string(scriptFrames(fullScript())) + " --storage \"" +
+                          storage.string() + "\" --touches \"" + fullScript().string() + "\"";
+    if (!shotFrames.empty()) command += " --screenshot \"" + shots.string() + "\" --shots " + shotFrames;
+    command += " 2> \"" + errorFile.string() + "\"";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
+    EXPECT_EQ(fileBytes(errorFile), "") << "nothing was reported";
+    return storage;
+}
+
+// The files and the game's own reading of them hold every completed entry, the extras
+// found and viewed, and the token achievements they earn.
+void expectProgress(const fs::path& storage, const Completion& completion) {
+    // No "/level" is written before the first completion.
+    EXPECT_EQ(levelFile(storage), completion.entries == 0 ? -1 : completion.entries);
+    EXPECT_EQ(fileBytes(storage / "firstTime"), "1");
+    EXPECT_EQ(fileBytes(storage / "completed") == "1", completion.finished);
+
+    platform::core::ErrorCapture errors;
+    platform::io::AppFolders::setStorageFolder(storage);
+    {
+        orvanta::menu::GameStatusDB database;
+        EXPECT_EQ(database.level(), completion.entries);
+        database.loadExtras();
+        std::set<std::string> stored;
+        std::set<std::string> viewed;
+        for (const auto& [name, extra] : database.extras()) {
+            if (extra.isStored) stored.insert(name);
+            if (extra.isStored && extra.isViewed) viewed.insert(name);
+        }
+        EXPECT_EQ(stored, completion.extras);
+        // The extras screen's segment plays the clips of these two cells.
+        EXPECT_EQ(viewed, (std::set<std::string>{"lavaEmber", "nightComet"}));
+    }
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+
+    // Every tenth extra found unlocks a token achievement with the local game service.
+    const std::string achievements = fileBytes(storage / "gameService" / "achievements.txt");
+    for (std::size_t tokens = 10; tokens <= completion.extras.size(); tokens += 10) {
+        const std::string id = "Collect" + std::to_string(tokens) + "MirelTokensZell\n";
+        EXPECT_NE(achievements.find(id), std::string::npos) << id << " in " << achievements;
+    }
+    EXPECT_GE(completion.extras.size(), 20u) << "a playthrough reaches the first two token achievements";
+}
+
 // The program plays the whole script from its first frame on a fresh storage folder; the
 // menu entries whose segments the recipe plays are completed, in the files as in the
 // game's own reading of them, and every screen on the way looks as it should.
 TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
     const auto segments = recipe();
     ASSERT_FALSE(segments.empty());
-    const int frames = scriptFrames(fullScript());
-    ASSERT_EQ(frames, segments.back().start + segments.back().frames);
+    ASSERT_EQ(scriptFrames(fullScript()), segments.back().start + segments.back().frames);
     for (const auto& segment : segments) {
         ASSERT_GE(segment.frames, 0) << segment.file << " starts with \"# frames N\"";
     }
@@ -180,73 +259,32 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
     std::string shotFrames;
     for (const auto& [name, frame] : goldens) shotFrames += (shotFrames.empty() ? "" : ",") + std::to_string(frame);
 
-    const auto folder = test_support::scratchFolder("FullPlaythrough");
-    const auto storage = folder / "storage";
-    const auto shots = folder / "shots";
-    fs::remove_all(storage);
-    fs::remove_all(shots);
-    const auto errorFile = folder / "errors.txt";
-    const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --frames " +
-                                std::to_string(frames) + " --storage \"" + storage.string() + "\" --touches \"" +
-                                fullScript().string() + "\" --screenshot \"" + shots.string() + "\" --shots " + shotFrames +
-                                " 2> \"" + errorFile.string() + "\"";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
-    EXPECT_EQ(fileBytes(errorFile), "") << "nothing was reported";
+    const auto storage = playScript("phone", shotFrames);
+    expectProgress(storage, recipeCompletion(segments));
 
-    // What the recipe completes: the menu entries that a level or comic segment plays.
-    const auto entries = menuEntries();
-    ASSERT_FALSE(entries.empty());
-    std::map<std::string, bool> entryIsComic;
-    for (const auto& entry : entries) entryIsComic[entry->name] = entry->isComic;
-    int completed = 0;
-    std::set<std::string> extras;
-    for (const auto& segment : segments) {
-        if (segment.kind != "levels" && segment.kind != "comics") continue;
-        const auto entry = entryIsComic.find(segment.name);
-        if (entry == entryIsComic.end()) continue;
-        ++completed;
-        if (!entry->second) extras.merge(levelExtras(segment.name));
-    }
-    const bool finished = completed == static_cast<int>(entries.size());
-
-    // No "/level" is written before the first completion.
-    EXPECT_EQ(levelFile(storage), completed == 0 ? -1 : completed);
-    EXPECT_EQ(fileBytes(storage / "firstTime"), "1");
-    EXPECT_EQ(fileBytes(storage / "completed") == "1", finished);
-
-    platform::core::ErrorCapture errors;
-    platform::io::AppFolders::setStorageFolder(storage);
-    {
-        orvanta::menu::GameStatusDB database;
-        EXPECT_EQ(database.level(), completed);
-        database.loadExtras();
-        std::set<std::string> stored;
-        std::set<std::string> viewed;
-        for (const auto& [name, extra] : database.extras()) {
-            if (extra.isStored) stored.insert(name);
-            if (extra.isStored && extra.isViewed) viewed.insert(name);
-        }
-        EXPECT_EQ(stored, extras);
-        // The extras screen's segment plays the clips of these two cells.
-        EXPECT_EQ(viewed, (std::set<std::string>{"lavaEmber", "nightComet"}));
-    }
-    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
-
-    // Every tenth extra found unlocks a token achievement with the local game service.
-    const std::string achievements = fileBytes(storage / "gameService" / "achievements.txt");
-    for (std::size_t tokens = 10; tokens <= extras.size(); tokens += 10) {
-        const std::string id = "Collect" + std::to_string(tokens) + "MirelTokensZell\n";
-        EXPECT_NE(achievements.find(id), std::string::npos) << id << " in " << achievements;
-    }
-    EXPECT_GE(extras.size(), 20u) << "a playthrough reaches the first two token achievements";
-
+    const auto shots = storage.parent_path() / "shots";
     for (const auto& [name, frame] : goldens) {
         const auto shot = platform::io::PngCodec::readFile(shots / frameFile(frame));
         ASSERT_TRUE(shot.has_value()) << "no screenshot of frame " << frame;
         EXPECT_TRUE(test_support::matchesGolden(*shot, name)) << name << " at frame " << frame;
     }
 }
+
+// The script names its targets, so it plays to the ending on every other device too and
+// leaves the same progress; the pictures are the phone's to check. Each device is a suite
+// of its own, so that the runs go side by side.
+class FullPlaythroughDeviceTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(FullPlaythroughDeviceTest, TheProgramPlaysTheRecipeToTheEnding) {
+    const auto segments = recipe();
+    ASSERT_FALSE(segments.empty());
+    expectProgress(playScript(GetParam(), ""), recipeCompletion(segments));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneX, FullPlaythroughDeviceTest, testing::Values("phone-x"));
+INSTANTIATE_TEST_SUITE_P(PhoneMax, FullPlaythroughDeviceTest, testing::Values("phone-max"));
+INSTANTIATE_TEST_SUITE_P(PhoneWide, FullPlaythroughDeviceTest, testing::Values("phone-wide"));
+INSTANTIATE_TEST_SUITE_P(Tablet, FullPlaythroughDeviceTest, testing::Values("tablet"));
 
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

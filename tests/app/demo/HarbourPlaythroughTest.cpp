@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "PlaceFixture.h"
+#include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -204,9 +205,10 @@ TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndP
     bool pausedWhileOpen = true;
     bool finalShown = false;
     bool medalShown = false;
+    app::demo::StageTargets targets(host.stage());
     for (int frame = 1; frame <= frames; ++frame) {
         host.tick();
-        script->send(frame, host);
+        script->send(frame, host, &targets);
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (points[i] == frame) {
                 EXPECT_TRUE(test_support::matchesGolden(host.frame(), GOLDEN_NAMES[i])) << "frame " << frame;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo/DemoRouteState.h"
+#include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/GameStateTypes.h"
 #include "app/shell/Pelagrin.h"
@@ -94,7 +95,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             host.tick();
             ++frame;
-            if (script != nullptr) script->send(frame - scriptStart, host);
+            if (script != nullptr) script->send(frame - scriptStart, host, &targets);
         }
     }
     // Frames until the condition holds; false when it never did.
@@ -158,6 +159,7 @@ protected:
 
     platform::core::ErrorCapture errors;
     platform::host::HeadlessHost host;
+    app::demo::StageTargets targets{host.stage()};
     std::shared_ptr<app::shell::Pelagrin> application;
     std::unique_ptr<platform::host::TouchScript> script;
     int frame = 0;

@@ -108,6 +108,8 @@ TEST_P(RoomSegmentTest, EveryTapOfTheSegmentLiesInsideTheWindow) {
     ASSERT_TRUE(script.has_value()) << error;
     const auto& device = app::shell::DeviceProfile::defaultProfile();
     for (const auto& touch : script->touches()) {
+        // A named target is located on the screen as the run shows it.
+        if (!touch.target.empty()) continue;
         EXPECT_TRUE(touch.x >= 0 && touch.x < device.width && touch.y >= 0 && touch.y < device.height)
             << "frame " << touch.frame << ": " << touch.x << "," << touch.y << " is off the " << device.width << "x"
             << device.height << " window";

@@ -58,6 +58,12 @@ TEST_F(StageTargetsTest, ANamePathFindsTheCentreOfTheTopmostShownObject) {
     upper->setVisible(false);
     EXPECT_EQ(targets.locate("Panel/Btn"), Point(120, 110)) << "a hidden one is passed over";
     EXPECT_FALSE(targets.locate("Panel/Nothing").has_value());
+    upper->setVisible(true);
+    upper->setScaleX(2);
+    EXPECT_EQ(targets.locate("Panel/Btn:10,5"), Point(620, 205)) << "a point of the object's own space";
+    for (const char* bad : {"Panel/Btn:", "Panel/Btn:10", "Panel/Btn:a,1", "Nothing:1,2"}) {
+        EXPECT_FALSE(targets.locate(bad).has_value()) << bad;
+    }
     EXPECT_FALSE(targets.locate("Nothing").has_value());
 }
 

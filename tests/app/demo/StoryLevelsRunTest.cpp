@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -115,7 +116,7 @@ protected:
     void tick() {
         host.tick();
         ++frame;
-        if (script.has_value()) script->send(frame - scriptStart, host);
+        if (script.has_value()) script->send(frame - scriptStart, host, &targets);
     }
     bool tickUntil(const std::function<bool()>& condition, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -138,6 +139,7 @@ protected:
 
     platform::core::ErrorCapture errors;
     platform::host::HeadlessHost host;
+    app::demo::StageTargets targets{host.stage()};
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;
     std::optional<TouchScript> script;

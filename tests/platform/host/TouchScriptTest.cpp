@@ -136,7 +136,7 @@ TEST(TouchScriptTest, TouchesOfLaterLinesForEarlierFramesAreSentInFrameOrder) {
     EXPECT_EQ(script->touches()[2].phase, Phase::Move);
 }
 
-// Stands for the game: knows one name, at a point that moves between touches.
+// Stands for the game: knows one name, at a point that moves each time it is asked for.
 class MovingTarget : public platform::host::TouchTargets {
 public:
     std::optional<platform::display::Point> locate(std::string_view name) override {
@@ -150,7 +150,7 @@ private:
     int asked_ = 0;
 };
 
-TEST(TouchScriptTest, ANamedTargetIsTouchedWhereItStandsAtEachTouchAndAnUnknownOneIsReportedAndSkipped) {
+TEST(TouchScriptTest, ANamedTargetIsTouchedWhereItStandsInThatFrameAndAnUnknownOneIsReportedAndSkipped) {
     std::string error;
     const auto script =
         TouchScript::parse("4 @Panel/Play_Btn begin\n4 @Panel/Play_Btn end\n5 @Gone begin\n5 7 8 begin\n", error);
@@ -170,7 +170,8 @@ TEST(TouchScriptTest, ANamedTargetIsTouchedWhereItStandsAtEachTouchAndAnUnknownO
     platform::core::ErrorCapture errors;
     script->send(4, host, &targets);
     script->send(5, host, &targets);
-    EXPECT_EQ(seen, (std::vector<std::string>{"touchBegin 100,50", "touchEnd 110,51", "touchBegin 7,8"}));
+    // A tap's end lands where its begin did, though the begin may have moved its target.
+    EXPECT_EQ(seen, (std::vector<std::string>{"touchBegin 100,50", "touchEnd 100,50", "touchBegin 7,8"}));
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"touch script: nothing named Gone to touch at frame 5"}));
 
     // Without targets no name is found.
