@@ -82,7 +82,8 @@ struct VideoDecoder::Impl {
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* picture = nullptr;
-    // A picture converted at its own size, when the wanted size is another.
+    static constexpr int SWS_BLOCK = 64;
+    // The picture converted at its own size, before it is scaled or copied out.
     std::vector<std::uint32_t> native;
     int streamIndex = -1;
     AVRational timeBase{1, 1000};
@@ -226,26 +227,33 @@ struct VideoDecoder::Impl {
     // scales: it converts, pixman's bilinear filter then scales on the same thread. Edges
     // are padded, so the picture stays opaque to its rim.
     bool convert(std::uint32_t* pixels, int width, int height, AVPixelFormat pixelFormat) {
-        const bool scaled = width != picture->width || height != picture->height;
-        std::uint32_t* converted = pixels;
-        if (scaled) {
-            native.resize(static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height));
-            converted = native.data();
-        }
+        // libswscale's vector code writes whole blocks, past a row's end and past the last
+        // row: it converts into rows padded to a block, in a buffer that ends in slack.
+        const int stride = (picture->width * 4 + SWS_BLOCK - 1) / SWS_BLOCK * SWS_BLOCK;
+        native.resize((static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture->height) + SWS_BLOCK) / 4);
         scaler = sws_getCachedContext(scaler, picture->width, picture->height, pixelFormat, picture->width,
                                       picture->height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler == nullptr) return false;
-        std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(converted), nullptr, nullptr, nullptr};
-        const int targetStride[4] = {picture->width * 4, 0, 0, 0};
+        std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(native.data()), nullptr, nullptr, nullptr};
+        const int targetStride[4] = {stride, 0, 0, 0};
         if (sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, target, targetStride) !=
             picture->height) {
             return false;
         }
-        return !scaled || scale(converted, picture->width, picture->height, pixels, width, height);
+        if (width != picture->width || height != picture->height) {
+            return scale(native.data(), picture->width, picture->height, stride, pixels, width, height);
+        }
+        const auto* rows = reinterpret_cast<const std::uint8_t*>(native.data());
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(pixels + static_cast<std::size_t>(y) * width, rows + static_cast<std::size_t>(y) * stride,
+                        static_cast<std::size_t>(width) * 4);
+        }
+        return true;
     }
 
-    static bool scale(std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to, int width, int height) {
-        pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, fromWidth, fromHeight, from, fromWidth * 4);
+    static bool scale(std::uint32_t* from, int fromWidth, int fromHeight, int fromStride, std::uint32_t* to, int width,
+                      int height) {
+        pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, fromWidth, fromHeight, from, fromStride);
         pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, to, width * 4);
         if (source == nullptr || target == nullptr) {
             if (source != nullptr) pixman_image_unref(source);
