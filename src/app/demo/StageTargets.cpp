@@ -1,11 +1,12 @@
 #include "app/demo/StageTargets.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "com/kovra/view/ViewController.h"
+#include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace app::demo {
@@ -18,10 +19,12 @@ namespace {
 
 constexpr std::string_view WORLD = "world";
 
+// A coordinate of the script: the game's own number grammar, but nothing for an empty text
+// (which the grammar reads as 0).
 std::optional<double> number(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty()) return std::nullopt;
+    const double value = platform::core::Convert::toNumber(text);
+    if (std::isnan(value)) return std::nullopt;
     return value;
 }
 
