@@ -3,10 +3,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
+
+#include "platform/display/WorkerBudget.h"
 
 namespace platform::display {
 
@@ -14,8 +17,10 @@ namespace platform::display {
 // shared counter, so a thread that finishes a cheap band early takes the next one and
 // uneven scenes balance. The calling thread takes bands too, as worker 0; the pool's
 // threads are workers 1 and up. A job ends when its last band is drawn: a thread that
-// wakes after that finds nothing left and never touches the job. Nothing is allocated
-// per job.
+// wakes after that finds nothing left and never touches the job. A job waits only for
+// bands being drawn, so on a loaded machine a thread that is not scheduled while it holds
+// one holds the job up: `WorkerBudget` wakes fewer threads while that costs more than
+// they give. Nothing is allocated per job.
 class BandWorkers {
 public:
     class Job {
@@ -41,11 +46,15 @@ public:
 
 private:
     void work(const std::stop_token& stop, int worker);
-    // Draws bands of the job of `round` until none is left.
-    void takeBands(Job* job, int bands, std::uint32_t round, int worker);
+    // Draws bands of the job of `round` until none is left; returns how many it drew.
+    int takeBands(Job* job, int bands, std::uint32_t round, int worker);
 
+    WorkerBudget budget_;
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    // One for each worker, so that only the workers a job is shared with wake.
+    std::unique_ptr<std::condition_variable_any[]> wake_;
+    // Workers 1 to woken_ - 1 take part in the current round.
+    int woken_ = 1;
     // The job being drawn, as a thread reads it when it wakes (under the mutex).
     Job* job_ = nullptr;
     int bands_ = 0;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/display/BandWorkers.h"
+#include "platform/display/WorkerBudget.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -72,6 +75,29 @@ TEST(BandWorkersTest, AJobIsLeftAloneOnceRunReturns) {
     }
     for (int round = 0; round < rounds; ++round) {
         EXPECT_FALSE(jobs[static_cast<std::size_t>(round)].late) << "round " << round;
+    }
+}
+
+// A thread that holds every job up, as one the machine does not schedule while it draws
+// would, stops being woken: the jobs after are the caller's alone.
+TEST(BandWorkersTest, AThreadThatHoldsJobsUpIsNoLongerWoken) {
+    class SlowHelperJob final : public BandWorkers::Job {
+    public:
+        void drawBand(int, int worker) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(worker == 0 ? 1 : 20));
+            if (worker != 0) helped = true;
+        }
+        std::atomic<bool> helped{false};
+    };
+    BandWorkers workers(2);
+    for (int i = 0; i < WorkerBudget::JUDGED_AFTER; ++i) {
+        SlowHelperJob job;
+        workers.run(job, 8);
+    }
+    for (int i = 0; i < 8; ++i) {
+        SlowHelperJob job;
+        workers.run(job, 8);
+        EXPECT_FALSE(job.helped) << "job " << i;
     }
 }
 
