@@ -9,6 +9,7 @@
 #include "tools/content/Clips.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
+#include "tools/content/MenuIcons.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
@@ -106,6 +107,7 @@ constexpr int MENU_FRAMES = OPEN_FRAME + SLIDE_FRAMES;
 constexpr int HEAD_SIZE = 180;
 constexpr int ITEM_SIZE = 150;
 constexpr int ITEM_STEP = 170;
+constexpr int ITEM_ICON = 110;
 
 }  // namespace
 
@@ -219,13 +221,14 @@ void TitleContent::addTitle(LibraryWriter& library) {
     Clips::exportClip(library, Clips::still("SoundOn_Btn", "titleSoundOn", icon, icon));
     Clips::exportClip(library, Clips::still("SoundOff_Btn", "titleSoundOff", icon, icon));
 
-    static const char* const settings[4] = {"", "I", "C", "R"};
-    static const char* const social[4] = {"M", "S", "T", "A"};
-    addDropMenu(library, "Settings", settings, 0xE76F51, false);
-    addDropMenu(library, "Social", social, 0x8338EC, true);
+    // The settings menu's first item shows the sound button the title puts in.
+    using Icon = MenuIcons::Icon;
+    addDropMenu(library, "Settings", {std::nullopt, Icon::Credits, Icon::Cloud, Icon::Restart}, 0xE76F51, false);
+    addDropMenu(library, "Social", {Icon::Microblog, Icon::SocialNetwork, Icon::Trailer, Icon::Achievements}, 0x8338EC,
+                true);
 }
 
-void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, const char* const itemLetters[4],
+void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, const ItemIcons& icons,
                                std::uint32_t rgb, bool leftOfOrigin) {
     const double centreX = leftOfOrigin ? -HEAD_SIZE / 2.0 : HEAD_SIZE / 2.0;
     const double centreY = HEAD_SIZE / 2.0;
@@ -242,11 +245,10 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
         const std::string item = name + "Item" + std::to_string(k);
         const std::string graphic = item + "Graphic";
         std::vector<Child> inside;
-        if (itemLetters[k - 1][0] != '\0') {
-            auto letter = TitleText::render(itemLetters[k - 1], {.letters = 84, .fill = 0xFFFFFF, .outline = 0x1D3557});
-            const auto at = Clips::at(-letter.middleX, -letter.middleY);
-            library.addBitmap(graphic + "Letter", std::move(letter.pixels));
-            inside.push_back(Clips::bitmap(graphic + "Letter", Clips::steady(1, at)));
+        if (const auto& icon = icons[static_cast<std::size_t>(k - 1)]) {
+            library.addBitmap(graphic + "Icon", MenuIcons::picture(*icon, ITEM_ICON, 0x1D3557));
+            inside.push_back(
+                Clips::bitmap(graphic + "Icon", Clips::steady(1, Clips::at(-ITEM_ICON / 2.0, -ITEM_ICON / 2.0))));
         }
         library.addSymbol(Clips::clip(graphic, 1, false, std::move(inside)));
         library.addSymbol(Clips::clip(
