@@ -7,6 +7,7 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/HeroArt.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/MenuIcons.h"
@@ -49,32 +50,6 @@ PixelBuffer waves(int width, int height, std::uint32_t rgb) {
         colour = mix(rgb, 0x0B2540, (y - crest) / (height - crest) * 0.6);
         alpha = 1;
         return true;
-    });
-}
-
-// A figure standing on its origin: legs, body, arms and head.
-PixelBuffer figure(int width, int height, std::uint32_t body, std::uint32_t skin) {
-    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
-        const double cx = width / 2.0;
-        const double headRadius = width * 0.22;
-        const double headY = headRadius + 2;
-        alpha = 1;
-        if (std::hypot(x - cx, y - headY) < headRadius) {
-            rgb = skin;
-            return true;
-        }
-        const double top = headY + headRadius;
-        const double hips = height * 0.62;
-        if (y > top && y < hips && std::abs(x - cx) < width * 0.3) {
-            rgb = body;
-            return true;
-        }
-        if (y >= hips && y < height - 1 && (std::abs(x - cx + width * 0.15) < width * 0.1 ||
-                                            std::abs(x - cx - width * 0.15) < width * 0.1)) {
-            rgb = Painter::shade(body, 0.6);
-            return true;
-        }
-        return false;
     });
 }
 
@@ -190,14 +165,19 @@ void TitleContent::addTitle(LibraryWriter& library) {
                                             Clips::bitmap("titleSun", Clips::steady(1, Clips::at(1500, 140))),
                                             Clips::symbol("TitleWaves", Clips::steady(1, Clips::at(0, 760)))}));
 
-    // The hero stands on its origin at the bottom-left of the screen and breathes.
+    // The hero of the levels, 400 units tall, stands on its origin at the bottom-left of
+    // the screen and breathes.
     constexpr int heroFrames = 30;
-    const auto breathing = [](int f) {
+    constexpr double heroScale = 2.4;
+    constexpr double heroX = 180;
+    auto hero = HeroArt::figure(HeroArt::plain(), heroScale);
+    auto heroNova = HeroArt::figure(HeroArt::golden(), heroScale);
+    const auto breathing = [&](int f) {
         const double s = 1 + 0.02 * std::sin(2 * M_PI * (f - 1) / heroFrames);
-        return Clips::Matrix(1, 0, 0, s, 80, -400 * s);
+        return Clips::Matrix(1, 0, 0, s, heroX + hero.left, hero.top * s);
     };
-    library.addBitmap("titleHero", figure(200, 400, 0x2A9D8F, 0xF4A261));
-    library.addBitmap("titleHeroNova", figure(200, 400, 0xFFD166, 0xF4A261));
+    library.addBitmap("titleHero", std::move(hero.pixels));
+    library.addBitmap("titleHeroNova", std::move(heroNova.pixels));
     library.addSymbol(Clips::clip("HeroFigure", heroFrames, false,
                                   {Clips::bitmap("titleHero", Clips::perFrame(heroFrames, breathing))}));
     library.addSymbol(Clips::clip("HeroNovaFigure", heroFrames, false,
