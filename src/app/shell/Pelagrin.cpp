@@ -27,6 +27,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/prizes/RobotState.h"
 #include "orvanta/levels/PartUtils.h"
@@ -89,10 +90,14 @@ orvanta::enterState::TitleParts Pelagrin::titleParts() {
 }
 
 // Key input is never attached in this game.
-Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(states)) {}
+Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(states)) {
+    orvanta::menu::GameStatus::install();
+}
 
 Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
-    : MainApp(false, loop), states_(std::move(states)) {}
+    : MainApp(false, loop), states_(std::move(states)) {
+    orvanta::menu::GameStatus::install();
+}
 
 Pelagrin::~Pelagrin() = default;
 

@@ -161,12 +161,11 @@ std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset)
     return bitmap;
 }
 
-void TitleNCredits::onDown() {
+void TitleNCredits::onDown(const com::kovra::input::Touch& touch) {
     if (isDragging_) return;
-    const auto& router = MouseInput::getInstance();
     isDragging_ = true;
-    touchID_ = router.lastTouchId;
-    touchMoveY_ = posY_ = Convert::toPosition(router.touchOnStage().y);
+    touchID_ = touch.id;
+    touchMoveY_ = posY_ = Convert::toPosition(touch.onStage.y);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &TitleNCredits::onTouchMove);
     }
@@ -176,8 +175,8 @@ void TitleNCredits::onTouchMove(TouchEvent& evt) {
     if (evt.touchPointID() == touchID_) touchMoveY_ = Convert::toPosition(evt.stageY());
 }
 
-void TitleNCredits::onUp() {
-    if (!isDragging_ || MouseInput::getInstance().lastTouchId != touchID_) return;
+void TitleNCredits::onUp(const com::kovra::input::Touch& touch) {
+    if (!isDragging_ || touch.id != touchID_) return;
     stopFollowingTouch();
     isDragging_ = false;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "com/kovra/input/Touch.h"
 #include "orvanta/enterState/ITitleCredits.h"
 
 namespace platform::display {
@@ -52,8 +53,8 @@ protected:
     void update() override;
 
 private:
-    void onDown();
-    void onUp();
+    void onDown(const com::kovra::input::Touch& touch);
+    void onUp(const com::kovra::input::Touch& touch);
     void onTouchMove(platform::display::TouchEvent& evt);
     void createBitmapDataOfCredits();
     std::shared_ptr<platform::display::Sprite> createCreditsPart(const std::string& asset, bool version = false);

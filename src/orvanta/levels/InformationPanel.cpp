@@ -10,7 +10,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/menu/GameStatus.h"
+#include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
@@ -136,11 +136,12 @@ void InformationPanel::showExtras() {
     const auto ids = extraIds(*names);
     auto* extras = holder("extras");
     const int n = static_cast<int>(ids.size());
+    const auto savedGame = n > 0 ? status::ISavedGame::getInstance() : nullptr;
     int k = 1;
     for (int i = 0; i < n; ++i) {
         const std::string& id = ids[static_cast<std::size_t>(i)];
         std::shared_ptr<platform::display::MovieClip> icon;
-        if (menu::GameStatus::getInstance()->isExtraStored(id)) {
+        if (savedGame != nullptr && savedGame->isExtraStored(id)) {
             icon = assets.getAsset("Icon_Extra_" + id);
         } else {
             icon = assets.getAsset("PanelRight_EmptyExtra" + std::to_string(k));
