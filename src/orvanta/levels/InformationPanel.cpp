@@ -12,6 +12,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -65,6 +66,8 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
         levelIdx_ = MainData::menuData->buttons[static_cast<std::size_t>(idx)]->idxLevel;
     }
     levelId_ = id;
+    // Play is likely next: the place's libraries are decoded while the popup shows.
+    SceneLibrariesAhead::decode(levelId_, true);
     setModalMode(true);
     visible_ = true;
     number_ = AssetsLibrary::getInstance().getAsset("Popup_Number" + std::to_string(levelIdx_));

@@ -27,6 +27,7 @@
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PauseMenu.h"
 #include "orvanta/levels/RightPanel.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/levels/TopPanel.h"
 #include "orvanta/levels/background/Background.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -159,6 +160,8 @@ void Level::onClockMoved() {
     }
     heroEvents_ = hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
     start();
+    // While this scene plays, the scenes it leads to are decoded for their loading.
+    if (MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*MainData::levelData);
 }
 
 void Level::start() { startWith(std::make_shared<PauseMenu>(std::static_pointer_cast<Level>(shared_from_this()))); }
