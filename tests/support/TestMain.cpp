@@ -12,10 +12,8 @@ class ResetSingletonsAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& /*test*/) override { platform::core::Singletons::resetAll(); }
 };
 
-class ScratchFoldersPerRound : public ::testing::EmptyTestEventListener {
-    void OnTestIterationStart(const ::testing::UnitTest& /*tests*/, int round) override {
-        test_support::setScratchRound(round);
-    }
+class ScratchFoldersPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& /*test*/) override { test_support::beginScratchTest(); }
 };
 
 }  // namespace
@@ -23,6 +21,6 @@ class ScratchFoldersPerRound : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSingletonsAfterEachTest);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ScratchFoldersPerRound);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ScratchFoldersPerTest);
     return RUN_ALL_TESTS();
 }

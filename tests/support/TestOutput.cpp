@@ -4,10 +4,10 @@
 
 namespace test_support {
 namespace {
-int scratchRound = 0;
+int scratchTest = 0;
 }  // namespace
 
-void setScratchRound(int round) { scratchRound = round; }
+void beginScratchTest() { ++scratchTest; }
 
 std::filesystem::path outputFolder(const std::string& name) {
     std::filesystem::path folder = std::filesystem::path(PELAGRIN_TEST_OUTPUT) / name;
@@ -15,10 +15,13 @@ std::filesystem::path outputFolder(const std::string& name) {
     return folder;
 }
 
+std::filesystem::path processScratchFolder(const std::string& name) {
+    return outputFolder("scratch/" + name + "-" + std::to_string(::getpid()));
+}
+
 std::filesystem::path scratchFolder(const std::string& name) {
-    std::string folder = "scratch/" + name + "-" + std::to_string(::getpid());
-    if (scratchRound > 0) folder += "-round" + std::to_string(scratchRound);
-    return outputFolder(folder);
+    if (scratchTest <= 1) return processScratchFolder(name);
+    return outputFolder("scratch/" + name + "-" + std::to_string(::getpid()) + "-test" + std::to_string(scratchTest));
 }
 
 }  // namespace test_support

@@ -8,6 +8,8 @@
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/GameStatus.h"
 
 namespace {
@@ -25,6 +27,16 @@ protected:
     }
 
     bool playing() const { return scene() != nullptr && scene()->isPlaying() && !scene()->isCompleted(); }
+    // The player has come as far as `place`: every menu entry before it is completed. A
+    // completion moves the progress on by one whichever entry it names, so a fresh game
+    // completing a later entry would make that entry current again.
+    static void reachTheEntry(const std::string& place) {
+        const auto& progress = orvanta::menu::GameStatus::getInstance();
+        for (const auto& entry : orvanta::data::MainData::menuData->buttons) {
+            if (entry->name == place) return;
+            progress->levelCompleted(entry->name);
+        }
+    }
 
 };
 
@@ -63,6 +75,7 @@ TEST_F(DemoRouteStateTest, APlaceCompletedTwiceCompletesAndMovesTheProgressOnOnc
 
 TEST_F(DemoRouteStateTest, APlaceCompletedInALaterSceneIsSavedUnderItsFirstScene) {
     ASSERT_TRUE(tickUntil([&] { return playing(); }));
+    reachTheEntry("harbour");
     scene()->entitiesController()->hasCompleted->dispatch("harbourDock");
     ASSERT_TRUE(tickUntil([&] { return playing() && scene()->id() == "harbourDock"; }));
     scene()->entitiesController()->hasCompleted->dispatch("LevelCompleted");

@@ -153,7 +153,7 @@ protected:
 
     // Encoded once per test process.
     static fs::path humFile() {
-        const fs::path file = fs::absolute(test_support::scratchFolder("level-sounds")) / "hum.mp3";
+        const fs::path file = fs::absolute(test_support::processScratchFolder("level-sounds")) / "hum.mp3";
         if (!fs::exists(file)) test_support::writeMp3(file, test_support::sineWave(440, 2000, 1), 1);
         return file;
     }

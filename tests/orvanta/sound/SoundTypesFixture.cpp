@@ -60,7 +60,7 @@ SoundTypesFixture::~SoundTypesFixture() {
 
 void SoundTypesFixture::provideFiles(const SoundsData& set) const {
     static const fs::path tone = [] {
-        const fs::path file = fs::absolute(scratchFolder("sound-types-files")) / "tone.mp3";
+        const fs::path file = fs::absolute(processScratchFolder("sound-types-files")) / "tone.mp3";
         if (!fs::exists(file)) writeMp3(file, sineWave(TONE_HZ, TONE_MS, 1, TONE_AMPLITUDE), 1);
         return file;
     }();

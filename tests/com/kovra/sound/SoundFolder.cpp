@@ -22,7 +22,7 @@ void writeToneOnce(const fs::path& file, int milliseconds) {
 
 SoundFolder::SoundFolder() : previousFolder_(AppFolders::applicationFolder()) {
     // Encoded once per test process; the folder's other files are written afresh.
-    const fs::path shared = fs::absolute(test_support::scratchFolder("sound-files"));
+    const fs::path shared = fs::absolute(test_support::processScratchFolder("sound-files"));
     writeToneOnce(shared / "tone.mp3", TONE_MS);
     writeToneOnce(shared / "long.mp3", LONG_MS);
 
