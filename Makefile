@@ -17,6 +17,9 @@ SHOTS      ?= out/screenshots
 ASAN_CC    ?= clang
 ASAN_CXX   ?= clang++
 ASAN_FLAGS ?= -O1 -gline-tables-only -fno-omit-frame-pointer
+# The full playthrough runs under the sanitizers at the phone's size only: the other four
+# devices play the same code at other sizes, and the main build plays all five.
+ASAN_SKIP  ?= FullPlaythroughDeviceTest
 # The thread sanitizer's build: the platform libraries and the tests of the renderer and
 # the hosts only, which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
@@ -57,7 +60,7 @@ test-sanitize: deps
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(ASAN_FLAGS)" > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(if $(ASAN_SKIP),-E '$(ASAN_SKIP)',)
 
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_TSAN=ON -DPELAGRIN_BENCH=OFF \

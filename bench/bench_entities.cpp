@@ -4,7 +4,9 @@
 // allocations a steady frame makes. Then the hero itself, walking to and fro on a floor,
 // a wall and a circle while the entities run, drawn with the demo game's art. The sound
 // types the frames play are loaded as the game loads them, so that every sound event
-// finds its type.
+// finds its type. The entities' part runs no audio, so their sounds soon hold every voice;
+// while the hero walks, the audio is rendered and its ends are told each frame, as a host
+// does, so that the hero's steps find voices free and are played.
 
 #include <unistd.h>
 
@@ -20,6 +22,8 @@
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
+#include "com/kovra/sound/SoundBasic.h"
+#include "com/kovra/sound/SoundManager.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/sound/SoundsData.h"
@@ -39,6 +43,8 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 #include "platform/library/LibraryWriter.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/SoundChannel.h"
 #include "support/AllocationCounter.h"
 #include "support/GoalVerdict.h"
 
@@ -53,6 +59,8 @@ constexpr int ENTITIES = 150;
 constexpr int ANIMATION_FRAMES = 12;
 constexpr int EVENTS_PER_FRAME = 100;
 constexpr int WARM_UP_FRAMES = 120;
+// Long enough for each of the hero's step sounds to have made the channels it plays on.
+constexpr int HERO_WARM_UP_FRAMES = 600;
 constexpr int MEASURED_FRAMES = 1200;
 constexpr double FRAME_BUDGET_SECONDS = 1.0 / 60.0;
 
@@ -164,6 +172,54 @@ bool loadHeroArt() {
     return true;
 }
 
+// What a host does for sound at the start of each tick: the audio due by the frame's
+// time is mixed (voices that ended or were stopped free their slots) and the channels that
+// played to their end are told.
+void audioTick(int frame) {
+    auto& audio = platform::media::AudioEngine::main();
+    audio.advanceTo(static_cast<std::int64_t>(frame) * 1000 / 60);
+    audio.deliverCompletions();
+    platform::core::EventQueue::main().deliverDue();
+}
+
+// The hero's step sounds (the files of its walk sound type), to tell a step that was heard
+// from one dropped for want of a voice.
+class StepsHeard {
+public:
+    StepsHeard() {
+        for (const char* file : {"step1", "step2", "step3", "step4"}) {
+            if (auto sound = com::kovra::sound::SoundManager::getInstance().getSoundById(file)) {
+                sounds_.push_back(std::move(sound));
+            }
+        }
+        before_.resize(sounds_.size());
+    }
+
+    void beforeFrame() {
+        for (std::size_t i = 0; i < sounds_.size(); ++i) before_[i] = playing(*sounds_[i]);
+    }
+
+    // A step that began in the frame holds a voice now that it did not hold before.
+    void afterFrame() {
+        for (std::size_t i = 0; i < sounds_.size(); ++i) {
+            const platform::media::SoundChannel* now = playing(*sounds_[i]);
+            if (now != nullptr && now != before_[i]) ++heard_;
+        }
+    }
+
+    int heard() const { return heard_; }
+
+private:
+    static const platform::media::SoundChannel* playing(const com::kovra::sound::SoundBasic& sound) {
+        const auto& channel = sound.mainChannel();
+        return channel != nullptr && !channel->hasEnded() ? channel.get() : nullptr;
+    }
+
+    std::vector<std::shared_ptr<com::kovra::sound::SoundBasic>> sounds_;
+    std::vector<const platform::media::SoundChannel*> before_;
+    int heard_ = 0;
+};
+
 }  // namespace
 
 int main() {
@@ -254,12 +310,21 @@ int main() {
     double heroSeconds = 0;
     std::uint64_t heroAllocations = 0;
     int steadyFrames = 0;
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+    int audioFrame = 0;
+    for (int i = 0; i < HERO_WARM_UP_FRAMES; ++i) {
         controller->coreUpdate();
+        audioTick(++audioFrame);
         heroFrame();
     }
+    StepsHeard steps;
+    int heroReports = 0;
     for (int i = 0; i < MEASURED_FRAMES; ++i) {
         controller->coreUpdate();
+        // After the entities' frame: the voices their burst of plays stopped are free again
+        // by the time the hero steps.
+        audioTick(++audioFrame);
+        steps.beforeFrame();
+        const int reportsBefore = reports;
         const std::uint64_t before = bench_support::allocationsSoFar();
         const auto heroStart = std::chrono::steady_clock::now();
         const bool steady = heroFrame();
@@ -269,8 +334,11 @@ int main() {
             heroAllocations += bench_support::allocationsSoFar() - before;
             ++steadyFrames;
         }
+        steps.afterFrame();
+        heroReports += reports - reportsBefore;
     }
-    std::printf("hero walks: %zu, walking frames: %d, reports: %d\n", walk, steadyFrames, reports);
+    std::printf("hero walks: %zu, walking frames: %d, steps heard: %d, reports: %d\n", walk, steadyFrames,
+                steps.heard(), heroReports);
     std::printf("hero budget fraction: %.4f\n", heroSeconds / MEASURED_FRAMES / FRAME_BUDGET_SECONDS);
     std::printf("hero allocations per frame: %g\n",
                 steadyFrames > 0 ? static_cast<double>(heroAllocations) / steadyFrames : 0.0);

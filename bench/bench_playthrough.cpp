@@ -16,15 +16,26 @@
 // are laid out in device pixels by the height or anchored to the screen's edges. The
 // screen the run ends on is printed, so a run that went astray shows.
 //
-//   bench_playthrough [--device NAME] [SCRIPT]
+// With `--window` the same script plays in the window host instead, on SDL's offscreen (or
+// dummy) video driver, paced at 60 frames a second on the real clock: results of workers
+// are taken in when they are finished and video pictures when they are decoded, so no
+// frame waits, and each frame (its tick and the picture's upload) is timed the same way.
+// Late results may leave a touch of the script without its target; the reports and the
+// screen the run ends on say so.
+//
+//   bench_playthrough [--device NAME] [--window] [SCRIPT]
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -36,7 +47,9 @@
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/SdlHost.h"
 #include "platform/host/TouchScript.h"
+#include "platform/host/TouchTracker.h"
 #include "support/GoalVerdict.h"
 
 namespace {
@@ -55,6 +68,84 @@ struct TimedFrame {
     std::string screenAfter;
 };
 
+// Every frame's time, and the slowest ones with the screens they ran on.
+class FrameRecord {
+public:
+    explicit FrameRecord(std::function<std::string()> screenName) : screenName_(std::move(screenName)) {}
+
+    // Times `tick` as frame `frame`.
+    void time(int frame, const std::function<void()>& tick) {
+        std::string before = screenName_();
+        const auto begin = Clock::now();
+        const auto waitedBefore = platform::core::BackgroundJobs::main().waited();
+        tick();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        const double waitedMs =
+            std::chrono::duration<double, std::milli>(platform::core::BackgroundJobs::main().waited() - waitedBefore)
+                .count();
+        totalWaitedMs_ += waitedMs;
+        totalMs_ += ms;
+        ++frames_;
+        if (worst_.size() < WORST_FRAMES_SHOWN || ms > worst_.back().ms) {
+            std::string after = screenName_();
+            if (after == before) after.clear();
+            const auto place =
+                std::find_if(worst_.begin(), worst_.end(), [ms](const TimedFrame& f) { return ms > f.ms; });
+            worst_.insert(place, TimedFrame{ms, waitedMs, frame, std::move(before), std::move(after)});
+            if (worst_.size() > WORST_FRAMES_SHOWN) worst_.pop_back();
+        }
+    }
+
+    // `prefix` names the run in the fractions' lines ("playthrough", "window").
+    void print(const std::string& prefix) const {
+        const double mean = frames_ > 0 ? totalMs_ / frames_ : 0.0;
+        const double worstMs = worst_.empty() ? 0.0 : worst_.front().ms;
+        std::printf("%s mean frame budget fraction: %.4f\n", prefix.c_str(), mean / FRAME_BUDGET_MS);
+        std::printf("%s worst frame budget fraction: %.4f (frame %d)\n", prefix.c_str(), worstMs / FRAME_BUDGET_MS,
+                    worst_.empty() ? 0 : worst_.front().frame);
+        std::printf("%s time waiting for a worker at a tick: %.1f ms in all (%.4f of the frames' time)\n",
+                    prefix.c_str(), totalWaitedMs_, totalMs_ > 0 ? totalWaitedMs_ / totalMs_ : 0.0);
+        bench_support::printGoal(prefix + " mean frame budget fraction < 1",
+                                 frames_ > 0 ? std::optional(mean < FRAME_BUDGET_MS) : std::nullopt);
+        bench_support::printGoal(prefix + " worst frame budget fraction <= 1",
+                                 worst_.empty() ? std::nullopt : std::optional(worstMs <= FRAME_BUDGET_MS));
+        for (const TimedFrame& f : worst_) {
+            std::printf("  frame %5d: %7.2f ms, %6.3f budgets (%6.2f ms waiting for a worker), on \"%s\"%s%s%s\n",
+                        f.frame, f.ms, f.ms / FRAME_BUDGET_MS, f.waitedMs, f.screenBefore.c_str(),
+                        f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(), f.screenAfter.empty() ? "" : "\"");
+        }
+    }
+
+private:
+    std::function<std::string()> screenName_;
+    double totalMs_ = 0;
+    double totalWaitedMs_ = 0;
+    int frames_ = 0;
+    std::vector<TimedFrame> worst_;  // the slowest first, at most WORST_FRAMES_SHOWN
+};
+
+// A window with no display: the offscreen video driver, or the dummy one where this SDL
+// has none; no sound card. Null, with SDL's reason printed, when neither opens.
+std::unique_ptr<platform::host::SdlHost> openOffscreenWindow(const platform::host::HostSettings& settings) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::host::SdlHost::WindowOptions window;
+    window.width = settings.width / 2;
+    window.height = settings.height / 2;
+    std::string error;
+    // A driver the caller chose is the only one tried.
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        if (auto host = platform::host::SdlHost::open(settings, error, window)) return host;
+        std::fprintf(stderr, "bench_playthrough: %s\n", error.c_str());
+        return nullptr;
+    }
+    for (const char* driver : {"offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        if (auto host = platform::host::SdlHost::open(settings, error, window)) return host;
+    }
+    std::fprintf(stderr, "bench_playthrough: %s\n", error.c_str());
+    return nullptr;
+}
+
 // The script's length, from its first line "# frames N"; else its last touch's frame.
 int scriptFrames(const std::filesystem::path& file, const TouchScript& script) {
     std::FILE* in = std::fopen(file.c_str(), "r");
@@ -72,6 +163,7 @@ int scriptFrames(const std::filesystem::path& file, const TouchScript& script) {
 int main(int argc, char** argv) {
     std::string device = app::shell::DeviceProfile::defaultProfile().name;
     std::filesystem::path scriptFile = std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "full.touches";
+    bool window = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--device" && i + 1 < argc) {
@@ -80,6 +172,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bench_playthrough: no device profile %s\n", device.c_str());
                 return 2;
             }
+        } else if (argument == "--window") {
+            window = true;
         } else {
             scriptFile = argument;
         }
@@ -102,65 +196,55 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("pelagrin-bench-playthrough-" + std::to_string(::getpid()));
     std::filesystem::remove_all(storage);
     app::CommandLine program;
-    program.headless = true;
+    program.headless = !window;
     program.storageFolder = storage.string();
     program.device = device;
     const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
-    platform::host::HeadlessHost host(settings);
-    const auto application = app::ProgramSetup::startApplication(host.stage());
 
-    const auto screenName = [&application] {
+    std::unique_ptr<platform::host::HeadlessHost> headless;
+    std::unique_ptr<platform::host::SdlHost> windowHost;
+    if (window) {
+        windowHost = openOffscreenWindow(settings);
+        if (!windowHost) return 2;
+    } else {
+        headless = std::make_unique<platform::host::HeadlessHost>(settings);
+    }
+    platform::display::Stage& stage = window ? windowHost->stage() : headless->stage();
+    platform::host::TouchTracker& touches = window ? windowHost->touches() : headless->touches();
+    const auto application = app::ProgramSetup::startApplication(stage);
+
+    FrameRecord record([&application] {
         const auto state = application->currentGameState();
         return state ? state->id() : std::string("(none)");
-    };
-    double totalMs = 0;
-    double totalWaitedMs = 0;
-    std::vector<TimedFrame> worst;  // the slowest first, at most WORST_FRAMES_SHOWN
-    app::demo::StageTargets targets(host.stage());
+    });
+    app::demo::StageTargets targets(stage);
+    const auto started = Clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
-        std::string before = screenName();
-        const auto begin = Clock::now();
-        const auto waitedBefore = platform::core::BackgroundJobs::main().waited();
-        host.tick();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-        const double waitedMs =
-            std::chrono::duration<double, std::milli>(platform::core::BackgroundJobs::main().waited() - waitedBefore)
-                .count();
-        totalWaitedMs += waitedMs;
-        totalMs += ms;
-        if (worst.size() < WORST_FRAMES_SHOWN || ms > worst.back().ms) {
-            std::string after = screenName();
-            if (after == before) after.clear();
-            const auto place = std::find_if(worst.begin(), worst.end(), [ms](const TimedFrame& f) { return ms > f.ms; });
-            worst.insert(place, TimedFrame{ms, waitedMs, frame, std::move(before), std::move(after)});
-            if (worst.size() > WORST_FRAMES_SHOWN) worst.pop_back();
+        if (window) {
+            // Each frame at its time on the real clock, as the window's own loop runs them;
+            // a late frame is followed at once.
+            std::this_thread::sleep_until(started + std::chrono::microseconds(1'000'000LL * (frame - 1) / settings.frameRate));
+            windowHost->pumpEvents();
+            record.time(frame, [&windowHost] { windowHost->tick(); });
+        } else {
+            record.time(frame, [&headless] { headless->tick(); });
         }
-        script->send(frame, host, &targets);
+        script->send(frame, touches, &targets);
     }
 
     const auto state = application->currentGameState();
-    std::printf("playthrough frames: %d on %s at %dx%d, render threads %d, ending on \"%s\" (reports: %d)\n", frames,
-                device.c_str(), settings.width, settings.height, settings.renderThreads,
-                state ? state->id().c_str() : "", reports);
-    std::printf("playthrough mean frame budget fraction: %.4f\n",
-                frames > 0 ? totalMs / frames / FRAME_BUDGET_MS : 0.0);
-    std::printf("playthrough worst frame budget fraction: %.4f (frame %d)\n",
-                worst.empty() ? 0.0 : worst.front().ms / FRAME_BUDGET_MS, worst.empty() ? 0 : worst.front().frame);
-    std::printf("playthrough time waiting for a worker at a tick: %.1f ms in all (%.4f of the frames' time)\n",
-                totalWaitedMs, totalMs > 0 ? totalWaitedMs / totalMs : 0.0);
-    bench_support::printGoal("playthrough mean frame budget fraction < 1",
-                             frames > 0 ? std::optional(totalMs / frames < FRAME_BUDGET_MS) : std::nullopt);
-    bench_support::printGoal("playthrough worst frame budget fraction < 1",
-                             worst.empty() ? std::nullopt : std::optional(worst.front().ms < FRAME_BUDGET_MS));
-    for (const TimedFrame& f : worst) {
-        std::printf("  frame %5d: %7.2f ms, %6.3f budgets (%6.2f ms waiting for a worker), on \"%s\"%s%s%s\n",
-                    f.frame, f.ms, f.ms / FRAME_BUDGET_MS, f.waitedMs, f.screenBefore.c_str(), f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(),
-                    f.screenAfter.empty() ? "" : "\"");
-    }
+    std::printf("playthrough frames: %d on %s at %dx%d in %s, render threads %d, ending on \"%s\" (reports: %d)\n",
+                frames, device.c_str(), settings.width, settings.height, window ? "a window" : "the headless host",
+                settings.renderThreads, state ? state->id().c_str() : "", reports);
+    record.print(window ? "window" : "playthrough");
     if (reports > 0) std::fprintf(stderr, "bench_playthrough: first report: %s\n", firstReport.c_str());
 
     app::ProgramSetup::stopApplication(application);
-    host.tick();
+    if (window) {
+        windowHost->tick();
+    } else {
+        headless->tick();
+    }
     std::error_code ignored;
     std::filesystem::remove_all(storage, ignored);
     return 0;

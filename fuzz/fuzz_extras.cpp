@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (id.find_first_of("/,") != std::string::npos) std::abort();
     }
     const std::string written = ExtrasString::write(extras, isKnown);
-    if (!same(ExtrasString::read(written, isKnown), extras)) std::abort();
-    if (ExtrasString::write(ExtrasString::read(written, isKnown), isKnown) != written) std::abort();
+    const auto reread = ExtrasString::read(written, isKnown);
+    if (!same(reread, extras)) std::abort();
+    if (ExtrasString::write(reread, isKnown) != written) std::abort();
     return 0;
 }

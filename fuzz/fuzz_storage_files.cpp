@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,9 +44,17 @@ public:
 
 fs::path storage;
 
+// Written with the system's calls: a file stream would allocate and fill its buffer for
+// every input, costing more under the sanitizers than the reading under test.
 void put(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) std::abort();
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
 }
 
 void gameServiceAchievements(std::string_view text) {

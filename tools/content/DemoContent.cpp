@@ -16,6 +16,8 @@
 #include "tools/content/ExtrasContent.h"
 #include "tools/content/GroundFile.h"
 #include "tools/content/HarbourContent.h"
+#include "tools/content/HarbourLook.h"
+#include "tools/content/HeroArt.h"
 #include "tools/content/IntroVideo.h"
 #include "tools/content/LevelInterfaceContent.h"
 #include "tools/content/LibraryFile.h"
@@ -36,25 +38,13 @@ using platform::library::LibraryWriter;
 using Child = LibraryWriter::Child;
 using platform::io::AmfValue;
 
-namespace {
-
-AmfValue groundPoint(double x, double y) { return AmfValue::anonymous({{"x", x}, {"y", y}}); }
-
-AmfValue list(std::vector<AmfValue> items) {
-    auto array = std::make_shared<AmfValue::Array>();
-    array->dense = std::move(items);
-    return AmfValue(std::move(array));
-}
-
-}  // namespace
-
 DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sources)
     : output_(std::move(output)), sources_(std::move(sources)) {}
 
 bool DemoContent::writeAll(std::string& error) {
-    return writeCommonResources(error) && writeCommonParts(error) && HarbourContent(output_).writeAll(error) &&
-           copyDataFiles(error) && writeHarbourGround(error) && WorkshopContent(output_).writeAll(error) &&
-           writeWorkshopGround(error) && DemoSounds(output_).writeAll(error) &&
+    return writeCommonResources(error) && writeCommonParts(error) && writeHarbours(error) && copyDataFiles(error) &&
+           WorkshopContent(output_).writeAll(error) && writeWorkshopGround(error) &&
+           DemoSounds(output_).writeAll(error) &&
            TitleContent(output_, &TitleDialogsContent::addTo).writeAll(error) && IntroVideo(output_).writeAll(error) &&
            MenuContent(output_).writeAll(error) && ExtrasContent(output_).writeAll(error) &&
            RoomsContent(output_).writeAll(error) && StoryLevelsContent(output_).writeAll(error);
@@ -97,30 +87,16 @@ bool DemoContent::writeCommonResources(std::string& error) {
 
 bool DemoContent::writeCommonParts(std::string& error) {
     LibraryWriter library;
-    library.addBitmap("head", Painter::disc(48, 0xF4A261));
-    library.addBitmap("body", Painter::roundedRect(40, 64, 12, 0x2A9D8F));
-    library.addBitmap("arm", Painter::roundedRect(14, 44, 7, 0x264653));
-    library.addBitmap("leg", Painter::roundedRect(16, 50, 8, 0x1D3557));
     library.addBitmap("halo", Painter::halo(140, 0xFFE66D));
-    library.addBitmap("foot", Painter::roundedRect(26, 11, 5, 0x14213D));
-    library.addBitmap("hand", Painter::disc(15, 0xE9C46A));
-    library.addBitmap("eye", Painter::disc(9, 0x1B1B1B));
 
     // Each part's origin is the joint it turns about in the composite animations: the
     // shoulder for an arm, the hip for a leg, the heel for a foot, the centre otherwise.
-    const std::pair<const char*, LibraryWriter::Symbol> parts[] = {
-        {"hero_head", Clips::still("hero_head", "head", -24, -24)},
-        {"hero_body", Clips::still("hero_body", "body", -20, -32)},
-        {"hero_arm", Clips::still("hero_arm", "arm", -7, -4)},
-        {"hero_leg", Clips::still("hero_leg", "leg", -8, -4)},
-        {"hero_foot", Clips::still("hero_foot", "foot", -7, -6)},
-        {"hero_hand", Clips::still("hero_hand", "hand", -7.5, -7.5)},
-        {"hero_eye", Clips::still("hero_eye", "eye", -4.5, -4.5)},
-    };
-    for (const auto& [name, symbol] : parts) {
-        library.addSymbol(symbol);
-        library.exportChild(name, name);
-    }
+    using Part = HeroArt::Part;
+    const auto heroParts =
+        HeroArt::exportParts(library, HeroArt::plain(), "",
+                             {Part::Head, Part::Body, Part::Arm, Part::Leg, Part::Foot, Part::Hand, Part::Eye});
+    const auto head = HeroArt::part(Part::Head, HeroArt::plain());
+    const auto body = HeroArt::part(Part::Body, HeroArt::plain());
 
     // A small figure that bobs up and down, with a glow variant and a camera point.
     constexpr int markerFrames = 8;
@@ -129,15 +105,15 @@ bool DemoContent::writeCommonParts(std::string& error) {
     marker.totalFrames = markerFrames;
     marker.labels[1] = "bob";
     marker.children.push_back(Clips::bitmap("halo", {Clips::placement(1, markerFrames, Clips::at(-70, -100))}, "Glow"));
-    std::vector<Timeline::Placement> body;
-    std::vector<Timeline::Placement> head;
+    std::vector<Timeline::Placement> bodyAt;
+    std::vector<Timeline::Placement> headAt;
     for (int frame = 1; frame <= markerFrames; ++frame) {
         const double lift = 6.0 * std::sin(2 * M_PI * (frame - 1) / markerFrames);
-        body.push_back(Clips::placement(frame, frame, Clips::at(-20, -64 - lift)));
-        head.push_back(Clips::placement(frame, frame, Clips::at(-24, -110 - lift)));
+        bodyAt.push_back(Clips::placement(frame, frame, Clips::at(body.left, -32 + body.top - lift)));
+        headAt.push_back(Clips::placement(frame, frame, Clips::at(head.left, -86 + head.top - lift)));
     }
-    marker.children.push_back(Clips::bitmap("body", std::move(body), "body"));
-    marker.children.push_back(Clips::bitmap("head", std::move(head), "head"));
+    marker.children.push_back(Clips::bitmap("hero_body_picture", std::move(bodyAt), "body"));
+    marker.children.push_back(Clips::bitmap("hero_head_picture", std::move(headAt), "head"));
     Child camera;
     camera.kind = Child::Kind::Rectangle;
     camera.color = 0xFFFF00FF;
@@ -165,7 +141,9 @@ bool DemoContent::writeCommonParts(std::string& error) {
         {"Bubble_Right", Clips::still("Bubble_Right", "bubbleLevel", -18, -6)},
         {"Bubble_Exit", Clips::still("Bubble_Exit", "bubbleExit", -18, -18)},
     };
-    std::string list = "hero_head,hero_body,hero_arm,hero_leg,hero_foot,hero_hand,hero_eye,heroMarker_bmp";
+    std::string list;
+    for (const auto& name : heroParts) list += name + ",";
+    list += "heroMarker_bmp";
     for (const auto& [name, symbol] : bubbleParts) {
         library.addSymbol(symbol);
         library.exportChild(name, name);
@@ -178,48 +156,16 @@ bool DemoContent::writeCommonParts(std::string& error) {
     return writeText("commons/parts", list, error);
 }
 
-bool DemoContent::writeHarbourGround(std::string& error) {
-    // The quay: a floor at y 600 across the whole scene, keyed by x.
-    auto quay = std::make_shared<AmfValue::Dictionary>();
-    for (int x = 0; x <= 1365; ++x) quay->entries.emplace_back(AmfValue(x), groundPoint(x, 600));
-    // The harbour wall, keyed by y; its keys are decimal text, the other form ground files use.
-    auto wall = std::make_shared<AmfValue::Dictionary>();
-    for (int y = 250; y <= 600; ++y) wall->entries.emplace_back(AmfValue(std::to_string(y)), groundPoint(1250, y));
-    // The capstan, walked round by angle in whole degrees.
-    constexpr double capstanX = 650;
-    constexpr double capstanY = 330;
-    constexpr double capstanRadius = 110;
-    auto capstan = std::make_shared<AmfValue::Dictionary>();
-    for (int degrees = 0; degrees < 360; ++degrees) {
-        const double radians = degrees * M_PI / 180.0;
-        capstan->entries.emplace_back(AmfValue(degrees), groundPoint(capstanX + capstanRadius * std::cos(radians),
-                                                                     capstanY + capstanRadius * std::sin(radians)));
+bool DemoContent::writeHarbours(std::string& error) {
+    for (const HarbourLook* look : HarbourLook::all()) {
+        if (!HarbourContent(output_, *look).writeAll(error)) return false;
     }
-    const AmfValue ground = AmfValue::anonymous({
-        {"ground", list({AmfValue(quay), AmfValue(wall), AmfValue(capstan)})},
-        {"center", list({groundPoint(0, 0), groundPoint(0, 0), groundPoint(capstanX, capstanY)})},
-        {"type", list({AmfValue(1), AmfValue(2), AmfValue(0)})},
-    });
-
-    // The dock has the quay alone.
-    const AmfValue dock = AmfValue::anonymous({
-        {"ground", list({AmfValue(quay)})},
-        {"center", list({groundPoint(0, 0)})},
-        {"type", list({AmfValue(1)})},
-    });
-    return writeGround("harbour", ground, error) && writeGround("harbourDock", dock, error);
+    return true;
 }
 
 bool DemoContent::writeWorkshopGround(std::string& error) {
-    // One floor across the room, keyed by x.
-    auto floor = std::make_shared<AmfValue::Dictionary>();
-    for (int x = 0; x <= 1365; ++x) floor->entries.emplace_back(AmfValue(x), groundPoint(x, 600));
-    const AmfValue ground = AmfValue::anonymous({
-        {"ground", list({AmfValue(floor)})},
-        {"center", list({groundPoint(0, 0)})},
-        {"type", list({AmfValue(1)})},
-    });
-    return writeGround("workshop", ground, error);
+    // One floor across the room.
+    return writeGround("workshop", GroundFile::flat(1365, 600), error);
 }
 
 bool DemoContent::writeGround(const std::string& scene, const AmfValue& ground, std::string& error) {

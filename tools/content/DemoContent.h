@@ -24,8 +24,8 @@ private:
     bool writeCommonParts(std::string& error);
     // Every file under the sources, at the same place in the output.
     bool copyDataFiles(std::string& error);
-    // The ground lines of the scenes of the place "harbour", in the game's ground file form.
-    bool writeHarbourGround(std::string& error);
+    // The libraries, parts lists and ground of the three harbour places.
+    bool writeHarbours(std::string& error);
     bool writeWorkshopGround(std::string& error);
     // One scene's ground file: the value in AMF3, deflated.
     bool writeGround(const std::string& scene, const platform::io::AmfValue& ground, std::string& error);

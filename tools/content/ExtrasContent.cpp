@@ -10,6 +10,8 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/ExtraClipSounds.h"
+#include "tools/content/ExtraClips.h"
 #include "tools/content/ExtraTokens.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
@@ -32,10 +34,9 @@ constexpr int GRID_Y = 450;
 constexpr int WINDOW_HEIGHT = 240;
 constexpr int SCREEN_X = -740;
 constexpr int SCREEN_Y = 130;
-constexpr int SCREEN_WIDTH = 480;
-constexpr int SCREEN_HEIGHT = 240;
+constexpr int SCREEN_WIDTH = ExtraClips::WIDTH;
+constexpr int SCREEN_HEIGHT = ExtraClips::HEIGHT;
 constexpr int ICON = 64;
-constexpr int CLIP_FRAMES = 24;
 
 PixelBuffer shadowOf(const PixelBuffer& picture) {
     PixelBuffer shadow = picture;
@@ -214,8 +215,9 @@ bool ExtrasContent::writeAll(std::string& error) {
     Clips::exportClip(library, Clips::still("Extra_Selected", "extraFrame", 0, 0));
     Clips::exportClip(library, Clips::clip("Extra_ViewAlert", 1, false, {rect("extraAlert", 0, 0), rect("extraAlertDot", 8, 8)}));
 
-    // Every extra: its icon, its shadow and a clip in which the icon crosses the screen
-    // growing, once.
+    // Every extra: its icon, its shadow and its clip.
+    ExtraClips::addShared(library);
+    int index = 0;
     for (const ExtraTokens::Token& extra : ExtraTokens::all()) {
         const std::string id = extra.id;
         const PixelBuffer icon = ExtraTokens::picture(id, ICON);
@@ -223,18 +225,7 @@ bool ExtrasContent::writeAll(std::string& error) {
         library.addBitmap(id + "Shadow", shadowOf(icon));
         Clips::exportClip(library, Clips::still("Icon_" + id, id + "Icon", -ICON / 2.0, -ICON / 2.0));
         Clips::exportClip(library, Clips::still("IconShadow_" + id, id + "Shadow", -ICON / 2.0, -ICON / 2.0));
-        library.addBitmap(id + "Sky", Painter::roundedRect(SCREEN_WIDTH, SCREEN_HEIGHT, 4, Painter::shade(extra.rgb, 0.45)));
-        Clips::exportClip(
-            library,
-            Clips::clip("Video_" + id, CLIP_FRAMES, true,
-                        {rect(id + "Sky", 0, 0),
-                         Clips::bitmap(id + "Icon", Clips::perFrame(CLIP_FRAMES, [](int f) {
-                                           const double t = (f - 1) / static_cast<double>(CLIP_FRAMES - 1);
-                                           const double scale = 0.8 + 1.6 * t;
-                                           const double x = 60 + t * (SCREEN_WIDTH - 180);
-                                           return Clips::scaledAt(scale, x - ICON * scale / 2 + 40,
-                                                                  SCREEN_HEIGHT / 2.0 - ICON * scale / 2);
-                                       }))}));
+        ExtraClips::addClip(library, id, extra.rgb, index++);
     }
     constexpr int missingFrames = 6;
     std::vector<Child> snow;
@@ -256,7 +247,8 @@ bool ExtrasContent::writeAll(std::string& error) {
     // Over the grid, no wider than it.
     const TitleText::Style style{.letters = 24, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 5 * CELL - 20.0};
     TextSymbols::exportEveryLanguage(library, "MemoriesTxt_", "memories", style);
-    return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error);
+    return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error) &&
+           ExtraClipSounds::writeAll(output_, error);
 }
 
 }  // namespace tools::content

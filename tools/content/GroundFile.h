@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-namespace platform::io {
-class AmfValue;
-}
+#include "platform/io/AmfValue.h"
 
 namespace tools::content {
 
@@ -17,6 +16,12 @@ public:
 
     // Writes `ground` to `path`; false with the reason in error when it cannot.
     static bool write(const std::filesystem::path& path, const platform::io::AmfValue& ground, std::string& error);
+
+    // A ground point and a list of values, the pieces a ground is made of.
+    static platform::io::AmfValue point(double x, double y);
+    static platform::io::AmfValue list(std::vector<platform::io::AmfValue> items);
+    // A ground of one floor at height y across x 0..width, keyed by x.
+    static platform::io::AmfValue flat(int width, double y);
 };
 
 }  // namespace tools::content

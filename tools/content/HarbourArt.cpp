@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/HarbourLook.h"
 #include "tools/content/Painter.h"
 
 namespace tools::content {
@@ -23,11 +24,50 @@ std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t) {
     return channel(16) | channel(8) | channel(0);
 }
 
-// Sky fading to the horizon, and a sea with soft bands below it.
-std::uint32_t skyAndSea(double x, double y, double horizon) {
-    if (y < horizon) return mix(0x7EC8E3, 0xDFF3F8, y / horizon);
+// A repeatable pseudo-random number in [0, 1) for a grid cell.
+double cellNoise(double i, double j) {
+    const double v = std::sin(i * 12.9898 + j * 78.233) * 43758.5453;
+    return v - std::floor(v);
+}
+
+constexpr double kMoonX = 300;
+constexpr double kMoonY = 130;
+
+std::uint32_t nightSky(double x, double y, double horizon) {
+    const double moon = std::hypot(x - kMoonX, y - kMoonY);
+    if (moon < 40) {
+        // Its seas: two soft grey patches.
+        const double sea = std::max(1 - std::hypot(x - kMoonX + 12, y - kMoonY + 8) / 14,
+                                    1 - std::hypot(x - kMoonX - 10, y - kMoonY - 12) / 10);
+        return Painter::shade(0xF1E9C6, 1.05 - 0.1 * moon / 40 - 0.15 * std::max(0.0, sea));
+    }
+    std::uint32_t c = mix(0x070B1E, 0x1F3158, y / horizon);
+    if (moon < 140) c = mix(c, 0x3A4C7A, 0.5 * (1 - (moon - 40) / 100));
+    // Stars: at most one in each 24-pixel cell, fewer near the horizon's haze.
+    const double ci = std::floor(x / 24), cj = std::floor(y / 24);
+    if (cellNoise(ci, cj) > 0.72 - 0.2 * y / horizon) return c;
+    const double sx = ci * 24 + 4 + 16 * cellNoise(cj, ci), sy = cj * 24 + 4 + 16 * cellNoise(ci + 7, cj);
+    const double d = std::hypot(x - sx, y - sy);
+    if (d < 1.6) c = mix(c, 0xFFF6D5, 1 - d / 1.6);
+    return c;
+}
+
+// Sky fading to the horizon, and a sea with soft bands below it: the bay's in the warm
+// light of the afternoon, the night's a starry sky with the moon and its path of light on
+// the water.
+std::uint32_t skyAndSea(double x, double y, double horizon, const HarbourLook& look) {
+    const bool night = look.atNight;
+    if (y < horizon) {
+        if (night) return nightSky(x, y, horizon);
+        return look.cove ? mix(0x6FB7D9, 0xFBE0B5, std::pow(y / horizon, 1.5)) : mix(0x7EC8E3, 0xDFF3F8, y / horizon);
+    }
     const double band = 0.5 + 0.5 * std::sin(y * 0.35 + std::sin(x * 0.02) * 2.0);
-    return mix(0x2F7EA8, 0x1D5C80, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
+    if (look.cove) return mix(0x3FA7B5, 0x1F6F8B, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
+    if (!night) return mix(0x2F7EA8, 0x1D5C80, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
+    const std::uint32_t sea = mix(0x12304F, 0x081A2E, 0.6 * (y - horizon) / 200.0 + 0.2 * band);
+    const double path = 26 + 0.35 * (y - horizon);
+    return std::fabs(x - kMoonX) < path && band > 0.75 ? mix(sea, 0xC9D6EA, 0.6 * (1 - std::fabs(x - kMoonX) / path))
+                                                       : sea;
 }
 
 bool insidePolygon(double x, double y, const double* xy, int corners) {
@@ -40,40 +80,128 @@ bool insidePolygon(double x, double y, const double* xy, int corners) {
     return inside;
 }
 
+// The harbour's stonework: the tower whose wall the hero climbs (right of x 1250), the
+// stone ring the hero walks around with its post, and the quay.
+bool quayAt(double x, double y, const HarbourLook& look, std::uint32_t& c) {
+    if (y >= kQuayY) {
+        const bool joint =
+            std::fmod(y - kQuayY, 36) < 3 || std::fmod(x + (std::fmod(y - kQuayY, 72) < 36 ? 0 : 45), 90) < 3;
+        c = joint ? 0x5E5A52 : Painter::shade(0xB5AB98, 1.05 - 0.35 * (y - kQuayY) / 254);
+        return true;
+    }
+    const double ringBottom = look.ringY + HarbourLook::RING_RADIUS;
+    if (y > ringBottom && std::fabs(x - look.ringX) < 6) {
+        c = 0x5C6066;
+        return true;
+    }
+    const double d = std::hypot(x - look.ringX, y - look.ringY);
+    if (d > 104 && d < 122) {
+        c = Painter::shade(0x8A8F96, 1.1 - 0.3 * (d - 104) / 18);
+        return true;
+    }
+    if (x >= HarbourLook::WALL_X && y >= 230) {
+        const bool joint = std::fmod(y, 40) < 3 || std::fmod(x + (std::fmod(y, 80) < 40 ? 0 : 30), 60) < 3;
+        c = joint ? 0x6B6257 : Painter::shade(0x9C9183, 1.0 - 0.15 * (x - HarbourLook::WALL_X) / 115);
+        return true;
+    }
+    return false;
+}
+
+// The bay's cove: a plank jetty over the water at the left, the sand bank with its tufts
+// of grass, the ring of rock on its post and the ochre cliff the hero climbs.
+bool coveAt(double x, double y, const HarbourLook& look, std::uint32_t& c) {
+    constexpr double jettyEnd = 340;
+    const double ground = look.groundY(x);
+    if (x < jettyEnd && y >= kQuayY) {
+        if (y < kQuayY + 22) {
+            c = std::fmod(x, 48) < 3 ? 0x4A3222 : Painter::shade(0xA8744A, 1.05 - 0.2 * (y - kQuayY) / 22);
+            return true;
+        }
+        if (std::fmod(x + 10, 110) < 16) {
+            c = Painter::shade(0x5A3D27, 1.0 - 0.4 * (y - kQuayY) / 254);
+            return true;
+        }
+        return false;
+    }
+    if (y >= ground) {
+        const double depth = y - ground;
+        const double ripple = 0.5 + 0.5 * std::sin(x * 0.09 + std::sin(y * 0.05) * 3);
+        c = Painter::shade(depth < 5 ? 0xD9B46A : 0xE9D3A0, 1.05 - 0.25 * depth / 280 - 0.05 * ripple);
+        return true;
+    }
+    const bool tuft =
+        x > 420 && x < 1000 && std::fmod(x * 7, 113) < 9 && y > ground - 10 - 8 * cellNoise(std::floor(x), 3);
+    if (tuft) {
+        c = Painter::shade(0x6A994E, 0.8 + 0.3 * (ground - y) / 18);
+        return true;
+    }
+    const double ringBottom = look.ringY + HarbourLook::RING_RADIUS;
+    if (y > ringBottom && std::fabs(x - look.ringX) < 7) {
+        c = 0x6B5B4B;
+        return true;
+    }
+    const double dx = x - look.ringX, dy = y - look.ringY;
+    const double d = std::hypot(dx, dy);
+    const double angle = std::atan2(dy, dx);
+    if (d > 98 + 4 * std::sin(5 * angle) && d < 126 + 5 * std::sin(7 * angle + 1)) {
+        const bool crack = std::fabs(std::sin(9 * angle + d * 0.08)) < 0.06;
+        c = crack ? 0x4E4237 : Painter::shade(0x9C8670, 1.15 - 0.35 * (d - 98) / 28 + 0.1 * std::sin(3 * angle));
+        return true;
+    }
+    const double cliffEdge = HarbourLook::WALL_X + 6 * std::sin(y / 23);
+    const double cliffTop = 210 + 25 * std::sin(x / 37) + 0.15 * (x - HarbourLook::WALL_X);
+    if (x >= cliffEdge && y >= cliffTop) {
+        const bool stratum = std::fmod(y + 8 * std::sin(x / 29), 46) < 4;
+        c = stratum ? 0x7F5539 : Painter::shade(0xB07D4F, 1.05 - 0.2 * (x - cliffEdge) / 115);
+        return true;
+    }
+    // A low island on the horizon.
+    if (y < 450 && y > 450 - 38 * std::sin(M_PI * (x - 420) / 380) && x > 420 && x < 800) {
+        c = mix(0x5E8C7A, 0xA9CFC4, (450 - y) / 60);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-PixelBuffer HarbourArt::harbourBackground(int width, int height) {
-    return Painter::paint(width, height, [](double x, double y, std::uint32_t& c, double& a) {
+PixelBuffer HarbourArt::harbourBackground(int width, int height, const HarbourLook& look) {
+    return Painter::paint(width, height, [&look](double x, double y, std::uint32_t& c, double& a) {
         a = 1;
-        c = skyAndSea(x, y, 470);
-        // The tower whose wall the hero climbs, right of x 1250.
-        if (x >= 1250 && y >= 230) {
-            const bool joint = std::fmod(y, 40) < 3 || std::fmod(x + (std::fmod(y, 80) < 40 ? 0 : 30), 60) < 3;
-            c = joint ? 0x6B6257 : Painter::shade(0x9C9183, 1.0 - 0.15 * (x - 1250) / 115);
+        std::uint32_t land = 0;
+        if (!(look.cove ? coveAt(x, y, look, land) : quayAt(x, y, look, land))) {
+            c = skyAndSea(x, y, look.cove ? 450 : 470, look);
+            return true;
         }
-        // The stone ring the hero walks around, and its hub.
-        const double d = std::hypot(x - 650, y - 330);
-        if (d > 104 && d < 122) c = Painter::shade(0x8A8F96, 1.1 - 0.3 * (d - 104) / 18);
-        if (y > 440 && y < kQuayY && std::fabs(x - 650) < 6) c = 0x5C6066;
-        // The quay.
-        if (y >= kQuayY) {
-            const bool joint = std::fmod(y - kQuayY, 36) < 3 || std::fmod(x + (std::fmod(y - kQuayY, 72) < 36 ? 0 : 45), 90) < 3;
-            c = joint ? 0x5E5A52 : Painter::shade(0xB5AB98, 1.05 - 0.35 * (y - kQuayY) / 254);
-        }
+        c = look.tone(land);
+        // The tower's windows are lit at night.
+        const bool window = std::fabs(x - 1300) < 14 && (std::fabs(y - 318) < 18 || std::fabs(y - 438) < 18);
+        if (look.atNight && !look.cove && window) c = mix(0xFFD37A, 0xF4A261, std::fabs(y - 318) < 18 ? 0.0 : 0.4);
         return true;
     });
 }
 
-PixelBuffer HarbourArt::dockBackground(int width, int height) {
-    return Painter::paint(width, height, [](double x, double y, std::uint32_t& c, double& a) {
+PixelBuffer HarbourArt::dockBackground(int width, int height, const HarbourLook& look) {
+    return Painter::paint(width, height, [&look](double x, double y, std::uint32_t& c, double& a) {
         a = 1;
-        c = skyAndSea(x, y, 430);
+        c = skyAndSea(x, y, 430, look);
         if (y >= kQuayY) {
             const bool gap = std::fmod(x, 70) < 4;
-            c = gap ? 0x3D2B1F : Painter::shade(0x9C6B43, 1.05 - 0.3 * (y - kQuayY) / 254);
+            c = look.tone(gap ? 0x3D2B1F : Painter::shade(0x9C6B43, 1.05 - 0.3 * (y - kQuayY) / 254));
         }
         // Piles under the pier's edge.
-        if (y >= kQuayY - 40 && y < kQuayY && std::fmod(x, 210) < 18) c = 0x5A3D27;
+        if (y >= kQuayY - 40 && y < kQuayY && std::fmod(x, 210) < 18) c = look.tone(0x5A3D27);
+        return true;
+    });
+}
+
+PixelBuffer HarbourArt::lightPool(int size, std::uint32_t rgb) {
+    const double r = size / 2.0;
+    return Painter::paint(size, size, [&](double x, double y, std::uint32_t& c, double& a) {
+        const double d = std::hypot(x - r, y - r) / r;
+        if (d > 1) return false;
+        c = rgb;
+        a = 0.5 * std::pow(1 - d, 1.4);
         return true;
     });
 }
@@ -154,23 +282,6 @@ PixelBuffer HarbourArt::rays(int size, std::uint32_t rgb) {
         c = rgb;
         a = (beam - 0.6) / 0.4 * (1 - d / r);
         return true;
-    });
-}
-
-PixelBuffer HarbourArt::figure(int width, int height) {
-    // A small climber seen from behind: a round head over a rounded body.
-    const double headR = width / 2.0;
-    return Painter::paint(width, height, [&](double x, double y, std::uint32_t& c, double& a) {
-        a = 1;
-        if (std::hypot(x - headR, y - headR) <= headR) {
-            c = 0xF4A261;
-            return true;
-        }
-        if (y > headR * 2 && std::fabs(x - headR) < headR * 0.8) {
-            c = Painter::shade(0x2A9D8F, 1.1 - 0.3 * y / height);
-            return true;
-        }
-        return false;
     });
 }
 

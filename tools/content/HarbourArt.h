@@ -6,16 +6,21 @@
 
 namespace tools::content {
 
+struct HarbourLook;
+
 // The pictures of the demo's harbour place, drawn with Painter. Sizes are in design
 // pixels; each picture is cropped to its shape, so its clip places it by its corner.
 class HarbourArt {
 public:
     using PixelBuffer = platform::io::PixelBuffer;
 
-    // The harbour: sky, sea, the quay at y 600, the stone ring around (650, 330) and the
-    // tower wall at x 1250. The dock: sky, sea and a plank pier at y 600.
-    static PixelBuffer harbourBackground(int width, int height);
-    static PixelBuffer dockBackground(int width, int height);
+    // A place's first scene as its look has it: sky, sea, the ground the hero walks, the
+    // ring and the wall at x 1250 (the harbour's stone quay and tower, the bay's jetty,
+    // sand bank and cliff), by day or by night. The dock: sky, sea and a plank pier at y 600.
+    static PixelBuffer harbourBackground(int width, int height, const HarbourLook& look);
+    static PixelBuffer dockBackground(int width, int height, const HarbourLook& look);
+    // The light a lamp throws around it at night, fading out from its middle.
+    static PixelBuffer lightPool(int size, std::uint32_t rgb);
 
     static PixelBuffer ellipse(int width, int height, std::uint32_t rgb, double alpha = 1.0);
     // A closed polygon given by its corners, filled even-odd.
@@ -26,7 +31,6 @@ public:
     static PixelBuffer ladder(int width, int height);
     static PixelBuffer bars(int width, int height);
     static PixelBuffer rays(int size, std::uint32_t rgb);
-    static PixelBuffer figure(int width, int height);
 
     static PixelBuffer ropeIcon(int size);
     static PixelBuffer keyIcon(int size);

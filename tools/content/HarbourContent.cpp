@@ -3,13 +3,18 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/display/Matrix.h"
+#include "platform/io/AmfValue.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/GroundFile.h"
 #include "tools/content/HarbourArt.h"
+#include "tools/content/HarbourLook.h"
+#include "tools/content/HeroArt.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
@@ -19,6 +24,7 @@ namespace tools::content {
 
 using platform::display::Matrix;
 using platform::display::Timeline;
+using platform::io::AmfValue;
 using platform::library::LibraryWriter;
 using Child = LibraryWriter::Child;
 using Symbol = LibraryWriter::Symbol;
@@ -28,6 +34,8 @@ namespace {
 
 constexpr int kSceneWidth = 1365;
 constexpr int kSceneHeight = 854;
+// The climber of the stairs and the ladder: the hero at a quarter of its height.
+constexpr double kClimberScale = 0.24;
 // The pulsing halo every clip with a glow carries as its child "Glow".
 constexpr const char* kGlow = "GlowPulse";
 
@@ -78,24 +86,34 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-HarbourContent::HarbourContent(std::filesystem::path output) : output_(std::move(output)) {}
+HarbourContent::HarbourContent(std::filesystem::path output, const HarbourLook& look)
+    : output_(std::move(output)), look_(look) {}
 
 bool HarbourContent::writeAll(std::string& error) {
     return writeHarbourLibrary(error) && writeHarbourParts(error) && writePlaceLibrary(error) &&
-           writePlaceParts(error) && writeDockLibrary(error);
+           writePlaceParts(error) && writeDockLibrary(error) && writeGround(error);
+}
+
+void HarbourContent::addScenery(LibraryWriter& library, const std::string& name,
+                                platform::io::PixelBuffer picture) const {
+    library.addBitmap(name, look_.toned(std::move(picture)));
+}
+
+std::filesystem::path HarbourContent::placeFile(const std::string& name) const {
+    return output_ / "levels" / look_.level / name;
 }
 
 bool HarbourContent::writeHarbourLibrary(std::string& error) {
     LibraryWriter library;
     addGlowSymbol(library);
-    library.addBitmap("harbourBackground", HarbourArt::harbourBackground(kSceneWidth, kSceneHeight));
+    library.addBitmap("harbourBackground", HarbourArt::harbourBackground(kSceneWidth, kSceneHeight, look_));
     Clips::exportClip(library, Clips::clip("Background", 1, false,
                                            {Clips::bitmap("harbourBackground", Clips::steady(1, Clips::at(0, 0)))}));
 
     // The crate: its lid swings open about the back hinge over eight frames.
-    library.addBitmap("crateBody", HarbourArt::planks(110, 80, 0xB07A45));
-    library.addBitmap("crateLid", Painter::roundedRect(116, 16, 4, 0x8C5A2E));
-    library.addBitmap("crateKey", HarbourArt::keyIcon(40));
+    addScenery(library, "crateBody", HarbourArt::planks(110, 80, 0xB07A45));
+    addScenery(library, "crateLid", Painter::roundedRect(116, 16, 4, 0x8C5A2E));
+    addScenery(library, "crateKey", HarbourArt::keyIcon(40));
     const auto lid = [](double degrees) { return Clips::turned(degrees, 2, 14, -56, -80); };
     Clips::exportClip(
         library, Clips::clip("Crate_Closed", 1, false,
@@ -117,8 +135,12 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
                                             Clips::bitmap("crateLid", Clips::steady(1, lid(-115)))}));
 
     // The stairs up to the ring, and a climber going up or down them.
-    library.addBitmap("stairs", HarbourArt::steps(60, 160, 8));
-    library.addBitmap("climber", HarbourArt::figure(20, 40));
+    addScenery(library, "stairs", HarbourArt::steps(60, 160, 8));
+    // The hero, small, going up or down in the place's dress.
+    auto climber = HeroArt::figure(look_.heroDress, kClimberScale);
+    const double climberLeft = climber.left;
+    const double climberTop = climber.top;
+    library.addBitmap("climber", std::move(climber.pixels));
     static constexpr int climbFrames = 6;
     Clips::exportClip(
         library, Clips::clip("Stairs_Still", 1, false,
@@ -127,16 +149,17 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
         Clips::exportClip(library,
                           Clips::clip(name, climbFrames, true,
                                       {Clips::bitmap("stairs", Clips::steady(climbFrames, Clips::at(-30, -160))),
-                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [up](int f) {
+                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
                                                          const double t = eased(f, climbFrames);
-                                                         return Clips::at(-10, -40 - 160 * (up ? t : 1 - t));
+                                                         return Clips::at(climberLeft,
+                                                                          climberTop - 160 * (up ? t : 1 - t));
                                                      }))}));
     };
     stairsClimb("Stairs_Climb", true);
     stairsClimb("Stairs_Down", false);
 
     // The ladder to the tower wall.
-    library.addBitmap("ladder", HarbourArt::ladder(40, 360));
+    addScenery(library, "ladder", HarbourArt::ladder(40, 360));
     Clips::exportClip(
         library, Clips::clip("Ladder_Still", 1, false,
                              {glow(1, 1.2, 0, -40), Clips::bitmap("ladder", Clips::steady(1, Clips::at(-20, -360)))}));
@@ -144,19 +167,19 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
         Clips::exportClip(library,
                           Clips::clip(name, climbFrames, true,
                                       {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
-                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [up](int f) {
+                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
                                                          const double t = eased(f, climbFrames);
-                                                         return Clips::at(-10 + 25 * (up ? t : 1 - t),
-                                                                          -40 - 40 * (up ? t : 1 - t));
+                                                         return Clips::at(climberLeft + 25 * (up ? t : 1 - t),
+                                                                          climberTop - 40 * (up ? t : 1 - t));
                                                      }))}));
     };
     ladderClimb("Ladder_Climb", true);
     ladderClimb("Ladder_Down", false);
 
     // The lever on the wall: its handle turns from up to down, away from the wall.
-    library.addBitmap("leverPlate", Painter::roundedRect(30, 70, 6, 0x5C6066));
-    library.addBitmap("leverHandle", Painter::roundedRect(8, 56, 4, 0xC0392B));
-    library.addBitmap("leverKnob", Painter::disc(14, 0x2B2D42));
+    addScenery(library, "leverPlate", Painter::roundedRect(30, 70, 6, 0x5C6066));
+    addScenery(library, "leverHandle", Painter::roundedRect(8, 56, 4, 0xC0392B));
+    addScenery(library, "leverKnob", Painter::disc(14, 0x2B2D42));
     const auto handle = [](double degrees) { return Clips::turned(degrees, 4, 52, 0, 0); };
     Clips::exportClip(
         library, Clips::clip("Lever_Up", 1, false,
@@ -174,8 +197,8 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
              Clips::bitmap("leverKnob", Clips::steady(leverFrames, Clips::at(-7, -7)))}));
 
     // The gate: twelve frames of its bars folding aside against the left post.
-    library.addBitmap("gatePost", Painter::roundedRect(10, 214, 3, 0x2B2D42));
-    library.addBitmap("gateBars", HarbourArt::bars(60, 200));
+    addScenery(library, "gatePost", Painter::roundedRect(10, 214, 3, 0x2B2D42));
+    addScenery(library, "gateBars", HarbourArt::bars(60, 200));
     const auto gate = [](int frames, const std::function<double(int)>& open) {
         return std::vector<Child>{
             Clips::bitmap("gateBars",
@@ -190,9 +213,9 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     Clips::exportClip(library, Clips::clip("Gate_Opened", 1, false, gate(1, [](int) { return 1.0; })));
 
     // The signal lamp at the ring's hub, rasterised: dark, then lit with turning beams.
-    library.addBitmap("lampBase", Painter::roundedRect(24, 40, 5, 0x3D405B));
-    library.addBitmap("lampCap", Painter::roundedRect(44, 12, 5, 0x2B2D42));
-    library.addBitmap("lampGlassDark", Painter::disc(50, 0x6C7A89));
+    addScenery(library, "lampBase", Painter::roundedRect(24, 40, 5, 0x3D405B));
+    addScenery(library, "lampCap", Painter::roundedRect(44, 12, 5, 0x2B2D42));
+    addScenery(library, "lampGlassDark", Painter::disc(50, 0x6C7A89));
     library.addBitmap("lampGlassLit", Painter::disc(50, 0xFFE66D));
     library.addBitmap("lampRays", HarbourArt::rays(170, 0xFFF3B0));
     const std::vector<Child> lampHousing = {Clips::bitmap("lampBase", Clips::steady(1, Clips::at(-12, 22))),
@@ -201,10 +224,19 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     dark.push_back(Clips::bitmap("lampGlassDark", Clips::steady(1, Clips::at(-25, -25))));
     Clips::exportClip(library, Clips::clip("Lamp_Dark_bmp", 1, false, dark));
     constexpr int lampFrames = 8;
-    std::vector<Child> lit = {glow(lampFrames, 1.4, 0, 0),
+    std::vector<Child> lit;
+    // At night the lit lamp is what lights the harbour around the ring.
+    if (look_.atNight) {
+        constexpr int poolSize = 1000;
+        library.addBitmap("lampPool", HarbourArt::lightPool(poolSize, 0xFFC45C));
+        const auto centred = Clips::at(-poolSize / 2.0, -poolSize / 2.0);
+        lit.push_back(Clips::bitmap("lampPool", Clips::steady(lampFrames, centred)));
+    }
+    lit.push_back(glow(lampFrames, 1.4, 0, 0));
+    lit.insert(lit.end(), {
                               Clips::bitmap("lampRays", Clips::perFrame(lampFrames, [](int f) {
                                                 return Clips::turned(7.5 * (f - 1), 85, 85, 0, 0);
-                                            }))};
+                                            }))});
     for (auto part : lampHousing) {
         part.placements.front().lastFrame = lampFrames;
         lit.push_back(std::move(part));
@@ -213,10 +245,10 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     Clips::exportClip(library, Clips::clip("Lamp_Lit_bmp", lampFrames, false, lit));
 
     // The flagpole, rasterised: bare, the flag going up, the flag flying.
-    library.addBitmap("pole", Painter::roundedRect(8, 260, 4, 0x6D4C3D));
-    library.addBitmap("poleKnob", Painter::disc(14, 0xE9C46A));
+    addScenery(library, "pole", Painter::roundedRect(8, 260, 4, 0x6D4C3D));
+    addScenery(library, "poleKnob", Painter::disc(14, 0xE9C46A));
     static constexpr double pennant[] = {0, 0, 70, 20, 0, 40};
-    library.addBitmap("flagCloth", HarbourArt::polygon(70, 40, pennant, 3, 0xE63946));
+    addScenery(library, "flagCloth", HarbourArt::polygon(70, 40, pennant, 3, 0xE63946));
     const auto pole = [](int frames) {
         return std::vector<Child>{Clips::bitmap("pole", Clips::steady(frames, Clips::at(-4, -260))),
                                   Clips::bitmap("poleKnob", Clips::steady(frames, Clips::at(-7, -268)))};
@@ -251,7 +283,7 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
     }
     Clips::exportClip(library, Clips::clip("Confetti", confettiFrames, false, confetti));
 
-    return writeLibraryFile(library, output_ / "levels" / "harbour" / "harbour.swf", error);
+    return writeLibraryFile(library, placeFile("harbour.swf"), error);
 }
 
 bool HarbourContent::writeHarbourParts(std::string& error) {
@@ -290,8 +322,9 @@ bool HarbourContent::writeHarbourParts(std::string& error) {
     }
     Clips::exportClip(library, Clips::clip("splash_bmp", splashFrames, false, splash));
 
-    if (!writeLibraryFile(library, output_ / "levels" / "harbour" / "parts.swf", error)) return false;
-    return writeText("levels/harbour/parts", joined({"gull_body", "gull_wing", "gull_body_Glow", "keeper_hat", "splash_bmp"}), error);
+    if (!writeLibraryFile(library, placeFile("parts.swf"), error)) return false;
+    return writeOutputFile(placeFile("parts"),
+                           joined({"gull_body", "gull_wing", "gull_body_Glow", "keeper_hat", "splash_bmp"}), error);
 }
 
 bool HarbourContent::writePlaceLibrary(std::string& error) {
@@ -302,9 +335,9 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     // back in from there, with the camera following its camera point.
     static constexpr double hull[] = {0, 0, 220, 0, 190, 56, 30, 56};
     static constexpr double sail[] = {0, 0, 0, 120, 90, 120};
-    library.addBitmap("hull", HarbourArt::polygon(220, 56, hull, 4, 0x7F4F24));
-    library.addBitmap("mast", Painter::roundedRect(6, 160, 3, 0x4A3222));
-    library.addBitmap("sail", HarbourArt::polygon(90, 120, sail, 3, 0xF1FAEE));
+    addScenery(library, "hull", HarbourArt::polygon(220, 56, hull, 4, 0x7F4F24));
+    addScenery(library, "mast", Painter::roundedRect(6, 160, 3, 0x4A3222));
+    addScenery(library, "sail", HarbourArt::polygon(90, 120, sail, 3, 0xF1FAEE));
     const auto boat = [](int frames, const std::function<double(int)>& dx, const std::function<double(int)>& dy) {
         return std::vector<Child>{
             Clips::bitmap("mast", Clips::perFrame(frames, [&](int f) { return Clips::at(-3 + dx(f), -206 + dy(f)); })),
@@ -372,7 +405,7 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     Clips::exportClip(library,
                       Clips::clip("IconShadow_Final", 1, false, {Clips::bitmap("anchorShadow", finalCentred)}));
 
-    return writeLibraryFile(library, output_ / "levels" / "harbour" / "harbourCommons.swf", error);
+    return writeLibraryFile(library, placeFile("harbourCommons.swf"), error);
 }
 
 bool HarbourContent::writePlaceParts(std::string& error) {
@@ -390,21 +423,30 @@ bool HarbourContent::writePlaceParts(std::string& error) {
     Clips::exportClip(
         library, Clips::clip("crab_leg", 1, false, {Clips::bitmap("crabLeg", Clips::steady(1, Clips::at(-3, 0)))}));
 
-    if (!writeLibraryFile(library, output_ / "levels" / "harbour" / "harbourParts.swf", error)) return false;
-    return writeText("levels/harbour/harbourParts", joined({"crab_body", "crab_claw", "crab_leg"}), error);
+    std::vector<std::string> names = {"crab_body", "crab_claw", "crab_leg"};
+    // The place's dress of the hero, worn in both its scenes.
+    if (!look_.dress.empty()) {
+        using Part = HeroArt::Part;
+        for (auto& name : HeroArt::exportParts(library, look_.heroDress, "_" + look_.dress,
+                                               {Part::Head, Part::Body, Part::Arm, Part::Hand})) {
+            names.push_back(std::move(name));
+        }
+    }
+    if (!writeLibraryFile(library, placeFile("harbourParts.swf"), error)) return false;
+    return writeOutputFile(placeFile("harbourParts"), joined(names), error);
 }
 
 bool HarbourContent::writeDockLibrary(std::string& error) {
     LibraryWriter library;
     addGlowSymbol(library);
-    library.addBitmap("dockBackground", HarbourArt::dockBackground(kSceneWidth, kSceneHeight));
+    library.addBitmap("dockBackground", HarbourArt::dockBackground(kSceneWidth, kSceneHeight, look_));
     Clips::exportClip(library, Clips::clip("Background", 1, false,
                                            {Clips::bitmap("dockBackground", Clips::steady(1, Clips::at(0, 0)))}));
 
     // The chest, rasterised: its lid opens on a flag and a medal.
-    library.addBitmap("chestBody", HarbourArt::planks(100, 56, 0x8C5A2E));
-    library.addBitmap("chestLid", Painter::roundedRect(104, 26, 10, 0x6F4518));
-    library.addBitmap("chestLock", Painter::disc(14, 0xE9C46A));
+    addScenery(library, "chestBody", HarbourArt::planks(100, 56, 0x8C5A2E));
+    addScenery(library, "chestLid", Painter::roundedRect(104, 26, 10, 0x6F4518));
+    addScenery(library, "chestLock", Painter::disc(14, 0xE9C46A));
     library.addBitmap("chestFlag", HarbourArt::flagIcon(44));
     library.addBitmap("chestMedal", HarbourArt::medalIcon(40));
     const auto lid = [](double degrees) { return Clips::turned(degrees, 2, 24, -52, -56); };
@@ -429,11 +471,39 @@ bool HarbourContent::writeDockLibrary(std::string& error) {
                                            {Clips::bitmap("chestBody", Clips::steady(1, Clips::at(-50, -56))),
                                             Clips::bitmap("chestLid", Clips::steady(1, lid(-110)))}));
 
-    return writeLibraryFile(library, output_ / "levels" / "harbourDock" / "dock.swf", error);
+    return writeLibraryFile(library, output_ / "levels" / look_.dock / "dock.swf", error);
 }
 
-bool HarbourContent::writeText(const std::string& gamePath, const std::string& text, std::string& error) {
-    return writeOutputFile(output_ / gamePath, text, error);
+bool HarbourContent::writeGround(std::string& error) {
+    // The quay (the bay's jetty and sand bank): a floor across the whole scene, keyed by x.
+    auto quay = std::make_shared<AmfValue::Dictionary>();
+    for (int x = 0; x <= kSceneWidth; ++x) {
+        quay->entries.emplace_back(AmfValue(x), GroundFile::point(x, look_.groundY(x)));
+    }
+    // The wall, keyed by y; its keys are decimal text, the other form ground files use.
+    auto wall = std::make_shared<AmfValue::Dictionary>();
+    for (int y = 250; y <= 600; ++y) {
+        wall->entries.emplace_back(AmfValue(std::to_string(y)), GroundFile::point(HarbourLook::WALL_X, y));
+    }
+    // The ring, walked round by angle in whole degrees.
+    auto ring = std::make_shared<AmfValue::Dictionary>();
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const double radians = degrees * M_PI / 180.0;
+        ring->entries.emplace_back(AmfValue(degrees),
+                                   GroundFile::point(look_.ringX + HarbourLook::RING_RADIUS * std::cos(radians),
+                                               look_.ringY + HarbourLook::RING_RADIUS * std::sin(radians)));
+    }
+    const AmfValue ground = AmfValue::anonymous({
+        {"ground", GroundFile::list({AmfValue(quay), AmfValue(wall), AmfValue(ring)})},
+        {"center", GroundFile::list({GroundFile::point(0, 0), GroundFile::point(0, 0),
+                                     GroundFile::point(look_.ringX, look_.ringY)})},
+        {"type", GroundFile::list({AmfValue(1), AmfValue(2), AmfValue(0)})},
+    });
+
+    // The dock has a flat pier alone.
+    const AmfValue dock = GroundFile::flat(kSceneWidth, HarbourLook::QUAY_Y);
+    return GroundFile::write(placeFile("ground"), ground, error) &&
+           GroundFile::write(output_ / "levels" / look_.dock / "ground", dock, error);
 }
 
 }  // namespace tools::content

@@ -218,14 +218,16 @@ AudioClip swoosh(std::uint64_t seed) {
     return s.mono();
 }
 
-// Copies a level's folder, its "lev" and "inventory" with every `from` replaced by its `to`.
-bool copyLevelFolder(const std::filesystem::path& from, const std::filesystem::path& to,
-                     const std::vector<std::pair<std::string, std::string>>& renames, std::string& error) {
+// Copies a scene's data files, its "lev" with every `from` replaced by its `to`. Its
+// libraries and ground are not copied: each place has its own, drawn for its look.
+bool copySceneData(const std::filesystem::path& from, const std::filesystem::path& to,
+                   const std::vector<std::pair<std::string, std::string>>& renames, std::string& error) {
     std::error_code failure;
     std::filesystem::create_directories(to, failure);
     for (const auto& file : std::filesystem::directory_iterator(from, failure)) {
         if (!file.is_regular_file()) continue;
-        if (file.path().filename() != "lev" && file.path().filename() != "inventory") {
+        if (file.path().extension() == ".swf" || file.path().filename() == "ground") continue;
+        if (file.path().filename() != "lev") {
             std::filesystem::copy_file(file.path(), to / file.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing, failure);
             if (failure) break;
@@ -256,8 +258,8 @@ bool copyLevelFolder(const std::filesystem::path& from, const std::filesystem::p
 MenuContent::MenuContent(std::filesystem::path output) : output_(std::move(output)) {}
 
 bool MenuContent::writeAll(std::string& error) {
-    return writeMenuLibrary(error) && writeFirstTimeLibrary(error) && copyHarbour("harbourBay", error) &&
-           copyHarbour("harbourNight", error) && writeLevelLibraries(error) && writeComics(error) &&
+    return writeMenuLibrary(error) && writeFirstTimeLibrary(error) && copyDock("harbourBay", error) &&
+           copyDock("harbourNight", error) && writeLevelLibraries(error) && writeComics(error) &&
            writeSounds(error);
 }
 
@@ -494,38 +496,26 @@ bool MenuContent::writeSounds(std::string& error) {
     return true;
 }
 
-// A further level of the demo: the harbour's first scene and place under another id. Its
-// data files are copies in content/levels/<id>; its libraries and ground are the
-// harbour's, copied here. Its boat still sails to the dock, whose way back leads to the
-// harbour's own scene.
-bool MenuContent::copyHarbour(const std::string& level, std::string& error) {
-    // The copy's boat sails to a dock of its own that names the copy as the place it comes
-    // from and goes back to: through the harbour's own dock the player would never come
-    // back to the copy, which could then not be completed.
+// A further harbour place of the demo: its first scene's data files are its own
+// (content/levels/<id>), its libraries and ground are drawn for its look (HarbourContent).
+// Its dock plays the harbour's dock under "<id>Dock": it names the place as where its boat
+// comes from and goes back to (through the harbour's own dock the player would never come
+// back to the place, which could then not be completed), and its chest holds the last two
+// of the place's five extras in place of the harbour's medal (the first three are the
+// keeper's talk, the crate and the lever's).
+bool MenuContent::copyDock(const std::string& level, std::string& error) {
     const auto levels = output_ / "levels";
-    const std::string dock = level + "Dock";
-    // The copy hides its own five extras where the harbour gives its items: the keeper's
-    // talk, the crate, the lever and, in place of the harbour's medal, the dock's chest.
     const std::vector<std::string> extras = ExtraTokens::ofLevel(level);
     if (extras.size() != 5) {
         error = "the level " + level + " hides " + std::to_string(extras.size()) + " extras, not 5";
         return false;
     }
-    const auto found = [&](std::size_t k) { return extras[k] + ",1,1"; };
-    return copyLevelFolder(levels / "harbour", levels / level,
-                           {{"harbourDock", dock},
-                            {"#rope,1,1#", "#rope,1,1/" + found(0) + "#"},
-                            {"#key,0,1#", "#key,0,1/" + found(1) + "#"},
-                            {"Down,0,,,,###Lever_Pull", "Down,0,,,,#" + found(2) + "##Lever_Pull"},
-                            {"  <item name=\"harbourMedal\" asset=\"medalIcon\" extra=\"1\"/>\n",
-                             ExtraTokens::inventoryItems(extras)}},
-                           error) &&
-           copyLevelFolder(levels / "harbourDock", levels / dock,
-                           {{"Arrived%harbour,", "Arrived%" + level + ","},
-                            {"harbour,Level", level + ",Level"},
-                            {"../harbour/", "../" + level + "/"},
-                            {"harbourMedal,1,1", found(3) + "/" + found(4)}},
-                           error);
+    return copySceneData(levels / "harbourDock", levels / (level + "Dock"),
+                         {{"Arrived%harbour,", "Arrived%" + level + ","},
+                          {"harbour,Level", level + ",Level"},
+                          {"../harbour/", "../" + level + "/"},
+                          {"harbourMedal,1,1", extras[3] + ",1,1/" + extras[4] + ",1,1"}},
+                         error);
 }
 
 }  // namespace tools::content

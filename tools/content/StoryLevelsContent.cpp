@@ -10,6 +10,7 @@
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
 #include "tools/content/GroundFile.h"
+#include "tools/content/HeroArt.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
@@ -158,7 +159,7 @@ PixelBuffer logbook(int width, int height) {
     });
 }
 
-// The hero as the memory shows it: each part of the plain look in the faded amber of the
+// The hero as the memory shows it: each colour of the plain look in the faded amber of the
 // scene, so that the look stands out from the plain one.
 std::uint32_t faded(std::uint32_t rgb) {
     const double luma = 0.3 * ((rgb >> 16) & 0xFF) + 0.59 * ((rgb >> 8) & 0xFF) + 0.11 * (rgb & 0xFF);
@@ -166,26 +167,11 @@ std::uint32_t faded(std::uint32_t rgb) {
     return (channel(1.25) << 16) | (channel(0.95) << 8) | channel(0.6);
 }
 
-void addFlashbackDress(LibraryWriter& library, std::vector<std::string>& names) {
-    const std::string dress = std::string("_") + StoryLevelsContent::FLASHBACK_DRESS;
-    const struct {
-        const char* part;
-        PixelBuffer picture;
-        double x, y;
-    } parts[] = {
-        {"hero_head", Painter::disc(48, faded(0xF4A261)), -24, -24},
-        {"hero_body", Painter::roundedRect(40, 64, 12, faded(0x2A9D8F)), -20, -32},
-        {"hero_arm", Painter::roundedRect(14, 44, 7, faded(0x264653)), -7, -4},
-        {"hero_leg", Painter::roundedRect(16, 50, 8, faded(0x1D3557)), -8, -4},
-        {"hero_foot", Painter::roundedRect(26, 11, 5, faded(0x14213D)), -7, -6},
-        {"hero_hand", Painter::disc(15, faded(0xE9C46A)), -7.5, -7.5},
-    };
-    for (const auto& part : parts) {
-        const std::string name = part.part + dress;
-        library.addBitmap(name + "_picture", part.picture);
-        Clips::exportClip(library, Clips::still(name, name + "_picture", part.x, part.y));
-        names.push_back(name);
-    }
+std::vector<std::string> addFlashbackDress(LibraryWriter& library) {
+    using Part = HeroArt::Part;
+    return HeroArt::exportParts(library, HeroArt::recoloured(HeroArt::plain(), faded),
+                                std::string("_") + StoryLevelsContent::FLASHBACK_DRESS,
+                                {Part::Head, Part::Body, Part::Arm, Part::Leg, Part::Foot, Part::Hand});
 }
 
 }  // namespace
@@ -222,8 +208,7 @@ bool StoryLevelsContent::writeIntroduction(std::string& error) {
     if (!writeLibraryFile(library, folder / "flashback.swf", error)) return false;
 
     LibraryWriter dress;
-    std::vector<std::string> dressParts;
-    addFlashbackDress(dress, dressParts);
+    const auto dressParts = addFlashbackDress(dress);
     if (!writeLibraryFile(dress, folder / "dress.swf", error)) return false;
     std::string list;
     for (const auto& name : dressParts) list += (list.empty() ? "" : ",") + name;

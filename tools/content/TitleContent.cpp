@@ -7,8 +7,10 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/HeroArt.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
+#include "tools/content/MenuIcons.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
@@ -51,32 +53,6 @@ PixelBuffer waves(int width, int height, std::uint32_t rgb) {
     });
 }
 
-// A figure standing on its origin: legs, body, arms and head.
-PixelBuffer figure(int width, int height, std::uint32_t body, std::uint32_t skin) {
-    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
-        const double cx = width / 2.0;
-        const double headRadius = width * 0.22;
-        const double headY = headRadius + 2;
-        alpha = 1;
-        if (std::hypot(x - cx, y - headY) < headRadius) {
-            rgb = skin;
-            return true;
-        }
-        const double top = headY + headRadius;
-        const double hips = height * 0.62;
-        if (y > top && y < hips && std::abs(x - cx) < width * 0.3) {
-            rgb = body;
-            return true;
-        }
-        if (y >= hips && y < height - 1 && (std::abs(x - cx + width * 0.15) < width * 0.1 ||
-                                            std::abs(x - cx - width * 0.15) < width * 0.1)) {
-            rgb = Painter::shade(body, 0.6);
-            return true;
-        }
-        return false;
-    });
-}
-
 PixelBuffer headphonesPicture(int size) {
     return Painter::paint(size, size, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
         const double cx = size / 2.0;
@@ -106,6 +82,7 @@ constexpr int MENU_FRAMES = OPEN_FRAME + SLIDE_FRAMES;
 constexpr int HEAD_SIZE = 180;
 constexpr int ITEM_SIZE = 150;
 constexpr int ITEM_STEP = 170;
+constexpr int ITEM_ICON = 110;
 
 }  // namespace
 
@@ -188,14 +165,19 @@ void TitleContent::addTitle(LibraryWriter& library) {
                                             Clips::bitmap("titleSun", Clips::steady(1, Clips::at(1500, 140))),
                                             Clips::symbol("TitleWaves", Clips::steady(1, Clips::at(0, 760)))}));
 
-    // The hero stands on its origin at the bottom-left of the screen and breathes.
+    // The hero of the levels, 400 units tall, stands on its origin at the bottom-left of
+    // the screen and breathes.
     constexpr int heroFrames = 30;
-    const auto breathing = [](int f) {
+    constexpr double heroScale = 2.4;
+    constexpr double heroX = 180;
+    auto hero = HeroArt::figure(HeroArt::plain(), heroScale);
+    auto heroNova = HeroArt::figure(HeroArt::golden(), heroScale);
+    const auto breathing = [&](int f) {
         const double s = 1 + 0.02 * std::sin(2 * M_PI * (f - 1) / heroFrames);
-        return Clips::Matrix(1, 0, 0, s, 80, -400 * s);
+        return Clips::Matrix(1, 0, 0, s, heroX + hero.left, hero.top * s);
     };
-    library.addBitmap("titleHero", figure(200, 400, 0x2A9D8F, 0xF4A261));
-    library.addBitmap("titleHeroNova", figure(200, 400, 0xFFD166, 0xF4A261));
+    library.addBitmap("titleHero", std::move(hero.pixels));
+    library.addBitmap("titleHeroNova", std::move(heroNova.pixels));
     library.addSymbol(Clips::clip("HeroFigure", heroFrames, false,
                                   {Clips::bitmap("titleHero", Clips::perFrame(heroFrames, breathing))}));
     library.addSymbol(Clips::clip("HeroNovaFigure", heroFrames, false,
@@ -219,13 +201,14 @@ void TitleContent::addTitle(LibraryWriter& library) {
     Clips::exportClip(library, Clips::still("SoundOn_Btn", "titleSoundOn", icon, icon));
     Clips::exportClip(library, Clips::still("SoundOff_Btn", "titleSoundOff", icon, icon));
 
-    static const char* const settings[4] = {"", "I", "C", "R"};
-    static const char* const social[4] = {"M", "S", "T", "A"};
-    addDropMenu(library, "Settings", settings, 0xE76F51, false);
-    addDropMenu(library, "Social", social, 0x8338EC, true);
+    // The settings menu's first item shows the sound button the title puts in.
+    using Icon = MenuIcons::Icon;
+    addDropMenu(library, "Settings", {std::nullopt, Icon::Credits, Icon::Cloud, Icon::Restart}, 0xE76F51, false);
+    addDropMenu(library, "Social", {Icon::Microblog, Icon::SocialNetwork, Icon::Trailer, Icon::Achievements}, 0x8338EC,
+                true);
 }
 
-void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, const char* const itemLetters[4],
+void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, const ItemIcons& icons,
                                std::uint32_t rgb, bool leftOfOrigin) {
     const double centreX = leftOfOrigin ? -HEAD_SIZE / 2.0 : HEAD_SIZE / 2.0;
     const double centreY = HEAD_SIZE / 2.0;
@@ -242,11 +225,10 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
         const std::string item = name + "Item" + std::to_string(k);
         const std::string graphic = item + "Graphic";
         std::vector<Child> inside;
-        if (itemLetters[k - 1][0] != '\0') {
-            auto letter = TitleText::render(itemLetters[k - 1], {.letters = 84, .fill = 0xFFFFFF, .outline = 0x1D3557});
-            const auto at = Clips::at(-letter.middleX, -letter.middleY);
-            library.addBitmap(graphic + "Letter", std::move(letter.pixels));
-            inside.push_back(Clips::bitmap(graphic + "Letter", Clips::steady(1, at)));
+        if (const auto& icon = icons[static_cast<std::size_t>(k - 1)]) {
+            library.addBitmap(graphic + "Icon", MenuIcons::picture(*icon, ITEM_ICON, 0x1D3557));
+            inside.push_back(
+                Clips::bitmap(graphic + "Icon", Clips::steady(1, Clips::at(-ITEM_ICON / 2.0, -ITEM_ICON / 2.0))));
         }
         library.addSymbol(Clips::clip(graphic, 1, false, std::move(inside)));
         library.addSymbol(Clips::clip(

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "tools/content/MenuIcons.h"
 
 namespace platform::library {
 class LibraryWriter;
@@ -27,10 +32,12 @@ private:
     static void addSplash(platform::library::LibraryWriter& library);
     static void addHeadphones(platform::library::LibraryWriter& library);
     static void addTitle(platform::library::LibraryWriter& library);
+    // The picture on each item; none leaves the item's graphic empty for the game to fill.
+    using ItemIcons = std::array<std::optional<MenuIcons::Icon>, 4>;
     // A drop menu: a head button and four items that slide out below it. `leftOfOrigin`
     // draws it to the left of its origin (the menu at the right edge).
-    static void addDropMenu(platform::library::LibraryWriter& library, const std::string& name,
-                            const char* const itemLetters[4], std::uint32_t rgb, bool leftOfOrigin);
+    static void addDropMenu(platform::library::LibraryWriter& library, const std::string& name, const ItemIcons& icons,
+                            std::uint32_t rgb, bool leftOfOrigin);
 
     std::filesystem::path output_;
     Additions addToTitle_;

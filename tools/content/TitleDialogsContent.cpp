@@ -8,6 +8,8 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/DemoTexts.h"
+#include "tools/content/MenuIcons.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
@@ -44,10 +46,11 @@ Child holder(const std::string& name, double x, double y, double scale = 1) {
     return Clips::symbol("DialogHolder", Clips::steady(1, Clips::scaledAt(scale, x, y)), name);
 }
 
-// Lettering centred on its origin by its capitals, in one language only.
-LibraryWriter::Symbol lettering(LibraryWriter& library, const std::string& bitmap, const std::string& symbol,
-                                const char* text, double letters, std::uint32_t fill, std::uint32_t outline) {
-    return TitleText::centred(library, symbol, bitmap, text, {.letters = letters, .fill = fill, .outline = outline});
+// A picture in place of a word, centred on the symbol's origin: the dialogs' headings
+// and buttons read the same in every language.
+void addIcon(LibraryWriter& library, const std::string& symbol, MenuIcons::Icon icon, int size, std::uint32_t outline) {
+    library.addBitmap(symbol + "Picture", MenuIcons::picture(icon, size, outline));
+    library.addSymbol(Clips::still(symbol, symbol + "Picture", -size / 2.0, -size / 2.0));
 }
 
 constexpr int BUTTON_WIDTH = 340;
@@ -129,22 +132,13 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     constexpr int pageWidth = 1400;
     constexpr int pageHeight = 1000;
     addBoard(library, "creditsPage", pageWidth, pageHeight, 80, 0x0B132B, 0x3A506B, 0.55);
-    const auto line = [&](const std::string& id, const char* text, double unit, double y) {
-        library.addSymbol(lettering(library, "credits" + id + "Picture", "credits" + id, text, 6 * unit, 0xF1FAEE, 0x1D3557));
-        return Clips::symbol("credits" + id, Clips::steady(1, Clips::at(pageWidth / 2.0, y)));
-    };
     // The version's places: their origin is the bottom-left of a digit, three times
     // larger than drawn.
     constexpr double digitScale = 3;
     constexpr double digitStep = 16 * digitScale + 12;
     constexpr double versionBaseline = 910;
     std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0))),
-                                line("Heading", "CREDITS", 20, 130),
-                                line("Design", "DESIGN AND CODE", 10, 330),
-                                line("Studio", "THE STUDIO TEAM", 10, 450),
-                                line("Art", "ART", 10, 560),
-                                line("Painters", "THE HARBOUR PAINTERS", 8, 660),
-                                line("Version", "VERSION", 8, 770)};
+                                holder("container", 0, 0)};
     library.addBitmap("creditsDot", Painter::disc(14, 0xFFD166));
     double x = pageWidth / 2.0 - (5 * digitStep + 2 * 30) / 2.0;
     for (int place = 1; place <= 5; ++place) {
@@ -156,31 +150,57 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
         }
     }
     Clips::exportClip(library, Clips::clip("Credits1", 1, false, std::move(page1)));
-
     Clips::exportClip(library, Clips::clip("Credits2", 1, false,
                                            {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0))),
-                                            line("Music", "MUSIC AND SOUND", 10, 200),
-                                            line("Band", "THE STUDIO BAND", 10, 320),
-                                            line("Voices", "VOICES", 10, 500),
-                                            line("Crew", "THE SHIPS CREW", 8, 600),
-                                            line("Thanks", "THANKS FOR PLAYING", 12, 820)}));
+                                            holder("container", 0, 0)}));
+
+    // Each page's words in every language, laid out on the page from its top-left corner.
+    struct Line {
+        const char* key;
+        double letters;
+        double y;
+    };
+    const auto addPageText = [&](const std::string& page, const std::vector<Line>& lines) {
+        for (const auto& language : DemoTexts::languages()) {
+            std::vector<Child> children;
+            for (const Line& line : lines) {
+                const std::string name = page + "_" + line.key + "_" + language;
+                library.addSymbol(TitleText::centred(
+                    library, name, name + "Picture", DemoTexts::text(line.key, language),
+                    {.letters = line.letters, .fill = 0xF1FAEE, .outline = 0x1D3557, .maxWidth = pageWidth - 160.0}));
+                children.push_back(Clips::symbol(name, Clips::steady(1, Clips::at(pageWidth / 2.0, line.y))));
+            }
+            Clips::exportClip(library, Clips::clip(page + "Txt_" + language, 1, false, std::move(children)));
+        }
+    };
+    addPageText("Credits1", {{"creditsTitle", 120, 130},
+                             {"creditsDesign", 60, 330},
+                             {"creditsStudio", 60, 450},
+                             {"creditsArt", 60, 560},
+                             {"creditsPainters", 48, 660},
+                             {"creditsVersion", 48, 770}});
+    addPageText("Credits2", {{"creditsMusic", 60, 200},
+                             {"creditsBand", 60, 320},
+                             {"creditsVoices", 60, 500},
+                             {"creditsCrew", 48, 600},
+                             {"creditsThanks", 72, 820}});
 }
 
 void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
     // Panels with their origin at the top-left corner: the dialog centres them.
     addBoard(library, "cloudBoard", DIALOG_WIDTH, 620, 60, 0xF1FAEE, 0x457B9D);
     addBoard(library, "cloudResultBoard", DIALOG_WIDTH, 480, 60, 0xF1FAEE, 0x457B9D);
-    library.addSymbol(lettering(library, "cloudHeadingPicture", "CloudHeading", "CLOUD", 72, 0xFFFFFF, 0x457B9D));
+    addIcon(library, "CloudHeading", MenuIcons::Icon::Cloud, 150, 0x457B9D);
 
     // A labelled button and, under it, its greyed picture: both with a "textContainer".
     addButtonSymbol(library, "DialogLabelButton", 0x457B9D, {holder("textContainer", 0, 0)});
     addButtonSymbol(library, "DialogGreyButton", 0xADB5BD, {holder("textContainer", 0, 0)});
     library.addBitmap("dialogCloseFace", Painter::disc(110, 0xE63946));
-    library.addSymbol(lettering(library, "dialogClosePicture", "DialogCloseCross", "X", 54, 0xFFFFFF, 0x9D0208));
+    addIcon(library, "DialogCloseCross", MenuIcons::Icon::No, 80, 0x9D0208);
     library.addSymbol(Clips::clip("DialogCloseButton", 1, false,
                                   {Clips::bitmap("dialogCloseFace", Clips::steady(1, Clips::at(-55, -55))),
                                    Clips::symbol("DialogCloseCross", Clips::steady(1, Clips::at(0, 0)))}));
-    library.addSymbol(lettering(library, "dialogOkPicture", "DialogOkText", "OK", 54, 0xFFFFFF, 0x1D3557));
+    addIcon(library, "DialogOkText", MenuIcons::Icon::Yes, 110, 0x1D3557);
     addButtonSymbol(library, "DialogOkButton", 0x2A9D8F,
                     {Clips::symbol("DialogOkText", Clips::steady(1, Clips::at(0, 0)))});
 
@@ -202,10 +222,9 @@ void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
 
 void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
     addBoard(library, "restartBoard", DIALOG_WIDTH, 620, 60, 0xFFF3E0, 0xE76F51);
-    library.addSymbol(lettering(library, "restartHeadingPicture", "RestartHeading", "START AGAIN", 66, 0xFFFFFF,
-                                0xE76F51));
-    library.addSymbol(lettering(library, "restartAcceptPicture", "RestartAcceptText", "CLEAR", 48, 0xFFFFFF, 0x9D0208));
-    library.addSymbol(lettering(library, "restartCancelPicture", "RestartCancelText", "KEEP", 48, 0xFFFFFF, 0x1D3557));
+    addIcon(library, "RestartHeading", MenuIcons::Icon::Restart, 150, 0xE76F51);
+    addIcon(library, "RestartAcceptText", MenuIcons::Icon::Yes, 110, 0x9D0208);
+    addIcon(library, "RestartCancelText", MenuIcons::Icon::No, 110, 0x1D3557);
     addButtonSymbol(library, "RestartAcceptButton", 0xE63946,
                     {Clips::symbol("RestartAcceptText", Clips::steady(1, Clips::at(0, 0)))});
     addButtonSymbol(library, "RestartCancelButton", 0x2A9D8F,

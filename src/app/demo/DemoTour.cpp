@@ -8,6 +8,8 @@
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/menu/FirstLevelPanel.h"
@@ -53,6 +55,10 @@ std::shared_ptr<platform::display::DisplayObject> continueButton(const orvanta::
 DemoTour DemoTour::harbour() {
     DemoTour tour;
     const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({Kind::POINT, x, y}); };
+    // Each place of the harbour's kind has its entities where its own layout puts them.
+    const auto walkTo = [&tour](const char* entity, bool atEntity = false) {
+        tour.steps_.push_back({Kind::POINT, 0, FLOOR_TAP, false, entity, atEntity});
+    };
     const auto act = [&tour] { tour.steps_.push_back({Kind::BUBBLE, 0, 0}); };
     tour.steps_.push_back({Kind::PLAY, 0, 0});  // the title's Play
     // A first play: the introduction's compass, then its completion panel's continue.
@@ -60,24 +66,24 @@ DemoTour DemoTour::harbour() {
     tour.steps_.push_back({Kind::BUBBLE, 0, 0, true});
     tour.steps_.push_back({Kind::CONTINUE, 0, 0, true});
     tour.steps_.push_back({Kind::MENU, 0, 0});  // a later play: the menu's next entries until a level runs
-    walk(380);  // the keeper
-    act();      // he talks and gives the rope
-    walk(520);  // the crate
-    act();      // opened: the key
-    walk(1215);  // the ladder
-    act();       // up the harbour wall
-    walk(1250, 300);  // to the lever on the wall
-    act();            // pull it with the key: the gate opens, the lamp lights
-    walk(1250, 580);  // back down the wall to the ladder's top
-    act();            // down the ladder
-    walk(110);  // to the boat
-    act();      // board it: off to the dock
-    walk(800);  // the chest
-    act();      // open it with the rope: the flag and the medal
-    walk(300);  // the boat
-    act();      // back to the harbour
-    walk(900);  // the flagpole
-    act();      // raise the flag: the keeper cheers, the level is complete
+    walkTo("keeper");
+    act();  // he talks and gives the rope
+    walkTo("crate");
+    act();  // opened: the key
+    walkTo("ladder");
+    act();                  // up the harbour wall
+    walkTo("lever", true);  // to the lever on the wall
+    act();                  // pull it with the key: the gate opens, the lamp lights
+    walk(1250, 580);        // back down the wall to the ladder's top
+    act();                  // down the ladder
+    walkTo("boat");
+    act();  // board it: off to the dock
+    walkTo("chest");
+    act();  // open it with the rope: the flag and the medal
+    walkTo("dockBoat");
+    act();  // back to the harbour
+    walkTo("flagpole");
+    act();  // raise the flag: the keeper cheers, the level is complete
     tour.steps_.push_back({Kind::CONTINUE, 0, 0});      // the completion panel's continue
     tour.steps_.push_back({Kind::BACK_IN_MENU, 0, 0});  // which leads back to the menu
     return tour;
@@ -176,8 +182,16 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
         const platform::display::Sprite& bubble = level->hero()->getBubbleController().view();
         point = bubble.localToGlobal(platform::display::Point(0, 0));
     } else {
+        platform::display::Point inScene(next.x, next.y);
+        if (!next.entity.empty() && level->entitiesController() != nullptr) {
+            for (const auto& entity : level->entitiesController()->entities()) {
+                if (entity->name() != next.entity) continue;
+                inScene.x = entity->x();
+                if (next.atEntity) inScene.y = entity->y();
+            }
+        }
         const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);
-        point = background->localToGlobal(platform::display::Point(next.x, next.y));
+        point = background->localToGlobal(inScene);
     }
     host.tap(point.x, point.y);
 }

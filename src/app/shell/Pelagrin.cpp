@@ -27,6 +27,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/prizes/RobotState.h"
 #include "orvanta/levels/PartUtils.h"
@@ -89,10 +90,14 @@ orvanta::enterState::TitleParts Pelagrin::titleParts() {
 }
 
 // Key input is never attached in this game.
-Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(states)) {}
+Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(states)) {
+    orvanta::menu::GameStatus::install();
+}
 
 Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
-    : MainApp(false, loop), states_(std::move(states)) {}
+    : MainApp(false, loop), states_(std::move(states)) {
+    orvanta::menu::GameStatus::install();
+}
 
 Pelagrin::~Pelagrin() = default;
 
@@ -114,11 +119,13 @@ void Pelagrin::initZell() {
     const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
     std::error_code error;
     hasDoneFirstTime_ = marker && std::filesystem::exists(*marker, error);
-    // What the splash and the title show is decoded while the video plays.
+    // What the splash and the title show is decoded while the video plays; on a first run
+    // the headphones splash comes first, and the title's library (the largest) is loaded
+    // the moment it is shown, too soon for a decoding of its own.
     const std::string root = orvanta::data::MainData::assetsPath();
     for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
-    AssetsLibrary::decodeAhead(root + (hasDoneFirstTime_ ? orvanta::enterState::EnterState::LIBRARY_FILE
-                                                         : orvanta::enterState::HeadPhones::LIBRARY_FILE));
+    if (!hasDoneFirstTime_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
+    AssetsLibrary::decodeAhead(root + orvanta::enterState::EnterState::LIBRARY_FILE);
     if (hasDoneFirstTime_) listenForTaps(true);
     if (theStage == nullptr) splashVideoEnded();
 }

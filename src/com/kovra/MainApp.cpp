@@ -7,6 +7,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/input/KeyboardInput.h"
 #include "com/kovra/input/MouseInput.h"
+#include "com/kovra/view/ScreenHold.h"
 #include "com/kovra/view/ViewController.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
@@ -36,6 +37,7 @@ void MainApp::initMain() {
     platform::display::Stage* const theStage = stage();
     if (theStage != nullptr) input::MouseInput::getInstance().setStage(*theStage);
     addChild(view::ViewController::getInstance());
+    screenHold_ = std::make_unique<view::ScreenHold>(view::ViewController::getInstance());
     if (theStage != nullptr) loop_.startUpdate(*theStage);
     if (isKeyboard_ && theStage != nullptr) input::KeyboardInput::getInstance().setStage(*theStage);
     if (!handlesUncaughtErrors_) {
@@ -63,6 +65,7 @@ void MainApp::addState(core::GameStateFactory gameState, const std::string& stat
         newState();
         return;
     }
+    if (screenHold_ != nullptr) screenHold_->hold();
     // Keyed by (this, method): a second request before the disposal connects nothing new.
     if (currentGameState_->hasDisposedState != nullptr) {
         connections_ += currentGameState_->hasDisposedState->addOnce(this, &MainApp::onDisposed);
@@ -85,6 +88,7 @@ void MainApp::newState() {
 
 void MainApp::onDisposed() {
     currentGameState_.reset();
+    if (screenHold_ != nullptr) screenHold_->arm();
     newState();
 }
 

@@ -17,6 +17,9 @@ namespace com::kovra {
 namespace core {
 class CoreLoop;
 }
+namespace view {
+class ScreenHold;
+}
 
 // The application: one sprite at the root of the display list. It fixes the order of
 // the start around two hooks of the concrete application (initZell, then init once the
@@ -65,6 +68,8 @@ private:
     bool handlesUncaughtErrors_ = false;
     platform::core::UncaughtErrors::Handler previousHandler_;
     platform::core::Connections connections_;
+    // Over a switch of states: the old screen's last picture until the new one shows.
+    std::unique_ptr<view::ScreenHold> screenHold_;
 };
 
 }  // namespace com::kovra

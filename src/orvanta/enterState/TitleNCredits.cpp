@@ -34,6 +34,8 @@ using platform::display::TouchEvent;
 namespace {
 // Every digit place is this wide; a wider picture is cut.
 constexpr int DIGIT_WIDTH = 16;
+constexpr const char* WORDS_HOLDER = "container";
+constexpr const char* WORDS_SUFFIX = "Txt_";
 
 int deviceWidth() { return ViewController::getInstance()->deviceWidth(); }
 int deviceHeight() { return ViewController::getInstance()->deviceHeight(); }
@@ -109,6 +111,7 @@ std::shared_ptr<Sprite> TitleNCredits::createCreditsPart(const std::string& asse
     if (const auto clip = AssetsLibrary::getInstance().getAsset(asset)) {
         clip->setScaleX(scale_);
         clip->setScaleY(scale_);
+        addWords(*clip, asset);
         if (version) addVersion(*clip);
         part->addChild(drawnCentred(clip));
     }
@@ -135,6 +138,16 @@ void TitleNCredits::addVersion(MovieClip& clip) {
     }
 }
 
+void TitleNCredits::addWords(MovieClip& clip, const std::string& asset) {
+    const auto holder = clip.getChildByName(WORDS_HOLDER);
+    auto* container = holder ? holder->asContainer() : nullptr;
+    if (container == nullptr) return;
+    // The library's own clip: the words of an earlier visit, maybe in another language.
+    container->removeChildren();
+    const std::string words = asset + WORDS_SUFFIX + levels::AppCommunicationHelper::language;
+    if (const auto text = AssetsLibrary::getInstance().getAsset(words)) container->addChild(text);
+}
+
 std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset) {
     const auto clip = AssetsLibrary::getInstance().getAsset(asset == "num" ? "num0" : asset);
     if (!clip) return nullptr;
@@ -148,12 +161,11 @@ std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset)
     return bitmap;
 }
 
-void TitleNCredits::onDown() {
+void TitleNCredits::onDown(const com::kovra::input::Touch& touch) {
     if (isDragging_) return;
-    const auto& router = MouseInput::getInstance();
     isDragging_ = true;
-    touchID_ = router.lastTouchId;
-    touchMoveY_ = posY_ = Convert::toPosition(router.touchOnStage().y);
+    touchID_ = touch.id;
+    touchMoveY_ = posY_ = Convert::toPosition(touch.onStage.y);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &TitleNCredits::onTouchMove);
     }
@@ -163,8 +175,8 @@ void TitleNCredits::onTouchMove(TouchEvent& evt) {
     if (evt.touchPointID() == touchID_) touchMoveY_ = Convert::toPosition(evt.stageY());
 }
 
-void TitleNCredits::onUp() {
-    if (!isDragging_ || MouseInput::getInstance().lastTouchId != touchID_) return;
+void TitleNCredits::onUp(const com::kovra::input::Touch& touch) {
+    if (!isDragging_ || touch.id != touchID_) return;
     stopFollowingTouch();
     isDragging_ = false;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "com/kovra/input/Touch.h"
 #include "orvanta/enterState/ITitleCredits.h"
 
 namespace platform::display {
@@ -16,7 +17,9 @@ class TouchEvent;
 namespace orvanta::enterState {
 
 // The title graphic and, in credits mode, an endless vertical loop of the title and the
-// two credits pages (the first carrying the version in digit pictures). The loop scrolls
+// two credits pages (the first carrying the version in digit pictures; each its words in
+// the player's language, the asset named by the page, "Txt_" and the language code, in
+// the page's "container"). The loop scrolls
 // up by itself and follows one finger one to one while it is down. Every piece is drawn
 // into a bitmap once; scrolling only moves three sprites.
 class TitleNCredits : public ITitleCredits {
@@ -50,14 +53,15 @@ protected:
     void update() override;
 
 private:
-    void onDown();
-    void onUp();
+    void onDown(const com::kovra::input::Touch& touch);
+    void onUp(const com::kovra::input::Touch& touch);
     void onTouchMove(platform::display::TouchEvent& evt);
     void createBitmapDataOfCredits();
     std::shared_ptr<platform::display::Sprite> createCreditsPart(const std::string& asset, bool version = false);
     void centerTitle();
     void centerCredits();
     void addVersion(platform::display::MovieClip& clip);
+    static void addWords(platform::display::MovieClip& clip, const std::string& asset);
     int distance();
     void recheckPositions();
     void moveBy(double dy);

@@ -2,9 +2,9 @@
 
 #include "orvanta/levels/FinalPauseMenu.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
-#include "orvanta/menu/GameStatus.h"
 
 namespace orvanta::levels {
 
@@ -21,12 +21,14 @@ void FinalLevel::levelCompleted() {
     markCompleted();
     // The final level leaves without a completion panel, and the extras found in it would
     // go with it: they are handed to the saved game as any completed place's are.
-    const auto& savedGame = menu::GameStatus::getInstance();
+    const auto savedGame = status::ISavedGame::getInstance();
     const auto& place = status::LevelStatus::getInstance();
-    place.inventory->saveExtras(*savedGame);
+    if (savedGame != nullptr) place.inventory->saveExtras(*savedGame);
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    savedGame->levelCompleted(place.firstScene);
-    savedGame->completedGame();
+    if (savedGame != nullptr) {
+        savedGame->levelCompleted(place.firstScene);
+        savedGame->completedGame();
+    }
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
     levelExit(EXIT_ENTER);
 }

@@ -10,8 +10,9 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/menu/GameStatus.h"
+#include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -65,6 +66,8 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
         levelIdx_ = MainData::menuData->buttons[static_cast<std::size_t>(idx)]->idxLevel;
     }
     levelId_ = id;
+    // Play is likely next: the place's libraries are decoded while the popup shows.
+    SceneLibrariesAhead::decode(levelId_, true);
     setModalMode(true);
     visible_ = true;
     number_ = AssetsLibrary::getInstance().getAsset("Popup_Number" + std::to_string(levelIdx_));
@@ -136,11 +139,12 @@ void InformationPanel::showExtras() {
     const auto ids = extraIds(*names);
     auto* extras = holder("extras");
     const int n = static_cast<int>(ids.size());
+    const auto savedGame = n > 0 ? status::ISavedGame::getInstance() : nullptr;
     int k = 1;
     for (int i = 0; i < n; ++i) {
         const std::string& id = ids[static_cast<std::size_t>(i)];
         std::shared_ptr<platform::display::MovieClip> icon;
-        if (menu::GameStatus::getInstance()->isExtraStored(id)) {
+        if (savedGame != nullptr && savedGame->isExtraStored(id)) {
             icon = assets.getAsset("Icon_Extra_" + id);
         } else {
             icon = assets.getAsset("PanelRight_EmptyExtra" + std::to_string(k));

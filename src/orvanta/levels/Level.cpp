@@ -27,6 +27,7 @@
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PauseMenu.h"
 #include "orvanta/levels/RightPanel.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/levels/TopPanel.h"
 #include "orvanta/levels/background/Background.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -34,9 +35,9 @@
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
 #include "orvanta/levels/specialFunctionalities/Imports.h"
+#include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
-#include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
 
 namespace orvanta::levels {
@@ -159,6 +160,8 @@ void Level::onClockMoved() {
     }
     heroEvents_ = hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
     start();
+    // While this scene plays, the scenes it leads to are decoded for their loading.
+    if (MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*MainData::levelData);
 }
 
 void Level::start() { startWith(std::make_shared<PauseMenu>(std::static_pointer_cast<Level>(shared_from_this()))); }
@@ -214,11 +217,11 @@ void Level::levelCompleted() {
     if (completed_ || finished_) return;
     completed_ = true;
     // The saved game takes the place's extras and then its completion.
-    const auto& savedGame = menu::GameStatus::getInstance();
+    const auto savedGame = status::ISavedGame::getInstance();
     const auto& place = LevelStatus::getInstance();
-    place.inventory->saveExtras(*savedGame);
+    if (savedGame != nullptr) place.inventory->saveExtras(*savedGame);
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
-    savedGame->levelCompleted(place.firstScene);
+    if (savedGame != nullptr) savedGame->levelCompleted(place.firstScene);
     completeLevelPanel_ = std::make_shared<CompleteLevelPanel>();
     completeLevelPanel_->show();
     connections_ += completeLevelPanel_->onAction.add(this, &Level::levelExit);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/ViewController.h"
 #include "platform/display/Point.h"
 
@@ -12,9 +11,9 @@ PauseButton::PauseButton(Construction construction, std::shared_ptr<platform::di
                          bool checkPixels, bool blockEvents)
     : Button(construction, std::move(view), checkPixels, blockEvents, true) {}
 
-bool PauseButton::hasTouched() const {
+bool PauseButton::hasTouched(const com::kovra::input::Touch& touch) const {
     const int side = com::kovra::view::ViewController::getInstance()->deviceWidth() / 12;
-    const platform::display::Point& point = com::kovra::input::MouseInput::getInstance().touchOnStage();
+    const platform::display::Point& point = touch.onStage;
     return point.x < side && point.y < side;
 }
 

@@ -20,7 +20,7 @@ public:
                 bool checkPixels = true, bool blockEvents = true);
 
 protected:
-    bool hasTouched() const override;
+    bool hasTouched(const com::kovra::input::Touch& touch) const override;
 };
 
 }  // namespace orvanta::levels

@@ -1,26 +1,32 @@
 #include "orvanta/menu/ExtrasString.h"
 
-#include <vector>
-
-#include "platform/core/Convert.h"
+#include "com/kovra/utils/SplitViews.h"
 
 namespace orvanta::menu {
 
 namespace {
-constexpr std::string_view ENTRY_SEPARATOR = "/";
-constexpr std::string_view FIELD_SEPARATOR = ",";
+constexpr char ENTRY_SEPARATOR = '/';
+constexpr char FIELD_SEPARATOR = ',';
 }  // namespace
 
 std::map<std::string, ExtraStatusData> ExtrasString::read(std::string_view text, const IsKnownExtra& isKnownExtra) {
     std::map<std::string, ExtraStatusData> extras;
-    for (const std::string& entry : platform::core::Convert::split(text, ENTRY_SEPARATOR)) {
-        const std::vector<std::string> fields = platform::core::Convert::split(entry, FIELD_SEPARATOR);
-        const std::string& id = fields.front();
-        if (!isKnownExtra(id)) continue;
-        const bool isViewed = fields.size() > 1 && fields[1] == "1";
+    // The entries are looked at where they lie: a cloud text may hold thousands of them,
+    // and only the known ones become records.
+    std::string id;
+    com::kovra::utils::SplitViews::each(text, ENTRY_SEPARATOR, [&](std::string_view entry) {
+        const std::size_t idEnd = entry.find(FIELD_SEPARATOR);
+        id.assign(entry.substr(0, idEnd));
+        if (!isKnownExtra(id)) return;
+        std::string_view viewed;
+        if (idEnd != std::string_view::npos) {
+            viewed = entry.substr(idEnd + 1);
+            viewed = viewed.substr(0, viewed.find(FIELD_SEPARATOR));
+        }
+        const bool isViewed = viewed == "1";
         const auto [record, added] = extras.try_emplace(id, ExtraStatusData{id, true, isViewed});
         if (!added) record->second.isViewed = record->second.isViewed || isViewed;
-    }
+    });
     return extras;
 }
 

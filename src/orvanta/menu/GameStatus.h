@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/menu/ExtraStatusData.h"
-#include "orvanta/menu/IExtrasStatus.h"
 #include "orvanta/menu/LevelStatusData.h"
 #include "platform/core/Singleton.h"
 
@@ -27,7 +27,7 @@ class GameStatusDB;
 // entry, the collected extras and their viewed marks, the two flags, and the token
 // achievements. Every change is written when it happens: the small files "/level",
 // "/completed" and "/firstTime" of the storage folder and "status.db".
-class GameStatus : public IExtrasStatus {
+class GameStatus : public levels::status::ISavedGame {
     using SingletonEnforcer = platform::core::Singleton<GameStatus>::Token;
 
 public:
@@ -37,6 +37,9 @@ public:
 
     // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
+    // Lets the parts of the game below the menu reach this instance (made on their first
+    // use): the levels (ISavedGame) and the new-extras badge. Until the next reset.
+    static void install();
     // Without the token: reported ("this is a singleton") and still a working object.
     explicit GameStatus(const SingletonEnforcer* singletonEnforcer);
     // A status over a given progress store and facade, in place of "status.db" and the
@@ -46,9 +49,9 @@ public:
 
     int currentShipIdx() const { return currentShipIdx_; }
     LevelStatusData getLevelStatus(const std::string& name) const;
-    void levelCompleted(const std::string& name);
+    void levelCompleted(const std::string& name) override;
     void restartTimeCompleteLevel();
-    void completedGame();
+    void completedGame() override;
     void resetCompletedGame();
     void playedFirstLevel();
     void resetPlayedFirstLevel();
@@ -57,7 +60,7 @@ public:
     void loadExtras();
     bool storeExtra(const std::string& id) override;
     void saveExtras() override;
-    bool isExtraStored(const std::string& id) const;
+    bool isExtraStored(const std::string& id) const override;
     bool isExtraViewed(const std::string& id) const;
     void setExtraViewed(const std::string& id);
     std::string extrasString() const;

@@ -149,13 +149,12 @@ void LevelsSelection::update() {
     }
 }
 
-void LevelsSelection::onDown() {
+void LevelsSelection::onDown(const com::kovra::input::Touch& touch) {
     if (isDragging_ || !active_) return;
-    const auto& router = MouseInput::getInstance();
     isDragging_ = true;
     isSlowing_ = false;
-    touchID_ = router.lastTouchId;
-    posX_ = touchMoveX_ = Convert::toPosition(router.touchOnStage().x);
+    touchID_ = touch.id;
+    posX_ = touchMoveX_ = Convert::toPosition(touch.onStage.x);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &LevelsSelection::onTouchMove);
     }
@@ -165,8 +164,8 @@ void LevelsSelection::onTouchMove(TouchEvent& evt) {
     if (evt.touchPointID() == touchID_) touchMoveX_ = Convert::toPosition(evt.stageX());
 }
 
-void LevelsSelection::onUp() {
-    if (!isDragging_ || MouseInput::getInstance().lastTouchId != touchID_) return;
+void LevelsSelection::onUp(const com::kovra::input::Touch& touch) {
+    if (!isDragging_ || touch.id != touchID_) return;
     stopFollowingTouch();
     isDragging_ = false;
     isSlowing_ = true;

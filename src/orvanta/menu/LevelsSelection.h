@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com/kovra/core/GameComponent.h"
+#include "com/kovra/input/Touch.h"
 #include "orvanta/menu/StripMotion.h"
 #include "platform/core/Connections.h"
 
@@ -72,8 +73,8 @@ private:
     void createPopupFirstLevel();
     void onOpenFirstLevel();
     void onOpenedLevel();
-    void onDown();
-    void onUp();
+    void onDown(const com::kovra::input::Touch& touch);
+    void onUp(const com::kovra::input::Touch& touch);
     void onTouchMove(platform::display::TouchEvent& evt);
     void onButtonClicked(com::kovra::ui::Button& button);
     std::shared_ptr<MenuButton> addButton(const std::shared_ptr<const data::menu::MenuButtonData>& buttonData,

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "com/kovra/bitmap/AnimatedBitmap.h"
-#include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/menu/MenuButtonData.h"
 #include "orvanta/menu/GameStatus.h"
@@ -18,7 +17,7 @@
 namespace orvanta::menu {
 
 using com::kovra::bitmap::AnimatedBitmap;
-using com::kovra::input::MouseInput;
+using com::kovra::input::Touch;
 using com::kovra::loader::AssetsLibrary;
 using platform::core::Convert;
 
@@ -68,30 +67,28 @@ void MenuButton::setActive(bool value) {
     if (isClickable_) ScaleButton::setActive(value);
 }
 
-bool MenuButton::onDown() {
-    const MouseInput& router = MouseInput::getInstance();
-    if (gate_ && !gate_(router.lastTouchId)) return false;
+bool MenuButton::onDown(const Touch& touch) {
+    if (gate_ && !gate_(touch.id)) return false;
     const bool wasDown = isDown();
-    ScaleButton::onDown();
+    ScaleButton::onDown(touch);
     if (!wasDown && isDown()) {
-        posX_ = Convert::toPosition(router.touchOnGamePlay().x);
-        pressTouch_ = router.lastTouchId;
+        posX_ = Convert::toPosition(touch.onGamePlay.x);
+        pressTouch_ = touch.id;
     }
     return false;
 }
 
-bool MenuButton::onUp() {
-    const MouseInput& router = MouseInput::getInstance();
-    if (!isDown() || router.lastTouchId != pressTouch_) return false;
-    const int t = Convert::toPosition(router.touchOnGamePlay().x);
+bool MenuButton::onUp(const Touch& touch) {
+    if (!isDown() || touch.id != pressTouch_) return false;
+    const int t = Convert::toPosition(touch.onGamePlay.x);
     if (std::abs(t - posX_) > TAP_SLIDE) {
         // Released without a click; the base only restores the size.
         setDown(false);
-        ScaleButton::onUp();
+        ScaleButton::onUp(touch);
         return false;
     }
-    const bool touched = hasTouched();
-    ScaleButton::onUp();
+    const bool touched = hasTouched(touch);
+    ScaleButton::onUp(touch);
     return touched;
 }
 

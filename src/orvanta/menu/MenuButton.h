@@ -49,8 +49,8 @@ public:
     std::shared_ptr<platform::core::Signal<>> hasOpened = std::make_shared<platform::core::Signal<>>();
 
 protected:
-    bool onDown() override;
-    bool onUp() override;
+    bool onDown(const com::kovra::input::Touch& touch) override;
+    bool onUp(const com::kovra::input::Touch& touch) override;
     void update() override;
 
 private:

@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapFrame.h"
-#include "com/kovra/input/MouseInput.h"
 #include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace orvanta::prizes {
 
-using com::kovra::input::MouseInput;
+using com::kovra::input::Touch;
 using platform::core::Convert;
 
 ExtraButton::ExtraButton(Construction construction, std::shared_ptr<platform::display::DisplayObject> grid,
@@ -40,13 +39,12 @@ int ExtraButton::gridY() const {
     return grid != nullptr ? Convert::toPosition(grid->y()) : 0;
 }
 
-bool ExtraButton::onDown() {
-    const int touch = MouseInput::getInstance().lastTouchId;
-    if (gate_ && !gate_(touch)) return false;
+bool ExtraButton::onDown(const Touch& touch) {
+    if (gate_ && !gate_(touch.id)) return false;
     const bool wasDown = isDown();
-    const bool taken = Button::onDown();
+    const bool taken = Button::onDown(touch);
     if (!wasDown && isDown()) {
-        pressTouch_ = touch;
+        pressTouch_ = touch.id;
         positionParent_ = gridY();
     }
     return taken;
@@ -54,10 +52,10 @@ bool ExtraButton::onDown() {
 
 // Never takes the touch: the grid and the other cells hear its end too. A tap takes the
 // badge off, also one on a cell outside the window, which the grid then does not select.
-bool ExtraButton::onUp() {
-    if (!isDown() || MouseInput::getInstance().lastTouchId != pressTouch_) return false;
+bool ExtraButton::onUp(const Touch& touch) {
+    if (!isDown() || touch.id != pressTouch_) return false;
     setDown(false);
-    if (!hasTouched() || std::abs(positionParent_ - gridY()) > TAP_MOVEMENT) return false;
+    if (!hasTouched(touch) || std::abs(positionParent_ - gridY()) > TAP_MOVEMENT) return false;
     disposeIcon();
     const auto keepAlive = weak_from_this().lock();
     if (const auto signal = hasMouseUp) signal->dispatch(*this);

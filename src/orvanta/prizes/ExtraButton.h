@@ -46,8 +46,8 @@ public:
     void dispose() override;
 
 protected:
-    bool onDown() override;
-    bool onUp() override;
+    bool onDown(const com::kovra::input::Touch& touch) override;
+    bool onUp(const com::kovra::input::Touch& touch) override;
 
 private:
     int gridY() const;

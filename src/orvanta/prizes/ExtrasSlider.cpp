@@ -157,13 +157,12 @@ void ExtrasSlider::onButtonExtra(com::kovra::ui::Button& pressed) {
     if (const auto signal = hasSelected) signal->dispatch(id);
 }
 
-void ExtrasSlider::onDown() {
+void ExtrasSlider::onDown(const com::kovra::input::Touch& touch) {
     if (isDragging_ || disposed_) return;
-    const auto& router = MouseInput::getInstance();
     isDragging_ = true;
     isSlowing_ = false;
-    touchID_ = router.lastTouchId;
-    posY_ = touchMoveY_ = Convert::toPosition(router.touchOnStage().y);
+    touchID_ = touch.id;
+    posY_ = touchMoveY_ = Convert::toPosition(touch.onStage.y);
     if (auto* stage = ViewController::getInstance()->stage()) {
         stage->addEventListener(TouchEvent::TOUCH_MOVE, this, &ExtrasSlider::onTouchMove);
     }
@@ -173,8 +172,8 @@ void ExtrasSlider::onTouchMove(TouchEvent& evt) {
     if (evt.touchPointID() == touchID_) touchMoveY_ = Convert::toPosition(evt.stageY());
 }
 
-void ExtrasSlider::onUp() {
-    if (!isDragging_ || MouseInput::getInstance().lastTouchId != touchID_) return;
+void ExtrasSlider::onUp(const com::kovra::input::Touch& touch) {
+    if (!isDragging_ || touch.id != touchID_) return;
     stopFollowingTouch();
     isDragging_ = false;
     isSlowing_ = true;

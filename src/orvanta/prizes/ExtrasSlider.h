@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/kovra/core/GameComponent.h"
+#include "com/kovra/input/Touch.h"
 #include "orvanta/prizes/ExtrasScroll.h"
 #include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
@@ -65,8 +66,8 @@ protected:
 private:
     void buildCells();
     void onButtonExtra(com::kovra::ui::Button& button);
-    void onDown();
-    void onUp();
+    void onDown(const com::kovra::input::Touch& touch);
+    void onUp(const com::kovra::input::Touch& touch);
     void onTouchMove(platform::display::TouchEvent& evt);
     // The finger's movement since the last frame, in grid units; it is consumed.
     int distance();

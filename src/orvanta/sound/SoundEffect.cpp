@@ -9,8 +9,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/sound/SoundData.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/sound/EntityPlaces.h"
 #include "orvanta/sound/SoundIdBasic.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "orvanta/sound/SoundVolumeRange.h"
@@ -84,13 +83,13 @@ void SoundEffect::dispose() {
 }
 
 void SoundEffect::createDistance() {
-    const auto entity = levels::AppCommunicationHelper::getEntityComposer(entityId_);
-    if (entity == nullptr) {
+    const auto entity = EntityPlaces::find(entityId_);
+    if (!entity) {
         throwError("sound distance without entity " + std::to_string(entityId_) + " for " + idOf(*sound_));
         return;
     }
-    entityX_ = Convert::toInt32(entity->x());
-    entityY_ = Convert::toInt32(entity->y());
+    entityX_ = Convert::toInt32(entity->x);
+    entityY_ = Convert::toInt32(entity->y);
     multiplierX_ = multiplierFor(eventData_->disX);
     multiplierY_ = multiplierFor(eventData_->disY);
     hasUpdate_ = true;

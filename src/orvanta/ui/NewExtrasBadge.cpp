@@ -3,7 +3,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/MCUtils.h"
-#include "orvanta/menu/GameStatus.h"
+#include "platform/core/Singletons.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -11,11 +11,16 @@ namespace orvanta::ui {
 
 namespace {
 constexpr const char* BADGE = "Icon_NewExtras";
-}
+
+NewExtrasBadge::NewExtrasQuery hasNewExtras = nullptr;
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { hasNewExtras = nullptr; });
+}  // namespace
+
+void NewExtrasBadge::install(NewExtrasQuery query) { hasNewExtras = query; }
 
 std::shared_ptr<platform::display::MovieClip> NewExtrasBadge::attach(platform::display::DisplayObject* view,
                                                                      const Placement& place) {
-    if (!menu::GameStatus::getInstance()->hasNewExtras) return nullptr;
+    if (hasNewExtras == nullptr || !hasNewExtras()) return nullptr;
     auto* container = view != nullptr ? view->asContainer() : nullptr;
     if (container == nullptr) {
         com::kovra::errors::throwError("new extras badge needs a button view that holds children");

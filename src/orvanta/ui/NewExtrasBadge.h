@@ -11,9 +11,15 @@ class MovieClip;
 namespace orvanta::ui {
 
 // The animated "new" badge that the buttons to the extras screen carry while the saved
-// progress holds an extra the player has not looked at yet.
+// progress holds an extra the player has not looked at yet. The saved progress stands
+// above the buttons: the program installs the question that reaches it.
 class NewExtrasBadge {
 public:
+    // Whether the saved progress holds an extra not looked at yet.
+    using NewExtrasQuery = bool (*)();
+    // Kept until the shared state is reset; without one there are no new extras.
+    static void install(NewExtrasQuery query);
+
     // Where the badge goes, decided with the badge already inside the view.
     using Placement = std::function<void(platform::display::DisplayObject& view, platform::display::MovieClip& badge)>;
 

@@ -104,6 +104,16 @@ DisplayObjectContainer* Stage::touchTargetAt(double stageX, double stageY) {
 }
 
 void Stage::dispatchTouch(const std::string& type, int touchId, double stageX, double stageY) {
+    dispatchTouchTo(type, touchId, stageX, stageY, nullptr);
+}
+
+void Stage::dispatchTouch(const std::string& type, int touchId, double stageX, double stageY,
+                          DisplayObjectContainer& target) {
+    dispatchTouchTo(type, touchId, stageX, stageY, &target);
+}
+
+void Stage::dispatchTouchTo(const std::string& type, int touchId, double stageX, double stageY,
+                            DisplayObjectContainer* found) {
     if (type == TouchEvent::TOUCH_BEGIN) {
         if (touchesDown_.empty()) primaryTouch_ = touchId;
         if (std::find(touchesDown_.begin(), touchesDown_.end(), touchId) == touchesDown_.end()) {
@@ -115,7 +125,7 @@ void Stage::dispatchTouch(const std::string& type, int touchId, double stageX, d
     const bool primary = primaryTouch_ == touchId;
 
     core::UncaughtErrors::guard([&] {
-        DisplayObjectContainer* target = touchTargetAt(stageX, stageY);
+        DisplayObjectContainer* target = found != nullptr ? found : touchTargetAt(stageX, stageY);
         // The path is fixed, and kept alive, before any listener runs.
         std::vector<std::shared_ptr<DisplayObject>> path;
         for (DisplayObject* node = target; node != nullptr && node != this; node = node->parent()) {

@@ -47,6 +47,10 @@ public:
     // stage is the target. The event then bubbles from the target up to the stage.
     // A touch that begins while no other is down is the primary one until the next such.
     void dispatchTouch(const std::string& type, int touchId, double stageX, double stageY);
+    // The same for a target found already (by touchTargetAt, for this point, with the tree
+    // unchanged since), so that a host that needs the target too searches once.
+    void dispatchTouch(const std::string& type, int touchId, double stageX, double stageY,
+                       DisplayObjectContainer& target);
 
     // The target dispatchTouch would choose for a point.
     DisplayObjectContainer* touchTargetAt(double stageX, double stageY);
@@ -58,6 +62,10 @@ public:
     void setStageVideos(std::vector<std::shared_ptr<StageVideo>> planes) { stageVideos_ = std::move(planes); }
 
 private:
+    // `found` null: the target is searched for.
+    void dispatchTouchTo(const std::string& type, int touchId, double stageX, double stageY,
+                         DisplayObjectContainer* found);
+
     std::vector<std::shared_ptr<StageVideo>> stageVideos_;
     std::vector<int> touchesDown_;
     std::optional<int> primaryTouch_;

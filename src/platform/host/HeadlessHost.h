@@ -36,6 +36,8 @@ public:
     void touchBegin(int touchId, double stageX, double stageY);
     void touchMove(int touchId, double stageX, double stageY);
     void touchEnd(int touchId, double stageX, double stageY);
+    // What turns the touches above into the stage's touch events.
+    TouchTracker& touches() { return *world_.touches; }
     // A press and release at one point.
     void tap(double stageX, double stageY, int touchId = 0);
 

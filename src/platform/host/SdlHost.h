@@ -67,6 +67,8 @@ public:
     void present();
 
     std::int64_t frameCount() const;
+    // What the window's fingers (or a script played in it) go through.
+    TouchTracker& touches() { return *world_.touches; }
     const display::BitmapData& frame() const { return *world_.frame; }
     bool quitRequested() const { return quit_; }
     // Where the picture lies in the window now.

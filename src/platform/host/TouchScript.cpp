@@ -9,6 +9,7 @@
 
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/TouchTracker.h"
 #include "platform/host/TouchTargets.h"
 #include "platform/io/FileStore.h"
 
@@ -110,6 +111,10 @@ std::optional<TouchScript> TouchScript::load(const std::filesystem::path& path, 
 }
 
 void TouchScript::send(int frame, HeadlessHost& host, TouchTargets* targets) const {
+    send(frame, host.touches(), targets);
+}
+
+void TouchScript::send(int frame, TouchTracker& touches, TouchTargets* targets) const {
     Touch key;
     key.frame = frame;
     const auto [first, last] = std::equal_range(touches_.begin(), touches_.end(), key, earlierFrame);
@@ -133,13 +138,13 @@ void TouchScript::send(int frame, HeadlessHost& host, TouchTargets* targets) con
         }
         switch (touch->phase) {
             case Phase::Begin:
-                host.touchBegin(TOUCH_ID, at.x, at.y);
+                touches.begin(TOUCH_ID, at.x, at.y);
                 break;
             case Phase::Move:
-                host.touchMove(TOUCH_ID, at.x, at.y);
+                touches.move(TOUCH_ID, at.x, at.y);
                 break;
             case Phase::End:
-                host.touchEnd(TOUCH_ID, at.x, at.y);
+                touches.end(TOUCH_ID, at.x, at.y);
                 break;
         }
     }

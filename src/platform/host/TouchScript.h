@@ -11,6 +11,7 @@ namespace platform::host {
 
 class HeadlessHost;
 class TouchTargets;
+class TouchTracker;
 
 // Touches a headless run plays from a text file, one finger (touch id 0, like the
 // mouse). Each line is "frame x y phase": the touch goes out after that frame's tick
@@ -50,6 +51,8 @@ public:
     // through `targets` before the first of them goes out (a tap's begin and end meet);
     // one that is not found (or without targets) is reported and that touch is not sent.
     void send(int frame, HeadlessHost& host, TouchTargets* targets = nullptr) const;
+    // The same into a host's touch tracker (a window plays a script this way).
+    void send(int frame, TouchTracker& touches, TouchTargets* targets = nullptr) const;
 
 private:
     std::vector<Touch> touches_;

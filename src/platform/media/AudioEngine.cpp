@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singletons.h"
+#include "platform/core/UncaughtErrors.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
 
@@ -36,15 +38,23 @@ AudioEngine& AudioEngine::main() {
 }
 
 AudioEngine::AudioEngine() : scratch_(2 * RENDER_FRAMES), clockStartMilliseconds_(0) {
+    // No more channels play, or end in a tick, than there are voices.
+    playing_.reserve(Mixer::CHANNELS);
     finished_.reserve(Mixer::CHANNELS);
+    completions_.reserve(Mixer::CHANNELS);
+    telling_.reserve(Mixer::CHANNELS);
 }
 
-AudioEngine::~AudioEngine() = default;
+AudioEngine::~AudioEngine() {
+    if (completionsTask_) core::EventQueue::main().cancel(*completionsTask_);
+}
 
 void AudioEngine::reset() {
     mixer_.reset();
     playing_.clear();
     finished_.clear();
+    completions_.clear();
+    if (completionsTask_) core::EventQueue::main().cancel(*std::exchange(completionsTask_, std::nullopt));
     capture_ = nullptr;
     renderedFrames_ = 0;
     clockStartMilliseconds_ = 0;
@@ -54,7 +64,8 @@ void AudioEngine::reset() {
 
 std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
                                                 const SoundTransform& transform,
-                                                std::optional<double> repeatFromMilliseconds) {
+                                                std::optional<double> repeatFromMilliseconds,
+                                                std::shared_ptr<SoundChannel> reuse) {
     if (!pcm) return nullptr;
     const double startFrames = framesAt(startMilliseconds);
     const std::int64_t endFrame = pcm->frames();
@@ -71,7 +82,13 @@ std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> p
         reportShortage();
         return nullptr;
     }
-    auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
+    std::shared_ptr<SoundChannel> channel;
+    if (reuse != nullptr && reuse->hasEnded() && &reuse->engine() == this) {
+        channel = std::move(reuse);
+        channel->arm(SoundChannel::Key{}, voice, startFrame, endFrame, transform);
+    } else {
+        channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
+    }
     playing_.push_back(channel);
     return channel;
 }
@@ -108,15 +125,29 @@ void AudioEngine::deliverCompletions() {
         const auto found = std::find_if(playing_.begin(), playing_.end(),
                                         [&voice](const auto& channel) { return channel->voice() == voice; });
         if (found == playing_.end()) continue;
-        // The task holds the channel until it has heard of its end, even when the game
-        // dropped it long ago.
-        std::shared_ptr<SoundChannel> channel = std::move(*found);
+        // Held until it has heard of its end, even when the game dropped it long ago.
+        completions_.push_back({std::move(*found), voice});
         playing_.erase(found);
-        core::EventQueue::main().post([channel] { channel->voiceFinished(); });
     }
     finished_.clear();
+    // One task tells the tick's completions in turn: a task per channel would allocate
+    // at every sound's end.
+    if (!completions_.empty() && !completionsTask_) {
+        completionsTask_ = core::EventQueue::main().post([this] { dispatchCompletions(); });
+    }
     // The pile-up is over once half the voices are free: a later one is news again.
     if (shortageReported_ && mixer_.busyVoices() <= Mixer::CHANNELS / 2) shortageReported_ = false;
+}
+
+void AudioEngine::dispatchCompletions() {
+    completionsTask_.reset();
+    telling_.swap(completions_);
+    // Each on its own, as separate tasks would be: a listener that throws ends its own
+    // dispatch only.
+    for (const Completion& completion : telling_) {
+        core::UncaughtErrors::guard([&completion] { completion.channel->voiceFinished(completion.voice); });
+    }
+    telling_.clear();
 }
 
 void AudioEngine::reportShortage() {

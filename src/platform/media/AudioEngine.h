@@ -39,9 +39,12 @@ public:
     // way; startMilliseconds when not given). Null when no voice is free or there is
     // nothing to play; the first play refused for want of a voice is reported, and again
     // only once half the voices have been free since.
+    // `reuse`, a channel that has ended and that nobody but the caller holds, is armed for
+    // the play instead of a new one being made.
     std::shared_ptr<SoundChannel> play(std::shared_ptr<const PcmData> pcm, double startMilliseconds, int loops,
                                        const SoundTransform& transform,
-                                       std::optional<double> repeatFromMilliseconds = std::nullopt);
+                                       std::optional<double> repeatFromMilliseconds = std::nullopt,
+                                       std::shared_ptr<SoundChannel> reuse = nullptr);
 
     // The host's clock is now at `milliseconds`: renders the audio due since the last
     // call, unless a device drives the mixer.
@@ -67,11 +70,24 @@ public:
     void forget(const SoundChannel& channel);
 
 private:
+    struct Completion {
+        std::shared_ptr<SoundChannel> channel;
+        Mixer::VoiceId voice;
+    };
+
     void reportShortage();
+    // The queued task of a tick's completions: each told in the order its voice ended.
+    void dispatchCompletions();
 
     Mixer mixer_;
     std::vector<std::shared_ptr<SoundChannel>> playing_;
     std::vector<Mixer::VoiceId> finished_;
+    // Completions waiting for their task; kept between ticks so that telling them
+    // allocates nothing.
+    std::vector<Completion> completions_;
+    std::vector<Completion> telling_;
+    // The queued task that will tell them, if any.
+    std::optional<std::uint64_t> completionsTask_;
     std::vector<float>* capture_ = nullptr;
     std::vector<float> scratch_;
     std::int64_t renderedFrames_ = 0;

@@ -64,10 +64,10 @@ void Sound::close() {
 double Sound::length() const { return pcm_ ? pcm_->lengthMilliseconds() : 0; }
 
 std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform,
-                                          std::optional<double> repeatFrom) {
+                                          std::optional<double> repeatFrom, std::shared_ptr<SoundChannel> reuse) {
     if (!pcm_) return nullptr;
     return AudioEngine::main().play(pcm_, startTime, loops < 0 ? 0 : loops, transform ? *transform : SoundTransform{},
-                                    repeatFrom);
+                                    repeatFrom, std::move(reuse));
 }
 
 void Sound::finishLoad(const std::string& url, Mp3Decoder::Result decoded) {

@@ -47,9 +47,11 @@ public:
 
     // Plays from startTime ms with `loops` repeats (negative: 0) from repeatFrom ms, or
     // from startTime when not given. Null when no channel is free or there is nothing to
-    // play.
+    // play. A channel of an earlier play that has ended and that only the caller holds may
+    // be given back as `reuse`: the play goes on it, listeners and all.
     std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr,
-                                       std::optional<double> repeatFrom = std::nullopt);
+                                       std::optional<double> repeatFrom = std::nullopt,
+                                       std::shared_ptr<SoundChannel> reuse = nullptr);
 
 private:
     // Runs on a worker: touches nothing but the file and what it returns.

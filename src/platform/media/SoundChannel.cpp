@@ -37,8 +37,18 @@ void SoundChannel::soundTransform(const SoundTransform& transform) {
     if (!stopped_ && !over_) engine_.mixer().setVolume(voice_, transform.volume, transform.pan);
 }
 
-void SoundChannel::voiceFinished() {
-    if (stopped_ || over_) return;
+void SoundChannel::arm(Key, Mixer::VoiceId voice, std::int64_t startFrame, std::int64_t endFrame,
+                       const SoundTransform& transform) {
+    voice_ = voice;
+    stoppedFrame_ = startFrame;
+    endFrame_ = endFrame;
+    transform_ = transform;
+    stopped_ = false;
+    over_ = false;
+}
+
+void SoundChannel::voiceFinished(Mixer::VoiceId voice) {
+    if (stopped_ || over_ || voice != voice_) return;
     over_ = true;
     core::Event event(SOUND_COMPLETE);
     dispatchEvent(event);

@@ -12,7 +12,9 @@ namespace platform::media {
 class AudioEngine;
 
 // One play of a sound on one voice of the mixer. Dispatches "soundComplete" once, on the
-// main thread, when it has played to its end by itself; never after stop().
+// main thread, when it has played to its end by itself; never after stop(). Once ended
+// (stopped or played out) the engine may arm it again for a new play, with its listeners
+// kept, so that a sound played over and over makes no new channel each time.
 class SoundChannel : public core::EventDispatcher {
 public:
     static constexpr const char* SOUND_COMPLETE = "soundComplete";
@@ -34,10 +36,16 @@ public:
     // Takes effect at once (ramped over a few milliseconds by the mixer).
     void soundTransform(const SoundTransform& transform);
 
+    // Stopped, or played to its end and told so.
+    bool hasEnded() const { return stopped_ || over_; }
+
     // The engine's side: the voice played to its end; dispatches "soundComplete" unless
-    // the channel was stopped since.
-    void voiceFinished();
+    // the channel was stopped since, or armed again for another voice.
+    void voiceFinished(Mixer::VoiceId voice);
+    // The engine's side: a new play on `voice`, as if newly made.
+    void arm(Key, Mixer::VoiceId voice, std::int64_t startFrame, std::int64_t endFrame, const SoundTransform& transform);
     Mixer::VoiceId voice() const { return voice_; }
+    AudioEngine& engine() const { return engine_; }
 
 private:
     AudioEngine& engine_;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,26 @@ using orvanta::data::LevelData;
 using orvanta::data::MainData;
 using orvanta::levels::background::TerrainData;
 
-// The place "harbour" of the demo game is walked on the ground file its content
-// generator writes: the quay, the harbour wall and the capstan.
-TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
+// The scene's ground as the game reads it from the ground file the content generator
+// writes; a report fails the test.
+TerrainData& groundOf(const std::string& scene) {
     const auto previousFolder = platform::io::AppFolders::applicationFolder();
     const auto previousLevel = MainData::levelData;
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-    MainData::levelData = std::make_shared<LevelData>("harbour");
+    MainData::levelData = std::make_shared<LevelData>(scene);
     platform::core::ErrorCapture errors;
     TerrainData& terrain = TerrainData::getInstance();
     terrain.readGround();
     platform::io::AppFolders::setApplicationFolder(previousFolder);
     MainData::levelData = previousLevel;
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+    return terrain;
+}
 
-    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+// The place "harbour" of the demo game is walked on the ground file its content
+// generator writes: the quay, the harbour wall and the capstan.
+TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
+    TerrainData& terrain = groundOf("harbour");
     ASSERT_EQ(terrain.numGrounds(), 3);
     EXPECT_EQ(terrain.getType(0), TerrainData::HORIZONTAL);
     EXPECT_EQ(terrain.getType(1), TerrainData::VERTICAL);
@@ -63,6 +70,28 @@ TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
     // Beside the wall, above the quay: the wall is nearer.
     EXPECT_EQ(terrain.closestGroundByPosition(1240, 500), 1);
     EXPECT_EQ(terrain.closestGroundByPosition(300, 590), 0);
+}
+
+// The bay is a cove of its own: a flat jetty, a sand bank rising from it, the ring further
+// right and higher up, and the cliff's wall where the harbour has its tower.
+TEST(DemoGroundTest, TheBayHasAGroundOfItsOwn) {
+    TerrainData& terrain = groundOf("harbourBay");
+    ASSERT_EQ(terrain.numGrounds(), 3);
+    const struct {
+        int x;
+        double y;
+    } bank[] = {{110, 600}, {340, 600}, {700, 570}, {900, 570}, {1100, 600}};
+    for (const auto& point : bank) {
+        const auto* ground = terrain.getGroundPosition(0, point.x);
+        ASSERT_NE(ground, nullptr) << point.x;
+        EXPECT_NEAR(ground->y, point.y, 1e-9) << point.x;
+    }
+    const auto* wall = terrain.getGroundPosition(1, 300);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->x, 1250);
+    ASSERT_NE(terrain.getCenterPosition(2), nullptr);
+    EXPECT_EQ(terrain.getCenterPosition(2)->x, 780);
+    EXPECT_EQ(terrain.getCenterPosition(2)->y, 300);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

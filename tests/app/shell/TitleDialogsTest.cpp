@@ -71,6 +71,7 @@ protected:
         for (const auto& [name, text] : cloudCopy) writeCloud(name, text);
         platform::core::DeviceInfo::Facts device = app::shell::DeviceProfile::defaultProfile().facts();
         device.versionNumber = "1.2.345";
+        device.preferredLanguages = {language};
         platform::core::DeviceInfo::set(device);
         com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
             return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
@@ -159,6 +160,7 @@ protected:
         for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
     }
 
+    std::string language = "en";
     platform::core::ErrorCapture errors;
     platform::host::HeadlessHost host;
     std::shared_ptr<Pelagrin> application;
@@ -337,6 +339,19 @@ TEST_F(TitleDialogsTest, TheCreditsScrollUpFollowADragAndAreRecordedAsAnAchievem
     settle();
     EXPECT_EQ(fileText(storage / "gameService" / "achievements.txt"),
               std::string(TitleNCredits::ACHIEVEMENT) + com::kovra::gameCenter::IOSGameCenter2::EDITION_SUFFIX + "\n");
+    noErrors();
+}
+
+TEST_F(TitleDialogsTest, TheCreditsPagesCarryTheirWordsInThePlayersLanguage) {
+    language = "ru";
+    ASSERT_NO_FATAL_FAILURE(start());
+    settingsItem("Button2");
+    for (const char* page : {"Credits1", "Credits2"}) {
+        SCOPED_TRACE(page);
+        const auto* holder = asset(page)->getChildByName("container")->asContainer();
+        ASSERT_EQ(holder->numChildren(), 1);
+        EXPECT_EQ(holder->getChildAt(0), asset(std::string(page) + "Txt_ru"));
+    }
     noErrors();
 }
 

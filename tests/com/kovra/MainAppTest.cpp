@@ -9,8 +9,12 @@
 #include "com/kovra/core/AppContext.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
+#include "com/kovra/view/ScreenHold.h"
+#include "com/kovra/view/ViewController.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/UncaughtErrors.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -23,6 +27,8 @@ using com::kovra::core::CoreLoop;
 using com::kovra::core::GameState;
 using com::kovra::core::GameStateFactory;
 using com::kovra::core::IUpdatable;
+using com::kovra::view::ScreenHold;
+using com::kovra::view::ViewController;
 using platform::core::ErrorCapture;
 using platform::core::ErrorEventError;
 using platform::core::RuntimeError;
@@ -232,6 +238,91 @@ TEST_F(MainAppTest, TheBaseHooksOnlyReport) {
     auto base = std::make_shared<MainApp>(true, other);
     host.stage().addChild(base);
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"this function must be overrided by main application"}));
+}
+
+// A screen that fills the whole screen with its colour once it has "loaded", as many
+// frames after its init as it is told (a library load answers a frame later at the
+// earliest); it takes its picture away when it is disposed.
+class PaintedState : public GameState {
+public:
+    PaintedState(const std::string& name, CoreLoop& loop, std::uint32_t color, int loadFrames)
+        : GameState(name, loop), color_(color), loadFrames_(loadFrames) {}
+    ~PaintedState() override { dispose(); }
+    void init() override {
+        if (loadFrames_ == 0) show();
+    }
+    void dispose() override {
+        if (view_ != nullptr) ViewController::getInstance()->removeView(view_.get(), ViewController::BACK_MENU_LAYER);
+        view_ = nullptr;
+        GameState::dispose();
+    }
+
+protected:
+    void update() override {
+        if (view_ == nullptr && --loadFrames_ == 0) show();
+    }
+
+private:
+    void show() {
+        view_ = std::make_shared<platform::display::Sprite>();
+        view_->graphics().beginFill(color_);
+        view_->graphics().drawRect(0, 0, 4000, 4000);
+        ViewController::getInstance()->addView(view_, ViewController::BACK_MENU_LAYER);
+    }
+
+    std::uint32_t color_;
+    int loadFrames_;
+    std::shared_ptr<platform::display::Sprite> view_;
+};
+
+class ScreenHoldTest : public MainAppTest {
+protected:
+    static constexpr std::uint32_t RED = 0xFF0000;
+    static constexpr std::uint32_t BLUE = 0x0000FF;
+    static constexpr std::uint32_t BLACK = 0x000000;
+
+    static GameStateFactory painted(CoreLoop& loop, std::uint32_t color, int loadFrames) {
+        return [&loop, color, loadFrames](const std::string& name) {
+            return std::make_shared<PaintedState>(name, loop, color, loadFrames);
+        };
+    }
+    std::uint32_t tickAndLook() {
+        host.tick();
+        const auto& frame = host.frame();
+        return frame.getPixel(frame.width() / 2, frame.height() / 2);
+    }
+    std::vector<std::uint32_t> screens(int frames) {
+        std::vector<std::uint32_t> seen;
+        for (int i = 0; i < frames; ++i) seen.push_back(tickAndLook());
+        return seen;
+    }
+};
+
+TEST_F(ScreenHoldTest, TheOldPictureStaysUntilTheNextScreenShows) {
+    struct Case {
+        int loadFrames;
+        std::vector<std::uint32_t> seen;
+    };
+    // The request comes between two frames, as a tap does; the old screen is disposed in
+    // the next frame and the new one shows once its load is in.
+    for (const Case& c : {Case{0, {BLUE, BLUE}}, Case{1, {RED, BLUE, BLUE}}, Case{2, {RED, RED, BLUE}}}) {
+        SCOPED_TRACE(c.loadFrames);
+        app->addState(painted(loop, RED, 0), "old");
+        ASSERT_EQ(tickAndLook(), RED);
+        app->addState(painted(loop, BLUE, c.loadFrames), "new");
+        EXPECT_EQ(screens(static_cast<int>(c.seen.size())), c.seen);
+        EXPECT_EQ(ViewController::getInstance()->layer(ViewController::SPARE_LAYER)->numChildren(), 0)
+            << "the held picture is let go";
+    }
+}
+
+TEST_F(ScreenHoldTest, AScreenThatNeverShowsIsNotHiddenBehindTheOldPictureForEver) {
+    app->addState(painted(loop, RED, 0), "old");
+    ASSERT_EQ(tickAndLook(), RED);
+    app->addState(painted(loop, BLUE, ScreenHold::MAX_FRAMES + 10), "new");
+    const auto seen = screens(ScreenHold::MAX_FRAMES + 1);
+    EXPECT_EQ(seen[ScreenHold::MAX_FRAMES - 2], RED);
+    EXPECT_EQ(seen.back(), BLACK);
 }
 
 // A screen whose constructor registers a helper of its own with the loop, as a level does

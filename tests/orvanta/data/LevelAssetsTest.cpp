@@ -115,6 +115,23 @@ std::shared_ptr<platform::display::MovieClip> assetOf(Libraries& libraries, cons
     return built == nullptr ? nullptr : built->asset(name);
 }
 
+// The picture of a clip that shows one bitmap; empty for any other clip.
+platform::io::PixelBuffer pixelsOf(const platform::display::MovieClip& clip) {
+    const auto* bitmap =
+        clip.numChildren() == 1 ? dynamic_cast<const platform::display::Bitmap*>(clip.getChildAt(0).get()) : nullptr;
+    return bitmap != nullptr && bitmap->bitmapData() != nullptr ? bitmap->bitmapData()->toPixelBuffer()
+                                                                : platform::io::PixelBuffer();
+}
+
+// The mean of a picture's premultiplied channels, 0 for black or nothing to 255 for white.
+double brightness(const platform::io::PixelBuffer& picture) {
+    double sum = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        sum += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+    }
+    return picture.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(picture.pixels.size()));
+}
+
 // Every asset that the level's classes ask for, as the list the other parts of the game
 // are written against gives it, is exported by the library the list names.
 TEST_F(LevelAssetsTest, EveryListedAssetIsInItsLibrary) {
@@ -278,13 +295,6 @@ TEST_F(LevelAssetsTest, EveryTextTheGameAsksForByLanguageIsDrawnInEachLanguage) 
                               "monument", "ending"}) {
         texts.emplace_back(std::string("/levels/") + level + "/popup.swf", "Popup_Title_");
     }
-    const auto pixelsOf = [](const platform::display::MovieClip& clip) {
-        const auto* bitmap = clip.numChildren() == 1
-                                 ? dynamic_cast<const platform::display::Bitmap*>(clip.getChildAt(0).get())
-                                 : nullptr;
-        return bitmap != nullptr && bitmap->bitmapData() != nullptr ? bitmap->bitmapData()->toPixelBuffer()
-                                                                    : platform::io::PixelBuffer();
-    };
     for (const auto& [library, prefix] : texts) {
         const auto english = assetOf(libraries, library, prefix + "en");
         ASSERT_NE(english, nullptr) << library << " " << prefix;
@@ -306,6 +316,39 @@ TEST_F(LevelAssetsTest, EveryTextTheGameAsksForByLanguageIsDrawnInEachLanguage) 
 
 // The sound types the pause menu, the panels, the inventory bar and the completion panel
 // play are in the sets the game loads.
+// The three harbour places are not one scene three times: each first scene has a
+// background of its own, and the night's place (its dock too) lies in the dark.
+TEST_F(LevelAssetsTest, EachHarbourPlaceShowsItsOwnScenes) {
+    ErrorCapture errors;
+    Libraries libraries;
+    const auto background = [&libraries](const std::string& library) {
+        const auto clip = assetOf(libraries, library, "Background");
+        return clip == nullptr ? platform::io::PixelBuffer() : pixelsOf(*clip);
+    };
+    const std::vector<std::string> places = {"harbour", "harbourBay", "harbourNight"};
+    std::vector<platform::io::PixelBuffer> scenes;
+    for (const auto& place : places) {
+        scenes.push_back(background("/levels/" + place + "/harbour.swf"));
+        ASSERT_FALSE(scenes.back().pixels.empty()) << place;
+    }
+    for (std::size_t a = 0; a < scenes.size(); ++a) {
+        for (std::size_t b = a + 1; b < scenes.size(); ++b) {
+            ASSERT_EQ(scenes[a].pixels.size(), scenes[b].pixels.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < scenes[a].pixels.size(); ++i) {
+                differing += scenes[a].pixels[i] != scenes[b].pixels[i];
+            }
+            EXPECT_GT(differing, scenes[a].pixels.size() / 4) << places[a] << " and " << places[b];
+        }
+    }
+    EXPECT_LT(brightness(scenes[2]), brightness(scenes[0]) / 2) << "the night in daylight";
+    const auto dock = background("/levels/harbourDock/dock.swf");
+    const auto nightDock = background("/levels/harbourNightDock/dock.swf");
+    ASSERT_FALSE(nightDock.pixels.empty());
+    EXPECT_LT(brightness(nightDock), brightness(dock) / 2) << "the night's dock in daylight";
+    for (const auto& message : errors.messages()) ADD_FAILURE() << message;
+}
+
 TEST_F(LevelAssetsTest, TheLevelsSoundTypesAreInTheLoadedSets) {
     ErrorCapture errors;
     const std::map<std::string, std::vector<std::string>> sets = {

@@ -32,16 +32,16 @@ std::unique_ptr<platform::io::XmlDocument> readXml(const std::filesystem::path& 
     return platform::io::XmlDocument::parse(text);
 }
 
-// The harbour's first scene with its own level file and inventory, as the player comes
-// back to it: its camera starts at the flagpole only once the flag has been picked.
+// A harbour's first scene with a level file and inventory, as the player comes back to
+// it: its camera starts at the flagpole only once the flag has been picked.
 class CameraPositionerHarbourTest : public ::testing::Test {
 protected:
     CameraPositionerHarbourTest() {
-        const std::filesystem::path place = std::filesystem::path(PELAGRIN_CONTENT_DIR) / "levels" / "harbourBay";
+        const std::filesystem::path place = std::filesystem::path(PELAGRIN_FIXTURES) / "data" / "camera-entries";
         const auto level = readXml(place / "lev");
         const auto inventory = readXml(place / "inventory");
         if (level == nullptr || inventory == nullptr) return;
-        MainData::levelData = std::make_shared<orvanta::data::LevelData>("harbourBay");
+        MainData::levelData = std::make_shared<orvanta::data::LevelData>("harbour");
         MainData::levelData->parseData(level->root());
         MainData::inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(inventory->root());
     }

@@ -96,6 +96,8 @@ protected:
             platform::core::ErrorCapture quiet;
             status = orvanta::menu::GameStatus::getInstance();
         }
+        // As the program does when it starts.
+        orvanta::menu::GameStatus::install();
         status->hasNewExtras = false;
         // First uses of the shared sound and progress registries report what the test
         // folders lack; that is not the test's business.

@@ -15,6 +15,7 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/IRunningEntities.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/sound/EntityPlaces.h"
 #include "orvanta/sound/SoundTypesFixture.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
@@ -68,6 +69,12 @@ protected:
         level->entity->setX(1000.7);
         level->entity->setY(500.2);
         AppCommunicationHelper::entitiesController = level;
+        // As a level's entities install it.
+        orvanta::sound::EntityPlaces::install([](int id) -> std::optional<platform::display::Point> {
+            const auto entity = AppCommunicationHelper::getEntityComposer(id);
+            if (entity == nullptr) return std::nullopt;
+            return platform::display::Point{entity->x(), entity->y()};
+        });
         reference(1200, 550);
         AudioEngine::main().captureInto(&captured);
     }

@@ -17,6 +17,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
+#include "platform/host/TouchScript.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -27,6 +28,7 @@ using platform::display::TouchEvent;
 using platform::host::HeadlessHost;
 using platform::host::HostSettings;
 using platform::host::SdlHost;
+using platform::host::TouchScript;
 
 // The offscreen driver draws through the system's GL stack, which SDL loads for the
 // renderer and unloads when the host closes. Memory the GL driver keeps for its whole
@@ -121,6 +123,27 @@ TEST(SdlHostTest, AClickReachesAButtonAsOneBeginAndOneEnd) {
     pushMouse(SDL_MOUSEBUTTONUP, 255, 126);
     host->pumpEvents();
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(SdlHostTest, ATouchScriptPlaysInTheWindowInStagePixels) {
+    HostSettings settings;  // 1334 x 750, shown at half size: the script's points are not the window's
+    auto host = openOffscreen(settings, 667, 375);
+    ASSERT_NE(host, nullptr);
+    auto target = host->stage().addChild(button(400, 200, 200, 100));
+    std::vector<std::string> seen;
+    target->addEventListener(TouchEvent::TOUCH_TAP, [&seen](Event& e) {
+        auto& touch = static_cast<TouchEvent&>(e);
+        seen.push_back(std::to_string(static_cast<int>(touch.stageX())) + "," +
+                       std::to_string(static_cast<int>(touch.stageY())));
+    });
+    std::string error;
+    const auto script = TouchScript::parse("1 500 250 begin\n1 520 260 end\n2 10 10 begin\n2 10 10 end\n", error);
+    ASSERT_TRUE(script) << error;
+    for (int frame = 1; frame <= 2; ++frame) {
+        host->tick();
+        script->send(frame, host->touches());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"520,260"}));
 }
 
 TEST(SdlHostTest, TheWindowShowsTheFrameTheHeadlessHostDraws) {

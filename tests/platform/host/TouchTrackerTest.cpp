@@ -63,6 +63,32 @@ TEST_F(TouchTrackerTest, ATouchThatBeganOnAFreedObjectIsNoTapOnANewObjectAtItsAd
     host.stage().removeChild(second);
 }
 
+// The tap belongs to where the finger lifted: what the end's own listeners do to the tree
+// (cover the object, take it away) does not count, but an object no longer on the stage
+// hears no tap.
+TEST_F(TouchTrackerTest, TheTapIsDecidedWhereTheFingerLifted) {
+    auto button = std::make_shared<Sprite>();
+    button->graphics().beginFill(0x00FF00);
+    button->graphics().drawRect(0, 0, 100, 100);
+    auto cover = std::make_shared<Sprite>();
+    cover->graphics().beginFill(0xFF0000);
+    cover->graphics().drawRect(0, 0, 100, 100);
+    host.stage().addChild(button);
+    int buttonTaps = 0;
+    button->addEventListener(TouchEvent::TOUCH_TAP, [&buttonTaps](Event&) { ++buttonTaps; });
+
+    const auto covering = button->addEventListener(TouchEvent::TOUCH_END, [&](Event&) { host.stage().addChild(cover); });
+    host.tap(50, 50);
+    EXPECT_EQ(buttonTaps, 1) << "covered by the end's listener";
+    host.stage().removeChild(cover.get());
+    button->removeEventListener(TouchEvent::TOUCH_END, covering);
+
+    button->addEventListener(TouchEvent::TOUCH_END, [&](Event&) { host.stage().removeChild(button.get()); });
+    host.tap(50, 50);
+    EXPECT_EQ(buttonTaps, 1) << "taken off the stage by the end's listener";
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(TouchTrackerTest, ATouchBeganAndEndedOnTheBareStageIsATap) {
     host.tap(10, 10);
     EXPECT_EQ(taps, 1);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,48 @@ TEST_F(AudioEngineTest, ADeviceDrivenEngineLeavesTheRenderingToTheDevice) {
     engine.advanceTo(600);
     engine.advanceTo(610);
     EXPECT_EQ(captured.size(), 2u * 441);
+}
+
+TEST_F(AudioEngineTest, AnEndedChannelGivenBackIsArmedForTheNewPlayAndCompletesAgain) {
+    const auto pcm = constantStereo(441, 8000);  // 10 ms
+    auto channel = engine.play(pcm, 0, 0, {});
+    ASSERT_TRUE(channel);
+    int completions = 0;
+    channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ++completions; });
+    // Still playing: not for reuse.
+    EXPECT_NE(engine.play(pcm, 0, 0, {}, std::nullopt, channel), channel);
+    tick(3);
+    ASSERT_EQ(completions, 1);
+    ASSERT_TRUE(channel->hasEnded());
+
+    EXPECT_EQ(engine.play(pcm, 5, 0, {}, std::nullopt, channel), channel);
+    EXPECT_FALSE(channel->hasEnded());
+    EXPECT_NEAR(channel->position(), 5.0, 0.05);
+    tick(3);
+    EXPECT_EQ(completions, 2);
+    EXPECT_DOUBLE_EQ(channel->position(), 10.0);
+
+    channel->stop();
+    EXPECT_EQ(engine.play(pcm, 0, 0, {}, std::nullopt, channel), channel);
+    tick(3);
+    EXPECT_EQ(completions, 3);
+}
+
+TEST_F(AudioEngineTest, ChannelsEndingInOneTickAreToldInOrderAndAListenerThatThrowsStopsOnlyItsOwn) {
+    ErrorCapture reports;
+    const auto pcm = constantStereo(441, 8000);
+    std::vector<int> told;
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    for (int i = 0; i < 3; ++i) {
+        channels.push_back(engine.play(pcm, 0, 0, {}));
+        channels.back()->addEventListener(SoundChannel::SOUND_COMPLETE, [&told, i](Event&) {
+            told.push_back(i);
+            if (i == 0) throw std::runtime_error("listener failed");
+        });
+    }
+    tick(3);
+    EXPECT_EQ(told, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(reports.contains("listener failed"));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -37,43 +37,44 @@ void MouseInput::leaveStage() {
 }
 
 void MouseInput::onTouchDown(TouchEvent& event) {
-    storeTouch(event);
-    if (!sendUICallBacks(subscribersUIDown_)) sendCallBacks(subscribersMouseDown_);
+    const Touch touch = storeTouch(event, Touch::Phase::Begin);
+    if (!sendUICallBacks(subscribersUIDown_, touch)) sendCallBacks(subscribersMouseDown_, touch);
 }
 
-void MouseInput::storeTouch(const TouchEvent& event) {
+Touch MouseInput::storeTouch(const TouchEvent& event, Touch::Phase phase) {
     lastTouchInGame_.x = event.localX();
     lastTouchInGame_.y = event.localY();
     lastTouchStage_.x = event.stageX();
     lastTouchStage_.y = event.stageY();
     lastTouchId = event.touchPointID();
+    return Touch{phase, lastTouchId, lastTouchStage_, lastTouchInGame_};
 }
 
 void MouseInput::onTouchUp(TouchEvent& event) {
-    storeTouch(event);
-    if (!sendUICallBacks(subscribersUIUp_)) sendCallBacks(subscribersMouseUp_);
+    const Touch touch = storeTouch(event, Touch::Phase::End);
+    if (!sendUICallBacks(subscribersUIUp_, touch)) sendCallBacks(subscribersMouseUp_, touch);
 }
 
 // Newest first. The count is read once; positions above the list's present end (after
 // removals during the walk) are passed over.
-bool MouseInput::sendUICallBacks(const Subscribers& subscribers) {
+bool MouseInput::sendUICallBacks(const Subscribers& subscribers, const Touch& touch) {
     const std::size_t count = subscribers.size();
     for (std::size_t i = count; i-- > 0;) {
         if (i >= subscribers.size()) continue;
         const std::shared_ptr<Subscriber> entry = subscribers[i];
         if (entry == nullptr || !entry->uiCallBack) continue;
-        if (entry->uiCallBack()) return true;
+        if (entry->uiCallBack(touch)) return true;
     }
     return false;
 }
 
 // Oldest first, every one; the walk ends early when removals shortened the list.
-void MouseInput::sendCallBacks(const Subscribers& subscribers) {
+void MouseInput::sendCallBacks(const Subscribers& subscribers, const Touch& touch) {
     const std::size_t count = subscribers.size();
     for (std::size_t i = 0; i < count && i < subscribers.size(); ++i) {
         const std::shared_ptr<Subscriber> entry = subscribers[i];
         if (entry == nullptr || !entry->callBack) continue;
-        entry->callBack();
+        entry->callBack(touch);
     }
 }
 

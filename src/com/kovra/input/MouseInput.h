@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "com/kovra/input/Touch.h"
 #include "platform/core/ListenerKey.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/Point.h"
@@ -22,7 +23,8 @@ namespace com::kovra::input {
 // when none took it to every gameplay subscriber, oldest first. Each phase is decided by
 // itself: a start taken by a button can still reach gameplay at its end.
 //
-// Subscribers take no arguments and read the touch from the router. A subscriber is
+// Subscribers are handed the touch (see Touch); the router keeps the last one too, for
+// what asks for it outside a subscriber's call. A subscriber is
 // known by its key: a member function by its (object, method) pair, so subscribing it
 // twice to one list leaves one entry and unsubscribing finds it; a lambda by the key it
 // was given. Moves are not routed; the few objects that follow a finger listen for
@@ -34,8 +36,8 @@ class MouseInput {
     using SingletonEnforcer = platform::core::Singleton<MouseInput>::Token;
 
 public:
-    using CallBack = std::function<void()>;
-    using UICallBack = std::function<bool()>;
+    using CallBack = std::function<void(const Touch&)>;
+    using UICallBack = std::function<bool(const Touch&)>;
 
     static MouseInput& getInstance();
 
@@ -55,11 +57,11 @@ public:
 
     // Gameplay subscribers: called for every touch that no interface subscriber took.
     template <class T>
-    void subscribeDown(T* object, void (T::*method)()) {
+    void subscribeDown(T* object, void (T::*method)(const Touch&)) {
         subscribe(subscribersMouseDown_, platform::core::ListenerKey::of(object, method), bind(object, method));
     }
     template <class T>
-    void subscribeUp(T* object, void (T::*method)()) {
+    void subscribeUp(T* object, void (T::*method)(const Touch&)) {
         subscribe(subscribersMouseUp_, platform::core::ListenerKey::of(object, method), bind(object, method));
     }
     void subscribeDown(const platform::core::ListenerKey& key, CallBack callBack);
@@ -67,30 +69,30 @@ public:
 
     // Interface subscribers: answer true to take the touch.
     template <class T>
-    void subscribeUIDown(T* object, bool (T::*method)()) {
+    void subscribeUIDown(T* object, bool (T::*method)(const Touch&)) {
         subscribe(subscribersUIDown_, platform::core::ListenerKey::of(object, method), bindUI(object, method));
     }
     template <class T>
-    void subscribeUIUp(T* object, bool (T::*method)()) {
+    void subscribeUIUp(T* object, bool (T::*method)(const Touch&)) {
         subscribe(subscribersUIUp_, platform::core::ListenerKey::of(object, method), bindUI(object, method));
     }
     void subscribeUIDown(const platform::core::ListenerKey& key, UICallBack callBack);
     void subscribeUIUp(const platform::core::ListenerKey& key, UICallBack callBack);
 
     template <class T>
-    void unsubscribeDown(T* object, void (T::*method)()) {
+    void unsubscribeDown(T* object, void (T::*method)(const Touch&)) {
         unsubscribeDown(platform::core::ListenerKey::of(object, method));
     }
     template <class T>
-    void unsubscribeUp(T* object, void (T::*method)()) {
+    void unsubscribeUp(T* object, void (T::*method)(const Touch&)) {
         unsubscribeUp(platform::core::ListenerKey::of(object, method));
     }
     template <class T>
-    void unsubscribeUIUp(T* object, bool (T::*method)()) {
+    void unsubscribeUIUp(T* object, bool (T::*method)(const Touch&)) {
         unsubscribeUIUp(platform::core::ListenerKey::of(object, method));
     }
     template <class T>
-    void unsubscribeUIDown(T* object, bool (T::*method)()) {
+    void unsubscribeUIDown(T* object, bool (T::*method)(const Touch&)) {
         unsubscribeUIDown(platform::core::ListenerKey::of(object, method));
     }
     void unsubscribeDown(const platform::core::ListenerKey& key);
@@ -117,19 +119,19 @@ private:
     using Subscribers = std::vector<std::shared_ptr<Subscriber>>;
 
     template <class T>
-    static CallBack bind(T* object, void (T::*method)()) {
-        return [object, method] { (object->*method)(); };
+    static CallBack bind(T* object, void (T::*method)(const Touch&)) {
+        return [object, method](const Touch& touch) { (object->*method)(touch); };
     }
     template <class T>
-    static UICallBack bindUI(T* object, bool (T::*method)()) {
-        return [object, method] { return (object->*method)(); };
+    static UICallBack bindUI(T* object, bool (T::*method)(const Touch&)) {
+        return [object, method](const Touch& touch) { return (object->*method)(touch); };
     }
 
     void onTouchDown(platform::display::TouchEvent& event);
-    void storeTouch(const platform::display::TouchEvent& event);
+    Touch storeTouch(const platform::display::TouchEvent& event, Touch::Phase phase);
     void onTouchUp(platform::display::TouchEvent& event);
-    static bool sendUICallBacks(const Subscribers& subscribers);
-    static void sendCallBacks(const Subscribers& subscribers);
+    static bool sendUICallBacks(const Subscribers& subscribers, const Touch& touch);
+    static void sendCallBacks(const Subscribers& subscribers, const Touch& touch);
     static void subscribe(Subscribers& subscribers, const platform::core::ListenerKey& key, CallBack callBack);
     static void subscribe(Subscribers& subscribers, const platform::core::ListenerKey& key, UICallBack callBack);
     static void clearSubscriber(Subscribers& subscribers, const platform::core::ListenerKey& key);

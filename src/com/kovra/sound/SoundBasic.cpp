@@ -24,6 +24,9 @@ constexpr int ENDLESS_REPEATS = 999;
 
 std::string describe(const SoundError& error) { return std::to_string(error.errorID()) + " " + error.what(); }
 
+// Every channel a sound may hold at once: the main one and the extra ones.
+constexpr std::size_t MAX_CHANNELS = SoundBasic::MAX_EXTRA_CHANNELS + 1;
+
 // A start position the platform can take: from the beginning when below 0 or unknown.
 double startPosition(double milliseconds) { return std::isfinite(milliseconds) && milliseconds > 0 ? milliseconds : 0; }
 
@@ -35,13 +38,14 @@ SoundBasic::SoundBasic(std::string id, std::string path, double volume, bool all
       volume_(checkedVolume(volume, 1, "volume")),
       generalVolume_(checkedVolume(generalVolume, 1, "master volume")) {
     resetSoundTransform();
+    soundChannels_.reserve(MAX_CHANNELS);
+    keptChannels_.reserve(MAX_CHANNELS);
 }
 
 SoundBasic::~SoundBasic() {
     // The channels may outlive this sound in the engine: none of them may call back
     // into it, and nothing could stop them any more.
-    stopChannel(soundChannel_);
-    stopAllChannels();
+    releaseChannels();
 }
 
 void SoundBasic::allowConcurrency(bool value) { allowConcurrency_ = value; }
@@ -56,9 +60,10 @@ void SoundBasic::play(bool isSync) {
         }
         if (lengthMilliseconds() == 0) return;
         if (allowConcurrency_) {
-            if (soundChannel_) soundChannels_.push_front(soundChannel_);
+            // A main channel that was stopped plays no more and takes no place among them.
+            if (soundChannel_ && !soundChannel_->hasEnded()) soundChannels_.insert(soundChannels_.begin(), soundChannel_);
             if (soundChannels_.size() > MAX_EXTRA_CHANNELS) {
-                soundChannel_ = soundChannels_.back();
+                soundChannel_ = std::move(soundChannels_.back());
                 soundChannels_.pop_back();
                 stopChannel(soundChannel_);
             }
@@ -127,18 +132,53 @@ void SoundBasic::stop() {
 
 void SoundBasic::stopChannel(const std::shared_ptr<SoundChannel>& channel) {
     if (!channel) return;
-    channel->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    // A stopped channel never completes: its listener may stay for its next play.
     try {
         channel->stop();
     } catch (const SoundError& error) {
         errors::throwError("StopChannel " + describe(error));
     }
+    keepForReuse(channel);
 }
 
 void SoundBasic::stopAllChannels() {
-    // Taken out first: whatever a stop leads to finds the list already empty.
-    const std::deque<std::shared_ptr<SoundChannel>> channels = std::exchange(soundChannels_, {});
-    for (const auto& channel : channels) stopChannel(channel);
+    // Each taken out before it is stopped: whatever a stop leads to finds it gone.
+    while (!soundChannels_.empty()) {
+        const std::shared_ptr<SoundChannel> channel = std::move(soundChannels_.back());
+        soundChannels_.pop_back();
+        stopChannel(channel);
+    }
+}
+
+void SoundBasic::keepForReuse(const std::shared_ptr<SoundChannel>& channel) {
+    if (!channel || std::find(keptChannels_.begin(), keptChannels_.end(), channel) != keptChannels_.end()) return;
+    if (keptChannels_.size() < MAX_CHANNELS) {
+        keptChannels_.push_back(channel);
+        return;
+    }
+    channel->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+}
+
+std::shared_ptr<SoundChannel> SoundBasic::reusableChannel() const {
+    // Held elsewhere (by the engine until its end is told, by this sound as a playing
+    // channel, by whoever asked for it), a channel is still someone's and stays as it is.
+    const auto free = std::find_if(keptChannels_.begin(), keptChannels_.end(), [](const auto& channel) {
+        return channel.use_count() == 1 && channel->hasEnded();
+    });
+    return free != keptChannels_.end() ? *free : nullptr;
+}
+
+void SoundBasic::releaseChannels() {
+    const auto release = [this](const std::shared_ptr<SoundChannel>& channel) {
+        if (!channel) return;
+        channel->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+        channel->stop();
+    };
+    release(soundChannel_);
+    for (const auto& channel : soundChannels_) release(channel);
+    for (const auto& channel : keptChannels_) release(channel);
+    soundChannels_.clear();
+    keptChannels_.clear();
 }
 
 void SoundBasic::resetSoundTransform() {
@@ -164,19 +204,19 @@ void SoundBasic::generalVolume(double value) {
 
 void SoundBasic::dispose() {
     stop();
-    stopAllChannels();
+    releaseChannels();
     // A play held for the load must not start if this sound is ever loaded again.
     isOnHold_ = false;
     soundTransform_.reset();
-    soundChannels_.clear();
     SoundLoader::dispose();
 }
 
 void SoundBasic::onSoundComplete(platform::core::Event& event) {
     auto* finished = dynamic_cast<SoundChannel*>(event.currentTarget());
     if (finished == nullptr) return;
-    finished->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    // An ended channel never calls again: its listener stays for its next play.
     if (finished == soundChannel_.get()) {
+        keepForReuse(soundChannel_);
         soundChannel_.reset();
         stopAllChannels();
         if (loops == -1) play(false);
@@ -187,7 +227,12 @@ void SoundBasic::onSoundComplete(platform::core::Event& event) {
     // their end) and stay listed, within reach of stop, pause and the cap.
     const auto listed = std::find_if(soundChannels_.rbegin(), soundChannels_.rend(),
                                      [finished](const auto& channel) { return channel.get() == finished; });
-    if (listed != soundChannels_.rend()) soundChannels_.erase(std::next(listed).base());
+    if (listed == soundChannels_.rend()) {
+        finished->removeEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+        return;
+    }
+    keepForReuse(*listed);
+    soundChannels_.erase(std::next(listed).base());
 }
 
 void SoundBasic::onCompleted(platform::core::Event& event) {
@@ -199,11 +244,15 @@ void SoundBasic::onCompleted(platform::core::Event& event) {
 
 void SoundBasic::startMainChannel(double from, int repeats, std::optional<double> repeatFrom) {
     // Cleared first: a platform refusal below leaves no stale main channel behind.
+    if (soundChannel_ && soundChannel_->hasEnded()) keepForReuse(soundChannel_);
     soundChannel_.reset();
     if (!sound_ || !soundTransform_) return;
-    soundChannel_ = sound_->play(from, repeats, &*soundTransform_, repeatFrom);
+    soundChannel_ = sound_->play(from, repeats, &*soundTransform_, repeatFrom, reusableChannel());
     if (!soundChannel_) return;
-    soundChannel_->addEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    // A kept channel still carries this sound's listener; adding one would allocate.
+    if (!soundChannel_->hasEventListener(SoundChannel::SOUND_COMPLETE)) {
+        soundChannel_->addEventListener(SoundChannel::SOUND_COMPLETE, this, &SoundBasic::onSoundComplete);
+    }
     isPlaying_ = true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "com/kovra/sound/SoundLoader.h"
 #include "platform/media/SoundTransform.h"
@@ -17,7 +17,8 @@ namespace com::kovra::sound {
 
 // One playable sound file: its channels, its own and the master volume, repeats and a
 // start offset, pause and resume, a play held until the load completes, and at most six
-// overlapping plays when overlapping is allowed.
+// overlapping plays when overlapping is allowed. Channels whose play ended are kept and
+// played on again, so that a sound played over and over (a footstep) allocates nothing.
 class SoundBasic : public SoundLoader {
 public:
     // Extra channels kept besides the main one when plays overlap.
@@ -67,6 +68,14 @@ private:
     // Volumes are kept within 0..1; a value that is not a finite number is reported and
     // the fallback kept instead.
     double checkedVolume(double value, double fallback, const char* what) const;
+    // A channel this sound lets go of is kept to be played on again, its listener still
+    // on it (an ended channel never calls), while there is room.
+    void keepForReuse(const std::shared_ptr<platform::media::SoundChannel>& channel);
+    // A kept channel that has ended and that nobody else holds; null when there is none.
+    std::shared_ptr<platform::media::SoundChannel> reusableChannel() const;
+    // Stops every channel and takes this sound's listener off each, kept ones too: none
+    // of them calls back any more.
+    void releaseChannels();
 
     bool allowConcurrency_;
     bool isPlaying_ = false;
@@ -75,7 +84,8 @@ private:
     std::shared_ptr<platform::media::SoundChannel> soundChannel_;
     std::optional<platform::media::SoundTransform> soundTransform_;
     // Newest first.
-    std::deque<std::shared_ptr<platform::media::SoundChannel>> soundChannels_;
+    std::vector<std::shared_ptr<platform::media::SoundChannel>> soundChannels_;
+    std::vector<std::shared_ptr<platform::media::SoundChannel>> keptChannels_;
     double volume_;
     double generalVolume_;
     double pauseTime_ = 0;

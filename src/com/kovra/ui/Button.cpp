@@ -46,26 +46,25 @@ void Button::setVisible(bool value) {
     setActive(value);
 }
 
-bool Button::hasTouched() const {
+bool Button::hasTouched(const input::Touch& touch) const {
     if (view_ == nullptr) return false;
-    const platform::display::Point& point = MouseInput::getInstance().touchOnStage();
-    return view_->hitTestPoint(point.x, point.y, checkPixels_);
+    return view_->hitTestPoint(touch.onStage.x, touch.onStage.y, checkPixels_);
 }
 
-bool Button::onDown() {
+bool Button::onDown(const input::Touch& touch) {
     if (isDown_) return false;
-    if (!hasTouched()) return false;
+    if (!hasTouched(touch)) return false;
     isDown_ = true;
-    touchID_ = MouseInput::getInstance().lastTouchId;
+    touchID_ = touch.id;
     const bool result = blockEvents_;
     dispatchKeepingAlive(hasMouseDown);
     return result;
 }
 
-bool Button::onUp() {
-    if (!isDown_ || MouseInput::getInstance().lastTouchId != touchID_) return false;
+bool Button::onUp(const input::Touch& touch) {
+    if (!isDown_ || touch.id != touchID_) return false;
     isDown_ = false;
-    if (!hasTouched()) return false;
+    if (!hasTouched(touch)) return false;
     const bool result = blockEvents_;
     dispatchKeepingAlive(hasMouseUp);
     return result;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "com/kovra/core/ViewGameComponent.h"
+#include "com/kovra/input/Touch.h"
 #include "platform/core/Signal.h"
 
 namespace platform::display {
@@ -69,11 +70,11 @@ public:
 protected:
     // Called by the router at a touch end / start no newer interface subscriber took;
     // true takes the touch.
-    virtual bool onUp();
-    virtual bool onDown();
-    // Whether the router's last stage point lies on the view: on its drawn shape with
+    virtual bool onUp(const input::Touch& touch);
+    virtual bool onDown(const input::Touch& touch);
+    // Whether the touch's stage point lies on the view: on its drawn shape with
     // checkPixels, in its bounding box without.
-    virtual bool hasTouched() const;
+    virtual bool hasTouched(const input::Touch& touch) const;
 
     bool checkPixels() const { return checkPixels_; }
     void setDown(bool value) { isDown_ = value; }

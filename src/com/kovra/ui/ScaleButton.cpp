@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/ViewController.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
@@ -34,11 +33,11 @@ std::shared_ptr<DisplayObject> ScaleButton::target() const {
     return view;
 }
 
-bool ScaleButton::onDown() {
+bool ScaleButton::onDown(const input::Touch& touch) {
     const bool wasDown = isDown();
-    const bool result = Button::onDown();
+    const bool result = Button::onDown(touch);
     if (!wasDown && isDown()) {
-        touchIdn_ = input::MouseInput::getInstance().lastTouchId;
+        touchIdn_ = touch.id;
         if (platform::display::Stage* stage = view::ViewController::getInstance()->stage()) {
             stopListeningForMoves();
             moveStage_ = stage->weak_from_this();
@@ -65,8 +64,8 @@ void ScaleButton::onTouchMove(TouchEvent& evt) {
     }
 }
 
-bool ScaleButton::onUp() {
-    const bool result = Button::onUp();
+bool ScaleButton::onUp(const input::Touch& touch) {
+    const bool result = Button::onUp(touch);
     unScale();
     return result;
 }

@@ -26,10 +26,10 @@ public:
     bool isScaled() const { return isScaled_; }
 
 protected:
-    bool onDown() override;
+    bool onDown(const input::Touch& touch) override;
     // Every touch end that reaches the button restores its scale, also another finger's;
     // the pressing finger's end on the view still gives the click.
-    bool onUp() override;
+    bool onUp(const input::Touch& touch) override;
 
 private:
     void onTouchMove(platform::display::TouchEvent& evt);

@@ -1,5 +1,6 @@
 #include "orvanta/levels/entities/EntitiesController.h"
 
+#include <optional>
 #include <set>
 
 #include "com/kovra/errors/throwError.h"
@@ -17,6 +18,7 @@
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
+#include "orvanta/sound/EntityPlaces.h"
 #include "platform/core/Convert.h"
 
 namespace orvanta::levels::entities {
@@ -27,10 +29,19 @@ using persistent::hero::BubbleController;
 using persistent::hero::Hero;
 using persistent::hero::IHero;
 
+namespace {
+std::optional<platform::display::Point> placeOf(int entityId) {
+    const auto entity = AppCommunicationHelper::getEntityComposer(entityId);
+    if (entity == nullptr) return std::nullopt;
+    return platform::display::Point{entity->x(), entity->y()};
+}
+}  // namespace
+
 std::shared_ptr<EntitiesController> EntitiesController::create() {
     auto controller = std::make_shared<EntitiesController>();
     // Registered before the entities are built: their set-up may already look others up.
     AppCommunicationHelper::entitiesController = controller;
+    sound::EntityPlaces::install(&placeOf);
     controller->build();
     return controller;
 }

@@ -8,6 +8,7 @@
 namespace orvanta::levels::specialFunctionalities {
 
 using com::kovra::input::MouseInput;
+using com::kovra::input::Touch;
 using entities::components::EntityComposer;
 
 ButtonPlayAction::ButtonPlayAction(EntityComposer* entityComposer) : BasicFunctionality(entityComposer) {
@@ -29,19 +30,18 @@ void ButtonPlayAction::dispose() {
     BasicFunctionality::dispose();
 }
 
-bool ButtonPlayAction::hasTouched() const {
+bool ButtonPlayAction::hasTouched(const Touch& touch) const {
     const auto button = playBtn_.lock();
     if (button == nullptr) return false;
-    const auto& touch = MouseInput::getInstance().touchOnStage();
-    return button->hitTestPoint(touch.x, touch.y, false);
+    return button->hitTestPoint(touch.onStage.x, touch.onStage.y, false);
 }
 
-bool ButtonPlayAction::onDown() {
+bool ButtonPlayAction::onDown(const Touch& touch) {
     // The view is taken at the first touch: before it the state's animation may not stand.
     if (playBtn_.expired() && entityComposer_ != nullptr) playBtn_ = entityComposer_->viewEntity().viewObject();
-    if (isDown_ || !hasTouched()) return false;
+    if (isDown_ || !hasTouched(touch)) return false;
     isDown_ = true;
-    touchID_ = MouseInput::getInstance().lastTouchId;
+    touchID_ = touch.id;
     if (!isScaled_) {
         setButtonScale(scale_);
         isScaled_ = true;
@@ -49,12 +49,12 @@ bool ButtonPlayAction::onDown() {
     return false;
 }
 
-bool ButtonPlayAction::onUp() {
-    if (!isDown_ || MouseInput::getInstance().lastTouchId != touchID_) return false;
+bool ButtonPlayAction::onUp(const Touch& touch) {
+    if (!isDown_ || touch.id != touchID_) return false;
     isDown_ = false;
     setButtonScale(1);
     isScaled_ = false;
-    if (!hasTouched() || completed_ || entityComposer_ == nullptr) return false;
+    if (!hasTouched(touch) || completed_ || entityComposer_ == nullptr) return false;
     // Completing twice would end the level a second time over a scene already leaving.
     completed_ = true;
     // The last thing done: completing the level may end the scene and this behaviour.

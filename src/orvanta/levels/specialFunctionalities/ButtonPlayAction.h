@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "com/kovra/input/Touch.h"
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
 
 namespace platform::display {
@@ -22,12 +23,12 @@ public:
     void dispose() override;
 
     // The touch router's current stage point lies inside the button's bounds.
-    bool hasTouched() const;
+    bool hasTouched(const com::kovra::input::Touch& touch) const;
     bool isDown() const { return isDown_; }
     bool isScaled() const { return isScaled_; }
 
-    bool onDown();
-    bool onUp();
+    bool onDown(const com::kovra::input::Touch& touch);
+    bool onUp(const com::kovra::input::Touch& touch);
 
 private:
     void setButtonScale(double scale) const;

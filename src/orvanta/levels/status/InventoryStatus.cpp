@@ -6,9 +6,9 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryLogicItem.h"
-#include "orvanta/menu/IExtrasStatus.h"
 
 namespace orvanta::levels::status {
 
@@ -36,7 +36,7 @@ void InventoryStatus::dispose() {
     hasItem->removeAll();
 }
 
-void InventoryStatus::saveExtras(menu::IExtrasStatus& status) {
+void InventoryStatus::saveExtras(IExtrasStatus& status) {
     if (extrasStored.empty()) return;
     bool anyNew = false;
     for (const std::string& id : extrasStored) {

@@ -12,12 +12,9 @@ namespace orvanta::data::entity {
 class StoredItemsData;
 }
 
-namespace orvanta::menu {
-class IExtrasStatus;
-}
-
 namespace orvanta::levels::status {
 
+class IExtrasStatus;
 class InventoryItem;
 
 // The run-time inventory of the place being played: one item per entry of the level's
@@ -34,7 +31,7 @@ public:
     // Uninitialised again; every listener removed.
     void dispose();
     // Hands the extras picked here to the saved-game status.
-    void saveExtras(menu::IExtrasStatus& status);
+    void saveExtras(IExtrasStatus& status);
     // Builds the table from the running level's inventory data (an empty table, after a
     // report, when there is none).
     void init();

@@ -16,6 +16,7 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::input::MouseInput;
+using com::kovra::input::Touch;
 using platform::core::ErrorCapture;
 using platform::core::ListenerKey;
 using platform::display::Sprite;
@@ -31,7 +32,7 @@ protected:
     // An interface subscriber that logs its name and answers `takes`.
     ListenerKey ui(bool down, const std::string& name, bool takes) {
         const ListenerKey key = ListenerKey::make();
-        auto callBack = [this, name, takes] {
+        auto callBack = [this, name, takes](const Touch&) {
             log.push_back(name);
             return takes;
         };
@@ -44,7 +45,7 @@ protected:
     }
     ListenerKey game(bool down, const std::string& name) {
         const ListenerKey key = ListenerKey::make();
-        auto callBack = [this, name] { log.push_back(name); };
+        auto callBack = [this, name](const Touch&) { log.push_back(name); };
         if (down) {
             router.subscribeDown(key, callBack);
         } else {
@@ -74,7 +75,7 @@ TEST_F(MouseInputTest, InterfaceSubscribersAreAskedNewestFirstAndGameplayOnlyWhe
         fresh.setStage(host.stage());
         Log calls;
         auto uiSubscriber = [&calls](std::string name, bool takes) {
-            return [&calls, name, takes] {
+            return [&calls, name, takes](const Touch&) {
                 calls.push_back(name);
                 return takes;
             };
@@ -82,8 +83,8 @@ TEST_F(MouseInputTest, InterfaceSubscribersAreAskedNewestFirstAndGameplayOnlyWhe
         fresh.subscribeUIDown(ListenerKey::make(), uiSubscriber("A", c.aTakes));
         fresh.subscribeUIDown(ListenerKey::make(), uiSubscriber("B", c.bTakes));
         fresh.subscribeUIDown(ListenerKey::make(), uiSubscriber("C", c.cTakes));
-        fresh.subscribeDown(ListenerKey::make(), [&calls] { calls.push_back("g1"); });
-        fresh.subscribeDown(ListenerKey::make(), [&calls] { calls.push_back("g2"); });
+        fresh.subscribeDown(ListenerKey::make(), [&calls](const Touch&) { calls.push_back("g1"); });
+        fresh.subscribeDown(ListenerKey::make(), [&calls](const Touch&) { calls.push_back("g2"); });
         host.touchBegin(0, 10, 10);
         host.touchEnd(0, 10, 10);
         EXPECT_EQ(calls, c.expected);
@@ -105,7 +106,7 @@ TEST_F(MouseInputTest, EachPhaseIsDecidedByItself) {
 TEST_F(MouseInputTest, ASubscriptionIsKeptOncePerListAndUnsubscribingLeavesTheOthersInOrder) {
     struct Counter {
         Log* log;
-        void down() { log->push_back("counter"); }
+        void down(const Touch&) { log->push_back("counter"); }
     } counter{&log};
     router.subscribeDown(&counter, &Counter::down);
     router.subscribeDown(&counter, &Counter::down);
@@ -133,6 +134,13 @@ TEST_F(MouseInputTest, TheLastTouchIsKeptOnStageAndInTheSpaceOfTheObjectItLanded
     box->setScaleX(2);
     box->setScaleY(2);
     host.stage().addChild(box);
+    // Subscribers are handed the touch the router keeps.
+    std::vector<Touch> handed;
+    router.subscribeUIDown(ListenerKey::make(), [&handed](const Touch& touch) {
+        handed.push_back(touch);
+        return false;
+    });
+    router.subscribeUp(ListenerKey::make(), [&handed](const Touch& touch) { handed.push_back(touch); });
 
     host.touchBegin(3, 250, 140);
     EXPECT_EQ(router.touchOnStage(), (platform::display::Point{250, 140}));
@@ -149,6 +157,14 @@ TEST_F(MouseInputTest, TheLastTouchIsKeptOnStageAndInTheSpaceOfTheObjectItLanded
     host.touchEnd(3, 260, 150);
     EXPECT_EQ(router.lastTouchId, 3);
     EXPECT_EQ(router.touchOnGamePlay(), (platform::display::Point{30, 25}));
+
+    ASSERT_EQ(handed.size(), 3U);
+    const auto same = [](const Touch& a, const Touch& b) {
+        return a.phase == b.phase && a.id == b.id && a.onStage == b.onStage && a.onGamePlay == b.onGamePlay;
+    };
+    EXPECT_TRUE(same(handed[0], Touch{Touch::Phase::Begin, 3, {250, 140}, {25, 20}}));
+    EXPECT_TRUE(same(handed[1], Touch{Touch::Phase::Begin, 4, {20, 30}, {20, 30}}));
+    EXPECT_TRUE(same(handed[2], Touch{Touch::Phase::End, 3, {260, 150}, {30, 25}}));
 }
 
 TEST_F(MouseInputTest, ListsChangedDuringAWalkAreWalkedByPosition) {
@@ -157,7 +173,7 @@ TEST_F(MouseInputTest, ListsChangedDuringAWalkAreWalkedByPosition) {
     const ListenerKey leaving = ListenerKey::make();
     ui(true, "A", false);
     ui(true, "B", false);
-    router.subscribeUIDown(leaving, [this, &leaving] {
+    router.subscribeUIDown(leaving, [this, &leaving](const Touch&) {
         log.push_back("C leaves");
         router.unsubscribeUIDown(leaving);
         return false;
@@ -165,7 +181,7 @@ TEST_F(MouseInputTest, ListsChangedDuringAWalkAreWalkedByPosition) {
     // The oldest gameplay subscriber leaves: the next one moves into a place already
     // passed and misses this touch.
     const ListenerKey g1 = ListenerKey::make();
-    router.subscribeDown(g1, [this, &g1] {
+    router.subscribeDown(g1, [this, &g1](const Touch&) {
         log.push_back("g1 leaves");
         router.unsubscribeDown(g1);
     });
@@ -182,7 +198,7 @@ TEST_F(MouseInputTest, ListsChangedDuringAWalkAreWalkedByPosition) {
 
 TEST_F(MouseInputTest, ASubscriptionAddedDuringAWalkIsFirstCalledByTheNextTouch) {
     bool added = false;
-    router.subscribeDown(ListenerKey::make(), [this, &added] {
+    router.subscribeDown(ListenerKey::make(), [this, &added](const Touch&) {
         log.push_back("adds");
         if (!added) game(true, "late");
         added = true;
@@ -197,14 +213,14 @@ TEST_F(MouseInputTest, ASubscriptionAddedDuringAWalkIsFirstCalledByTheNextTouch)
 
 TEST_F(MouseInputTest, ASubscriberThatThrowsEndsItsWalkOnlyAndTheNextTouchIsRouted) {
     ErrorCapture errors;
-    router.subscribeDown(ListenerKey::make(), [] { throw std::runtime_error("boom"); });
+    router.subscribeDown(ListenerKey::make(), [](const Touch&) { throw std::runtime_error("boom"); });
     game(true, "after");
 
     host.touchBegin(0, 1, 1);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(errors.messages().size(), 1u);
 
-    router.subscribeUp(ListenerKey::make(), [this] { log.push_back("up"); });
+    router.subscribeUp(ListenerKey::make(), [this](const Touch&) { log.push_back("up"); });
     host.touchEnd(0, 1, 1);
     EXPECT_EQ(log, (Log{"up"}));
 }

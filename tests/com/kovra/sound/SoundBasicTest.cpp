@@ -451,5 +451,45 @@ TEST_F(SoundBasicTest, ASoundReleasedInsideItsOwnChannelsCompletionGoesQuiet) {
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(SoundBasicTest, APlayAfterTheLastOneEndedGoesOnTheSameChannelUnlessSomeoneElseHoldsIt) {
+    struct Case {
+        const char* name;
+        bool overlap;
+        bool stopped;  // else played to its end
+    };
+    for (const Case& c : {Case{"played out, overlapping", true, false}, Case{"played out, alone", false, false},
+                          Case{"stopped, overlapping", true, true}, Case{"stopped, alone", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto sound = loaded("tone", c.overlap);
+        sound->initialTime = 900;
+        sound->play();
+        const SoundChannel* first = sound->mainChannel().get();
+        if (c.stopped) {
+            sound->stop();
+        } else {
+            host_.tick(10);
+            ASSERT_EQ(sound->mainChannel(), nullptr);
+        }
+        sound->play();
+        ASSERT_EQ(sound->mainChannel().get(), first);
+        EXPECT_TRUE(sound->isPlaying());
+        // The channel carries on as a new one: its end is told and the sound hears it.
+        host_.tick(10);
+        EXPECT_EQ(sound->mainChannel(), nullptr);
+
+        sound->play();
+        const std::shared_ptr<SoundChannel> held = sound->mainChannel();
+        sound->stop();
+        const double heldAt = held->position();
+        sound->play();
+        EXPECT_NE(sound->mainChannel(), held);
+        host_.tick(3);
+        EXPECT_EQ(held->position(), heldAt);
+        sound->stop();
+        EXPECT_EQ(voicesAfterFade(), 0);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -44,8 +44,8 @@ std::shared_ptr<Sprite> box(double x, double y, double width, double height) {
 class ButtonTest : public ::testing::Test {
 protected:
     ButtonTest() : screen(ViewController::MAX_WIDTH, ViewController::MAX_HEIGHT, TestScreen::SHARED_ROOT_VIEW) {
-        router.subscribeDown(gameDown, [this] { log.push_back("game down"); });
-        router.subscribeUp(gameUp, [this] { log.push_back("game up"); });
+        router.subscribeDown(gameDown, [this](const com::kovra::input::Touch&) { log.push_back("game down"); });
+        router.subscribeUp(gameUp, [this](const com::kovra::input::Touch&) { log.push_back("game up"); });
     }
     ~ButtonTest() override {
         router.unsubscribeDown(gameDown);

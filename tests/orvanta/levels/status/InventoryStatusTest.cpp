@@ -8,7 +8,7 @@
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
-#include "orvanta/menu/IExtrasStatus.h"
+#include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
 
@@ -18,7 +18,7 @@ namespace PELAGRIN_TEST_FILE {
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::status::InventoryItem;
 using orvanta::levels::status::InventoryStatus;
-using orvanta::menu::IExtrasStatus;
+using orvanta::levels::status::IExtrasStatus;
 using platform::core::ErrorCapture;
 
 const std::string kItems =

@@ -1,16 +1,18 @@
 #include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "com/kovra/errors/throwError.h"
-#include "com/kovra/utils/SplitList.h"
+#include "com/kovra/utils/SplitViews.h"
 #include "platform/core/Convert.h"
 
 namespace com::kovra::bitmap::compostView {
 
 using platform::core::Convert;
-using utils::SplitList;
+using utils::SplitViews;
 
 namespace {
 
@@ -22,16 +24,21 @@ constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1}
 }  // namespace
 
 // Each item is read once: a ranged item serves every frame up to its limit, and reading
-// it again for each of them made a file's load cost grow with frames times layers.
+// it again for each of them made a file's load cost grow with frames times layers. The
+// items are read where they lie in the text, without a copy of each.
 CompostViewLayerData::Track::Track(std::string_view text) {
-    for (const std::string& item : Convert::split(text, ",")) {
-        if (item.find(']') == std::string::npos) {
+    items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+    SplitViews::each(text, ',', [this](std::string_view item) {
+        const std::size_t bracket = item.find(']');
+        if (bracket == std::string_view::npos) {
             items_.push_back({Convert::toNumber(item), 0, false});
-            continue;
+            return;
         }
-        const SplitList parts(item, "]");
-        items_.push_back({parts.number(2), parts.number(1), true});
-    }
+        // "limit]value"; anything after a second ']' is not part of the value.
+        std::string_view value = item.substr(bracket + 1);
+        value = value.substr(0, value.find(']'));
+        items_.push_back({Convert::toNumber(value), Convert::toNumber(item.substr(0, bracket)), true});
+    });
 }
 
 bool CompostViewLayerData::Track::next(std::int32_t frame, double& value) {
@@ -59,9 +66,10 @@ void CompostViewLayerData::Track::take(double read, double& value) {
     }
 }
 
-double CompostViewLayerData::readNumber(const SplitList& list, std::size_t position, double neutral, bool& bad) {
-    const double value = list.number(position);
-    if (!list.has(position) || std::isfinite(value)) return value;
+double CompostViewLayerData::readNumber(const SplitViews& list, std::size_t position, double neutral, bool& bad) {
+    if (!list.has(position)) return std::numeric_limits<double>::quiet_NaN();
+    const double value = Convert::toNumber(list.textOrEmpty(position));
+    if (std::isfinite(value)) return value;
     bad = true;
     return neutral;
 }
@@ -83,17 +91,19 @@ bool CompostViewLayerData::checkIfIsEqualToPrevious(const CompostViewFrameData& 
 }
 
 void CompostViewLayerData::parseData(std::string_view element, std::int32_t frames) {
-    const SplitList fields(element, "%");
+    // The fields are read where they lie in the element: copying each of them cost more
+    // than reading it.
+    const SplitViews fields(element, '%');
     assetId = fields.textOrEmpty(1);
-    const SplitList ranges(fields.textOrEmpty(2), "/");
-    const SplitList pivot(fields.textOrEmpty(3), ",");
-    const SplitList scale(fields.textOrEmpty(4), ",");
+    const SplitViews ranges(fields.textOrEmpty(2), '/');
+    const SplitViews pivot(fields.textOrEmpty(3), ',');
+    const SplitViews scale(fields.textOrEmpty(4), ',');
     bool notFinite = false;
     transformationPointX = readNumber(pivot, 1, 0, notFinite);
     transformationPointY = readNumber(pivot, 2, 0, notFinite);
     partScaleX = readNumber(scale, 1, 1, notFinite);
     partScaleY = readNumber(scale, 2, 1, notFinite);
-    isMask = fields.is(5, "1");
+    isMask = fields.textOrEmpty(5) == "1";
     std::vector<Track> tracks;
     tracks.reserve(kTrackCount);
     for (std::size_t t = 0; t < kTrackCount; ++t) tracks.emplace_back(fields.textOrEmpty(6 + t));
@@ -114,17 +124,25 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     framesData.clear();
     framesData.reserve(frames > 0 ? static_cast<std::size_t>(frames) : 0);
     std::size_t range = 1;
-    SplitList current(ranges.textOrEmpty(range), ",");
+    // A range's frame numbers are read at the first frame it is asked about, once: reading
+    // them again for each of its frames cost more than the rest of the frame.
+    bool rangeRead = false;
+    double first = 0;
+    double last = 0;
     bool ranOut = false;
     for (std::int32_t i = 0; i < frames; ++i) {
         auto frame = std::make_shared<CompostViewFrameData>();
-        // A missing last frame (NaN) leaves the range open to the end, as does a bad one.
-        const double first = readNumber(current, 1, 0, notFinite);
-        const double last = readNumber(current, 2, CompostViewFrameData::kUnset, notFinite);
+        if (!rangeRead) {
+            const SplitViews current(ranges.textOrEmpty(range), ',');
+            // A missing last frame (NaN) leaves the range open to the end, as does a bad one.
+            first = readNumber(current, 1, 0, notFinite);
+            last = readNumber(current, 2, CompostViewFrameData::kUnset, notFinite);
+            rangeRead = true;
+        }
         if (i < first || last < i) {
             if (last < i && ranges.has(range + 1)) {
                 ++range;
-                current = SplitList(ranges.textOrEmpty(range), ",");
+                rangeRead = false;
             }
         } else {
             frame->visible = true;

@@ -10,7 +10,7 @@
 #include "com/kovra/bitmap/compostView/CompostViewFrameData.h"
 
 namespace com::kovra::utils {
-class SplitList;
+class SplitViews;
 }
 
 namespace com::kovra::bitmap::compostView {
@@ -82,7 +82,7 @@ public:
 private:
     // The item as a number; a present item that is not finite sets `bad` and reads as
     // `neutral`. A missing item stays NaN.
-    static double readNumber(const utils::SplitList& list, std::size_t position, double neutral, bool& bad);
+    static double readNumber(const utils::SplitViews& list, std::size_t position, double neutral, bool& bad);
     static double getCurrentValue(Track& track, std::int32_t frame, double restingValue, bool& ranOut);
     static bool checkIfIsEqualToPrevious(const CompostViewFrameData& current, const CompostViewFrameData& previous);
 };

@@ -39,6 +39,8 @@ TEST(CompostViewLayerDataTest, TracksServeFramesUntilTheirLimit) {
         {"2]7,1]8,9", 4, {7, 7, 7, 8}},  // 1]8 is reached at once by frame 3
         {"x]4", 3, {4, 4, 4}},           // an unreadable limit is never reached
         {"1,2", 5, {1, 2}},              // runs out
+        {"1]2]3,4", 3, {2, 2, 4}},       // the value ends at a second ']'
+        {"]5,6", 2, {5, 6}},             // an empty limit is 0
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readTrack(c.track, c.frames), c.expected) << c.track;

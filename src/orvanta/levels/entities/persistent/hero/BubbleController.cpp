@@ -8,7 +8,6 @@
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
-#include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/LevelData.h"
@@ -114,13 +113,12 @@ void BubbleController::setBubbleForEntity(int entityId) {
     view_->setVisible(true);
 }
 
-bool BubbleController::getTouched() {
+bool BubbleController::getTouched(const com::kovra::input::Touch& touch) {
     if (!view_->visible()) return false;
     // The marker stands in its layer's space, which the camera moves: the touch is
     // compared there.
     const auto& layer = ViewController::getInstance()->layer(ViewController::GAMEPLAY_UI_LAYER);
-    const auto& stageTouch = com::kovra::input::MouseInput::getInstance().touchOnStage();
-    currentViewPoint_ = layer ? layer->globalToLocal(stageTouch) : stageTouch;
+    currentViewPoint_ = layer ? layer->globalToLocal(touch.onStage) : touch.onStage;
     const double distance = std::hypot(currentViewPoint_.x - view_->x(), currentViewPoint_.y - view_->y());
     if (!(distance < TOUCH_RADIUS)) return false;
     sound::SoundTypesManager::getInstance()->playSound("bubbleUse");

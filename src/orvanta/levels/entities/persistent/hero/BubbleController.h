@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "com/kovra/input/Touch.h"
 #include "platform/display/Point.h"
 
 namespace platform::display {
@@ -36,7 +37,7 @@ public:
     // Shows the bubble of the entity's current state, or hides it when it has none.
     void setBubbleForEntity(int entityId);
     // True when the touch was on the shown bubble; the bubble has then acted and hidden.
-    bool getTouched();
+    bool getTouched(const com::kovra::input::Touch& touch);
     void update(int heroPosition);
     void hide();
 

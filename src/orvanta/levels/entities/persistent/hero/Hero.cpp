@@ -274,8 +274,8 @@ void Hero::update() {
     if (!isStopped_ && currentState_ != nullptr) currentState_->update();
 }
 
-void Hero::onMouseDown() {
-    if (!isStopped_ && currentState_ != nullptr) currentState_->onMouseDown();
+void Hero::onMouseDown(const com::kovra::input::Touch& touch) {
+    if (!isStopped_ && currentState_ != nullptr) currentState_->onMouseDown(touch);
 }
 
 }  // namespace orvanta::levels::entities::persistent::hero

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/kovra/core/GameComponent.h"
+#include "com/kovra/input/Touch.h"
 #include "orvanta/levels/entities/persistent/hero/HeroDresses.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
 #include "platform/core/Signal.h"
@@ -131,7 +132,7 @@ protected:
 private:
     static void loadCommonAnimations();
     void refreshViews();
-    void onMouseDown();
+    void onMouseDown(const com::kovra::input::Touch& touch);
 
     HeroDresses heroDresses_;
     int status_ = -1;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "com/kovra/errors/throwError.h"
-#include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/ViewController.h"
 #include "com/kovra/utils/TrigonometryUtils.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -15,6 +14,7 @@
 namespace orvanta::levels::entities::persistent::hero {
 
 using background::TerrainData;
+using com::kovra::input::Touch;
 using com::kovra::utils::TrigonometryUtils;
 using platform::core::Convert;
 
@@ -44,7 +44,7 @@ bool isVerticalType(int type) {
 
 HeroGroundCalculations::HeroGroundCalculations(Hero& hero) : hero_(hero) {
     // The horizontal rules without the view: the hero's picture is not set up yet.
-    getTouch = [this] { return horizontalTouch(); };
+    getTouch = [this](const Touch& touch) { return horizontalTouch(touch); };
     move = [this] { normalMove(); };
 }
 
@@ -125,19 +125,19 @@ void HeroGroundCalculations::horizontal(double scaleY) {
     platform::display::Sprite& view = hero_.graphicalView();
     view.setRotation(0);
     view.setScaleY(scaleY);
-    getTouch = [this] { return horizontalTouch(); };
+    getTouch = [this](const Touch& touch) { return horizontalTouch(touch); };
     move = [this] { normalMove(); };
 }
 
 void HeroGroundCalculations::horizontalAngled() {
     hero_.graphicalView().setScaleY(1);
-    getTouch = [this] { return horizontalTouch(); };
+    getTouch = [this](const Touch& touch) { return horizontalTouch(touch); };
     move = [this] { normalMoveWithAngle(); };
     hero_.setSpeed(ANGLED_SPEED);
 }
 
 void HeroGroundCalculations::verticalAngled() {
-    getTouch = [this] { return verticalTouch(); };
+    getTouch = [this](const Touch& touch) { return verticalTouch(touch); };
     move = [this] { verticalMoveWithAngle(); };
     hero_.setSpeed(ANGLED_SPEED);
 }
@@ -146,14 +146,14 @@ void HeroGroundCalculations::vertical(double scaleY) {
     platform::display::Sprite& view = hero_.graphicalView();
     view.setRotation(90);
     view.setScaleY(scaleY);
-    getTouch = [this] { return verticalTouch(); };
+    getTouch = [this](const Touch& touch) { return verticalTouch(touch); };
     move = [this] { normalMove(); };
     hero_.setSpeed(VERTICAL_SPEED);
 }
 
 void HeroGroundCalculations::gravity() {
     hero_.graphicalView().setScaleY(1);
-    getTouch = [this] { return gravityTouch(); };
+    getTouch = [this](const Touch& touch) { return gravityTouch(touch); };
     move = [this] { circularMove(); };
     hero_.setSpeed(CIRCULAR_SPEED);
 }
@@ -242,28 +242,27 @@ void HeroGroundCalculations::moveDirection(int direction, int speed) {
     hero_.setPositionHeroToGround(Convert::toInt32(static_cast<double>(direction) * speed + hero_.currentPosition()));
 }
 
-platform::display::Point HeroGroundCalculations::playAreaTouch() {
+platform::display::Point HeroGroundCalculations::playAreaTouch(const Touch& touch) {
     // The play area is the world the camera moves: the touch is read in the space of its
     // background layer, whatever object it landed on (or none, where the world shows
     // through to the stage).
-    const auto& stageTouch = com::kovra::input::MouseInput::getInstance().touchOnStage();
     const auto& layer = com::kovra::view::ViewController::getInstance()->layer(
         com::kovra::view::ViewController::BACKGROUND_LAYER);
-    return layer != nullptr ? layer->globalToLocal(stageTouch) : stageTouch;
+    return layer != nullptr ? layer->globalToLocal(touch.onStage) : touch.onStage;
 }
 
-int HeroGroundCalculations::horizontalTouch() {
-    lastTouch_ = playAreaTouch();
+int HeroGroundCalculations::horizontalTouch(const Touch& touch) {
+    lastTouch_ = playAreaTouch(touch);
     return Convert::toPosition(Convert::roundHalfUp(lastTouch_.x));
 }
 
-int HeroGroundCalculations::verticalTouch() {
-    lastTouch_ = playAreaTouch();
+int HeroGroundCalculations::verticalTouch(const Touch& touch) {
+    lastTouch_ = playAreaTouch(touch);
     return Convert::toPosition(Convert::roundHalfUp(lastTouch_.y));
 }
 
-int HeroGroundCalculations::gravityTouch() {
-    lastTouch_ = playAreaTouch();
+int HeroGroundCalculations::gravityTouch(const Touch& touch) {
+    lastTouch_ = playAreaTouch(touch);
     const TerrainData::Center* center = TerrainData::getInstance().getCenterPosition(hero_.currentGround());
     // A circle without a centre has no direction to measure: the hero stays.
     if (center == nullptr) return hero_.currentPosition();

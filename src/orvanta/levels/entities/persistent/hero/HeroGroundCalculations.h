@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "com/kovra/input/Touch.h"
 #include "platform/display/Point.h"
 
 namespace orvanta::levels::entities::persistent::hero {
@@ -20,8 +21,8 @@ public:
     HeroGroundCalculations(const HeroGroundCalculations&) = delete;
     HeroGroundCalculations& operator=(const HeroGroundCalculations&) = delete;
 
-    // The touch rule of the current line's type: the target of the router's touch.
-    std::function<int()> getTouch;
+    // The touch rule of the current line's type: the target of a touch.
+    std::function<int(const com::kovra::input::Touch&)> getTouch;
     // The step rule of the current line's type: one step toward the hero's target.
     std::function<void()> move;
 
@@ -45,11 +46,11 @@ private:
     void circularMove();
     void moveAngle(int direction, int speed);
     void moveDirection(int direction, int speed);
-    // The last touch in the play area's units.
-    static platform::display::Point playAreaTouch();
-    int horizontalTouch();
-    int verticalTouch();
-    int gravityTouch();
+    // The touch in the play area's units.
+    static platform::display::Point playAreaTouch(const com::kovra::input::Touch& touch);
+    int horizontalTouch(const com::kovra::input::Touch& touch);
+    int verticalTouch(const com::kovra::input::Touch& touch);
+    int gravityTouch(const com::kovra::input::Touch& touch);
     // The angle of the ground point under the hero, when the point has one.
     std::optional<double> angleUnderHero() const;
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "com/kovra/input/Touch.h"
 #include "orvanta/levels/entities/IView.h"
 
 namespace orvanta::levels::entities::persistent::hero {
@@ -34,7 +35,7 @@ public:
     // One frame.
     virtual void update();
     // A touch began on the play area.
-    virtual void onMouseDown() {}
+    virtual void onMouseDown(const com::kovra::input::Touch& /*touch*/) {}
 
 protected:
     void setView(const std::string& id);

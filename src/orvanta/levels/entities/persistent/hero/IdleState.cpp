@@ -11,9 +11,9 @@ IdleState::IdleState(Hero& hero) : HeroState(hero) {}
 
 void IdleState::refreshView() { setView("HeroIdle"); }
 
-void IdleState::onMouseDown() {
-    if (hero().getBubbleController().getTouched()) return;
-    hero().setNewPosition(hero().groundCalculations().getTouch());
+void IdleState::onMouseDown(const com::kovra::input::Touch& touch) {
+    if (hero().getBubbleController().getTouched(touch)) return;
+    hero().setNewPosition(hero().groundCalculations().getTouch(touch));
     hero().changeState(hero().walkState());
 }
 

@@ -11,7 +11,7 @@ public:
 
     void refreshView() override;
     bool visible() const override { return true; }
-    void onMouseDown() override;
+    void onMouseDown(const com::kovra::input::Touch& touch) override;
 };
 
 }  // namespace orvanta::levels::entities::persistent::hero

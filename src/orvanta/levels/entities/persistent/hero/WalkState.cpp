@@ -29,9 +29,9 @@ void WalkState::update() {
     HeroState::update();
 }
 
-void WalkState::onMouseDown() {
-    if (hero().getBubbleController().getTouched()) return;
-    hero().setNewPosition(hero().groundCalculations().getTouch());
+void WalkState::onMouseDown(const com::kovra::input::Touch& touch) {
+    if (hero().getBubbleController().getTouched(touch)) return;
+    hero().setNewPosition(hero().groundCalculations().getTouch(touch));
 }
 
 }  // namespace orvanta::levels::entities::persistent::hero

@@ -12,7 +12,7 @@ public:
     void refreshView() override;
     bool visible() const override { return true; }
     void update() override;
-    void onMouseDown() override;
+    void onMouseDown(const com::kovra::input::Touch& touch) override;
 
     // The frame label of the walk animation where a step is heard.
     static constexpr const char* FOOTSTEP_LABEL = "fx";

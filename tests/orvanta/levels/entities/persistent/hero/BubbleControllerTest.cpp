@@ -55,6 +55,11 @@ const std::vector<std::string> PICTURES = {"Asset_Bubble", "Bubble_Hand", "Bubbl
 // libraries.
 const std::string ITEMS = R"(<item name="key" asset="k"/><item name="rope" asset="r"/><item name="coin" asset="c"/>)";
 
+// A finger coming down at that stage point.
+com::kovra::input::Touch touchAt(const platform::display::Point& onStage) {
+    return {com::kovra::input::Touch::Phase::Begin, 1, onStage, {}};
+}
+
 // An entity at (x, y) whose only state has that bubble field ("x,y,rotation,type" then
 // "index,nextState,item,keeps" per action); no bubble when empty.
 std::string entity(const std::string& name, int x, int y, const std::string& bubble) {
@@ -120,10 +125,7 @@ protected:
     // Touches the stage where the marker's layer shows the point (x, y).
     bool tapAt(double x, double y) {
         const auto& layer = ViewController::getInstance()->layer(ViewController::GAMEPLAY_UI_LAYER);
-        const auto onStage = layer->localToGlobal({x, y});
-        host.touchBegin(1, onStage.x, onStage.y);
-        host.touchEnd(1, onStage.x, onStage.y);
-        return bubble->getTouched();
+        return bubble->getTouched(touchAt(layer->localToGlobal({x, y})));
     }
     bool onLayer() const {
         return ViewController::getInstance()->containsView(&bubble->view(), ViewController::GAMEPLAY_UI_LAYER);
@@ -246,8 +248,7 @@ TEST_F(BubbleControllerTest, TheTapIsMeasuredInTheScenesUnitsWhereverTheCameraHa
     camera->setScaleX(2);
     camera->setScaleY(2);
     bubble->setBubbleForEntity(DOOR);
-    host.touchBegin(1, 110, 30);
-    const bool takenAtTheStagePoint = bubble->getTouched();
+    const bool takenAtTheStagePoint = bubble->getTouched(touchAt({110, 30}));
     const bool takenWhereTheMarkerShows = tapAt(110 + 44, 30);
     camera->setMatrix(restore);
     EXPECT_FALSE(takenAtTheStagePoint);
@@ -301,9 +302,7 @@ TEST_F(BubbleControllerTest, MissingPicturesAreReportedAndTheBubbleStillWorks) {
     bare.setBubbleForEntity(DOOR);
     EXPECT_TRUE(bare.isShown());
     const auto& layer = ViewController::getInstance()->layer(ViewController::GAMEPLAY_UI_LAYER);
-    const auto onStage = layer->localToGlobal({110, 30});
-    host.touchBegin(1, onStage.x, onStage.y);
-    EXPECT_TRUE(bare.getTouched());
+    EXPECT_TRUE(bare.getTouched(touchAt(layer->localToGlobal({110, 30}))));
     EXPECT_EQ(events.size(), 1U);
     EXPECT_FALSE(bare.isShown());
 }

@@ -139,9 +139,7 @@ protected:
     }
 
     int touch(double x, double y) {
-        host.touchBegin(0, x, y);
-        host.touchEnd(0, x, y);
-        return walking().getTouch();
+        return walking().getTouch(com::kovra::input::Touch{com::kovra::input::Touch::Phase::Begin, 0, {x, y}, {}});
     }
 
     HeadlessHost host;

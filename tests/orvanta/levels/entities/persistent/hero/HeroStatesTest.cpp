@@ -106,16 +106,17 @@ TEST_F(HeroStatesTest, TapsMoveAnIdleHeroAndRetargetAWalkingOne) {
     scene.standAt(40);
     int told = 0;
     hero.hasNewPosition.add([&] { ++told; });
-    hero.idleState().onMouseDown();
+    const com::kovra::input::Touch tap;
+    hero.idleState().onMouseDown(tap);
     EXPECT_TRUE(hero.isWalking());
     EXPECT_EQ(told, 1);
-    hero.walkState().onMouseDown();
+    hero.walkState().onMouseDown(tap);
     EXPECT_TRUE(hero.isWalking());
     EXPECT_EQ(told, 2);
     // Hidden, scripted or reacting, the hero does not hear taps.
     for (HeroState* state : std::vector<HeroState*>{&hero.insideState(), &hero.repositionState(), &hero.noState(),
                                                     &hero.dontKnowState()}) {
-        state->onMouseDown();
+        state->onMouseDown(tap);
     }
     EXPECT_EQ(told, 2);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace orvanta::menu {
+namespace orvanta::levels::status {
 
 // What a level's inventory hands its collected extras to when the level completes: the
 // saved-game status, which the level also tells that the place is completed.
@@ -16,4 +16,4 @@ public:
     virtual void saveExtras() = 0;
 };
 
-}  // namespace orvanta::menu
+}  // namespace orvanta::levels::status

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+namespace platform::core {
+class Event;
+}
+namespace platform::display {
+class Bitmap;
+class DisplayObject;
+}  // namespace platform::display
+
+namespace com::kovra::view {
+
+class ViewController;
+
+// Keeps the last picture of a screen that gives way to the next one until the next one
+// shows anything. A new screen loads its library first, and a load answers a frame later
+// at the earliest, so without it the player would see empty frames between the two.
+//
+// The picture lies on the root view's topmost layer and lets go at the end of the first
+// frame after `arm()` in which any other layer shows something, or after MAX_FRAMES
+// armed frames, so a screen that never comes up is not hidden behind a dead picture.
+class ScreenHold {
+public:
+    static constexpr int MAX_FRAMES = 60;
+
+    explicit ScreenHold(std::shared_ptr<ViewController> root);
+    ~ScreenHold();
+    ScreenHold(const ScreenHold&) = delete;
+    ScreenHold& operator=(const ScreenHold&) = delete;
+
+    // Draws the screen as it stands and shows that picture over it. While a picture is
+    // held already it stays (it is what the screen shows) and waits for `arm()` again.
+    void hold();
+    // The old screen is gone: the next one's first picture may replace the held one.
+    void arm();
+    bool isHolding() const { return picture_ != nullptr; }
+
+private:
+    void onEnterFrame(platform::core::Event& event);
+    void letGo();
+    bool othersShowSomething() const;
+    static bool showsSomething(const platform::display::DisplayObject& object);
+
+    std::shared_ptr<ViewController> root_;
+    std::shared_ptr<platform::display::Bitmap> picture_;
+    bool armed_ = false;
+    int armedFrames_ = 0;
+};
+
+}  // namespace com::kovra::view

@@ -1,0 +1,59 @@
+#include "orvanta/levels/SceneLibrariesAhead.h"
+
+#include <set>
+
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/EntityDispatchEventData.h"
+#include "orvanta/data/entity/StateData.h"
+#include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "platform/core/DeferredReports.h"
+#include "platform/io/XmlDocument.h"
+
+namespace orvanta::levels {
+
+using com::kovra::loader::AssetsLibrary;
+using data::MainData;
+
+void SceneLibrariesAhead::decode(const std::string& sceneId, bool firstSceneOfPlace) {
+    // Ahead of need: what is wrong with the scene's file is reported when it is played.
+    const platform::core::DeferredReports dropped;
+    const std::string folder = MainData::getLevelPath(sceneId);
+    const auto document = MainData::loadXml(folder + "lev");
+    if (document == nullptr) return;
+    const platform::io::XmlNode node = document->root().child("files");
+    if (!node) return;
+    const data::FilesData files(node);
+    const auto ahead = [&folder](const std::string& name) {
+        if (!name.empty()) AssetsLibrary::decodeAhead(folder + name);
+    };
+    for (const std::string& name : files.assetsFiles) ahead(name);
+    ahead(files.partsAssets);
+    if (!firstSceneOfPlace) return;
+    for (const std::string& name : files.commonAssetsFiles) ahead(name);
+    ahead(files.partsCAssets);
+}
+
+void SceneLibrariesAhead::decodeScenesAfter(const data::LevelData& scene) {
+    std::set<std::string> next;
+    for (const auto& entity : scene.entities()) {
+        if (entity == nullptr) continue;
+        for (const auto& [name, state] : entity->states()) {
+            if (state == nullptr) continue;
+            for (const auto& [frame, event] : state->eventsToDispatch()) {
+                if (event == nullptr || event->type != entities::components::EntityComposer::LEVEL_EVENT || !event->event ||
+                    event->event->empty() || *event->event == Level::LEVEL_COMPLETED || *event->event == scene.level) {
+                    continue;
+                }
+                next.insert(*event->event);
+            }
+        }
+    }
+    for (const std::string& id : next) decode(id, false);
+}
+
+}  // namespace orvanta::levels
