@@ -14,7 +14,6 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/ExtrasString.h"
 #include "orvanta/menu/GameStatusDB.h"
-#include "orvanta/ui/NewExtrasBadge.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Singleton.h"
 #include "platform/io/AmfValue.h"
@@ -82,11 +81,6 @@ bool isCompletedRecord(const AmfValue& record) {
 
 const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
     return platform::core::Singleton<GameStatus>::instance();
-}
-
-void GameStatus::install() {
-    levels::status::ISavedGame::install([]() -> std::shared_ptr<levels::status::ISavedGame> { return getInstance(); });
-    ui::NewExtrasBadge::install([] { return getInstance()->hasNewExtras; });
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {
