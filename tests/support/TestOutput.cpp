@@ -20,8 +20,7 @@ std::filesystem::path processScratchFolder(const std::string& name) {
 }
 
 std::filesystem::path scratchFolder(const std::string& name) {
-    if (scratchTest <= 1) return processScratchFolder(name);
-    return outputFolder("scratch/" + name + "-" + std::to_string(::getpid()) + "-test" + std::to_string(scratchTest));
+    return processScratchFolder(name + "-test" + std::to_string(scratchTest));
 }
 
 }  // namespace test_support
