@@ -87,8 +87,9 @@ std::string CommandLine::usage() {
            "--render-threads: threads that draw each frame (default: the cores it may run on, at most " +
            std::to_string(platform::display::MAX_RENDER_THREADS) +
            "; 1: none but the main one).\n"
+           "A headless run draws only the frames it saves.\n"
            "--stats: after a headless run, prints the mean frame's time (update and render) as a\n"
-           "fraction of the frame budget.\n";
+           "fraction of the frame budget; every frame is drawn.\n";
 }
 
 std::string CommandLine::defaultStorageFolder() {

@@ -45,18 +45,24 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     app::demo::StageTargets targets(host.stage());
     app::FrameStats stats(settings.frameRate);
     for (int frame = 1; frame <= options.frames; ++frame) {
+        const bool wanted = shots && (options.shots.empty() ? frame % options.every == 0 || frame == options.frames
+                                                            : std::find(options.shots.begin(), options.shots.end(),
+                                                                        frame) != options.shots.end());
         stats.begin();
-        host.tick();
+        // Only the pictures that are kept are drawn: drawing is most of a frame's time and
+        // changes nothing else. Timing the frames means drawing every one.
+        if (wanted || options.stats) {
+            host.tick();
+        } else {
+            host.tickUndrawn();
+        }
         if (touches) {
             touches->send(frame, host, &targets);
         } else {
             tour.step(*application, host);
         }
         stats.end();
-        const bool wanted = options.shots.empty()
-                                ? frame % options.every == 0 || frame == options.frames
-                                : std::find(options.shots.begin(), options.shots.end(), frame) != options.shots.end();
-        if (shots && wanted) {
+        if (wanted) {
             const auto path = shotFolder / frameFileName(frame);
             // A run asked for its pictures: one that cannot keep them has failed.
             if (!host.saveFrame(path)) {

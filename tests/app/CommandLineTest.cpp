@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramRun.h"
+#include "platform/io/PngCodec.h"
+#include "support/GoldenImage.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -71,6 +73,31 @@ TEST_F(CommandLineTest, AnyNumberOfDrawingThreadsDrawsTheSameFrames) {
             EXPECT_TRUE(fileBytes(shot("threads" + std::to_string(threads), frame)) == expected)
                 << "frame " << frame << ", " << threads << " threads";
         }
+    }
+}
+
+// A run draws only the frames it keeps, and those are the pictures a run drawing every
+// frame keeps (--stats draws every one): through the intro video, the title and taps that
+// change the stage in the frame they come. Large layers drawn at one scale for a few
+// frames in a row are drawn from a scaled copy, which may round a channel by one.
+TEST_F(CommandLineTest, ARunKeepingSomeFramesKeepsThePicturesOfARunDrawingEveryFrame) {
+    const std::vector<int> kept{1, 30, 200, 431, 480, 481, 506, 606, 700};
+    std::string shots;
+    for (const int frame : kept) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
+    const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
+    for (const char* name : {"every", "kept"}) {
+        std::filesystem::remove_all(folder_ / name);
+        ASSERT_EQ(run(name, std::string("--frames 700 --touches \"") + script + "\" --shots " + shots +
+                                " --screenshot \"" + (folder_ / name).string() + "\"" +
+                                (std::string(name) == "every" ? " --stats" : "")),
+                  0)
+            << err;
+    }
+    for (const int frame : kept) {
+        const auto expected = platform::io::PngCodec::readFile(shot("every", frame));
+        const auto actual = platform::io::PngCodec::readFile(shot("kept", frame));
+        ASSERT_TRUE(expected && actual) << "frame " << frame;
+        EXPECT_EQ(test_support::golden::difference(*actual, *expected, 1, 0), "") << "frame " << frame;
     }
 }
 

@@ -28,6 +28,11 @@ void HeadlessHost::tick(int frames) {
     }
 }
 
+void HeadlessHost::tickUndrawn() {
+    world_.loop->tick(false);
+    updateClock();
+}
+
 int HeadlessHost::renderThreads() const { return world_.renderer->threads(); }
 
 std::int64_t HeadlessHost::frameCount() const { return world_.loop->frameCount(); }

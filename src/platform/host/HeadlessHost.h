@@ -29,6 +29,9 @@ public:
     // Runs whole frames; the clock moves by the frame time on each (16 or 17 ms at 60
     // frames a second, so that every second of frames is exactly 1000 ms).
     void tick(int frames = 1);
+    // Runs one frame and leaves its picture undrawn, for a run that will not look at it:
+    // frame() stays the last one drawn. Everything else is as tick() does it.
+    void tickUndrawn();
     std::int64_t frameCount() const;
     // Moves the clock without running a frame.
     void advanceTime(std::int64_t milliseconds);

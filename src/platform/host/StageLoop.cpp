@@ -11,12 +11,12 @@ namespace platform::host {
 StageLoop::StageLoop(display::Stage& stage, display::BitmapData& frame, display::Renderer& renderer)
     : stage_(stage), frame_(frame), renderer_(renderer) {}
 
-void StageLoop::tick() {
+void StageLoop::tick(bool draw) {
     media::AudioEngine::main().deliverCompletions();
     core::EventQueue::main().deliverDue();
     stage_.advanceTimelines();
     stage_.dispatchEnterFrame();
-    renderer_.render(stage_, frame_);
+    if (draw) renderer_.render(stage_, frame_);
     ++frameCount_;
 }
 

@@ -11,12 +11,13 @@ class Stage;
 namespace platform::host {
 
 // One tick of the stage, the same for every host: due asynchronous results first, then
-// the timelines, then "enterFrame" (the game's frame), then the picture.
+// the timelines, then "enterFrame" (the game's frame), then the picture. A frame nobody
+// will look at may go undrawn: drawing changes nothing but the picture.
 class StageLoop {
 public:
     StageLoop(display::Stage& stage, display::BitmapData& frame, display::Renderer& renderer);
 
-    void tick();
+    void tick(bool draw = true);
     std::int64_t frameCount() const { return frameCount_; }
 
 private:

@@ -186,7 +186,12 @@ fs::path playScript(const std::string& device, const std::string& shotFrames) {
     std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --device " + device +
                           " --frames " + std::to_string(scriptFrames(fullScript())) + " --storage \"" +
                           storage.string() + "\" --touches \"" + fullScript().string() + "\"";
-    if (!shotFrames.empty()) command += " --screenshot \"" + shots.string() + "\" --shots " + shotFrames;
+    // The phone's run draws every frame (as --stats does), so that every picture of the
+    // game goes through the renderer, under the sanitizers too; the other devices' runs
+    // draw none, since their pictures are not checked.
+    if (!shotFrames.empty()) {
+        command += " --stats --screenshot \"" + shots.string() + "\" --shots " + shotFrames + " > /dev/null";
+    }
     command += " 2> \"" + errorFile.string() + "\"";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);

@@ -48,6 +48,35 @@ TEST(HeadlessHostTest, ATickDeliversQueuedResultsThenTheFrameThenThePicture) {
     EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFFFF0000u);
 }
 
+// A frame run undrawn moves everything but the picture: the clock and the frame count
+// move, and the next drawn frame shows the stage as it stands then.
+TEST(HeadlessHostTest, AnUndrawnFrameRunsTheFrameAndKeepsTheLastPicture) {
+    HeadlessHost host;
+    auto box = std::make_shared<Sprite>();
+    host.stage().addChild(box);
+    int frames = 0;
+    std::uint32_t colour = 0xFF0000;
+    host.stage().addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        ++frames;
+        box->graphics().clear();
+        box->graphics().beginFill(colour);
+        box->graphics().drawRect(0, 0, 10, 10);
+    });
+    host.tick();
+    ASSERT_EQ(host.frame().getPixel32(5, 5), 0xFFFF0000u);
+
+    colour = 0x0000FF;
+    host.tickUndrawn();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(host.frameCount(), 2);
+    EXPECT_EQ(Clock::getTimer(), 33);
+    EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFFFF0000u);
+
+    colour = 0x00FF00;
+    host.tick();
+    EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFF00FF00u);
+}
+
 TEST(HeadlessHostTest, TheVirtualClockMovesBySixtyFramesASecond) {
     HeadlessHost host;
     EXPECT_EQ(Clock::getTimer(), 0);
