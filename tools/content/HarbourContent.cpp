@@ -411,10 +411,10 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
 
 bool HarbourContent::writePlaceParts(std::string& error) {
     LibraryWriter library;
-    library.addBitmap("crabShell", HarbourArt::ellipse(50, 28, 0xD9480F));
-    library.addBitmap("crabEye", Painter::disc(7, 0x1B1B1B));
-    library.addBitmap("crabClaw", Painter::disc(18, 0xE85D04));
-    library.addBitmap("crabLeg", Painter::roundedRect(6, 18, 3, 0x9D0208));
+    addScenery(library, "crabShell", HarbourArt::ellipse(50, 28, 0xD9480F));
+    addScenery(library, "crabEye", Painter::disc(7, 0x1B1B1B));
+    addScenery(library, "crabClaw", Painter::disc(18, 0xE85D04));
+    addScenery(library, "crabLeg", Painter::roundedRect(6, 18, 3, 0x9D0208));
     Clips::exportClip(library, Clips::clip("crab_body", 1, false,
                                            {Clips::bitmap("crabShell", Clips::steady(1, Clips::at(-25, -14))),
                                             Clips::bitmap("crabEye", Clips::steady(1, Clips::at(-12, -19))),
