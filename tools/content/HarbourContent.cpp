@@ -168,7 +168,8 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
                                       {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
                                        Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
                                                          const double t = eased(f, climbFrames);
-                                                         return Clips::at(climberLeft, climberTop - 40 * (up ? t : 1 - t));
+                                                         return Clips::at(climberLeft,
+                                                                          climberTop - 40 * (up ? t : 1 - t));
                                                      }))}));
     };
     ladderClimb("Ladder_Climb", true);

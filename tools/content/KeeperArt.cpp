@@ -62,9 +62,9 @@ bool body(double x, double y, std::uint32_t& rgb) {
         rgb = Painter::shade(0xEDE6D6, side);  // a knitted collar
         return true;
     }
-    const bool button = (std::hypot(x - 4, std::fmod(y + 100, 14) - 7) < 2.6 ||
-                         std::hypot(x - 15, std::fmod(y + 100, 14) - 7) < 2.6) &&
-                        y > -24 && y < 24;
+    const bool button =
+        (std::hypot(x - 4, std::fmod(y + 100, 14) - 7) < 2.6 || std::hypot(x - 15, std::fmod(y + 100, 14) - 7) < 2.6) &&
+        y > -24 && y < 24;
     if (button) {
         rgb = kBrass;
     } else {
@@ -130,8 +130,8 @@ bool cap(double x, double y, std::uint32_t& rgb) {
 
 const std::vector<PartArt>& parts() {
     static const std::vector<PartArt> all = {
-        {"leg", -9, -4, 15, 52, leg}, {"body", -29, -38, 29, 38, body}, {"arm", -9, -5, 9, 48, arm},
-        {"head", -24, -24, 26, 34, head}, {"eye", -6, -9, 6, 4, eye},   {"hat", -22, -14, 34, 8, cap},
+        {"leg", -9, -4, 15, 52, leg},     {"body", -29, -38, 29, 38, body}, {"arm", -9, -5, 9, 48, arm},
+        {"head", -24, -24, 26, 34, head}, {"eye", -6, -9, 6, 4, eye},       {"hat", -22, -14, 34, 8, cap},
     };
     return all;
 }
