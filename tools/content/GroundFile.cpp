@@ -27,6 +27,10 @@ platform::io::AmfValue GroundFile::point(double x, double y) {
     return platform::io::AmfValue::anonymous({{"x", x}, {"y", y}});
 }
 
+platform::io::AmfValue GroundFile::point(double x, double y, double angle) {
+    return platform::io::AmfValue::anonymous({{"x", x}, {"y", y}, {"angle", angle}});
+}
+
 platform::io::AmfValue GroundFile::list(std::vector<platform::io::AmfValue> items) {
     auto array = std::make_shared<platform::io::AmfValue::Array>();
     array->dense = std::move(items);

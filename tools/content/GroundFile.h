@@ -19,6 +19,8 @@ public:
 
     // A ground point and a list of values, the pieces a ground is made of.
     static platform::io::AmfValue point(double x, double y);
+    // A point of a line that turns the hero by its angle (degrees) as he walks it.
+    static platform::io::AmfValue point(double x, double y, double angle);
     static platform::io::AmfValue list(std::vector<platform::io::AmfValue> items);
     // A ground of one floor at height y across x 0..width, keyed by x.
     static platform::io::AmfValue flat(int width, double y);

@@ -15,6 +15,7 @@
 #include "tools/content/HarbourArt.h"
 #include "tools/content/HarbourLook.h"
 #include "tools/content/HeroArt.h"
+#include "tools/content/KeeperArt.h"
 #include "tools/content/LevelArt.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr int kSceneWidth = 1365;
 constexpr int kSceneHeight = 854;
-// The climber of the stairs and the ladder: the hero at a quarter of its height.
-constexpr double kClimberScale = 0.24;
 // The pulsing halo every clip with a glow carries as its child "Glow".
 constexpr const char* kGlow = "GlowPulse";
 
@@ -136,8 +135,8 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
 
     // The stairs up to the ring, and a climber going up or down them.
     addScenery(library, "stairs", HarbourArt::steps(60, 160, 8));
-    // The hero, small, going up or down in the place's dress.
-    auto climber = HeroArt::figure(look_.heroDress, kClimberScale);
+    // The hero going up or down in the place's dress, at its size on the quay.
+    auto climber = HeroArt::figure(look_.heroDress, 1);
     const double climberLeft = climber.left;
     const double climberTop = climber.top;
     library.addBitmap("climber", std::move(climber.pixels));
@@ -169,7 +168,7 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
                                       {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
                                        Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
                                                          const double t = eased(f, climbFrames);
-                                                         return Clips::at(climberLeft + 25 * (up ? t : 1 - t),
+                                                         return Clips::at(climberLeft,
                                                                           climberTop - 40 * (up ? t : 1 - t));
                                                      }))}));
     };
@@ -288,15 +287,15 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
 
 bool HarbourContent::writeHarbourParts(std::string& error) {
     LibraryWriter library;
-    library.addBitmap("gullBody", HarbourArt::ellipse(54, 24, 0xF5F5F5));
-    library.addBitmap("gullHead", Painter::disc(18, 0xFAFAFA));
+    // The gull and the keeper stand in the place's light like its scenery; the gull's glow
+    // is a light of its own.
+    addScenery(library, "gullBody", HarbourArt::ellipse(54, 24, 0xF5F5F5));
+    addScenery(library, "gullHead", Painter::disc(18, 0xFAFAFA));
     static constexpr double beak[] = {0, 0, 12, 4, 0, 8};
-    library.addBitmap("gullBeak", HarbourArt::polygon(12, 8, beak, 3, 0xF4A261));
-    library.addBitmap("gullWing", HarbourArt::ellipse(44, 14, 0x9AA5B1));
+    addScenery(library, "gullBeak", HarbourArt::polygon(12, 8, beak, 3, 0xF4A261));
+    addScenery(library, "gullWing", HarbourArt::ellipse(44, 14, 0x9AA5B1));
     library.addBitmap("gullHalo", Painter::halo(96, 0xFFE66D));
-    library.addBitmap("keeperHat", Painter::roundedRect(44, 18, 7, 0x1D3557));
-    library.addBitmap("keeperBrim", Painter::roundedRect(54, 6, 3, 0x14213D));
-    library.addBitmap("droplet", Painter::disc(8, 0x8ECAE6));
+    addScenery(library, "droplet", Painter::disc(8, 0x8ECAE6));
 
     // A part's origin is the point its composite animations move and turn it about.
     Clips::exportClip(library, Clips::clip("gull_body", 1, false,
@@ -307,9 +306,12 @@ bool HarbourContent::writeHarbourParts(std::string& error) {
         library, Clips::clip("gull_wing", 1, false, {Clips::bitmap("gullWing", Clips::steady(1, Clips::at(-4, -7)))}));
     Clips::exportClip(library, Clips::clip("gull_body_Glow", 1, false,
                                            {Clips::bitmap("gullHalo", Clips::steady(1, Clips::at(-48, -48)))}));
-    Clips::exportClip(library, Clips::clip("keeper_hat", 1, false,
-                                           {Clips::bitmap("keeperHat", Clips::steady(1, Clips::at(-22, -14))),
-                                            Clips::bitmap("keeperBrim", Clips::steady(1, Clips::at(-20, 2)))}));
+    std::vector<std::string> names = {"gull_body", "gull_wing", "gull_body_Glow"};
+    for (auto& name : KeeperArt::exportParts(library, [this](platform::io::PixelBuffer picture) {
+             return look_.toned(std::move(picture));
+         })) {
+        names.push_back(std::move(name));
+    }
     constexpr int splashFrames = 5;
     std::vector<Child> splash;
     for (int i = 0; i < 4; ++i) {
@@ -321,10 +323,10 @@ bool HarbourContent::writeHarbourParts(std::string& error) {
                 [](int f) { return 1.0 - 0.15 * (f - 1); })));
     }
     Clips::exportClip(library, Clips::clip("splash_bmp", splashFrames, false, splash));
+    names.push_back("splash_bmp");
 
     if (!writeLibraryFile(library, placeFile("parts.swf"), error)) return false;
-    return writeOutputFile(placeFile("parts"),
-                           joined({"gull_body", "gull_wing", "gull_body_Glow", "keeper_hat", "splash_bmp"}), error);
+    return writeOutputFile(placeFile("parts"), joined(names), error);
 }
 
 bool HarbourContent::writePlaceLibrary(std::string& error) {
@@ -410,10 +412,10 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
 
 bool HarbourContent::writePlaceParts(std::string& error) {
     LibraryWriter library;
-    library.addBitmap("crabShell", HarbourArt::ellipse(50, 28, 0xD9480F));
-    library.addBitmap("crabEye", Painter::disc(7, 0x1B1B1B));
-    library.addBitmap("crabClaw", Painter::disc(18, 0xE85D04));
-    library.addBitmap("crabLeg", Painter::roundedRect(6, 18, 3, 0x9D0208));
+    addScenery(library, "crabShell", HarbourArt::ellipse(50, 28, 0xD9480F));
+    addScenery(library, "crabEye", Painter::disc(7, 0x1B1B1B));
+    addScenery(library, "crabClaw", Painter::disc(18, 0xE85D04));
+    addScenery(library, "crabLeg", Painter::roundedRect(6, 18, 3, 0x9D0208));
     Clips::exportClip(library, Clips::clip("crab_body", 1, false,
                                            {Clips::bitmap("crabShell", Clips::steady(1, Clips::at(-25, -14))),
                                             Clips::bitmap("crabEye", Clips::steady(1, Clips::at(-12, -19))),
@@ -480,10 +482,12 @@ bool HarbourContent::writeGround(std::string& error) {
     for (int x = 0; x <= kSceneWidth; ++x) {
         quay->entries.emplace_back(AmfValue(x), GroundFile::point(x, look_.groundY(x)));
     }
-    // The wall, keyed by y; its keys are decimal text, the other form ground files use.
-    auto wall = std::make_shared<AmfValue::Dictionary>();
+    // The ladder up the wall, keyed by y; its keys are decimal text, the other form ground
+    // files use. Its points turn the hero by their angle, 0, so he climbs it upright: a
+    // plain vertical line would lay him on his side, walking up the wall's face.
+    auto ladder = std::make_shared<AmfValue::Dictionary>();
     for (int y = 250; y <= 600; ++y) {
-        wall->entries.emplace_back(AmfValue(std::to_string(y)), GroundFile::point(HarbourLook::WALL_X, y));
+        ladder->entries.emplace_back(AmfValue(std::to_string(y)), GroundFile::point(HarbourLook::LADDER_X, y, 0));
     }
     // The ring, walked round by angle in whole degrees.
     auto ring = std::make_shared<AmfValue::Dictionary>();
@@ -494,10 +498,10 @@ bool HarbourContent::writeGround(std::string& error) {
                                                look_.ringY + HarbourLook::RING_RADIUS * std::sin(radians)));
     }
     const AmfValue ground = AmfValue::anonymous({
-        {"ground", GroundFile::list({AmfValue(quay), AmfValue(wall), AmfValue(ring)})},
+        {"ground", GroundFile::list({AmfValue(quay), AmfValue(ladder), AmfValue(ring)})},
         {"center", GroundFile::list({GroundFile::point(0, 0), GroundFile::point(0, 0),
                                      GroundFile::point(look_.ringX, look_.ringY)})},
-        {"type", GroundFile::list({AmfValue(1), AmfValue(2), AmfValue(0)})},
+        {"type", GroundFile::list({AmfValue(1), AmfValue(6), AmfValue(0)})},
     });
 
     // The dock has a flat pier alone.

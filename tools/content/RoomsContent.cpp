@@ -307,7 +307,7 @@ bool RoomsContent::writeLava(std::string& error) {
     // The bomb the hero may take while it lies near: thrown at the snake it wins the room.
     entities.push_back(
         "HeroBomb,815,600,0,Idle%%" +
-        state({"Idle,0,,,,", "", "", "Lava_HeroBomb,3,0", "0,-130,685,260", "0,-200,0,0/0,Action,,0", "", "", "",
+        state({"Idle,0,,,,", "", "", "Lava_HeroBomb,3,0", "0,-130,685,260", "0,-250,0,0/0,Action,,0", "", "", "",
                "flame3,1,0", ""}) +
         "%" +
         state({"Action,0,,,,", winning("lava", "SnakeWon,1,0"), "", "Lava_Throw,3,0", "", "", "", "LevelCompleted,Level,24",

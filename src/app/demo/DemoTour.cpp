@@ -36,6 +36,13 @@ namespace {
 constexpr double FLOOR_TAP = 560;
 // Where the introduction's compass stands on the deck.
 constexpr double INTRODUCTION_COMPASS_X = 700;
+// The places of the harbour's kind: the hero stands this far right of the keeper to talk
+// with him; the ladder, the height on it at which the lever on the wall is at hand, and
+// its foot.
+constexpr double KEEPER_SIDE = 80;
+constexpr double LADDER_X = 1215;
+constexpr double LEVER_AT_HAND = 400;
+constexpr double LADDER_FOOT = 580;
 
 bool isIntroduction(const Level* level) {
     return level != nullptr && level->id() == orvanta::enterState::EnterState::FIRST_LEVEL;
@@ -55,9 +62,10 @@ std::shared_ptr<platform::display::DisplayObject> continueButton(const orvanta::
 DemoTour DemoTour::harbour() {
     DemoTour tour;
     const auto walk = [&tour](double x, double y = FLOOR_TAP) { tour.steps_.push_back({Kind::POINT, x, y}); };
-    // Each place of the harbour's kind has its entities where its own layout puts them.
-    const auto walkTo = [&tour](const char* entity, bool atEntity = false) {
-        tour.steps_.push_back({Kind::POINT, 0, FLOOR_TAP, false, entity, atEntity});
+    // Each place of the harbour's kind has its entities where its own layout puts them; a
+    // step may stop `beside` one, that far to its right.
+    const auto walkTo = [&tour](const char* entity, double beside = 0) {
+        tour.steps_.push_back({Kind::POINT, beside, FLOOR_TAP, false, entity});
     };
     const auto act = [&tour] { tour.steps_.push_back({Kind::BUBBLE, 0, 0}); };
     tour.steps_.push_back({Kind::PLAY, 0, 0});  // the title's Play
@@ -66,16 +74,16 @@ DemoTour DemoTour::harbour() {
     tour.steps_.push_back({Kind::BUBBLE, 0, 0, true});
     tour.steps_.push_back({Kind::CONTINUE, 0, 0, true});
     tour.steps_.push_back({Kind::MENU, 0, 0});  // a later play: the menu's next entries until a level runs
-    walkTo("keeper");
+    walkTo("keeper", KEEPER_SIDE);
     act();  // he talks and gives the rope
     walkTo("crate");
     act();  // opened: the key
     walkTo("ladder");
-    act();                  // up the harbour wall
-    walkTo("lever", true);  // to the lever on the wall
-    act();                  // pull it with the key: the gate opens, the lamp lights
-    walk(1250, 580);        // back down the wall to the ladder's top
-    act();                  // down the ladder
+    act();                          // onto it
+    walk(LADDER_X, LEVER_AT_HAND);  // up it until the lever on the wall is at hand
+    act();                          // pull it with the key: the gate opens, the lamp lights
+    walk(LADDER_X, LADDER_FOOT);    // back down to the ladder's foot
+    act();                          // off the ladder
     walkTo("boat");
     act();  // board it: off to the dock
     walkTo("chest");
@@ -185,9 +193,7 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
         platform::display::Point inScene(next.x, next.y);
         if (!next.entity.empty() && level->entitiesController() != nullptr) {
             for (const auto& entity : level->entitiesController()->entities()) {
-                if (entity->name() != next.entity) continue;
-                inScene.x = entity->x();
-                if (next.atEntity) inScene.y = entity->y();
+                if (entity->name() == next.entity) inScene.x = entity->x() + next.x;
             }
         }
         const auto& background = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER);

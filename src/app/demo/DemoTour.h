@@ -39,14 +39,13 @@ private:
     enum class Kind { PLAY, MENU, POINT, BUBBLE, CONTINUE, BACK_IN_MENU };
     struct Step {
         Kind kind = Kind::POINT;
-        // A point of the scene in design units; with an entity named, its x (and its y
-        // when `atEntity`) is where the scene has that entity.
+        // A point of the scene in design units; with an entity named, x counts from
+        // where the scene has that entity.
         double x = 0;
         double y = 0;
         // A step of the introduction, passed over when play went elsewhere.
         bool introduction = false;
         std::string entity = {};
-        bool atEntity = false;
     };
     // Frames to wait once the screen is ready, so that each tap shows on its own.
     static constexpr int PAUSE_FRAMES = 20;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,12 +34,13 @@ TerrainData& groundOf(const std::string& scene) {
 }
 
 // The place "harbour" of the demo game is walked on the ground file its content
-// generator writes: the quay, the harbour wall and the capstan.
-TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
+// generator writes: the quay, the ladder up the harbour wall and the capstan.
+TEST(DemoGroundTest, TheHarbourHasItsQuayLadderAndCapstan) {
     TerrainData& terrain = groundOf("harbour");
     ASSERT_EQ(terrain.numGrounds(), 3);
     EXPECT_EQ(terrain.getType(0), TerrainData::HORIZONTAL);
-    EXPECT_EQ(terrain.getType(1), TerrainData::VERTICAL);
+    // The ladder turns the hero by its points' angle, 0: he climbs it upright.
+    EXPECT_EQ(terrain.getType(1), TerrainData::VERTICAL_ANGLED);
     EXPECT_EQ(terrain.getType(2), TerrainData::ANGLE);
 
     const auto* quay = terrain.getGroundPosition(0, 700);
@@ -49,10 +51,11 @@ TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
     EXPECT_NE(terrain.getGroundPosition(0, 1365), nullptr);
     EXPECT_EQ(terrain.getGroundPosition(0, 1366), nullptr);
 
-    const auto* wall = terrain.getGroundPosition(1, 400);
-    ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(wall->x, 1250);
-    EXPECT_EQ(wall->y, 400);
+    const auto* ladder = terrain.getGroundPosition(1, 400);
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->x, 1215);
+    EXPECT_EQ(ladder->y, 400);
+    EXPECT_EQ(ladder->angle, std::optional<double>(0));
     EXPECT_NE(terrain.getGroundPosition(1, 250), nullptr);
     EXPECT_NE(terrain.getGroundPosition(1, 600), nullptr);
     EXPECT_EQ(terrain.getGroundPosition(1, 249), nullptr);
@@ -67,13 +70,11 @@ TEST(DemoGroundTest, TheHarbourHasItsQuayWallAndCapstan) {
     EXPECT_EQ(terrain.getCenterPosition(2)->x, 650);
     EXPECT_EQ(terrain.getCenterPosition(2)->y, 330);
 
-    // Beside the wall, above the quay: the wall is nearer.
-    EXPECT_EQ(terrain.closestGroundByPosition(1240, 500), 1);
     EXPECT_EQ(terrain.closestGroundByPosition(300, 590), 0);
 }
 
 // The bay is a cove of its own: a flat jetty, a sand bank rising from it, the ring further
-// right and higher up, and the cliff's wall where the harbour has its tower.
+// right and higher up, and the ladder up the cliff where the harbour has its tower's.
 TEST(DemoGroundTest, TheBayHasAGroundOfItsOwn) {
     TerrainData& terrain = groundOf("harbourBay");
     ASSERT_EQ(terrain.numGrounds(), 3);
@@ -86,9 +87,9 @@ TEST(DemoGroundTest, TheBayHasAGroundOfItsOwn) {
         ASSERT_NE(ground, nullptr) << point.x;
         EXPECT_NEAR(ground->y, point.y, 1e-9) << point.x;
     }
-    const auto* wall = terrain.getGroundPosition(1, 300);
-    ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(wall->x, 1250);
+    const auto* ladder = terrain.getGroundPosition(1, 300);
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->x, 1215);
     ASSERT_NE(terrain.getCenterPosition(2), nullptr);
     EXPECT_EQ(terrain.getCenterPosition(2)->x, 780);
     EXPECT_EQ(terrain.getCenterPosition(2)->y, 300);

@@ -22,8 +22,8 @@ using platform::display::Point;
 using platform::host::TouchScript;
 
 constexpr int KEEPER = 2;
-constexpr double KEEPER_LEFT = 350;
-constexpr double KEEPER_RIGHT = 410;
+constexpr double KEEPER_LEFT = 390;
+constexpr double KEEPER_RIGHT = 450;
 // The frames of the script's touches.
 constexpr int FLOOR_TAP = 90;
 constexpr int BUBBLE_TAP = 250;
@@ -107,16 +107,16 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
     }
 
     // Where the walk in left it until the tap, then 5 px a frame toward the keeper,
-    // stopping at the tapped point inside the keeper's collider.
+    // stopping at the tapped point inside the keeper's collider, beside him.
     EXPECT_EQ(positions.at(FLOOR_TAP), 1060);
     EXPECT_EQ(positions.at(FLOOR_TAP + 1), 1055);
     EXPECT_EQ(positions.at(FLOOR_TAP + 20), 960);
-    EXPECT_EQ(bubbleFrame, 220) << "the bubble comes with the first step into the collider";
-    EXPECT_EQ(positions.at(bubbleFrame), 410);
-    EXPECT_EQ(positions.at(226), 380);
-    EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 380) << "standing still at the keeper";
+    EXPECT_EQ(bubbleFrame, 212) << "the bubble comes with the first step into the collider";
+    EXPECT_EQ(positions.at(bubbleFrame), 450);
+    EXPECT_EQ(positions.at(226), 420);
+    EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 420) << "standing still at the keeper";
     // The talk walks the hero to its entry point, and it ends by itself.
-    EXPECT_EQ(positions.at(FRAMES), 410);
+    EXPECT_EQ(positions.at(FRAMES), 420);
     EXPECT_EQ(keeperState(), "Idle");
     EXPECT_TRUE(scene()->hero()->isHeroActive());
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();

@@ -57,15 +57,15 @@ TEST_F(IntroductionSideObjectsTest, TheChestIsRefusedAndTheLogShruggedAt) {
         double x;
         std::string state;
         bool dontKnow;
-    } cases[] = {{SEA_CHEST, 130, "Locked", false}, {LOGBOOK, 920, "Idle", true}};
+    } cases[] = {{SEA_CHEST, 200, "Locked", false}, {LOGBOOK, 920, "Idle", true}};
     ASSERT_TRUE(enterScene(INTRODUCTION));
     for (const auto& c : cases) {
         SCOPED_TRACE(entity(c.entity).name());
         tapInPlay(c.x, 600);
         ASSERT_TRUE(tickUntil([&] { return heroStands() && hero().currentEntity() == c.entity; }));
         ASSERT_GE(entity(c.entity).actionForBubble(), 0);
-        // The bubble stands 150 above the thing.
-        tapInPlay(c.x, 450);
+        // The bubble stands 250 above the thing, over the hero's head.
+        tapInPlay(c.x, 350);
         HeroState* reaction = c.dontKnow ? static_cast<HeroState*>(&hero().dontKnowState())
                                          : static_cast<HeroState*>(&hero().noState());
         EXPECT_EQ(hero().currentState(), reaction);

@@ -26,7 +26,7 @@ const std::vector<Sight> SIGHTS = {
     {"lava", 0, 683, 200, 600, "the floor towards tile 1, from the start"},
     {"lava", 0, 200, 170, 600, "tile 1"},
     {"lava", 0, 200, 900, 600, "the floor before tile 5"},
-    {"lava", 0, 900, 1015, 400, "the bomb's bubble on tile 5"},
+    {"lava", 0, 900, 1015, 350, "the bomb's bubble on tile 5"},
     {"library", 0, 683, 1160, 600, "the floor towards the lectern, from the start"},
     {"library", 0, 1160, 1230, 600, "the lectern"},
     {"library", 0, 1230, 1250, 370, "the lectern's bubble"},

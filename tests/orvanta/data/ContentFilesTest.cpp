@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,35 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
     for (const auto& entry : fs::recursive_directory_iterator(content)) {
         if (entry.is_regular_file()) {
             EXPECT_TRUE(read.contains(fs::weakly_canonical(app / fs::relative(entry.path(), content)))) << entry.path();
+        }
+    }
+}
+
+// A composite animation turns its layers by radians: a turn written in degrees spins a
+// limb round several times a second (the keeper's waving arm, the gull's wing).
+TEST(ContentFilesTest, EveryCompositeAnimationTurnsItsLayersByRadians) {
+    ApplicationFolder folder(PELAGRIN_DEMO_APP);
+    ErrorCapture errors;
+    std::vector<std::string> files = {MainData::assetsPath() + "/commons/animations"};
+    for (const auto& scene : reachableScenes()) {
+        if (!scene->filesData()->animations.empty()) files.push_back(scene->path + scene->filesData()->animations);
+    }
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        const auto document = MainData::loadXml(file);
+        ASSERT_NE(document, nullptr);
+        CompostViewsData animations(nullptr);
+        animations.addStateAnimations(document->root());
+        for (const auto& node : document->root().descendants("a")) {
+            const auto animation = animations.getAnimation(node.attribute("id"));
+            ASSERT_NE(animation, nullptr) << node.attribute("id");
+            for (const auto& layer : animation->pieces) {
+                double widest = 0;
+                for (const auto& frame : layer->framesData) {
+                    if (frame->visible) widest = std::max(widest, std::fabs(frame->rotation));
+                }
+                EXPECT_LE(widest, 2 * M_PI) << node.attribute("id") << " " << layer->assetId;
+            }
         }
     }
 }
