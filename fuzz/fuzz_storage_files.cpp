@@ -65,9 +65,13 @@ void gameServiceAchievements(std::string_view text) {
         if (id.empty() || id.find('\n') != std::string::npos) std::abort();
     }
     service->unlockAchievement("fuzzAchievement");
-    std::vector<std::string> expected = before;
-    if (std::find(before.begin(), before.end(), "fuzzAchievement") == before.end()) expected.push_back("fuzzAchievement");
-    if (service->unlockedAchievements() != expected) std::abort();
+    // What was there, and the new one after it unless it was there already.
+    const bool known = std::find(before.begin(), before.end(), "fuzzAchievement") != before.end();
+    const std::vector<std::string> after = service->unlockedAchievements();
+    if (after.size() != before.size() + (known ? 0 : 1) || !std::equal(before.begin(), before.end(), after.begin()) ||
+        (!known && after.back() != "fuzzAchievement")) {
+        std::abort();
+    }
 }
 
 void gameServiceScores(std::string_view text) {
@@ -75,13 +79,16 @@ void gameServiceScores(std::string_view text) {
     platform::services::GameServiceSettings settings{.alreadySignedIn = true};
     settings.leaderboards = {"board"};
     auto service = platform::services::LocalGameService::create(settings);
-    auto before = service->submittedScores();
+    const auto before = service->submittedScores();
     for (const auto& [board, score] : before) {
         if (board.find('\n') != std::string::npos) std::abort();
     }
     service->submitScore("board", 42, "");
-    before.emplace_back("board", 42);
-    if (service->submittedScores() != before) std::abort();
+    const auto after = service->submittedScores();
+    if (after.size() != before.size() + 1 || !std::equal(before.begin(), before.end(), after.begin()) ||
+        after.back() != std::pair<std::string, int>("board", 42)) {
+        std::abort();
+    }
 }
 
 // Which files exist is the second byte; the third and fourth give the lengths of the

@@ -1,9 +1,10 @@
 #include "platform/services/LocalGameService.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <string_view>
 
-#include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
@@ -114,8 +115,10 @@ std::vector<std::string> LocalGameService::unlockedAchievements() const {
 }
 
 std::vector<std::pair<std::string, int>> LocalGameService::submittedScores() const {
+    const std::vector<std::string> found = lines(SCORES_FILE).value_or(std::vector<std::string>{});
     std::vector<std::pair<std::string, int>> scores;
-    for (const std::string& line : lines(SCORES_FILE).value_or(std::vector<std::string>{})) {
+    scores.reserve(found.size());
+    for (const std::string& line : found) {
         const auto space = line.rfind(' ');
         if (space == std::string::npos) continue;
         int score = 0;
@@ -139,13 +142,22 @@ void LocalGameService::answer(core::EventDispatcher& part, std::shared_ptr<GameS
 
 std::optional<std::vector<std::string>> LocalGameService::lines(const char* fileName) {
     const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
-    if (!path || !io::FileStore::exists(*path)) return std::vector<std::string>{};
+    if (!path) return std::vector<std::string>{};
     io::FileStore::FileError error;
     const auto text = io::FileStore::readText(*path, MAX_FILE_BYTES, &error);
-    if (!text) return setAside(*path, fileName, error.message);
+    if (!text) {
+        // Opened without asking first whether it is there: a file not yet written is the
+        // common case, and one question to the system is cheaper than two.
+        if (error.number == ENOENT || error.number == ENOTDIR) return std::vector<std::string>{};
+        return setAside(*path, fileName, error.message);
+    }
+    const std::string_view all(*text);
     std::vector<std::string> found;
-    for (std::string& line : core::Convert::split(*text, "\n")) {
-        if (!line.empty()) found.push_back(std::move(line));
+    found.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        if (end > start) found.emplace_back(all.substr(start, end - start));
+        start = end + 1;
     }
     return found;
 }
@@ -169,9 +181,12 @@ void LocalGameService::appendLine(const char* fileName, const std::vector<std::s
                                   const std::string& line) {
     const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
     if (!path) return;
+    std::size_t size = line.size() + 1;
+    for (const std::string& keptLine : kept) size += keptLine.size() + 1;
     std::string text;
-    for (const std::string& keptLine : kept) text += keptLine + "\n";
-    text += line + "\n";
+    text.reserve(size);
+    for (const std::string& keptLine : kept) (text += keptLine) += '\n';
+    (text += line) += '\n';
     if (io::FileStore::makeFoldersFor(*path)) io::FileStore::writeText(*path, text);
 }
 
