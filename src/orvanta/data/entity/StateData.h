@@ -71,7 +71,7 @@ public:
     // A record short of fields, or whose first field is short of items, is reported;
     // what is missing reads as empty, so the state simply lacks those parts.
     void parseData(const std::vector<std::string>& stateArray);
-    // The same from views of the fields, which the record's text must outlive.
+    // The same, read from views of the record's fields.
     void parseData(const com::kovra::utils::SplitViews& fields);
 
 private:
