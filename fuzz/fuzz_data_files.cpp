@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "com/kovra/sound/FxManifest.h"
+#include "com/kovra/utils/SplitViews.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
@@ -57,22 +58,33 @@ void readItems(const XmlNode& root) {
 
 // Frame counts stay small: the composite animations' reader makes a record per frame and
 // layer, up to its own cap of a quarter million per file, so its cost grows with the
-// counts and its safety does not. Counts over the reader's limit stay in: it refuses them
-// at once.
+// counts and its safety does not. An input stays under a few frames and a thousand records
+// in all: a few hundred bytes of layer marks would otherwise make tens of thousands of
+// records, each the same work as the first. Counts over the reader's limit stay in: it
+// refuses them at once.
 constexpr std::int32_t MOST_FRAMES = 64;
+constexpr std::int64_t MOST_RECORDS = 1024;
 
-bool holdsCostlyAnimation(const XmlNode& root) {
+bool holdsCostlyAnimations(const XmlNode& root) {
     using entity::compostView::CompostViewData;
+    std::int64_t records = 0;
     for (const XmlNode& element : root.descendants("a")) {
         const std::int32_t frames = platform::core::Convert::toInt(element.attribute("f"));
-        if (frames > MOST_FRAMES && frames <= CompostViewData::kMaxFrames) return true;
+        if (frames > CompostViewData::kMaxFrames || frames <= 0) continue;
+        if (frames > MOST_FRAMES) return true;
+        std::int64_t layers = 0;
+        com::kovra::utils::SplitViews::each(element.text(), '#', [&layers](std::string_view layer) {
+            if (layer != "g") ++layers;
+        });
+        records += layers * frames;
+        if (records > MOST_RECORDS) return true;
     }
     return false;
 }
 
 void readAnimations(const XmlNode& root) {
     using entity::compostView::CompostViewData;
-    if (holdsCostlyAnimation(root)) return;
+    if (holdsCostlyAnimations(root)) return;
     auto& animations = entity::compostView::CompostViewsData::getInstance();
     animations.addStateAnimations(root);
     for (const XmlNode& element : root.descendants("a")) {

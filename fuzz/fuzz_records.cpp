@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "com/kovra/utils/SplitViews.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/data/entity/compostView/CompostViewData.h"
 #include "orvanta/data/entity/compostView/CompostViewLayerData.h"
-#include "platform/core/Convert.h"
 #include "platform/io/XmlDocument.h"
 
 // Any text through the compact record readers of the level data: the first byte picks
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 1: {
             entity::StateData state;
-            state.parseData(platform::core::Convert::split(text, "#"));
+            state.parseData(com::kovra::utils::SplitViews(text, '#'));
             std::size_t seen = state.onCompleteActions.size() + state.eventsToListen().size();
             if (state.bubbleData()) seen += state.bubbleData()->actions.size();
             (void)seen;

@@ -23,9 +23,9 @@
 
 // Any bytes as the files the game keeps in its storage folder: the first byte picks
 // them. The local game service's achievements and scores lists must read back what they
-// hold after a new line is added; the progress files "/level", "/completed" and
-// "/firstTime" must start a progress whose level index lies on the menu and whose flags
-// follow the files.
+// hold after a new line is added (the achievements: each line of the file that holds
+// something); the progress files "/level", "/completed" and "/firstTime" must start a
+// progress whose level index lies on the menu and whose flags follow the files.
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,17 +57,29 @@ void put(const fs::path& file, std::string_view bytes) {
     ::close(fd);
 }
 
+// The lines of a text that hold something, as the service keeps them.
+std::vector<std::string_view> filledLines(std::string_view text) {
+    std::vector<std::string_view> found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) found.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return found;
+}
+
 void gameServiceAchievements(std::string_view text) {
     put(storage / "gameService/achievements.txt", text);
     auto service = platform::services::LocalGameService::create({.alreadySignedIn = true});
-    const std::vector<std::string> before = service->unlockedAchievements();
-    for (const std::string& id : before) {
-        if (id.empty() || id.find('\n') != std::string::npos) std::abort();
-    }
     service->unlockAchievement("fuzzAchievement");
-    std::vector<std::string> expected = before;
-    if (std::find(before.begin(), before.end(), "fuzzAchievement") == before.end()) expected.push_back("fuzzAchievement");
-    if (service->unlockedAchievements() != expected) std::abort();
+    // What the file held, and the new one after it unless it was there already.
+    std::vector<std::string_view> expected = filledLines(text);
+    if (std::find(expected.begin(), expected.end(), "fuzzAchievement") == expected.end()) {
+        expected.push_back("fuzzAchievement");
+    }
+    const std::vector<std::string> unlocked = service->unlockedAchievements();
+    if (!std::equal(unlocked.begin(), unlocked.end(), expected.begin(), expected.end())) std::abort();
 }
 
 void gameServiceScores(std::string_view text) {
@@ -75,13 +87,16 @@ void gameServiceScores(std::string_view text) {
     platform::services::GameServiceSettings settings{.alreadySignedIn = true};
     settings.leaderboards = {"board"};
     auto service = platform::services::LocalGameService::create(settings);
-    auto before = service->submittedScores();
+    const auto before = service->submittedScores();
     for (const auto& [board, score] : before) {
         if (board.find('\n') != std::string::npos) std::abort();
     }
     service->submitScore("board", 42, "");
-    before.emplace_back("board", 42);
-    if (service->submittedScores() != before) std::abort();
+    const auto after = service->submittedScores();
+    if (after.size() != before.size() + 1 || !std::equal(before.begin(), before.end(), after.begin()) ||
+        after.back() != std::pair<std::string, int>("board", 42)) {
+        std::abort();
+    }
 }
 
 // Which files exist is the second byte; the third and fourth give the lengths of the

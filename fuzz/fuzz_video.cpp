@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrame.h"
 
@@ -17,7 +21,18 @@ namespace {
 constexpr int MOST_PICTURES = 12;
 constexpr int PLANE_WIDTH = 48;
 constexpr int PLANE_HEIGHT = 27;
+// FFmpeg allocates what a damaged header asks for, up to 2 GiB, and frees it when the
+// bytes run out. Where the block is never touched, as in the game, that costs nothing;
+// under the address sanitizer each such block has its shadow written when it is made and
+// again when it is freed, seconds for one input of a few hundred bytes. A block is refused
+// above what the largest picture the decoder accepts needs for a plane of 16-bit samples.
+constexpr std::size_t MOST_BLOCK_BYTES = 2 * platform::media::VideoDecoder::MAX_PIXELS + (std::size_t{1} << 20);
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    av_max_alloc(MOST_BLOCK_BYTES);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using platform::media::VideoDecoder;

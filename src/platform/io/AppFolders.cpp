@@ -1,5 +1,6 @@
 #include "platform/io/AppFolders.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/core/Singletons.h"
@@ -47,7 +48,8 @@ std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::str
 
 std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder, std::string_view gamePath) {
     if (folder.empty()) return std::nullopt;
-    std::filesystem::path result = folder;
+    // Joined as text and made a path once: each path joined to another is parsed anew.
+    std::string result = folder.native();
     bool any = false;
     std::size_t start = 0;
     while (start <= gamePath.size()) {
@@ -62,11 +64,12 @@ std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::p
             segment.find('\0') != std::string_view::npos) {
             return std::nullopt;
         }
-        result /= std::filesystem::path(std::string(segment));
+        if (result.back() != '/') result += '/';
+        result += segment;
         any = true;
     }
     if (!any) return std::nullopt;
-    return result;
+    return std::filesystem::path(std::move(result));
 }
 
 std::optional<std::filesystem::path> AppFolders::alreadyInside(const std::filesystem::path& folder,

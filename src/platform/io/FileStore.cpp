@@ -25,7 +25,7 @@ FileStore::WriteHook& writeHook() {
 
 FileStore::FileError systemError(int number) { return {number, std::strerror(number)}; }
 
-// A write's temporary file is "." + the target's name + TEMP_INFIX + what mkstemp puts
+// A write's temporary file is "." + the target's name + TEMP_INFIX + what mkostemp puts
 // in place of TEMP_UNIQUE.
 constexpr std::string_view TEMP_INFIX = ".tmp-";
 constexpr std::string_view TEMP_UNIQUE = "XXXXXX";
@@ -124,49 +124,60 @@ bool FileStore::exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ignored);
 }
 
-std::optional<std::vector<std::uint8_t>> FileStore::readBytes(const std::filesystem::path& path,
-                                                             std::uintmax_t maxBytes, FileError* error) {
+namespace {
+// The whole of a file of at most maxBytes into bytes (a byte vector or a string), read
+// straight into the container its caller keeps; nothing, with failure set, when it
+// cannot be.
+template <class Bytes>
+std::optional<Bytes> readWhole(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                               FileStore::FileError& failure) {
     struct stat info {};
-    FileError failure;
     Descriptor fd(openRegular(path, info, failure));
-    if (fd.get() < 0) {
-        fail(path, "read", std::move(failure), error);
-        return std::nullopt;
-    }
+    if (fd.get() < 0) return std::nullopt;
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        fail(path, "read", systemError(EFBIG), error);
+        failure = systemError(EFBIG);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
+    Bytes bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[16384];
     for (;;) {
         const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            fail(path, "read", systemError(errno), error);
+            failure = systemError(errno);
             return std::nullopt;
         }
         if (got == 0) break;
         // The file may grow while it is read.
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            fail(path, "read", systemError(EFBIG), error);
+            failure = systemError(EFBIG);
             return std::nullopt;
         }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     if (!fd.close()) {
-        fail(path, "read", systemError(errno), error);
+        failure = systemError(errno);
         return std::nullopt;
     }
+    return bytes;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> FileStore::readBytes(const std::filesystem::path& path,
+                                                             std::uintmax_t maxBytes, FileError* error) {
+    FileError failure;
+    std::optional<std::vector<std::uint8_t>> bytes = readWhole<std::vector<std::uint8_t>>(path, maxBytes, failure);
+    if (!bytes) fail(path, "read", std::move(failure), error);
     return bytes;
 }
 
 std::optional<std::string> FileStore::readText(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                                FileError* error) {
-    std::optional<std::vector<std::uint8_t>> bytes = readBytes(path, maxBytes, error);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    FileError failure;
+    std::optional<std::string> text = readWhole<std::string>(path, maxBytes, failure);
+    if (!text) fail(path, "read", std::move(failure), error);
+    return text;
 }
 
 std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& path, FileError* error) {
@@ -212,9 +223,8 @@ bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const st
     // is what makes the replacement all-or-nothing.
     std::string temp =
         (folder / ("." + path.filename().string() + std::string(TEMP_INFIX) + std::string(TEMP_UNIQUE))).string();
-    Descriptor fd(::mkstemp(temp.data()));
+    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) return fail(path, "write", systemError(errno), error);
-    ::fcntl(fd.get(), F_SETFD, FD_CLOEXEC);
 
     auto abandon = [&](FileError value) {
         ::unlink(temp.c_str());

@@ -1,9 +1,10 @@
 #include "platform/services/LocalGameService.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <string_view>
 
-#include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
@@ -18,6 +19,16 @@ constexpr const char* ACHIEVEMENTS_FILE = "achievements.txt";
 constexpr const char* SCORES_FILE = "scores.txt";
 // The files hold a few lines each; anything larger is not ours.
 constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
+
+// Calls visit(line) for each line of the text that holds something, as a view of it.
+template <class Visit>
+void eachLine(std::string_view text, Visit&& visit) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) visit(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
 }  // namespace
 
 std::shared_ptr<LocalGameService> LocalGameService::create(GameServiceSettings settings) {
@@ -69,9 +80,11 @@ void LocalGameService::unlockAchievement(const std::string& id) {
     // A line per achievement: an id with a line break in it would read back as two.
     if (!isSignedIn() || !achievementsSupported() || settings_.failing) return;
     if (id.empty() || id.find_first_of("\r\n") != std::string::npos) return;
-    const std::optional<std::vector<std::string>> unlocked = lines(ACHIEVEMENTS_FILE);
-    if (!unlocked || std::find(unlocked->begin(), unlocked->end(), id) != unlocked->end()) return;
-    appendLine(ACHIEVEMENTS_FILE, *unlocked, id);
+    const std::optional<std::string> unlocked = fileText(ACHIEVEMENTS_FILE);
+    if (!unlocked) return;
+    bool known = false;
+    eachLine(*unlocked, [&](std::string_view line) { known = known || line == id; });
+    if (!known) appendLine(ACHIEVEMENTS_FILE, *unlocked, id);
 }
 
 void LocalGameService::showAchievements() {
@@ -101,7 +114,7 @@ void LocalGameService::submitScore(const std::string& leaderboardId, int score, 
     for (const std::string& id : settings_.leaderboards) known = known || id == leaderboardId;
     const bool fails = settings_.failing || !isSignedIn() || !known;
     if (!fails) {
-        if (const auto submitted = lines(SCORES_FILE)) {
+        if (const std::optional<std::string> submitted = fileText(SCORES_FILE)) {
             appendLine(SCORES_FILE, *submitted, leaderboardId + " " + std::to_string(score));
         }
     }
@@ -110,12 +123,14 @@ void LocalGameService::submitScore(const std::string& leaderboardId, int score, 
 }
 
 std::vector<std::string> LocalGameService::unlockedAchievements() const {
-    return lines(ACHIEVEMENTS_FILE).value_or(std::vector<std::string>{});
+    return lines(ACHIEVEMENTS_FILE);
 }
 
 std::vector<std::pair<std::string, int>> LocalGameService::submittedScores() const {
+    const std::vector<std::string> found = lines(SCORES_FILE);
     std::vector<std::pair<std::string, int>> scores;
-    for (const std::string& line : lines(SCORES_FILE).value_or(std::vector<std::string>{})) {
+    scores.reserve(found.size());
+    for (const std::string& line : found) {
         const auto space = line.rfind(' ');
         if (space == std::string::npos) continue;
         int score = 0;
@@ -137,21 +152,28 @@ void LocalGameService::answer(core::EventDispatcher& part, std::shared_ptr<GameS
         settings_.delayMilliseconds);
 }
 
-std::optional<std::vector<std::string>> LocalGameService::lines(const char* fileName) {
+std::optional<std::string> LocalGameService::fileText(const char* fileName) {
     const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
-    if (!path || !io::FileStore::exists(*path)) return std::vector<std::string>{};
+    if (!path) return std::string();
     io::FileStore::FileError error;
-    const auto text = io::FileStore::readText(*path, MAX_FILE_BYTES, &error);
-    if (!text) return setAside(*path, fileName, error.message);
+    std::optional<std::string> text = io::FileStore::readText(*path, MAX_FILE_BYTES, &error);
+    if (text) return text;
+    // Opened without asking first whether it is there: a file not yet written is the
+    // common case, and one question to the system is cheaper than two.
+    if (error.number == ENOENT || error.number == ENOTDIR) return std::string();
+    return setAside(*path, fileName, error.message);
+}
+
+std::vector<std::string> LocalGameService::lines(const char* fileName) {
+    const std::string text = fileText(fileName).value_or(std::string());
     std::vector<std::string> found;
-    for (std::string& line : core::Convert::split(*text, "\n")) {
-        if (!line.empty()) found.push_back(std::move(line));
-    }
+    found.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    eachLine(text, [&found](std::string_view line) { found.emplace_back(line); });
     return found;
 }
 
-std::optional<std::vector<std::string>> LocalGameService::setAside(const std::filesystem::path& path,
-                                                                  const char* fileName, const std::string& reason) {
+std::optional<std::string> LocalGameService::setAside(const std::filesystem::path& path, const char* fileName,
+                                                     const std::string& reason) {
     // A file is written whole with every line it had: one that could not be read would
     // be replaced by the new line alone.
     std::string report = std::string("game service file ") + fileName + " could not be read: " + reason;
@@ -162,16 +184,16 @@ std::optional<std::vector<std::string>> LocalGameService::setAside(const std::fi
         return std::nullopt;
     }
     core::ErrorHook::report(report + "; set aside as " + aside->filename().string());
-    return std::vector<std::string>{};
+    return std::string();
 }
 
-void LocalGameService::appendLine(const char* fileName, const std::vector<std::string>& kept,
-                                  const std::string& line) {
+void LocalGameService::appendLine(const char* fileName, std::string_view kept, const std::string& line) {
     const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName);
     if (!path) return;
     std::string text;
-    for (const std::string& keptLine : kept) text += keptLine + "\n";
-    text += line + "\n";
+    text.reserve(kept.size() + line.size() + 2);
+    eachLine(kept, [&text](std::string_view keptLine) { (text += keptLine) += '\n'; });
+    (text += line) += '\n';
     if (io::FileStore::makeFoldersFor(*path)) io::FileStore::writeText(*path, text);
 }
 

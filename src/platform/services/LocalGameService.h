@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,13 +61,15 @@ private:
     explicit LocalGameService(GameServiceSettings settings) : settings_(std::move(settings)) {}
 
     void answer(core::EventDispatcher& part, std::shared_ptr<GameServiceEvent> event);
-    // The lines of a file; nothing when it is there, cannot be read and could not be set
-    // aside either (reported), so that it is not written over.
-    static std::optional<std::vector<std::string>> lines(const char* fileName);
-    static std::optional<std::vector<std::string>> setAside(const std::filesystem::path& path, const char* fileName,
-                                                            const std::string& reason);
-    // Writes the file anew with the lines it had and one more.
-    static void appendLine(const char* fileName, const std::vector<std::string>& kept, const std::string& line);
+    // The text of a file, empty when there is none; nothing when it is there, cannot be
+    // read and could not be set aside either (reported), so that it is not written over.
+    static std::optional<std::string> fileText(const char* fileName);
+    // The lines of a file that hold something.
+    static std::vector<std::string> lines(const char* fileName);
+    static std::optional<std::string> setAside(const std::filesystem::path& path, const char* fileName,
+                                               const std::string& reason);
+    // Writes the file anew with the lines its text had and one more.
+    static void appendLine(const char* fileName, std::string_view kept, const std::string& line);
 
     GameServiceSettings settings_;
     GameServiceDescription description_;

@@ -206,6 +206,16 @@ TEST_F(LocalGameServiceTest, AFileThatCannotBeReadIsSetAsideAndNeverWrittenOver)
     EXPECT_EQ(errors.messages().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "scores.txt.unreadable" / "inside"));
     EXPECT_EQ(contents("scores.txt"), "levels 5\n");
+
+    // And a link that leads round to itself: it is not a missing file to write over.
+    std::filesystem::remove(folder_ / "achievements.txt");
+    std::filesystem::create_symlink("achievements.txt", folder_ / "achievements.txt");
+    game->unlockAchievement("B");
+    ASSERT_EQ(errors.messages().size(), 2u);
+    EXPECT_NE(errors.messages().back().find("achievements.txt could not be read"), std::string::npos)
+        << errors.messages().back();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "achievements.txt.unreadable"));
+    EXPECT_EQ(contents("achievements.txt"), "B\n");
 }
 
 }  // namespace PELAGRIN_TEST_FILE

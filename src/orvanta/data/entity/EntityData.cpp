@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/data/SplitList.h"
-#include "platform/core/Convert.h"
+#include "com/kovra/utils/SplitViews.h"
 
 namespace orvanta::data::entity {
 
 using com::kovra::errors::throwError;
-using platform::core::Convert;
+using com::kovra::utils::SplitViews;
 
 EntityData::EntityData(std::string_view data) {
     if (!data.empty()) parseData(data);
@@ -17,39 +16,42 @@ EntityData::EntityData(std::string_view data) {
 
 void EntityData::parseData(std::string_view data) {
     parsed_ = true;
-    const std::vector<std::string> sections = Convert::split(data, "%");
-    const SplitList header(sections.front(), ",");
-    if (sections.front().empty()) throwError("entity record without a header");
+    // Every section, rule and field is a view into the record: only what a record keeps
+    // is copied.
+    const SplitViews sections(data, '%');
+    const SplitViews header(sections.textOrEmpty(1), ',');
+    if (sections.textOrEmpty(1).empty()) throwError("entity record without a header");
     name_ = header.textOrEmpty(1);
     x = header.integer(2);
     y = header.integer(3);
     angle = header.integer(4);
     defaultState_ = header.text(5);
 
-    const std::string rules = sections.size() > 1 ? sections[1] : std::string();
+    const std::string_view rules = sections.textOrEmpty(2);
     if (!rules.empty()) {
         hasInitialStates_ = true;
-        for (const std::string& ruleText : Convert::split(rules, "/")) {
-            const SplitList rule(ruleText, ",");
+        SplitViews::each(rules, '/', [this](std::string_view ruleText) {
+            const SplitViews rule(ruleText, ',');
             auto initial = std::make_shared<EntityInitialStateData>(rule.text(1), rule.text(2));
             initial->priority = rule.integer(3);
             for (std::size_t n = 4; n <= rule.size(); ++n) {
-                const SplitList item(rule.textOrEmpty(n), "#");
-                initial->items.push_back(std::make_shared<InitItemData>(item.textOrEmpty(1), item.is(2, "1")));
+                const SplitViews item(rule.textOrEmpty(n), '#');
+                initial->items.push_back(
+                    std::make_shared<InitItemData>(std::string(item.textOrEmpty(1)), item.is(2, "1")));
             }
             initial->hasItems = !initial->items.empty();
             initialStates.push_back(std::move(initial));
-        }
+        });
         // The order compares with "<" only, never answering "equal": a stable sort keeps
         // rules of equal priority in file order, where an unstable one may not.
         std::stable_sort(initialStates.begin(), initialStates.end(), sortByPriority);
     }
 
-    for (std::size_t s = 2; s < sections.size(); ++s) {
-        const std::vector<std::string> fields = Convert::split(sections[s], "#");
-        const SplitList identity(fields.front(), ",");
+    for (std::size_t s = 3; s <= sections.size(); ++s) {
+        const SplitViews fields(sections.textOrEmpty(s), '#');
+        const SplitViews identity(fields.textOrEmpty(1), ',');
         auto state = std::make_shared<StateData>();
-        states_[identity.textOrEmpty(1)] = state;
+        states_[std::string(identity.textOrEmpty(1))] = state;
         state->parseData(fields);
         if (state->animationType == 1 && state->animation()) bitmapAnimations.push_back(*state->animation());
     }

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "com/kovra/errors/throwError.h"
-#include "orvanta/data/SplitList.h"
-#include "platform/core/Convert.h"
+#include "com/kovra/utils/SplitViews.h"
 
 namespace orvanta::data::entity {
 
 using com::kovra::errors::throwError;
+using com::kovra::utils::SplitViews;
 using orvanta::data::sound::SoundEventData;
-using platform::core::Convert;
 
 namespace {
 
@@ -22,19 +21,26 @@ constexpr double kDistance = 5;
 constexpr double kFadePlayFrom0 = 6;
 constexpr double kPlaySync = 7;
 
-std::shared_ptr<ActionItemData> actionOf(const SplitList& items) {
+std::shared_ptr<ActionItemData> actionOf(const SplitViews& items) {
     return std::make_shared<ActionItemData>(items.text(3), items.text(2), items.is(4, "1"), items.integer(1));
 }
 
 }  // namespace
 
 void StateData::parseData(const std::vector<std::string>& stateArray) {
-    const SplitList fields{std::vector<std::string>(stateArray)};
-    if (fields.size() < kFieldCount) {
-        throwError("state record with fewer than 11 fields: " + SplitList(fields.textOrEmpty(1), ",").textOrEmpty(1));
-    }
+    parseFields(std::vector<std::string_view>(stateArray.begin(), stateArray.end()));
+}
+
+void StateData::parseData(const SplitViews& fields) { parseFields(fields.items()); }
+
+void StateData::parseFields(const std::vector<std::string_view>& fields) {
     // A field is read when it is not empty; a missing one is taken as empty.
-    const auto field = [&fields](std::size_t position) -> const std::string& { return fields.textOrEmpty(position); };
+    const auto field = [&fields](std::size_t position) {
+        return position <= fields.size() ? fields[position - 1] : std::string_view();
+    };
+    if (fields.size() < kFieldCount) {
+        throwError("state record with fewer than 11 fields: " + std::string(SplitViews(field(1), ',').textOrEmpty(1)));
+    }
     parseIdentity(field(1));
     if (!field(2).empty()) parseStoredItems(field(2));
     if (!field(3).empty()) parseUsedItems(field(3));
@@ -51,18 +57,18 @@ void StateData::parseData(const std::vector<std::string>& stateArray) {
     if (!field(11).empty()) parseGround(field(11));
 }
 
-void StateData::parseIdentity(const std::string& field) {
-    const SplitList items(field, ",");
+void StateData::parseIdentity(std::string_view field) {
+    const SplitViews items(field, ',');
     id = items.textOrEmpty(1);
     if (items.size() < 4) throwError("state record with a short first field: " + id);
     hasToRefreshHeroPos = items.is(2, "1");
     if (!items.textOrEmpty(3).empty()) {
-        const SplitList parts(items.textOrEmpty(3), "/");
+        const SplitViews parts(items.textOrEmpty(3), '/');
         const std::int32_t direction = parts.textOrEmpty(3).empty() ? 1 : parts.integer(3);
         enter_ = std::make_shared<InOutData>(parts.integer(1), parts.integer(2), direction, parts.is(4, "1"));
     }
     if (!items.textOrEmpty(4).empty()) {
-        const SplitList parts(items.textOrEmpty(4), "/");
+        const SplitViews parts(items.textOrEmpty(4), '/');
         const std::int32_t direction = parts.textOrEmpty(3).empty() ? 1 : parts.integer(3);
         exit_ = std::make_shared<InOutData>(parts.integer(1), parts.integer(2), direction, false);
     }
@@ -70,12 +76,12 @@ void StateData::parseIdentity(const std::string& field) {
     if (!items.textOrEmpty(6).empty()) delay = items.integer(6);
 }
 
-void StateData::parseStoredItems(const std::string& field) {
+void StateData::parseStoredItems(std::string_view field) {
     hasStoredInit = false;
     hasStoredEnd = false;
-    for (const std::string& entry : Convert::split(field, "/")) {
-        const SplitList items(entry, ",");
-        auto stored = std::make_shared<StoredItemsData>(items.textOrEmpty(1), items.is(3, "1"));
+    SplitViews::each(field, '/', [&](std::string_view entry) {
+        const SplitViews items(entry, ',');
+        auto stored = std::make_shared<StoredItemsData>(std::string(items.textOrEmpty(1)), items.is(3, "1"));
         if (items.is(2, "1")) {
             storedItemsInit.push_back(std::move(stored));
             hasStoredInit = true;
@@ -83,83 +89,84 @@ void StateData::parseStoredItems(const std::string& field) {
             storedItemsEnd.push_back(std::move(stored));
             hasStoredEnd = true;
         }
-    }
+    });
 }
 
-void StateData::parseUsedItems(const std::string& field) {
+void StateData::parseUsedItems(std::string_view field) {
     hasUsedInit = false;
     hasUsedEnd = false;
-    for (const std::string& entry : Convert::split(field, "/")) {
-        const SplitList items(entry, ",");
+    SplitViews::each(field, '/', [&](std::string_view entry) {
+        const SplitViews items(entry, ',');
         // Unlike the stored items, "0" marks the entry.
         if (items.is(2, "0")) {
-            usedItemsInit.push_back(items.textOrEmpty(1));
+            usedItemsInit.emplace_back(items.textOrEmpty(1));
             hasUsedInit = true;
         } else {
-            usedItemsEnd.push_back(items.textOrEmpty(1));
+            usedItemsEnd.emplace_back(items.textOrEmpty(1));
             hasUsedEnd = true;
         }
-    }
+    });
 }
 
-void StateData::parseAnimation(const std::string& field) {
-    const SplitList items(field, ",");
+void StateData::parseAnimation(std::string_view field) {
+    const SplitViews items(field, ',');
     animation_ = items.text(1);
     layerId_ = items.integer(2);
     animationType = items.integer(3);
 }
 
-void StateData::parseCollider(const std::string& field) {
-    const SplitList items(field, ",");
+void StateData::parseCollider(std::string_view field) {
+    const SplitViews items(field, ',');
     collider_ = std::make_shared<ColliderData>(items.integer(1), items.integer(3), items.integer(4));
     collider_->initial = items.integer(2);
     if (const std::int32_t colliderId = items.integer(5); colliderId < 0) collider_->colliderId = colliderId;
 }
 
-void StateData::parseBubble(const std::string& field) {
-    const SplitList entries(field, "/");
-    const SplitList first(entries.textOrEmpty(1), ",");
+void StateData::parseBubble(std::string_view field) {
+    const SplitViews entries(field, '/');
+    const SplitViews first(entries.textOrEmpty(1), ',');
     bubbleData_ = std::make_shared<BubbleData>(first.integer(1), first.integer(2), first.integer(4), first.integer(3));
     for (std::size_t e = 2; e <= entries.size(); ++e) {
-        bubbleData_->actions.push_back(actionOf(SplitList(entries.textOrEmpty(e), ",")));
+        bubbleData_->actions.push_back(actionOf(SplitViews(entries.textOrEmpty(e), ',')));
     }
 }
 
-void StateData::parseListenedEvents(const std::string& field) {
-    for (const std::string& entry : Convert::split(field, "/")) {
-        const SplitList items(entry, ",");
+void StateData::parseListenedEvents(std::string_view field) {
+    SplitViews::each(field, '/', [&](std::string_view entry) {
+        const SplitViews items(entry, ',');
         auto listened = std::make_shared<EntityListenEventData>(items.text(3), items.text(4), items.text(2),
                                                                 items.is(6, "1"), items.integer(1));
         // Unlike an action's item, the text "null" names an item here.
         if (!items.textOrEmpty(5).empty()) listened->item = items.textOrEmpty(5);
         eventsToListen_.push_back(std::move(listened));
-    }
+    });
 }
 
-void StateData::parseDispatchedEvents(const std::string& field) {
-    for (const std::string& entry : Convert::split(field, "/")) {
-        const SplitList items(entry, ",");
+void StateData::parseDispatchedEvents(std::string_view field) {
+    SplitViews::each(field, '/', [&](std::string_view entry) {
+        const SplitViews items(entry, ',');
         hasEventsToDispatch = true;
         const std::int32_t frame = items.integer(3);
         eventsToDispatch_[frame] = std::make_shared<EntityDispatchEventData>(frame, items.text(2), items.text(1));
-    }
+    });
 }
 
-void StateData::parseCompleteActions(const std::string& field) {
-    for (const std::string& entry : Convert::split(field, "/")) {
+void StateData::parseCompleteActions(std::string_view field) {
+    SplitViews::each(field, '/', [&](std::string_view entry) {
         hasOnCompleteActions = true;
-        onCompleteActions.push_back(actionOf(SplitList(entry, ",")));
-    }
+        onCompleteActions.push_back(actionOf(SplitViews(entry, ',')));
+    });
     // The order compares with "<" only, never answering "equal": a stable sort keeps
     // equal indexes in file order, where an unstable one may not.
     std::stable_sort(onCompleteActions.begin(), onCompleteActions.end(), sortByIndex);
 }
 
-void StateData::parseSounds(const std::string& field) {
-    for (const std::string& entry : Convert::split(field, "/")) {
-        const SplitList items(entry, ",");
+void StateData::parseSounds(std::string_view field) {
+    SplitViews::each(field, '/', [&](std::string_view entry) {
+        const SplitViews items(entry, ',');
         hasSoundsToDispatch = true;
-        auto sound = std::make_shared<SoundEventData>(items.integer(2), items.textOrEmpty(1), items.integer(3));
+        auto sound =
+            std::make_shared<SoundEventData>(items.integer(2), std::string(items.textOrEmpty(1)), items.integer(3));
         sounds_[sound->frame] = sound;
         if (!items.textOrEmpty(4).empty()) sound->item(items.text(4));
         const double action = items.number(3);
@@ -177,11 +184,11 @@ void StateData::parseSounds(const std::string& field) {
         } else if (items.size() >= 5) {
             sound->volumeModifier = items.number(5);
         }
-    }
+    });
 }
 
-void StateData::parseGround(const std::string& field) {
-    const SplitList items(field, ",");
+void StateData::parseGround(std::string_view field) {
+    const SplitViews items(field, ',');
     toGround_ = std::make_shared<GroundChangerData>(items.integer(1));
     if (items.has(2)) toGround_->toGroundDirection = items.text(2);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvanta/data/entity/ActionItemData.h"
@@ -16,6 +17,10 @@
 #include "orvanta/data/entity/InOutData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/data/sound/SoundEventData.h"
+
+namespace com::kovra::utils {
+class SplitViews;
+}
 
 namespace orvanta::data::entity {
 
@@ -66,19 +71,22 @@ public:
     // A record short of fields, or whose first field is short of items, is reported;
     // what is missing reads as empty, so the state simply lacks those parts.
     void parseData(const std::vector<std::string>& stateArray);
+    // The same, read from views of the record's fields.
+    void parseData(const com::kovra::utils::SplitViews& fields);
 
 private:
-    void parseIdentity(const std::string& field);
-    void parseStoredItems(const std::string& field);
-    void parseUsedItems(const std::string& field);
-    void parseAnimation(const std::string& field);
-    void parseCollider(const std::string& field);
-    void parseBubble(const std::string& field);
-    void parseListenedEvents(const std::string& field);
-    void parseDispatchedEvents(const std::string& field);
-    void parseCompleteActions(const std::string& field);
-    void parseSounds(const std::string& field);
-    void parseGround(const std::string& field);
+    void parseFields(const std::vector<std::string_view>& fields);
+    void parseIdentity(std::string_view field);
+    void parseStoredItems(std::string_view field);
+    void parseUsedItems(std::string_view field);
+    void parseAnimation(std::string_view field);
+    void parseCollider(std::string_view field);
+    void parseBubble(std::string_view field);
+    void parseListenedEvents(std::string_view field);
+    void parseDispatchedEvents(std::string_view field);
+    void parseCompleteActions(std::string_view field);
+    void parseSounds(std::string_view field);
+    void parseGround(std::string_view field);
     static bool sortByIndex(const std::shared_ptr<ActionItemData>& a, const std::shared_ptr<ActionItemData>& b);
 
     std::shared_ptr<ColliderData> collider_;

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,23 @@ TEST(SplitViewsTest, ItemsAreCountedFromOneAndMissingOnesAreEmpty) {
     EXPECT_EQ(split.textOrEmpty(3), "b");
     EXPECT_EQ(split.textOrEmpty(0), "");
     EXPECT_EQ(split.textOrEmpty(4), "");
+}
+
+TEST(SplitViewsTest, ItemsReadAsTextNumbersAndFlagsWithMissingOnesNeutral) {
+    const std::string text = "7,-2.5,,x";
+    const SplitViews split(text, ',');
+    EXPECT_EQ(split.text(1), "7");
+    EXPECT_EQ(split.text(3), "");
+    EXPECT_EQ(split.text(5), std::nullopt);
+    EXPECT_EQ(split.integer(1), 7);
+    EXPECT_EQ(split.integer(2), -2);
+    EXPECT_EQ(split.integer(5), 0);
+    EXPECT_EQ(split.number(2), -2.5);
+    EXPECT_TRUE(std::isnan(split.number(5)));
+    EXPECT_TRUE(split.is(4, "x"));
+    EXPECT_TRUE(split.is(3, ""));
+    EXPECT_FALSE(split.is(5, ""));
+    EXPECT_FALSE(split.is(0, "7"));
 }
 
 }  // namespace PELAGRIN_TEST_FILE
