@@ -95,6 +95,54 @@ TEST_F(DecodedLibrariesTest, OverCapacityTheLeastRecentlyUsedGoes) {
     EXPECT_EQ(store.keptBytes(), 200u);
 }
 
+TEST_F(DecodedLibrariesTest, AFileDecodedAheadStaysUntilLoadedThenAgesAsAnyOther) {
+    DecodedLibraries store(100);
+    const auto ahead = file("ahead.swf", "ahead");
+    const auto a = file("a.swf", "a");
+    const auto b = file("b.swf", "b");
+    store.decodeAhead(ahead, decodeOf(10));
+    store.obtain(a, decodeOf(10));
+    store.obtain(b, decodeOf(10));  // 120 bytes: a goes, not the older one decoded ahead
+    store.obtain(ahead, decodeOf(10));
+    store.obtain(b, decodeOf(10));
+    EXPECT_EQ(decodes_, 3);
+
+    // Loaded, it is the least recently used.
+    store.obtain(a, decodeOf(10));
+    store.obtain(ahead, decodeOf(10));
+    EXPECT_EQ(decodes_, 5);
+
+    // Decoded ahead beyond the whole store, the oldest of them goes too.
+    DecodedLibraries small(30);
+    small.decodeAhead(a, decodeOf(5));
+    small.decodeAhead(b, decodeOf(5));
+    EXPECT_EQ(small.keptBytes(), 20u);
+    small.obtain(b, decodeOf(5));
+    EXPECT_EQ(decodes_, 7);
+    small.obtain(a, decodeOf(5));
+    EXPECT_EQ(decodes_, 8);
+}
+
+TEST_F(DecodedLibrariesTest, ADecodingAheadMakesItsLoadACopyOfItsOwnOnce) {
+    DecodedLibraries store(1 << 20);
+    const auto path = file("a.swf", "a");
+    EXPECT_EQ(store.takeLoadCopy(path), nullptr);
+    store.decodeAhead(path, decodeOf(4));
+    const std::shared_ptr<LibraryData> copy = store.takeLoadCopy(folder_ / "." / "a.swf");
+    ASSERT_NE(copy, nullptr);
+    const auto kept = store.obtain(path, decodeOf(4));
+    EXPECT_NE(copy.get(), kept.get());
+    EXPECT_EQ(copy->images.at(0).pixels, kept->images.at(0).pixels);
+    EXPECT_EQ(store.takeLoadCopy(path), nullptr);
+    EXPECT_EQ(decodes_, 1);
+
+    // A file changed since is decoded again, and has no copy.
+    store.decodeAhead(path, decodeOf(4));
+    const auto replacement = file("a.swf.new", "other");
+    std::filesystem::rename(replacement, path);
+    EXPECT_EQ(store.takeLoadCopy(path), nullptr);
+}
+
 TEST_F(DecodedLibrariesTest, AThreadAskingForAFileBeingDecodedWaitsForThatDecoding) {
     DecodedLibraries store(1 << 20);
     const auto path = file("a.swf", "a");
