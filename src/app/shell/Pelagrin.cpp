@@ -285,6 +285,9 @@ void Pelagrin::onFinished(const std::string& type, const std::string& newState) 
     } else if (type == AppCommunicationHelper::LEVEL) {
         if (newState == FINAL_LEVEL_NAME) {
             startState(states_.finalLevel, newState);
+            // The final level leads back to the title, whose library went long ago.
+            AssetsLibrary::decodeAhead(orvanta::data::MainData::assetsPath() +
+                                       orvanta::enterState::EnterState::LIBRARY_FILE);
         } else {
             startState(states_.level, newState);
         }

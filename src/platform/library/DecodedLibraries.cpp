@@ -8,7 +8,8 @@
 
 namespace platform::library {
 namespace {
-constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{64} << 20;
+// The title's library alone is 60 MiB: the store holds it beside the menu's and a place's.
+constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{128} << 20;
 
 // A test starts from what a fresh process has.
 [[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { DecodedLibraries::shared().clear(); });
@@ -39,11 +40,51 @@ std::size_t DecodedLibraries::pixelBytes(const LibraryData& data) {
     return bytes;
 }
 
-std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesystem::path& file, const Decode& decode) {
-    // One file under one name, however the caller spelt it.
+std::filesystem::path DecodedLibraries::canonicalOf(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::path path = std::filesystem::weakly_canonical(file, error);
-    if (error) path = file.lexically_normal();
+    return error ? file.lexically_normal() : path;
+}
+
+std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesystem::path& file, const Decode& decode) {
+    return obtain(file, decode, false);
+}
+
+void DecodedLibraries::decodeAhead(const std::filesystem::path& file, const Decode& decode) {
+    const std::shared_ptr<const LibraryData> data = obtain(file, decode, true);
+    if (!data) return;
+    const std::filesystem::path path = canonicalOf(file);
+    // Whether the entry still holds this decoding, awaiting its load without a copy. An
+    // entry with bytes has finished decoding: its value is there to compare.
+    const auto awaitsCopy = [&](const auto& found) {
+        return found != entries_.end() && found->second.awaitsLoad && !found->second.loadCopy &&
+               found->second.bytes != 0 && found->second.data.get() == data;
+    };
+    {
+        const std::scoped_lock lock(mutex_);
+        if (!awaitsCopy(entries_.find(path))) return;
+    }
+    auto copy = std::make_shared<LibraryData>(*data);
+    const std::scoped_lock lock(mutex_);
+    const auto found = entries_.find(path);
+    if (awaitsCopy(found)) found->second.loadCopy = std::move(copy);
+}
+
+std::shared_ptr<LibraryData> DecodedLibraries::takeLoadCopy(const std::filesystem::path& file) {
+    const std::filesystem::path path = canonicalOf(file);
+    const std::optional<Stamp> stamp = stampOf(path);
+    if (!stamp) return nullptr;
+    const std::scoped_lock lock(mutex_);
+    const auto found = entries_.find(path);
+    if (found == entries_.end() || !(found->second.stamp == *stamp) || !found->second.loadCopy) return nullptr;
+    found->second.lastUse = ++uses_;
+    found->second.awaitsLoad = false;
+    return std::exchange(found->second.loadCopy, nullptr);
+}
+
+std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesystem::path& file, const Decode& decode,
+                                                           bool ahead) {
+    const std::filesystem::path path = canonicalOf(file);
     const std::optional<Stamp> stamp = stampOf(path);
     if (!stamp) return decode();
     std::promise<std::shared_ptr<const LibraryData>> promise;
@@ -52,6 +93,9 @@ std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesyste
     const auto found = entries_.find(path);
     if (found != entries_.end() && found->second.stamp == *stamp) {
         found->second.lastUse = ++uses_;
+        found->second.awaitsLoad = ahead;
+        // A load that comes while the copy for it is being made copies for itself.
+        if (!ahead) found->second.loadCopy = nullptr;
         const auto theirs = found->second.data;
         lock.unlock();
         // The thread decoding the file is running, so this wait ends.
@@ -62,7 +106,7 @@ std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesyste
             entries_.erase(found);
         }
         mine = ++uses_;
-        entries_[path] = Entry{*stamp, promise.get_future().share(), 0, mine, mine};
+        entries_[path] = Entry{*stamp, promise.get_future().share(), 0, mine, mine, ahead, nullptr};
         lock.unlock();
     }
     // Failed in the other thread: decoded here, so that this caller hears why.
@@ -95,16 +139,23 @@ std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesyste
 
 void DecodedLibraries::evictOver(const std::filesystem::path& keep) {
     while (kept_ > capacity_) {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            // Entries still decoding count nothing yet and stay.
-            if (it->second.bytes == 0 || it->first == keep) continue;
-            if (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
-        }
-        if (oldest == entries_.end()) break;
-        kept_ -= oldest->second.bytes;
-        entries_.erase(oldest);
+        auto going = oldest(keep, false);
+        if (going == entries_.end()) going = oldest(keep, true);
+        if (going == entries_.end()) break;
+        kept_ -= going->second.bytes;
+        entries_.erase(going);
     }
+}
+
+std::map<std::filesystem::path, DecodedLibraries::Entry>::iterator DecodedLibraries::oldest(
+    const std::filesystem::path& keep, bool awaitingLoad) {
+    auto found = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        // Entries still decoding count nothing yet and stay.
+        if (it->second.bytes == 0 || it->first == keep || it->second.awaitsLoad != awaitingLoad) continue;
+        if (found == entries_.end() || it->second.lastUse < found->second.lastUse) found = it;
+    }
+    return found;
 }
 
 std::size_t DecodedLibraries::keptBytes() const {

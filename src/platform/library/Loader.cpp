@@ -38,6 +38,9 @@ struct Loader::Decoded {
 };
 
 Loader::Decoded Loader::decode(const std::filesystem::path& path) {
+    if (const std::shared_ptr<LibraryData> copy = DecodedLibraries::shared().takeLoadCopy(path)) {
+        return {Decoded::Outcome::Read, std::move(*copy)};
+    }
     Decoded outcome{Decoded::Outcome::Malformed, std::nullopt};
     const std::shared_ptr<const LibraryData> data =
         DecodedLibraries::shared().obtain(path, [&] { return readToKeep(path, outcome); });
@@ -72,7 +75,7 @@ void Loader::prefetch(const std::filesystem::path& path) {
         const core::DeferredReports dropped;
         try {
             Decoded outcome;
-            DecodedLibraries::shared().obtain(path, [&] { return readToKeep(path, outcome); });
+            DecodedLibraries::shared().decodeAhead(path, [&] { return readToKeep(path, outcome); });
         } catch (...) {
         }
     });

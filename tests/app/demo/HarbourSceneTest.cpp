@@ -7,6 +7,7 @@
 
 #include "PlaceFixture.h"
 #include "app/demo/DemoRouteState.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
 #include "orvanta/data/sound/SoundEventData.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/status/InventoryStatus.h"
@@ -105,9 +106,14 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     ASSERT_TRUE(tickUntil([&] { return state(GULL) == "Dispose"; }));
     EXPECT_FALSE(entity(GULL).viewEntity().hasView());
 
-    // The boat leads to the dock; the harbour is remembered as it was left.
+    // The boat leads to the dock; the harbour is remembered as it was left, and its
+    // images wait out of the dock's way.
+    const auto& images = com::kovra::bitmap::BitmapLibrary::getInstance();
+    const auto lamp = images.getAnimation("Lamp_Lit_bmp");
+    ASSERT_NE(lamp, nullptr);
     act(BOAT);
     ASSERT_TRUE(enterScene("harbourDock"));
+    EXPECT_EQ(images.getAnimation("Lamp_Lit_bmp"), nullptr);
     EXPECT_EQ(LevelStatus::getInstance().previousLevel, "harbour");
     EXPECT_TRUE(picked("ticket"));
     EXPECT_EQ(state(DOCK_BOAT), "Arrived");
@@ -129,6 +135,7 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     EXPECT_EQ(state(GULL), "Dispose");
     EXPECT_EQ(state(BOAT), "Returned");
     EXPECT_FALSE(picked("ticket")) << "used up by leaving the dock";
+    EXPECT_EQ(images.getAnimation("Lamp_Lit_bmp"), lamp) << "the return draws nothing again";
 
     // The flag raised, the keeper cheers and the level completes; the panel's continue
     // leaves the place, which is forgotten, and the route brings the player back to it.

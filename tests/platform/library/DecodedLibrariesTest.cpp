@@ -73,7 +73,7 @@ TEST_F(DecodedLibrariesTest, AFailedDecodingOrAMissingFileIsNeverKept) {
     EXPECT_EQ(store.keptBytes(), 0u);
 }
 
-TEST_F(DecodedLibrariesTest, OverCapacityTheLeastRecentlyUsedGoes) {
+TEST_F(DecodedLibrariesTest, OverCapacityTheLeastRecentlyUsedGoesAndAFileDecodedAheadOnlyOnceLoaded) {
     DecodedLibraries store(100);
     const auto a = file("a.swf", "a");
     const auto b = file("b.swf", "b");
@@ -87,12 +87,54 @@ TEST_F(DecodedLibrariesTest, OverCapacityTheLeastRecentlyUsedGoes) {
     store.obtain(a, decodeOf(10));
     store.obtain(c, decodeOf(10));
     EXPECT_EQ(decodes_, 3);
-    store.obtain(b, decodeOf(10));
+    store.obtain(b, decodeOf(10));  // a goes
     EXPECT_EQ(decodes_, 4);
+
+    // Decoded ahead, a file is passed over while it waits for its load; loaded, it ages.
+    const auto ahead = file("ahead.swf", "ahead");
+    store.decodeAhead(ahead, decodeOf(10));  // c goes
+    store.obtain(b, decodeOf(10));
+    store.obtain(a, decodeOf(10));  // b goes, not the older one decoded ahead
+    store.obtain(ahead, decodeOf(10));
+    EXPECT_EQ(decodes_, 6);
+    store.obtain(a, decodeOf(10));
+    store.obtain(b, decodeOf(10));  // the loaded one goes
+    store.obtain(ahead, decodeOf(10));
+    EXPECT_EQ(decodes_, 8);
 
     // One file larger than the whole store is still kept, alone.
     store.obtain(file("big.swf", "big"), decodeOf(50));
     EXPECT_EQ(store.keptBytes(), 200u);
+
+    // Files decoded ahead beyond the whole store: the oldest of them goes too.
+    DecodedLibraries small(30);
+    small.decodeAhead(a, decodeOf(5));
+    small.decodeAhead(b, decodeOf(5));
+    EXPECT_EQ(small.keptBytes(), 20u);
+    small.obtain(b, decodeOf(5));
+    EXPECT_EQ(decodes_, 11);
+    small.obtain(a, decodeOf(5));
+    EXPECT_EQ(decodes_, 12);
+}
+
+TEST_F(DecodedLibrariesTest, ADecodingAheadMakesItsLoadACopyOfItsOwnOnce) {
+    DecodedLibraries store(1 << 20);
+    const auto path = file("a.swf", "a");
+    EXPECT_EQ(store.takeLoadCopy(path), nullptr);
+    store.decodeAhead(path, decodeOf(4));
+    const std::shared_ptr<LibraryData> copy = store.takeLoadCopy(folder_ / "." / "a.swf");
+    ASSERT_NE(copy, nullptr);
+    const auto kept = store.obtain(path, decodeOf(4));
+    EXPECT_NE(copy.get(), kept.get());
+    EXPECT_EQ(copy->images.at(0).pixels, kept->images.at(0).pixels);
+    EXPECT_EQ(store.takeLoadCopy(path), nullptr);
+    EXPECT_EQ(decodes_, 1);
+
+    // A file changed since is decoded again, and has no copy.
+    store.decodeAhead(path, decodeOf(4));
+    const auto replacement = file("a.swf.new", "other");
+    std::filesystem::rename(replacement, path);
+    EXPECT_EQ(store.takeLoadCopy(path), nullptr);
 }
 
 TEST_F(DecodedLibrariesTest, AThreadAskingForAFileBeingDecodedWaitsForThatDecoding) {
