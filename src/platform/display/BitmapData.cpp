@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/HugePages.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/Renderer.h"
 
@@ -54,8 +55,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     : width_(width), height_(height), transparent_(transparent), contentId_(nextContentId()) {
     if (!validSize(width, height)) invalid();
     if (!transparent_) fillColor |= 0xFF000000;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                   PixelBuffer::premultiply(fillColor));
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    core::HugePages::reserve(pixels_, count);
+    pixels_.assign(count, PixelBuffer::premultiply(fillColor));
 }
 
 BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent) : BitmapData(io::PixelBuffer(image), transparent) {}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/HugePages.h"
+
 namespace platform::io {
 
 // An image in memory: premultiplied 0xAARRGGBB pixels, row after row, no padding.
@@ -13,8 +15,24 @@ struct PixelBuffer {
     std::vector<std::uint32_t> pixels;
 
     PixelBuffer() = default;
-    PixelBuffer(int w, int h, std::uint32_t fill = 0)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+    PixelBuffer(int w, int h, std::uint32_t fill = 0) : width(w), height(h) {
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        core::HugePages::reserve(pixels, count);
+        pixels.assign(count, fill);
+    }
+    // A copy is fresh memory, touched whole at once: a library's images copied for a load
+    // run to tens of megabytes.
+    PixelBuffer(const PixelBuffer& other) : width(other.width), height(other.height) {
+        core::HugePages::reserve(pixels, other.pixels.size());
+        pixels.assign(other.pixels.begin(), other.pixels.end());
+    }
+    PixelBuffer& operator=(const PixelBuffer& other) {
+        if (this != &other) *this = PixelBuffer(other);
+        return *this;
+    }
+    PixelBuffer(PixelBuffer&&) noexcept = default;
+    PixelBuffer& operator=(PixelBuffer&&) noexcept = default;
+    ~PixelBuffer() = default;
 
     std::uint32_t& at(int x, int y) { return pixels[index(x, y)]; }
     std::uint32_t at(int x, int y) const { return pixels[index(x, y)]; }

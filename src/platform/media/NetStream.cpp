@@ -133,6 +133,12 @@ void NetStream::tickOpening(bool exact) {
 void NetStream::tickPlaying(bool exact) {
     const std::int64_t elapsed = core::Clock::getTimer() - startedAt_;
     for (;;) {
+        // Pictures stand at least one interval apart, so a picture that cannot be due yet
+        // is not waited for. Exact frames do not even look: one that happens to be ready
+        // must not be shown in one run and not in another.
+        if (exact && current_ && frameInterval_ > 0 && elapsed < current_->timeMilliseconds() + frameInterval_) {
+            return;
+        }
         std::shared_ptr<VideoFrame> next;
         const VideoPlayback::Head head = playback_->head(exact, next);
         if (head == VideoPlayback::Head::NotYet) return;

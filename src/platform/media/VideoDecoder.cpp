@@ -15,6 +15,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/core/HugePages.h"
 #include "platform/media/FfmpegLog.h"
 #include "platform/media/VideoFrame.h"
 
@@ -230,7 +231,13 @@ struct VideoDecoder::Impl {
         // libswscale's vector code writes whole blocks, past a row's end and past the last
         // row: it converts into rows padded to a block, in a buffer that ends in slack.
         const int stride = (picture->width * 4 + SWS_BLOCK - 1) / SWS_BLOCK * SWS_BLOCK;
-        native.resize((static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture->height) + SWS_BLOCK) / 4);
+        const std::size_t size =
+            (static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture->height) + SWS_BLOCK) / 4;
+        if (size != native.size()) {
+            native = std::vector<std::uint32_t>();
+            core::HugePages::reserve(native, size);
+            native.resize(size);
+        }
         scaler = sws_getCachedContext(scaler, picture->width, picture->height, pixelFormat, picture->width,
                                       picture->height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler == nullptr) return false;

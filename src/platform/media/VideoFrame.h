@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/HugePages.h"
+
 namespace platform::media {
 
 // One decoded picture: opaque premultiplied ARGB32 pixels (0xAARRGGBB in native order,
@@ -10,8 +12,11 @@ namespace platform::media {
 class VideoFrame {
 public:
     VideoFrame(int width, int height, std::int64_t timeMilliseconds)
-        : width_(width), height_(height), timeMilliseconds_(timeMilliseconds),
-          pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+        : width_(width), height_(height), timeMilliseconds_(timeMilliseconds) {
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        core::HugePages::reserve(pixels_, count);
+        pixels_.resize(count);
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }

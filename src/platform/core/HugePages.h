@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform::core {
+
+// Room for large pixel buffers in huge pages where the system offers them (as advice:
+// without them it is made of ordinary pages). A fresh buffer the size of a screen costs
+// thousands of page faults at its first touch, on some machines as much as drawing it
+// several times; in huge pages it costs a few.
+class HugePages {
+public:
+    // Buffers smaller than this cannot hold a huge page and are left alone.
+    static constexpr std::size_t MIN_BYTES = std::size_t{2} << 20;
+
+    // Gives the empty `pixels` room for `count` pixels, untouched.
+    static void reserve(std::vector<std::uint32_t>& pixels, std::size_t count);
+};
+
+}  // namespace platform::core
