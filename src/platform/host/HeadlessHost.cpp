@@ -22,14 +22,13 @@ HeadlessHost::HeadlessHost(const HostSettings& settings) : settings_(settings), 
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::tick(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        world_.loop->tick();
-        updateClock();
-    }
+    for (int i = 0; i < frames; ++i) runFrame(true);
 }
 
-void HeadlessHost::tickUndrawn() {
-    world_.loop->tick(false);
+void HeadlessHost::tickUndrawn() { runFrame(false); }
+
+void HeadlessHost::runFrame(bool draw) {
+    world_.loop->tick(draw);
     updateClock();
 }
 

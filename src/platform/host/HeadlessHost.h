@@ -49,6 +49,7 @@ public:
     bool saveFrame(const std::filesystem::path& path) const;
 
 private:
+    void runFrame(bool draw);
     void updateClock();
 
     HostSettings settings_;
