@@ -331,7 +331,8 @@ AmfValue point(double x, double y) { return AmfValue::anonymous({{"x", x}, {"y",
 AmfValue line(int type, int from, int to, double level) {
     auto points = std::make_shared<AmfValue::Dictionary>();
     for (int key = from; key <= to; ++key) {
-        const bool horizontal = type == TerrainData::HORIZONTAL || type == TerrainData::HORIZONTAL_INVERTED;
+        const bool horizontal = type == TerrainData::HORIZONTAL || type == TerrainData::HORIZONTAL_INVERTED ||
+                                type == TerrainData::HORIZONTAL_ANGLED;
         points->entries.emplace_back(AmfValue(key), horizontal ? point(key, level) : point(level, key));
     }
     return AmfValue(points);
@@ -352,6 +353,8 @@ TEST(TerrainDataTest, TheClosestLineIsTheOneThatCanMeasureThePointNearest) {
     constexpr int HI = TerrainData::HORIZONTAL_INVERTED;
     constexpr int VI = TerrainData::VERTICAL_INVERTED;
     constexpr int A = TerrainData::ANGLE;
+    constexpr int HA = TerrainData::HORIZONTAL_ANGLED;
+    constexpr int VA = TerrainData::VERTICAL_ANGLED;
     struct Case {
         std::string what;
         AmfValue ground;
@@ -371,6 +374,9 @@ TEST(TerrainDataTest, TheClosestLineIsTheOneThatCanMeasureThePointNearest) {
          100, 0},
         {"inverted lines measure too",
          ground({line(H, 0, 3, 100), line(HI, 0, 3, 50), line(VI, 0, 300, 2)}, {H, HI, VI}), 1, 200, 2},
+        {"an angled wall measures as a wall: a ladder is nearest to a tap on it",
+         ground({line(H, 0, 100, 600), line(VA, 250, 600, 80)}, {H, VA}), 80, 400, 1},
+        {"an angled floor measures as a floor", ground({line(H, 0, 10, 100), line(HA, 0, 10, 60)}, {H, HA}), 3, 70, 1},
         {"the search ends at the first null line",
          ground({line(H, 0, 10, 100), AmfValue(nullptr), line(H, 0, 10, 10)}, {H, A, H}), 5, 12, 0},
         {"a single line", ground({line(A, 0, 359, 0)}, {A}), 5, 12, 0},
