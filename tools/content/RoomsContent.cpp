@@ -79,6 +79,15 @@ std::string state(const StateFields& f) {
 constexpr int kStartX = kSceneWidth / 2 + 1;
 constexpr int kCameraAboveFeet = 173;
 
+// The monument's two stair columns, whose tops the hero climbs to, and the terrace
+// between them, whose walk runs this far past each column's axis. A tablet shows the
+// room whole but for a strip at each side, without following the hero: the left column
+// stands clear of that strip.
+constexpr int kLeftColumnX = 180;
+constexpr int kRightColumnX = 1080;
+constexpr int kColumnTop = 250;
+constexpr int kTerraceReach = 20;
+
 std::string levelFile(const std::string& comment, const std::string& library, const std::string& behaviour,
                       const std::string& sounds, const std::vector<std::string>& entities, int startX = kStartX) {
     std::string records;
@@ -416,23 +425,20 @@ bool RoomsContent::writeLibrary(std::string& error) {
 }
 
 bool RoomsContent::writeMonument(std::string& error) {
-    constexpr int columnLeft = 80;
-    constexpr int columnRight = 1080;
-    constexpr int top = 250;
     constexpr int doorX = 300;
     LibraryWriter library;
     library.addBitmap("monumentBackground", roomBackground(0x9BB1C8, 0x7A6C5D));
     Clips::exportClip(library, Clips::still("Background", "monumentBackground", 0, 0));
     // The two stair columns the hero climbs, and the terrace between them.
-    library.addBitmap("column", Painter::roundedRect(70, kFloorY - top + 20, 6, 0xD8C3A5));
+    library.addBitmap("column", Painter::roundedRect(70, kFloorY - kColumnTop + 20, 6, 0xD8C3A5));
     library.addBitmap("stepMark", Painter::roundedRect(50, 8, 3, 0x8E8D8A));
-    library.addBitmap("terrace", Painter::roundedRect(1080, 24, 6, 0xE0D2C3));
+    library.addBitmap("terrace", Painter::roundedRect(kRightColumnX - kLeftColumnX + 80, 24, 6, 0xE0D2C3));
     std::vector<Clips::Child> architecture = {
-        Clips::bitmap("terrace", Clips::steady(1, Clips::at(50, kFloorY - 4))),
-        Clips::bitmap("column", Clips::steady(1, Clips::at(columnLeft - 35, top - 10))),
-        Clips::bitmap("column", Clips::steady(1, Clips::at(columnRight - 35, top - 10)))};
-    for (int y = top + 20; y < kFloorY; y += 40) {
-        for (const int x : {columnLeft, columnRight}) {
+        Clips::bitmap("terrace", Clips::steady(1, Clips::at(kLeftColumnX - 30, kFloorY - 4))),
+        Clips::bitmap("column", Clips::steady(1, Clips::at(kLeftColumnX - 35, kColumnTop - 10))),
+        Clips::bitmap("column", Clips::steady(1, Clips::at(kRightColumnX - 35, kColumnTop - 10)))};
+    for (int y = kColumnTop + 20; y < kFloorY; y += 40) {
+        for (const int x : {kLeftColumnX, kRightColumnX}) {
             architecture.push_back(Clips::bitmap("stepMark", Clips::steady(1, Clips::at(x - 25, y))));
         }
     }
@@ -471,27 +477,42 @@ bool RoomsContent::writeMonument(std::string& error) {
 
     const std::string empty = "Monument_Empty,2,0";
     // A flight of steps: walking into its end of one line puts the hero on the other line.
+    // A column slows the hero to its climbing pace; the steps down give him back his
+    // walking pace as he lands on the terrace.
+    constexpr int walkingPace = 5;
     const auto steps = [&](const std::string& name, int x, int y, const std::string& collider, int toGround) {
-        return name + "," + std::to_string(x) + "," + std::to_string(y) + ",0,Idle%%" +
-               state({"Idle,0,,,,", "", "", empty, collider, "", "", "", "", "", std::to_string(toGround)});
+        const bool landing = toGround == TERRACE;
+        std::string record =
+            name + "," + std::to_string(x) + "," + std::to_string(y) + ",0,Idle%%" +
+            state({"Idle,0,,,,", "", "", empty, collider, "", landing ? "0,Landed," + name + ",Enter" : "", "", "", "",
+                   std::to_string(toGround)});
+        if (landing) {
+            record += "%" + state({"Landed,0,,,,", "", "", empty, "", "", "",
+                                   std::to_string(walkingPace) + ",HeroSpeed,1", "0,Idle,,0", "", ""});
+        }
+        return record;
     };
     const std::vector<std::string> entities = {
         "architecture,0,0,0,Idle%%" + state("Idle,0,,,,", "Monument_Architecture,1,0"),
-        "door," + std::to_string(doorX) + ",600,0,Arrive%%" + state("Arrive,0,," + std::to_string(doorX) + "/6/1,,", "Monument_Door,2,0", "", "", "0,Done,,0",
-                  "waterFountain,1,0/rain2,2,0/waterFall2,3,0/waterFall3,4,0") + "%" +
-            state("Done,0,,,,", "Monument_DoorShut,2,0"),
+        "door," + std::to_string(doorX) + ",600,0,Arrive%%" +
+            state("Arrive,0,," + std::to_string(doorX) + "/6/1,,", "Monument_Door,2,0", "", "", "0,Done,,0",
+                  "waterFountain,1,0/rain2,2,0/waterFall2,3,0/waterFall3,4,0") +
+            "%" + state("Done,0,,,,", "Monument_DoorShut,2,0"),
         "StairBridgeMB,580,360,0,IdleRight%%" + state("IdleRight,0,,,,", "Bridge_Right,2,0") + "%" +
             state("IdleLeft,0,,,,", "Bridge_Left,2,0"),
         // The terrace's ends lead onto the columns (the landing lies outside the way back).
-        steps("stepsLeftUp", columnLeft, kFloorY, "6,0,60,14", LEFT_COLUMN),
-        steps("stepsLeftDown", columnLeft, kFloorY, "11,0,605,6", TERRACE),
-        steps("stepsRightUp", columnRight, kFloorY, "6,0,1086,14", RIGHT_COLUMN),
-        steps("stepsRightDown", columnRight, kFloorY, "12,0,605,6", TERRACE),
-        "beacon,1080,250,0,Dark%%" +
-            state({"Dark,0,,,,", "", "", "Beacon_Dark,3,0", "12,0,250,40", "0,-150,0,0/0,Lit,,0", "", "", "", "", ""}) +
+        steps("stepsLeftUp", kLeftColumnX, kFloorY, "6,0," + std::to_string(kLeftColumnX - kTerraceReach) + ",14",
+              LEFT_COLUMN),
+        steps("stepsLeftDown", kLeftColumnX, kFloorY, "11,0,605,6", TERRACE),
+        steps("stepsRightUp", kRightColumnX, kFloorY, "6,0," + std::to_string(kRightColumnX + 6) + ",14", RIGHT_COLUMN),
+        steps("stepsRightDown", kRightColumnX, kFloorY, "12,0,605,6", TERRACE),
+        // The beacon's bubble stands beside the head of the hero who climbed to it, not on it.
+        "beacon," + std::to_string(kRightColumnX) + "," + std::to_string(kColumnTop) + ",0,Dark%%" +
+            state({"Dark,0,,,,", "", "", "Beacon_Dark,3,0", "12,0," + std::to_string(kColumnTop) + ",40",
+                   "100,-130,0,0/0,Lit,,0", "", "", "", "", ""}) +
             "%" +
-            state({"Lit,0,,,,", winning("monument", "Final,1,0"), "", "Beacon_Lit,3,0", "", "", "", "LevelCompleted,Level,30", "",
-                   "steps,1,0/waterSpray,2,0/waterMove19,3,0", ""}),
+            state({"Lit,0,,,,", winning("monument", "Final,1,0"), "", "Beacon_Lit,3,0", "", "", "",
+                   "LevelCompleted,Level,30", "", "steps,1,0/waterSpray,2,0/waterMove19,3,0", ""}),
     };
     const std::string level = levelFile(
         "The monument: a terrace between two stair columns; a tap on a column walks the hero to the terrace's end "
@@ -521,10 +542,14 @@ bool RoomsContent::writeMonumentGround(std::string& error) {
     // the terrace and the columns carry the numbers those rules name.
     for (auto& stub : lines) stub = {TerrainType::HORIZONTAL, {{1364, 1364, 850}, {1365, 1365, 850}}};
     line(TERRACE).points.clear();
-    for (int x = 60; x <= 1100; ++x) line(TERRACE).points.push_back({x, double(x), double(kFloorY)});
-    for (const auto& [column, x] : {std::pair{LEFT_COLUMN, 80}, std::pair{RIGHT_COLUMN, 1080}}) {
-        line(column) = {TerrainType::VERTICAL, {}};
-        for (int y = 250; y <= 611; ++y) line(column).points.push_back({y, double(x), double(y)});
+    for (int x = kLeftColumnX - kTerraceReach; x <= kRightColumnX + kTerraceReach; ++x) {
+        line(TERRACE).points.push_back({x, double(x), double(kFloorY)});
+    }
+    // The columns, keyed by y. Their points turn the hero by their angle, 0, so he climbs
+    // them upright: a plain vertical line would lay him on his side, walking up their face.
+    for (const auto& [column, x] : {std::pair{LEFT_COLUMN, kLeftColumnX}, std::pair{RIGHT_COLUMN, kRightColumnX}}) {
+        line(column) = {TerrainType::VERTICAL_ANGLED, {}};
+        for (int y = kColumnTop; y <= 611; ++y) line(column).points.push_back({y, double(x), double(y), 0.0});
     }
     return writeGround("monument", lines, error);
 }
@@ -547,7 +572,9 @@ bool RoomsContent::writeGround(const std::string& room, const std::vector<Ground
     for (const GroundLine& line : lines) {
         auto floor = std::make_shared<AmfValue::Dictionary>();
         for (const GroundPoint& point : line.points) {
-            floor->entries.emplace_back(AmfValue(point.key), AmfValue::anonymous({{"x", point.x}, {"y", point.y}}));
+            floor->entries.emplace_back(AmfValue(point.key), point.angle
+                                                                 ? GroundFile::point(point.x, point.y, *point.angle)
+                                                                 : GroundFile::point(point.x, point.y));
         }
         floors->dense.emplace_back(floor);
         centres->dense.push_back(AmfValue::anonymous({{"x", 0.0}, {"y", 0.0}}));

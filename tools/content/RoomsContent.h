@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ public:
     static constexpr int RIGHT_COLUMN = 12;
 
 private:
-    enum class TerrainType { HORIZONTAL = 1, VERTICAL = 2 };
+    enum class TerrainType { HORIZONTAL = 1, VERTICAL_ANGLED = 6 };
     struct GroundPoint {
         int key;
         double x, y;
+        // The hero's turn in degrees on a line that turns him by its points.
+        std::optional<double> angle = std::nullopt;
     };
     struct GroundLine {
         TerrainType type = TerrainType::HORIZONTAL;

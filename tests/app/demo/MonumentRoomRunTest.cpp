@@ -22,14 +22,19 @@ protected:
     struct Target {
         int frame, ground, target;
     };
-    // Ticks until the hero stands still, keeping every new walk target a tap gave.
+    // Ticks until the hero stands still, keeping every new walk target a tap gave and
+    // whether the hero was ever drawn turned off upright on the way.
     void walk(std::vector<Target>& targets, int frames) {
         for (int i = 0; i < frames; ++i) {
             const int before = hero().newPosition();
             tick();
             if (hero().newPosition() != before) targets.push_back({frame - scriptStart, hero().currentGround(), hero().newPosition()});
+            const auto& view = hero().graphicalView();
+            if (view.rotation() != 0 || view.scaleY() != 1) leftUpright = true;
         }
     }
+
+    bool leftUpright = false;
 };
 
 TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpToTheBeacon) {
@@ -42,7 +47,7 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     // The left column from the terrace, the bridge turned right: the target is the
     // terrace's left end, which the steps turn into the climb to the tap.
     std::vector<Target> targets;
-    walk(targets, 110);
+    walk(targets, 103);
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.front().frame, 12);
     EXPECT_EQ(targets.front().ground, TERRACE);
@@ -50,24 +55,27 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     EXPECT_EQ(hero().currentGround(), LEFT_COLUMN);
     EXPECT_NEAR(hero().y(), 350, 5);
     EXPECT_FALSE(hero().isWalking());
+    EXPECT_FALSE(leftUpright) << "the hero climbs the column upright, not lying on its face";
 
     // Down onto the terrace: the column's far end, then the tap's own x.
     targets.clear();
-    walk(targets, 158);
+    walk(targets, 152);
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.front().ground, LEFT_COLUMN);
     EXPECT_EQ(targets.front().target, 2000) << "forced beyond the column's foot";
     EXPECT_EQ(hero().currentGround(), TERRACE);
     EXPECT_NEAR(hero().x(), 600, 1);
+    EXPECT_EQ(hero().speed(), 5) << "back at its walking pace off the column";
 
     // The right column: beyond the terrace's right end, then up to the tap's y.
     targets.clear();
-    walk(targets, 164);
+    walk(targets, 183);
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.front().ground, TERRACE);
     EXPECT_EQ(targets.front().target, 2000);
     EXPECT_EQ(hero().currentGround(), RIGHT_COLUMN);
     EXPECT_NEAR(hero().y(), 270, 5) << "within a step of the tap";
+    EXPECT_FALSE(leftUpright) << "upright down the column, along the terrace and up again";
     EXPECT_TRUE(hero().getBubbleController().isShown()) << "the beacon's bubble over the hero";
     EXPECT_TRUE(test_support::matchesGolden(host.frame(), "room_monument", 2, 16));
 

@@ -30,9 +30,11 @@ const std::vector<Sight> SIGHTS = {
     {"library", 0, 683, 1160, 600, "the floor towards the lectern, from the start"},
     {"library", 0, 1160, 1230, 600, "the lectern"},
     {"library", 0, 1230, 1250, 370, "the lectern's bubble"},
+    {"monument", 6, 300, 180, 520, "the left column, from the door"},
+    {"monument", 11, 350, 600, 520, "the air over the terrace, from the left column"},
     {"monument", 6, 300, 1000, 600, "the terrace towards the right column, from the door"},
     {"monument", 6, 600, 1080, 270, "the right column, from the terrace"},
-    {"monument", 12, 270, 1080, 100, "the beacon's bubble, from the right column's top"},
+    {"monument", 12, 270, 1180, 120, "the beacon's bubble, from the right column's top"},
 };
 
 // Every place a room's way needs shows inside the window of each device the program
@@ -62,9 +64,47 @@ TEST_P(RoomViewTest, EveryPlaceTheWayNeedsShowsInTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomViewTest,
                          ::testing::Combine(::testing::Values("giant", "lava", "library", "monument"),
-                                            ::testing::Values("phone", "phone-x", "tablet")),
+                                            ::testing::Values("phone", "phone-x", "phone-max", "phone-wide", "tablet")),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param) + "_" + std::get<1>(info.param);
+                             for (char& c : name) {
+                                 if (c == '-') c = '_';
+                             }
+                             return name;
+                         });
+
+// The hero climbing the monument's columns shows whole inside the window of each device,
+// from each column's foot to its top, once the camera has settled on it.
+class MonumentClimbViewTest : public test_support::RoomFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    MonumentClimbViewTest() : RoomFixture("monument", app::shell::DeviceProfile::find(GetParam())) {}
+};
+
+TEST_P(MonumentClimbViewTest, TheClimbingHeroShowsWholeInTheWindow) {
+    constexpr int LEFT_COLUMN = 11;
+    constexpr int RIGHT_COLUMN = 12;
+    const auto* device = app::shell::DeviceProfile::find(GetParam());
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(enter());
+    for (const int column : {LEFT_COLUMN, RIGHT_COLUMN}) {
+        for (const int y : {600, 430, 250}) {
+            hero().teleport(column, y, 1);
+            tick(90);
+            const auto bounds = hero().graphicalView().getBounds(&host.stage());
+            EXPECT_TRUE(bounds.x >= 0 && bounds.x + bounds.width <= device->width && bounds.y >= 0 &&
+                        bounds.y + bounds.height <= device->height)
+                << "on line " << column << " at " << y << " the hero shows at " << bounds.x << "," << bounds.y << " "
+                << bounds.width << "x" << bounds.height << ", not whole in the " << device->width << "x"
+                << device->height << " window";
+        }
+    }
+    EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MonumentClimbViewTest,
+                         ::testing::Values("phone", "phone-x", "phone-max", "phone-wide", "tablet"),
+                         [](const auto& info) {
+                             std::string name = info.param;
                              for (char& c : name) {
                                  if (c == '-') c = '_';
                              }
