@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Singletons.h"
+#include "platform/core/WorkerPool.h"
 
 namespace platform::library {
 namespace {
@@ -64,10 +65,17 @@ void DecodedLibraries::decodeAhead(const std::filesystem::path& file, const Deco
         const std::scoped_lock lock(mutex_);
         if (!awaitsCopy(entries_.find(path))) return;
     }
-    auto copy = std::make_shared<LibraryData>(*data);
+    auto copy = std::make_shared<LibraryData>(copyOf(*data));
     const std::scoped_lock lock(mutex_);
     const auto found = entries_.find(path);
     if (awaitsCopy(found)) found->second.loadCopy = std::move(copy);
+}
+
+LibraryData DecodedLibraries::copyOf(const LibraryData& data) {
+    LibraryData copy{data.bitmaps, data.symbols, data.exports, {}};
+    copy.images.resize(data.images.size());
+    core::WorkerPool::shared().forEach(data.images.size(), [&](std::size_t i) { copy.images[i] = data.images[i]; });
+    return copy;
 }
 
 std::shared_ptr<LibraryData> DecodedLibraries::takeLoadCopy(const std::filesystem::path& file) {

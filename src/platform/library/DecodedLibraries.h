@@ -44,6 +44,10 @@ public:
     // The copy a decoding ahead made for the file's next load; null when there is none.
     std::shared_ptr<LibraryData> takeLoadCopy(const std::filesystem::path& path);
 
+    // A copy of a kept decoding for a load to change, its images copied side by side (a
+    // large library's pixels take long to copy, most of it the copy's fresh pages).
+    static LibraryData copyOf(const LibraryData& data);
+
     std::size_t keptBytes() const;
     void clear();
 
