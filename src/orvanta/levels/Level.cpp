@@ -38,6 +38,7 @@
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 
 namespace orvanta::levels {
@@ -161,8 +162,14 @@ void Level::onClockMoved() {
     }
     heroEvents_ = hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
     start();
+    decodeNextScreensAhead();
+}
+
+void Level::decodeNextScreensAhead() {
     // While this scene plays, the scenes it leads to are decoded for their loading.
     if (MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*MainData::levelData);
+    // Its pause menu and its completion lead back to the menu.
+    menu::MenuState::decodeLibrariesAhead();
 }
 
 void Level::start() { startWith(std::make_shared<PauseMenu>(std::static_pointer_cast<Level>(shared_from_this()))); }

@@ -5,12 +5,15 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/LevelsSelection.h"
 #include "orvanta/menu/MenuButton.h"
 #include "orvanta/menu/MenuHeader.h"
+#include "orvanta/prizes/RobotState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 
@@ -41,6 +44,17 @@ MenuState::~MenuState() = default;
 void MenuState::decodeLibrariesAhead() {
     if (GameStatus::getInstance()->currentShipIdx() <= 1) AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
     AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
+}
+
+void MenuState::decodeNextScreensAhead() {
+    AssetsLibrary::decodeAhead(MainData::assetsPath() + prizes::RobotState::LIBRARY_FILE);
+    // The last entry, once open, plays the final level, which goes on to the title: the
+    // title's library is large, and that level too short to decode it in.
+    const auto& menuData = MainData::menuData;
+    const int entries = menuData != nullptr ? static_cast<int>(menuData->buttons.size()) : 0;
+    if (entries > 0 && GameStatus::getInstance()->currentShipIdx() >= entries - 1) {
+        AssetsLibrary::decodeAhead(MainData::assetsPath() + enterState::EnterState::LIBRARY_FILE);
+    }
 }
 
 void MenuState::init() {
@@ -86,6 +100,7 @@ void MenuState::onAssetsLoaded() {
     addComponent(levelInformationPanel_);
     levelsSlide_ = std::make_shared<LevelsSelection>(*this);
     addComponent(levelsSlide_);
+    decodeNextScreensAhead();
 }
 
 void MenuState::onButtonClicked(MenuButton& button) {

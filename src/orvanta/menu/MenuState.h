@@ -60,6 +60,8 @@ public:
 private:
     void loadMenu();
     void onAssetsLoaded();
+    // The libraries of the screens the menu leads to, made ready while it shows.
+    static void decodeNextScreensAhead();
     void stateClicked(int idxButton, const std::string& name, bool isComic, bool isLast);
     void onEnterLevel(const std::string& level);
 
