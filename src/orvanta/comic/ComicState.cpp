@@ -31,7 +31,7 @@ void ComicState::init() {
         true, true,
         // A comic that cannot be read must not hold the player back: it counts as read.
         connections_.guard([this] { leave(); }));
-    menu::MenuState::decodeLibrariesAhead();
+    menu::MenuState::decodeFilesAhead();
 }
 
 void ComicState::onAssetsLoaded() {

@@ -169,7 +169,7 @@ void Level::decodeNextScreensAhead() {
     // While this scene plays, the scenes it leads to are decoded for their loading.
     if (MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*MainData::levelData);
     // Its pause menu and its completion lead back to the menu.
-    menu::MenuState::decodeLibrariesAhead();
+    menu::MenuState::decodeFilesAhead();
 }
 
 void Level::start() { startWith(std::make_shared<PauseMenu>(std::static_pointer_cast<Level>(shared_from_this()))); }

@@ -54,7 +54,7 @@ void RobotState::init() {
     AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
                                            connections_.guard([this] { onAssetsLoaded(); }));
     // Back leads to the menu.
-    menu::MenuState::decodeLibrariesAhead();
+    menu::MenuState::decodeFilesAhead();
 }
 
 std::shared_ptr<platform::display::MovieClip> RobotState::robotChild(const std::string& name) const {
