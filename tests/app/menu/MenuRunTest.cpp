@@ -64,8 +64,9 @@ protected:
         }
         return nullptr;
     }
-    // Whether a decoding ahead made the load's copy of the demo's `file`, within `waitMs`:
-    // the worker tells nobody when it is done.
+    static constexpr const char* TITLE_FILE = "/enterState/resources.swf";
+    // Whether a decoding ahead made the load's copy of the demo's `file` (taken away here),
+    // within `waitMs`: the worker tells nobody when it is done.
     static bool madeAhead(const std::string& file, int waitMs = 10000) {
         const auto path = std::filesystem::path(PELAGRIN_DEMO_APP + file);
         for (int waited = 0;; waited += 10) {
@@ -239,18 +240,21 @@ TEST_F(MenuRunTest, WhileThePopupIsOpenOnlyTheLastEntryStillTakesATouchAndItLead
 // The extras screen's library is decoded while the menu shows; the title's (60 MiB) only
 // once the last entry, whose final level leads to the title, is open.
 TEST_F(MenuRunTest, TheMenuDecodesTheExtrasLibraryAheadAndTheTitlesOnlyOnceTheLastEntryIsOpen) {
-    start();
+    start([] { ASSERT_TRUE(madeAhead(TITLE_FILE)) << "the start-up decodes the title's library"; });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     EXPECT_TRUE(madeAhead("/robotConstruction/resources.swf"));
     tick(30);
-    EXPECT_FALSE(madeAhead("/enterState/resources.swf", 0));
+    EXPECT_FALSE(madeAhead(TITLE_FILE, 0));
     expectNoErrors();
 }
 
 TEST_F(MenuRunTest, WithTheLastEntryOpenTheMenuDecodesTheTitlesLibraryAhead) {
-    start([] { completeFirst(static_cast<int>(orvanta::data::MainData::menuData->buttons.size()) - 1); });
+    start([] {
+        completeFirst(static_cast<int>(orvanta::data::MainData::menuData->buttons.size()) - 1);
+        ASSERT_TRUE(madeAhead(TITLE_FILE));
+    });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
-    EXPECT_TRUE(madeAhead("/enterState/resources.swf"));
+    EXPECT_TRUE(madeAhead(TITLE_FILE));
     expectNoErrors();
 }
 
