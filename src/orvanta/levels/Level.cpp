@@ -38,7 +38,6 @@
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
-#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 
 namespace orvanta::levels {
@@ -169,7 +168,7 @@ void Level::decodeNextScreensAhead() {
     // While this scene plays, the scenes it leads to are decoded for their loading.
     if (MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*MainData::levelData);
     // Its pause menu and its completion lead back to the menu.
-    menu::MenuState::decodeFilesAhead();
+    if (AppCommunicationHelper::decodeMenuFilesAhead != nullptr) AppCommunicationHelper::decodeMenuFilesAhead();
 }
 
 void Level::start() { startWith(std::make_shared<PauseMenu>(std::static_pointer_cast<Level>(shared_from_this()))); }

@@ -6,14 +6,12 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
-#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/LevelsSelection.h"
 #include "orvanta/menu/MenuButton.h"
 #include "orvanta/menu/MenuHeader.h"
-#include "orvanta/prizes/RobotState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 
@@ -49,13 +47,13 @@ void MenuState::decodeFilesAhead() {
 }
 
 void MenuState::decodeNextScreensAhead() {
-    AssetsLibrary::decodeAhead(MainData::assetsPath() + prizes::RobotState::LIBRARY_FILE);
+    AssetsLibrary::decodeAhead(MainData::assetsPath() + AppCommunicationHelper::PRIZE_STATE_LIBRARY_FILE);
     // The last entry, once open, plays the final level, which goes on to the title: the
     // title's library is large, and that level too short to decode it in.
     const auto& menuData = MainData::menuData;
     const int entries = menuData != nullptr ? static_cast<int>(menuData->buttons.size()) : 0;
     if (entries > 0 && GameStatus::getInstance()->currentShipIdx() >= entries - 1) {
-        AssetsLibrary::decodeAhead(MainData::assetsPath() + enterState::EnterState::LIBRARY_FILE);
+        AssetsLibrary::decodeAhead(MainData::assetsPath() + AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE);
     }
 }
 
