@@ -57,7 +57,9 @@ void iOSZoomSelection::selectZoom() {
         break;
     }
     AppCommunicationHelper::isIphone = !AppCommunicationHelper::isIpad;
-    AppCommunicationHelper::hasCamera = !AppCommunicationHelper::isIpad;
+    // A tablet follows the hero too: its 4:3 screen shows the design area's full height
+    // and crops a sixth of its width, and a scene's play area spans the whole width.
+    AppCommunicationHelper::hasCamera = true;
 }
 
 }  // namespace app::shell

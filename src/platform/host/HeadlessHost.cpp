@@ -22,7 +22,10 @@ HeadlessHost::HeadlessHost(const HostSettings& settings) : settings_(settings), 
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::tick(int frames) {
-    for (int i = 0; i < frames; ++i) runFrame(true);
+    for (int i = 0; i < frames; ++i) {
+        runFrame(!settings_.drawWhenRead);
+        frameUndrawn_ = settings_.drawWhenRead;
+    }
 }
 
 void HeadlessHost::tickUndrawn() { runFrame(false); }
@@ -35,6 +38,8 @@ void HeadlessHost::runFrame(bool draw) {
 int HeadlessHost::renderThreads() const { return world_.renderer->threads(); }
 
 std::int64_t HeadlessHost::frameCount() const { return world_.loop->frameCount(); }
+
+std::int64_t HeadlessHost::framesDrawn() const { return world_.loop->framesDrawn(); }
 
 void HeadlessHost::advanceTime(std::int64_t milliseconds) {
     extraMilliseconds_ += std::max<std::int64_t>(0, milliseconds);
@@ -55,8 +60,16 @@ void HeadlessHost::tap(double stageX, double stageY, int touchId) {
     touchEnd(touchId, stageX, stageY);
 }
 
+const display::BitmapData& HeadlessHost::frame() const {
+    if (frameUndrawn_) {
+        world_.loop->draw();
+        frameUndrawn_ = false;
+    }
+    return *world_.frame;
+}
+
 bool HeadlessHost::saveFrame(const std::filesystem::path& path) const {
-    return io::PngCodec::writeFile(path, world_.frame->toPixelBuffer());
+    return io::PngCodec::writeFile(path, frame().toPixelBuffer());
 }
 
 }  // namespace platform::host

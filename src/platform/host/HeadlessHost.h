@@ -33,6 +33,8 @@ public:
     // frame() stays the last one drawn. Everything else is as tick() does it.
     void tickUndrawn();
     std::int64_t frameCount() const;
+    // How many pictures were drawn: fewer than the frames when some went undrawn.
+    std::int64_t framesDrawn() const;
     // Moves the clock without running a frame.
     void advanceTime(std::int64_t milliseconds);
 
@@ -44,8 +46,9 @@ public:
     // A press and release at one point.
     void tap(double stageX, double stageY, int touchId = 0);
 
-    // The last frame drawn (the background colour before the first tick).
-    const display::BitmapData& frame() const { return *world_.frame; }
+    // The last frame drawn (the background colour before the first tick); with
+    // drawWhenRead, the newest frame ticked, drawn now if it was not yet.
+    const display::BitmapData& frame() const;
     bool saveFrame(const std::filesystem::path& path) const;
 
 private:
@@ -55,6 +58,8 @@ private:
     HostSettings settings_;
     HostStage world_;
     std::int64_t extraMilliseconds_ = 0;
+    // A frame ticked under drawWhenRead and not drawn yet.
+    mutable bool frameUndrawn_ = false;
 };
 
 }  // namespace platform::host

@@ -23,6 +23,10 @@ struct HostSettings {
     // that paces itself in real time takes results in when finished.
     platform::core::BackgroundJobs::Delivery backgroundDelivery = platform::core::BackgroundJobs::Delivery::AtNextTick;
     int renderThreads = platform::display::defaultRenderThreads();
+    // The headless host draws a frame only when it is read (frame(), saveFrame()), and then
+    // only the newest: a test that looks at a few frames of a long run skips the drawing of
+    // the others. Drawing changes nothing but the picture.
+    bool drawWhenRead = false;
 };
 
 }  // namespace platform::host

@@ -16,8 +16,13 @@ void StageLoop::tick(bool draw) {
     core::EventQueue::main().deliverDue();
     stage_.advanceTimelines();
     stage_.dispatchEnterFrame();
-    if (draw) renderer_.render(stage_, frame_);
+    if (draw) this->draw();
     ++frameCount_;
+}
+
+void StageLoop::draw() {
+    renderer_.render(stage_, frame_);
+    ++framesDrawn_;
 }
 
 }  // namespace platform::host

@@ -18,13 +18,17 @@ public:
     StageLoop(display::Stage& stage, display::BitmapData& frame, display::Renderer& renderer);
 
     void tick(bool draw = true);
+    // Draws the stage as the last tick left it, for a frame that tick did not draw.
+    void draw();
     std::int64_t frameCount() const { return frameCount_; }
+    std::int64_t framesDrawn() const { return framesDrawn_; }
 
 private:
     display::Stage& stage_;
     display::BitmapData& frame_;
     display::Renderer& renderer_;
     std::int64_t frameCount_ = 0;
+    std::int64_t framesDrawn_ = 0;
 };
 
 }  // namespace platform::host

@@ -20,6 +20,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/media/AudioEngine.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -43,7 +44,7 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("DemoSound"));
     platform::core::ErrorCapture reports;
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
     std::vector<float> heard;
     platform::media::AudioEngine::main().captureInto(&heard);
 

@@ -29,6 +29,7 @@
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace test_support {
 
@@ -40,7 +41,7 @@ class PlaceFixture : public ::testing::Test {
 protected:
     // The host's window is the default device's unless `window` gives another.
     explicit PlaceFixture(const std::string& scratchName, const platform::host::HostSettings& window = {})
-        : host(window) {
+        : host(test_support::drawnWhenRead(window)) {
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         platform::io::AppFolders::setStorageFolder(scratchFolder(scratchName));
     }

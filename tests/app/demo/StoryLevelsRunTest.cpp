@@ -34,6 +34,7 @@
 #include "platform/io/AppFolders.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -138,7 +139,7 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
     app::demo::StageTargets targets{host.stage()};
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;

@@ -22,6 +22,7 @@
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace test_support {
 
@@ -128,7 +129,7 @@ protected:
 
     platform::core::ErrorCapture errors;
     static platform::host::HostSettings hostSettings(const app::shell::DeviceProfile& device) {
-        platform::host::HostSettings settings;
+        platform::host::HostSettings settings = test_support::drawnWhenRead();
         settings.width = device.width;
         settings.height = device.height;
         return settings;

@@ -15,6 +15,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/NetStream.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -63,7 +64,7 @@ protected:
         return ended > 0 ? frames : -1;
     }
 
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
     int ended = 0;
     IntroVideo video{[this] { ++ended; }};
 };

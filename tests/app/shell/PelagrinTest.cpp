@@ -25,6 +25,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -109,7 +110,7 @@ protected:
 
     ErrorCapture errors;
     CoreLoop loop{nullptr};
-    HeadlessHost host;
+    HeadlessHost host{test_support::drawnWhenRead()};
     std::shared_ptr<Pelagrin> app;
 };
 
@@ -145,7 +146,7 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
     for (const auto& [kind, target] : std::vector<std::pair<std::string, std::string>>{
              {"special", "credits"}, {"other", "menu"}, {"Special", "menu"}}) {
         CoreLoop fresh(nullptr);
-        HeadlessHost otherHost;
+        HeadlessHost otherHost{test_support::drawnWhenRead()};
         auto other = std::make_shared<Pelagrin>(taggedStates(fresh), fresh);
         otherHost.stage().addChild(other);
         ASSERT_TRUE(startUp(otherHost, *other));
@@ -161,7 +162,7 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
 
 TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     CoreLoop fresh(nullptr);
-    HeadlessHost otherHost;
+    HeadlessHost otherHost{test_support::drawnWhenRead()};
     GameStateTypes onlyTitle;
     onlyTitle.enterState = tagged("Enter", fresh);
     auto other = std::make_shared<Pelagrin>(onlyTitle, fresh);
@@ -179,7 +180,7 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     ErrorCapture errors;
     useDemoFolders("PelagrinStart");
     CoreLoop loop(nullptr);
-    HeadlessHost host;
+    HeadlessHost host{test_support::drawnWhenRead()};
     auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
     host.stage().addChild(app);
     EXPECT_FALSE(startUp(host, *app));
@@ -232,7 +233,7 @@ void tellWhatTheTitleFound() {
     std::string atTitle = "the title never started";
     {
         CoreLoop loop(nullptr);
-        HeadlessHost host;
+        HeadlessHost host{test_support::drawnWhenRead()};
         GameStateTypes types = taggedStates(loop);
         types.enterState = [&](const std::string& name) {
             return std::make_shared<TitleProbe>(name, loop, [&] { atTitle = madeSoFar(); });

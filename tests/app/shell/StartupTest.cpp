@@ -50,6 +50,7 @@
 #include "platform/media/BrightnessTween.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -155,7 +156,7 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;
 };

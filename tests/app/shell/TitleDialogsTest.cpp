@@ -39,6 +39,7 @@
 #include "platform/services/LocalGameService.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
+#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -162,7 +163,7 @@ protected:
 
     std::string language = "en";
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
+    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;
 };

@@ -15,6 +15,8 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/PngCodec.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -75,6 +77,36 @@ TEST(HeadlessHostTest, AnUndrawnFrameRunsTheFrameAndKeepsTheLastPicture) {
     colour = 0x00FF00;
     host.tick();
     EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFF00FF00u);
+}
+
+// With drawWhenRead a tick leaves its picture for the first read to draw: the read
+// shows the stage as it stands then, and a second read of the same frame draws nothing.
+TEST(HeadlessHostTest, AFrameDrawnWhenReadIsDrawnAtItsFirstReadOnly) {
+    HeadlessHost host{HostSettings{.drawWhenRead = true}};
+    auto box = std::make_shared<Sprite>();
+    host.stage().addChild(box);
+    const auto fill = [&](std::uint32_t colour) {
+        box->graphics().clear();
+        box->graphics().beginFill(colour);
+        box->graphics().drawRect(0, 0, 10, 10);
+    };
+    fill(0xFF0000);
+    host.tick(3);
+    EXPECT_EQ(host.frameCount(), 3);
+    EXPECT_EQ(host.framesDrawn(), 0);
+    fill(0x0000FF);  // after the tick, before the read
+    EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFF0000FFu);
+    fill(0x00FF00);
+    EXPECT_EQ(host.frame().getPixel32(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(host.framesDrawn(), 1);
+
+    host.tick();
+    fill(0xFFFF00);
+    const auto saved = test_support::scratchFolder("drawn-when-read") / "frame.png";
+    ASSERT_TRUE(host.saveFrame(saved));
+    const auto written = platform::io::PngCodec::readFile(saved);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->at(5, 5), 0xFFFFFF00u);
 }
 
 TEST(HeadlessHostTest, TheVirtualClockMovesBySixtyFramesASecond) {
