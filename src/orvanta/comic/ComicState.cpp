@@ -7,6 +7,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 
@@ -30,6 +31,7 @@ void ComicState::init() {
         true, true,
         // A comic that cannot be read must not hold the player back: it counts as read.
         connections_.guard([this] { leave(); }));
+    menu::MenuState::decodeFilesAhead();
 }
 
 void ComicState::onAssetsLoaded() {

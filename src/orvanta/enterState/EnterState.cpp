@@ -171,7 +171,7 @@ void EnterState::onAssetsLoaded() {
     }
     setIconSound();
     menu::GameStatus::getInstance()->loadExtras();
-    menu::MenuState::decodeLibrariesAhead();
+    menu::MenuState::decodeFilesAhead();
 }
 
 void EnterState::onMenu(Button&) {

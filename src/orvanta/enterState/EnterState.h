@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/enterState/TitleParts.h"
 #include "platform/core/Connections.h"
 
@@ -28,7 +29,7 @@ class ITitleDialog;
 class EnterState : public com::kovra::core::GameState {
 public:
     static constexpr const char* LIBRARY_ID = "enter";
-    static constexpr const char* LIBRARY_FILE = "/enterState/resources.swf";
+    static constexpr const char* LIBRARY_FILE = levels::AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE;
     static constexpr const char* FIRST_LEVEL = "introductionFlashback";
     static constexpr const char* FIRST_LEVEL_LIBRARY_ID = "introductionFlashback_extras.swf";
     static constexpr const char* FIRST_LEVEL_LIBRARY_FILE = "/levels/introductionFlashback/extras.swf";

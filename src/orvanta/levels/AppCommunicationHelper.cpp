@@ -74,6 +74,7 @@ std::shared_ptr<const data::entity::BubbleData> AppCommunicationHelper::getBubbl
 void AppCommunicationHelper::reset() {
     com::kovra::core::AppContext::reset();
     entitiesController.reset();
+    decodeMenuFilesAhead = nullptr;
     isIpad = false;
     isIphone = false;
     version.clear();

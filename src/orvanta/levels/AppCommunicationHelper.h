@@ -22,6 +22,10 @@ public:
     static constexpr const char* SPECIAL = "special";
     static constexpr const char* LEVEL = "level";
     static constexpr const char* COMIC = "comic";
+    // The title's and the extras screen's libraries, which the screens before them decode
+    // ahead.
+    static constexpr const char* ENTER_STATE_LIBRARY_FILE = "/enterState/resources.swf";
+    static constexpr const char* PRIZE_STATE_LIBRARY_FILE = "/robotConstruction/resources.swf";
 
     // The framework's own values (see AppContext), under the game's names.
     static inline double& zoom = com::kovra::core::AppContext::zoom;
@@ -34,6 +38,9 @@ public:
     static inline bool isIphone = false;
     static inline std::string version;
     static inline std::string language;
+    // Starts decoding the menu's files, for a scene, which leads back to the menu; the
+    // menu, a floor above, installs it (see menu::GameStatus::install). None until then.
+    static inline void (*decodeMenuFilesAhead)() = nullptr;
 
     // Chooses `language` from the device's first preferred language (lower-cased): its
     // first two characters decide; Chinese is told apart by the default locale.

@@ -1,6 +1,8 @@
 #include "orvanta/levels/FinalLevel.h"
 
+#include "orvanta/data/MainData.h"
 #include "orvanta/levels/FinalPauseMenu.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/levels/status/InventoryStatus.h"
@@ -14,6 +16,11 @@ FinalLevel::FinalLevel(const std::string& id, com::kovra::core::CoreLoop& loop) 
 
 void FinalLevel::start() {
     startWith(std::make_shared<FinalPauseMenu>(std::static_pointer_cast<Level>(shared_from_this())));
+}
+
+void FinalLevel::decodeNextScreensAhead() {
+    // It leads to the title, not the menu: the shell has its library decoded already.
+    if (data::MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*data::MainData::levelData);
 }
 
 void FinalLevel::levelCompleted() {

@@ -15,6 +15,7 @@ public:
 
 protected:
     void start() override;
+    void decodeNextScreensAhead() override;
     void levelCompleted() override;
 };
 

@@ -161,8 +161,14 @@ void Level::onClockMoved() {
     }
     heroEvents_ = hero_->hasEvent.add(entitiesController_.get(), &EntitiesController::onHeroEvent);
     start();
+    decodeNextScreensAhead();
+}
+
+void Level::decodeNextScreensAhead() {
     // While this scene plays, the scenes it leads to are decoded for their loading.
     if (MainData::levelData != nullptr) SceneLibrariesAhead::decodeScenesAfter(*MainData::levelData);
+    // Its pause menu and its completion lead back to the menu.
+    if (AppCommunicationHelper::decodeMenuFilesAhead != nullptr) AppCommunicationHelper::decodeMenuFilesAhead();
 }
 
 void Level::start() { startWith(std::make_shared<PauseMenu>(std::static_pointer_cast<Level>(shared_from_this()))); }

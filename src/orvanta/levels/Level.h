@@ -84,6 +84,8 @@ protected:
     virtual void onClockMoved();
     // Builds the pause menu and the bar and starts the entities.
     virtual void start();
+    // Starts decoding the libraries of the screens this scene leads to.
+    virtual void decodeNextScreensAhead();
     void clearExtraClass();
     void inLevelChangeState(const std::string& level);
     void anotherStateOfCurrentLevel(const std::string& level);

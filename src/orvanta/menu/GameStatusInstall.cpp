@@ -1,5 +1,7 @@
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/ui/NewExtrasBadge.h"
 
 namespace orvanta::menu {
@@ -9,6 +11,7 @@ namespace orvanta::menu {
 void GameStatus::install() {
     levels::status::ISavedGame::install([]() -> std::shared_ptr<levels::status::ISavedGame> { return getInstance(); });
     ui::NewExtrasBadge::install([] { return getInstance()->hasNewExtras; });
+    levels::AppCommunicationHelper::decodeMenuFilesAhead = &MenuState::decodeFilesAhead;
 }
 
 }  // namespace orvanta::menu

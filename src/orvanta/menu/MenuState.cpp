@@ -5,6 +5,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/menu/GameStatus.h"
@@ -38,9 +39,22 @@ MenuState::MenuState(const std::string& property, com::kovra::core::CoreLoop& lo
 
 MenuState::~MenuState() = default;
 
-void MenuState::decodeLibrariesAhead() {
+void MenuState::decodeFilesAhead() {
     if (GameStatus::getInstance()->currentShipIdx() <= 1) AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
     AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
+    // The screen before the menu took the menu's sounds away.
+    if (MainData::soundsMenu != nullptr) sound::SoundTypesManager::decodeAhead(*MainData::soundsMenu);
+}
+
+void MenuState::decodeNextScreensAhead() {
+    AssetsLibrary::decodeAhead(MainData::assetsPath() + AppCommunicationHelper::PRIZE_STATE_LIBRARY_FILE);
+    // The last entry, once open, plays the final level, which goes on to the title: the
+    // title's library is large, and that level too short to decode it in.
+    const auto& menuData = MainData::menuData;
+    const int entries = menuData != nullptr ? static_cast<int>(menuData->buttons.size()) : 0;
+    if (entries > 0 && GameStatus::getInstance()->currentShipIdx() >= entries - 1) {
+        AssetsLibrary::decodeAhead(MainData::assetsPath() + AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE);
+    }
 }
 
 void MenuState::init() {
@@ -86,6 +100,7 @@ void MenuState::onAssetsLoaded() {
     addComponent(levelInformationPanel_);
     levelsSlide_ = std::make_shared<LevelsSelection>(*this);
     addComponent(levelsSlide_);
+    decodeNextScreensAhead();
 }
 
 void MenuState::onButtonClicked(MenuButton& button) {

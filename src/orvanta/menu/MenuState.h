@@ -30,9 +30,9 @@ public:
     static constexpr const char* MENU_FILE = "/mainMenu/resources.swf";
     static constexpr const char* FIRST_TIME_FILE = "/mainMenu/InitialPopup.swf";
 
-    // Starts decoding the menu's libraries on a worker, so that entering the menu (from
-    // the screen that calls this) takes them in without a long frame.
-    static void decodeLibrariesAhead();
+    // Starts decoding the menu's libraries and sounds on workers, so that entering the
+    // menu (from the screen that calls this) takes them in without a long frame.
+    static void decodeFilesAhead();
 
     explicit MenuState(const std::string& property);
     MenuState(const std::string& property, com::kovra::core::CoreLoop& loop);
@@ -60,6 +60,8 @@ public:
 private:
     void loadMenu();
     void onAssetsLoaded();
+    // The libraries of the screens the menu leads to, made ready while it shows.
+    static void decodeNextScreensAhead();
     void stateClicked(int idxButton, const std::string& name, bool isComic, bool isLast);
     void onEnterLevel(const std::string& level);
 

@@ -10,6 +10,7 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/prizes/ExtraVideo.h"
 #include "orvanta/prizes/ExtrasSlider.h"
 #include "orvanta/sound/SoundTypesManager.h"
@@ -52,6 +53,8 @@ void RobotState::init() {
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
     AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
                                            connections_.guard([this] { onAssetsLoaded(); }));
+    // Back leads to the menu.
+    menu::MenuState::decodeFilesAhead();
 }
 
 std::shared_ptr<platform::display::MovieClip> RobotState::robotChild(const std::string& name) const {

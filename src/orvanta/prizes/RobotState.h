@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Connections.h"
 
 namespace com::kovra::ui {
@@ -25,7 +26,7 @@ class ExtrasSlider;
 class RobotState : public com::kovra::core::GameState {
 public:
     static constexpr const char* LIBRARY_ID = "enter";
-    static constexpr const char* LIBRARY_FILE = "/robotConstruction/resources.swf";
+    static constexpr const char* LIBRARY_FILE = levels::AppCommunicationHelper::PRIZE_STATE_LIBRARY_FILE;
 
     explicit RobotState(const std::string& property);
     RobotState(const std::string& property, com::kovra::core::CoreLoop& loop);

@@ -4,6 +4,7 @@
 
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
+#include "com/kovra/sound/SoundManager.h"
 #include "orvanta/data/sound/SoundData.h"
 #include "orvanta/data/sound/SoundEventData.h"
 #include "orvanta/data/sound/SoundsData.h"
@@ -16,6 +17,7 @@
 namespace orvanta::sound {
 
 using com::kovra::errors::throwError;
+using com::kovra::sound::SoundManager;
 using data::sound::SoundsData;
 
 std::shared_ptr<SoundTypesManager> SoundTypesManager::getInstance() {
@@ -46,6 +48,14 @@ void SoundTypesManager::loadSounds(const SoundsData& soundsData) {
             soundUpdates_[id] = sound->hasUpdate.add(this, &SoundTypesManager::onHasUpdate);
             loadedIdSounds_[id] = std::move(sound);
         }
+    }
+}
+
+void SoundTypesManager::decodeAhead(const SoundsData& soundsData) {
+    for (const auto& id : soundsData.sounds()) {
+        const auto definition = soundsData.getSoundDataById(id);
+        if (definition == nullptr) continue;
+        for (const auto& name : definition->soundPaths) SoundManager::getInstance().decodeAhead(name);
     }
 }
 

@@ -45,6 +45,8 @@ public:
     ~SoundTypesManager() override;
 
     virtual void loadSounds(const data::sound::SoundsData& soundsData);
+    // Starts decoding the files of the sounds for a later loadSounds().
+    static void decodeAhead(const data::sound::SoundsData& soundsData);
     virtual void clearSounds();
     virtual void disposeSounds(const data::sound::SoundsData& soundsData);
     virtual std::shared_ptr<SoundIdBasic> getSoundById(const std::string& id) const;

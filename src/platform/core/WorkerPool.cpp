@@ -1,9 +1,49 @@
 #include "platform/core/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
 #include <utility>
 
 namespace platform::core {
+namespace {
+
+// What the threads sharing a forEach take their indices from. A helper that starts after
+// every index was taken leaves at once: `each`, which may refer to the caller's frame,
+// is only called while the caller waits.
+struct SharedIndices {
+    SharedIndices(std::size_t total, const std::function<void(std::size_t)>& work) : count(total), each(&work) {}
+
+    void runAll() {
+        for (std::size_t i = next++; i < count; i = next++) {
+            std::exception_ptr failure;
+            try {
+                (*each)(i);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::scoped_lock lock(mutex);
+            if (failure && !error) error = failure;
+            if (++done == count) finished.notify_all();
+        }
+    }
+
+    void waitForAll() {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done == count; });
+    }
+
+    const std::size_t count;
+    const std::function<void(std::size_t)>* const each;
+    std::atomic<std::size_t> next = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t done = 0;
+    std::exception_ptr error;
+};
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
     const int count = std::max(1, threads);
@@ -24,6 +64,16 @@ void WorkerPool::submit(Job job) {
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t)>& each) {
+    if (count == 0) return;
+    auto shared = std::make_shared<SharedIndices>(count, each);
+    const std::size_t helpers = std::min(count - 1, threads_.size());
+    for (std::size_t i = 0; i < helpers; ++i) submit([shared] { shared->runAll(); });
+    shared->runAll();
+    shared->waitForAll();
+    if (shared->error) std::rethrow_exception(shared->error);
 }
 
 void WorkerPool::work(std::stop_token stop) {

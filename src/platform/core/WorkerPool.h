@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,11 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void submit(Job job);
+    // Runs `each(i)` for every i below `count`, on the calling thread and on whichever of
+    // the pool's threads come free meanwhile, and returns when all have run. Safe from a
+    // job of the pool itself: the caller runs what no thread of the pool took. An
+    // exception `each` throws is thrown here once all have run.
+    void forEach(std::size_t count, const std::function<void(std::size_t)>& each);
     int threadCount() const { return static_cast<int>(threads_.size()); }
 
     // The pool the platform's decoding shares: a few threads, leaving the main thread

@@ -1,10 +1,9 @@
 #include "platform/library/DecodedLibraries.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "platform/core/Singletons.h"
+#include "platform/core/WorkerPool.h"
 
 namespace platform::library {
 namespace {
@@ -15,23 +14,12 @@ constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{128} << 20;
 [[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { DecodedLibraries::shared().clear(); });
 }  // namespace
 
-bool DecodedLibraries::Stamp::operator==(const Stamp& other) const {
-    return size == other.size && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-           modified.tv_nsec == other.modified.tv_nsec;
-}
-
 DecodedLibraries::DecodedLibraries(std::size_t capacityBytes) : capacity_(capacityBytes) {}
 
 DecodedLibraries& DecodedLibraries::shared() {
     // Never destroyed: a worker may still be decoding into it while statics go at exit.
     static DecodedLibraries* const store = new DecodedLibraries(SHARED_CAPACITY_BYTES);
     return *store;
-}
-
-std::optional<DecodedLibraries::Stamp> DecodedLibraries::stampOf(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return Stamp{static_cast<std::uintmax_t>(info.st_size), static_cast<std::uintmax_t>(info.st_ino), info.st_mtim};
 }
 
 std::size_t DecodedLibraries::pixelBytes(const LibraryData& data) {
@@ -64,15 +52,22 @@ void DecodedLibraries::decodeAhead(const std::filesystem::path& file, const Deco
         const std::scoped_lock lock(mutex_);
         if (!awaitsCopy(entries_.find(path))) return;
     }
-    auto copy = std::make_shared<LibraryData>(*data);
+    auto copy = std::make_shared<LibraryData>(copyOf(*data));
     const std::scoped_lock lock(mutex_);
     const auto found = entries_.find(path);
     if (awaitsCopy(found)) found->second.loadCopy = std::move(copy);
 }
 
+LibraryData DecodedLibraries::copyOf(const LibraryData& data) {
+    LibraryData copy{data.bitmaps, data.symbols, data.exports, {}};
+    copy.images.resize(data.images.size());
+    core::WorkerPool::shared().forEach(data.images.size(), [&](std::size_t i) { copy.images[i] = data.images[i]; });
+    return copy;
+}
+
 std::shared_ptr<LibraryData> DecodedLibraries::takeLoadCopy(const std::filesystem::path& file) {
     const std::filesystem::path path = canonicalOf(file);
-    const std::optional<Stamp> stamp = stampOf(path);
+    const std::optional<Stamp> stamp = Stamp::of(path);
     if (!stamp) return nullptr;
     const std::scoped_lock lock(mutex_);
     const auto found = entries_.find(path);
@@ -85,7 +80,7 @@ std::shared_ptr<LibraryData> DecodedLibraries::takeLoadCopy(const std::filesyste
 std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesystem::path& file, const Decode& decode,
                                                            bool ahead) {
     const std::filesystem::path path = canonicalOf(file);
-    const std::optional<Stamp> stamp = stampOf(path);
+    const std::optional<Stamp> stamp = Stamp::of(path);
     if (!stamp) return decode();
     std::promise<std::shared_ptr<const LibraryData>> promise;
     std::uint64_t mine = 0;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/io/FileStamp.h"
 #include "platform/library/LibraryData.h"
 
 namespace platform::library {
@@ -44,16 +44,15 @@ public:
     // The copy a decoding ahead made for the file's next load; null when there is none.
     std::shared_ptr<LibraryData> takeLoadCopy(const std::filesystem::path& path);
 
+    // A copy of a kept decoding for a load to change, its images copied side by side (a
+    // large library's pixels take long to copy, most of it the copy's fresh pages).
+    static LibraryData copyOf(const LibraryData& data);
+
     std::size_t keptBytes() const;
     void clear();
 
 private:
-    struct Stamp {
-        std::uintmax_t size = 0;
-        std::uintmax_t inode = 0;
-        std::timespec modified{};
-        bool operator==(const Stamp& other) const;
-    };
+    using Stamp = io::FileStamp;
     struct Entry {
         Stamp stamp;
         std::shared_future<std::shared_ptr<const LibraryData>> data;
@@ -70,7 +69,6 @@ private:
     std::shared_ptr<const LibraryData> obtain(const std::filesystem::path& path, const Decode& decode, bool ahead);
     // One file under one name, however the caller spelt it.
     static std::filesystem::path canonicalOf(const std::filesystem::path& file);
-    static std::optional<Stamp> stampOf(const std::filesystem::path& path);
     static std::size_t pixelBytes(const LibraryData& data);
     // With the lock held.
     void evictOver(const std::filesystem::path& keep);

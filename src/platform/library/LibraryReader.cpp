@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DeferredReports.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/io/ByteReader.h"
 #include "platform/io/PngCodec.h"
 #include "platform/library/LibraryFormat.h"
@@ -76,18 +78,30 @@ LibraryData readOrThrow(std::span<const std::uint8_t> bytes) {
     std::optional<LibraryData> data = ManifestParser::parse(text, error);
     if (!data) fail(error);
 
+    // The images within the pixel limit, in order; the one that passes it fails the file,
+    // unless an image before it is no readable PNG.
     std::int64_t pixels = 0;
-    data->images.reserve(pngs.size());
-    for (std::size_t i = 0; i < pngs.size(); ++i) {
-        const std::optional<std::int64_t> announced = announcedPixels(pngs[i]);
-        if (announced) {
-            pixels += *announced;
-            if (pixels > LibraryFormat::MAX_TOTAL_PIXELS) fail("the images hold more pixels than the limit");
-        }
-        std::optional<io::PixelBuffer> image = io::PngCodec::decode(pngs[i]);
-        if (!image) fail("image " + std::to_string(i) + " is no readable PNG");
-        data->images.push_back(std::move(*image));
+    std::size_t withinLimit = 0;
+    for (; withinLimit < pngs.size(); ++withinLimit) {
+        pixels += announcedPixels(pngs[withinLimit]).value_or(0);
+        if (pixels > LibraryFormat::MAX_TOTAL_PIXELS) break;
     }
+    // A large library has hundreds of images: they are decoded side by side, each with its
+    // reports kept apart and told in the images' order, as one after the other would.
+    std::vector<std::optional<io::PixelBuffer>> images(withinLimit);
+    std::vector<std::vector<core::ErrorHook::Report>> reports(withinLimit);
+    core::WorkerPool::shared().forEach(withinLimit, [&](std::size_t i) {
+        const core::DeferredReports kept;
+        images[i] = io::PngCodec::decode(pngs[i]);
+        reports[i] = kept.taken();
+    });
+    data->images.reserve(withinLimit);
+    for (std::size_t i = 0; i < withinLimit; ++i) {
+        core::DeferredReports::replay(reports[i]);
+        if (!images[i]) fail("image " + std::to_string(i) + " is no readable PNG");
+        data->images.push_back(std::move(*images[i]));
+    }
+    if (withinLimit < pngs.size()) fail("the images hold more pixels than the limit");
 
     if (const auto problem = LibraryValidator::problemIn(*data)) fail(*problem);
     return std::move(*data);

@@ -47,7 +47,7 @@ Loader::Decoded Loader::decode(const std::filesystem::path& path) {
     if (!data) return outcome;
     // The kept decoding stays whole for the next load: the library takes a copy, made here
     // on the worker.
-    return {Decoded::Outcome::Read, *data};
+    return {Decoded::Outcome::Read, DecodedLibraries::copyOf(*data)};
 }
 
 std::shared_ptr<const LibraryData> Loader::readToKeep(const std::filesystem::path& path, Decoded& outcome) {

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "platform/core/BackgroundJobs.h"
+#include "platform/core/DeferredReports.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/io/FileStore.h"
 #include "platform/library/IOErrorEvent.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/DecodedSounds.h"
 #include "platform/media/Mp3Decoder.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/SoundChannel.h"
@@ -47,14 +50,28 @@ Mp3Decoder::Result Sound::decode(const std::string& url) {
         failed.error = "not an absolute path";
         return failed;
     }
-    io::FileStore::FileError error;
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        io::FileStore::readBytes(path, static_cast<std::uintmax_t>(MAX_FILE_BYTES), &error);
-    if (!bytes) {
-        failed.error = error.number == EFBIG ? "the file is larger than the limit" : error.message;
-        return failed;
-    }
-    return Mp3Decoder::decode(*bytes);
+    return DecodedSounds::shared().obtain(path, [&path] {
+        Mp3Decoder::Result unread;
+        io::FileStore::FileError error;
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            io::FileStore::readBytes(path, static_cast<std::uintmax_t>(MAX_FILE_BYTES), &error);
+        if (!bytes) {
+            unread.error = error.number == EFBIG ? "the file is larger than the limit" : error.message;
+            return unread;
+        }
+        return Mp3Decoder::decode(*bytes);
+    });
+}
+
+void Sound::decodeAhead(const std::string& url) {
+    core::WorkerPool::shared().submit([url] {
+        // Ahead of need: a file that fails says why when it is loaded.
+        const core::DeferredReports dropped;
+        try {
+            decode(url);
+        } catch (...) {
+        }
+    });
 }
 
 void Sound::close() {

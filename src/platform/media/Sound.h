@@ -37,6 +37,9 @@ public:
 
     // url: "file://" + an absolute path.
     void load(const std::string& url);
+    // Starts decoding the file on a worker ahead of its load, which then finds it decoded
+    // (see DecodedSounds); nothing is reported or dispatched.
+    static void decodeAhead(const std::string& url);
     // Stops a load in progress; nothing when there is none.
     void close();
     bool isLoaded() const { return pcm_ != nullptr; }

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/menu/MenuRunFixture.h"
@@ -27,6 +29,7 @@
 #include "orvanta/menu/Ship.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
+#include "platform/library/DecodedLibraries.h"
 #include "platform/io/XmlDocument.h"
 #include "support/GoldenImage.h"
 
@@ -60,6 +63,17 @@ protected:
             if (auto found = findNamed(*container->getChildAt(i), name)) return found;
         }
         return nullptr;
+    }
+    static constexpr const char* TITLE_FILE = "/enterState/resources.swf";
+    // Whether a decoding ahead made the load's copy of the demo's `file` (taken away here),
+    // within `waitMs`: the worker tells nobody when it is done.
+    static bool madeAhead(const std::string& file, int waitMs = 10000) {
+        const auto path = std::filesystem::path(PELAGRIN_DEMO_APP + file);
+        for (int waited = 0;; waited += 10) {
+            if (platform::library::DecodedLibraries::shared().takeLoadCopy(path) != nullptr) return true;
+            if (waited >= waitMs) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     void expectNoErrors() {
         for (const auto& message : errors.messages()) ADD_FAILURE() << message;
@@ -220,6 +234,27 @@ TEST_F(MenuRunTest, WhileThePopupIsOpenOnlyTheLastEntryStillTakesATouchAndItLead
     tick(3);
     ASSERT_NE(menu(), nullptr) << "the last entry leads nowhere while the popup is open";
     EXPECT_TRUE(menu()->informationPanel()->visible());
+    expectNoErrors();
+}
+
+// The extras screen's library is decoded while the menu shows; the title's (60 MiB) only
+// once the last entry, whose final level leads to the title, is open.
+TEST_F(MenuRunTest, TheMenuDecodesTheExtrasLibraryAheadAndTheTitlesOnlyOnceTheLastEntryIsOpen) {
+    start([] { ASSERT_TRUE(madeAhead(TITLE_FILE)) << "the start-up decodes the title's library"; });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    EXPECT_TRUE(madeAhead("/robotConstruction/resources.swf"));
+    tick(30);
+    EXPECT_FALSE(madeAhead(TITLE_FILE, 0));
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, WithTheLastEntryOpenTheMenuDecodesTheTitlesLibraryAhead) {
+    start([] {
+        completeFirst(static_cast<int>(orvanta::data::MainData::menuData->buttons.size()) - 1);
+        ASSERT_TRUE(madeAhead(TITLE_FILE));
+    });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    EXPECT_TRUE(madeAhead(TITLE_FILE));
     expectNoErrors();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -65,6 +66,41 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
     }
     EXPECT_TRUE(finished) << "the running job was waited for";
     EXPECT_EQ(laterRuns, 0) << "jobs no thread had taken were dropped";
+}
+
+TEST(WorkerPoolTest, ForEachRunsEveryIndexOnceAlsoFromAJobOfThePoolWithNoThreadFree) {
+    constexpr std::size_t count = 500;
+    for (const int threads : {1, 3}) {
+        WorkerPool pool(threads);
+        std::vector<std::atomic<int>> runs(count);
+        pool.forEach(count, [&](std::size_t i) { ++runs[i]; });
+        for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i << ", " << threads << " threads";
+
+        // Every thread of the pool is inside a job that calls forEach: the callers run
+        // what no free thread takes, so none waits for ever.
+        std::vector<std::atomic<int>> nested(count * static_cast<std::size_t>(threads));
+        std::latch done(threads);
+        for (int t = 0; t < threads; ++t) {
+            pool.submit([&, t] {
+                pool.forEach(count, [&](std::size_t i) { ++nested[static_cast<std::size_t>(t) * count + i]; });
+                done.count_down();
+            });
+        }
+        done.wait();
+        for (const auto& run : nested) ASSERT_EQ(run, 1) << threads << " threads";
+    }
+}
+
+TEST(WorkerPoolTest, ForEachThrowsWhatAnIndexThrewOnceAllHaveRun) {
+    WorkerPool pool(2);
+    std::atomic<int> runs = 0;
+    EXPECT_THROW(pool.forEach(50,
+                              [&](std::size_t i) {
+                                  ++runs;
+                                  if (i == 7) throw std::runtime_error("seven");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(runs, 50);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -8,6 +8,7 @@
 
 #include "SampleLibrary.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/io/PngCodec.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibraryFormat.h"
 #include "platform/library/LibraryReader.h"
@@ -98,6 +99,38 @@ TEST(LibraryReaderTest, TheContainerIsCheckedBeforeItIsUsed) {
     std::fill(giant.begin() + 16, giant.begin() + 24, std::uint8_t{0xFF});
     EXPECT_TRUE(refused(sample::fileWith(manifest(R"(<bitmap name="b" image="0"/>)", "", ""), {giant}),
                         "image 0 is no readable PNG"));
+}
+
+// Decoded side by side, a library's images still come in their order, and of several
+// unreadable ones the first is the fault, with only its codec's report before it.
+TEST(LibraryReaderTest, ManyImagesKeepTheirOrderAndTheFirstBadOneIsTheFault) {
+    constexpr int count = 24;
+    std::string bitmaps;
+    std::vector<std::vector<std::uint8_t>> pngs;
+    for (int i = 0; i < count; ++i) {
+        bitmaps += "<bitmap name=\"b" + std::to_string(i) + "\" image=\"" + std::to_string(i) + "\"/>";
+        const auto png = platform::io::PngCodec::encode(platform::io::PixelBuffer(1, i + 1, 0xFF000000u + i));
+        ASSERT_TRUE(png.has_value());
+        pngs.push_back(*png);
+    }
+    {
+        ErrorCapture errors;
+        const std::optional<LibraryData> data = LibraryReader::read(sample::fileWith(manifest(bitmaps, "", ""), pngs));
+        ASSERT_TRUE(data.has_value());
+        ASSERT_EQ(data->images.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(data->images[static_cast<std::size_t>(i)].height, i + 1);
+            EXPECT_EQ(data->images[static_cast<std::size_t>(i)].at(0, 0), 0xFF000000u + static_cast<std::uint32_t>(i));
+        }
+        EXPECT_TRUE(errors.empty());
+    }
+    pngs[5] = {'n', 'o', 't', ' ', 'p', 'n', 'g'};
+    pngs[17] = pngs[5];
+    ErrorCapture errors;
+    EXPECT_FALSE(LibraryReader::read(sample::fileWith(manifest(bitmaps, "", ""), pngs), "test.lib").has_value());
+    ASSERT_EQ(errors.messages().size(), 2u);
+    EXPECT_TRUE(errors.messages()[0].starts_with("PNG: ")) << errors.messages()[0];
+    EXPECT_EQ(errors.messages()[1], "malformed library test.lib: image 5 is no readable PNG");
 }
 
 TEST(LibraryReaderTest, ManifestFaultsAreNamed) {

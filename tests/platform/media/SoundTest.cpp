@@ -14,6 +14,7 @@
 #include "platform/core/EventQueue.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/library/IOErrorEvent.h"
+#include "platform/media/DecodedSounds.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/Sound.h"
 #include "support/Mp3Writer.h"
@@ -88,6 +89,23 @@ TEST_F(SoundTest, LoadsOnTheNextDeliveryAndCompletesOnce) {
 
     EventQueue::main().deliverDue();
     EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(SoundTest, AFileDecodedAheadIsKeptAndEveryLoadSharesItsSamples) {
+    auto& store = platform::media::DecodedSounds::shared();
+    Sound::decodeAhead(urlOf(tonePath_));
+    // The worker tells nobody when it is done.
+    for (int i = 0; i < 5000 && store.keptBytes() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(store.keptBytes(), 44100u * 2 * sizeof(std::int16_t));
+
+    Sound first;
+    Sound second;
+    first.load(urlOf(tonePath_));
+    second.load(urlOf(tonePath_));
+    EventQueue::main().deliverDue();
+    ASSERT_TRUE(first.isLoaded());
+    EXPECT_EQ(first.pcm(), second.pcm());
+    EXPECT_EQ(store.keptBytes(), 44100u * 2 * sizeof(std::int16_t));
 }
 
 TEST_F(SoundTest, AReadySoundIsLoadedAtOnce) {

@@ -53,6 +53,11 @@ void SoundLoader::init() {
     sound_->load(path_);
 }
 
+void SoundLoader::decodeAhead(const std::string& id, const std::string& path) {
+    if (CompiledSounds::find(id) || !fileExistsAt(path)) return;
+    Sound::decodeAhead(path);
+}
+
 void SoundLoader::dispose() {
     releaseSound();
     isLoaded_ = false;

@@ -26,6 +26,9 @@ public:
 
     virtual void init();
     virtual void dispose();
+    // Starts decoding the file that init() would load, so that its load finds it decoded;
+    // nothing for a compiled-in clip or a file init() would refuse.
+    static void decodeAhead(const std::string& id, const std::string& path);
 
     const std::string& id() const { return id_; }
     const std::string& path() const { return path_; }

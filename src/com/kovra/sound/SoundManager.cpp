@@ -7,6 +7,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/sound/FxManifest.h"
 #include "com/kovra/sound/SoundBasic.h"
+#include "com/kovra/sound/SoundLoader.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "platform/core/Convert.h"
 #include "platform/core/EventQueue.h"
@@ -132,6 +133,8 @@ void SoundManager::mute(bool value) {
     mute_ = value;
     generalVolume(value ? 0 : 1);
 }
+
+void SoundManager::decodeAhead(const std::string& id) const { SoundLoader::decodeAhead(id, filePath(id)); }
 
 std::string SoundManager::filePath(const std::string& id) const {
     const char* folder = fxReferenceDict_.contains(id) ? FX_FOLDER : FX2_FOLDER;

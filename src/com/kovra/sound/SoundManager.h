@@ -28,6 +28,8 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
 
     void loadSound(const std::string& id, double volume, bool multiPlay = false);
+    // Starts decoding the sound's file for a later loadSound().
+    void decodeAhead(const std::string& id) const;
     std::shared_ptr<SoundBasic> getSoundById(const std::string& id) const;
     void playSoundById(const std::string& id);
     void playSoundByIdOnPos(const std::string& id, int position);
