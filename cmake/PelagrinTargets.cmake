@@ -53,11 +53,10 @@ function(pelagrin_test name folder)
   # Every test file includes the test framework, whose headers cost more to read than most
   # tests take to compile: they are read once per test program.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${PELAGRIN_COMMON_HEADERS})
-  # A test's time goes to the code under test, built at the build's level; optimising the
-  # tests' own long bodies at -O2 costs a fifth more build time and gains the run nothing.
-  # Under the sanitizers, whose checks make every optimised test batch take three times as
-  # long to compile, the tests' own code is not optimised at all.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:Debug>:-O0>)
+  # A test's time goes to the code under test, built at the build's level; the tests' own
+  # long bodies are not optimised: that costs a quarter more build time (three times as much
+  # under the sanitizers' checks) and gains the run nothing.
+  target_compile_options(${name} PRIVATE -O0)
   pelagrin_quiet_gcc12_string_warnings(${name})
   # The test files compile in batches, each batch one translation unit: a batch costs
   # little more than its largest file, since the headers, the test framework's templates
