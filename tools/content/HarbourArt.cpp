@@ -31,7 +31,7 @@ double cellNoise(double i, double j) {
 }
 
 constexpr double kMoonX = 300;
-constexpr double kMoonY = 130;
+constexpr double kMoonY = 250;
 
 std::uint32_t nightSky(double x, double y, double horizon) {
     const double moon = std::hypot(x - kMoonX, y - kMoonY);
