@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/core/ErrorHook.h"
 #include "platform/core/HugePages.h"
 #include "platform/core/UncaughtErrors.h"
+#include "platform/display/RenderThreads.h"
 #include "platform/display/Renderer.h"
 
 namespace platform::display {
@@ -26,6 +28,21 @@ std::uint64_t nextContentId() {
 Renderer& sharedRenderer() {
     static Renderer renderer;
     return renderer;
+}
+
+std::unique_ptr<Renderer>& largeDrawRenderer() {
+    static std::unique_ptr<Renderer> renderer;
+    return renderer;
+}
+
+// One thread sampling an image at twice its size into a few megapixels takes most of a
+// frame. Into a small target the calling thread draws alone: waking threads would cost
+// more than they give.
+Renderer& rendererFor(const BitmapData& target) {
+    constexpr long LARGE = 1L << 20;
+    const std::unique_ptr<Renderer>& large = largeDrawRenderer();
+    if (!large || static_cast<long>(target.width()) * target.height() < LARGE) return sharedRenderer();
+    return *large;
 }
 
 // Whole pixels; far-off values are held where they cannot overflow.
@@ -188,7 +205,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix,
                       const std::optional<ColorTransform>& colorTransform, const std::optional<Rectangle>& clipRect,
                       bool smoothing) {
     checkAlive();
-    sharedRenderer().render(source, *this, matrix, colorTransform, clipRect, smoothing);
+    rendererFor(*this).render(source, *this, matrix, colorTransform, clipRect, smoothing);
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix,
@@ -199,10 +216,21 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix,
     if (&source == this) {
         // pixman reads and writes the same pixels otherwise.
         BitmapData copy(toPixelBuffer(), transparent_);
-        sharedRenderer().render(copy, *this, matrix, colorTransform, clipRect, smoothing);
+        rendererFor(*this).render(copy, *this, matrix, colorTransform, clipRect, smoothing);
         return;
     }
-    sharedRenderer().render(source, *this, matrix, colorTransform, clipRect, smoothing);
+    rendererFor(*this).render(source, *this, matrix, colorTransform, clipRect, smoothing);
+}
+
+void BitmapData::setLargeDrawThreads(int threads) {
+    threads = std::clamp(threads, 1, MAX_RENDER_THREADS);
+    if (threads == largeDrawThreads()) return;
+    largeDrawRenderer() = threads > 1 ? std::make_unique<Renderer>(threads) : nullptr;
+}
+
+int BitmapData::largeDrawThreads() {
+    const std::unique_ptr<Renderer>& large = largeDrawRenderer();
+    return large ? large->threads() : 1;
 }
 
 void BitmapData::dispose() {

@@ -71,6 +71,11 @@ public:
     void draw(const BitmapData& source, const Matrix& matrix = Matrix(),
               const std::optional<ColorTransform>& colorTransform = std::nullopt,
               const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+    // Threads that share out a draw into a target of a megapixel and more, in bands, with
+    // the same pixels as one thread gives; from 1 (every draw on the calling thread, the
+    // default) to MAX_RENDER_THREADS. Draws are made on the main thread only.
+    static void setLargeDrawThreads(int threads);
+    static int largeDrawThreads();
 
     void dispose();
     bool isDisposed() const { return pixels_.empty(); }

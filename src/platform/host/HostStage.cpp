@@ -30,6 +30,9 @@ HostStage::HostStage(const HostSettings& settings) {
     frame = std::make_unique<display::BitmapData>(settings.width, settings.height, false,
                                                   0xFF000000u | settings.backgroundColor);
     renderer = std::make_unique<display::Renderer>(settings.renderThreads);
+    // Large images made while the game runs (an animation rasterised at a scene's start)
+    // are drawn by as many threads as its frames.
+    display::BitmapData::setLargeDrawThreads(settings.renderThreads);
     loop = std::make_unique<StageLoop>(*stage, *frame, *renderer);
     touches = std::make_unique<TouchTracker>(*stage);
 }
@@ -39,6 +42,7 @@ HostStage::~HostStage() {
     // every object is released with the stage.
     stage->removeChildren();
     stage->setStageVideos({});
+    display::BitmapData::setLargeDrawThreads(1);
 }
 
 }  // namespace platform::host

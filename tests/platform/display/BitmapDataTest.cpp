@@ -7,6 +7,7 @@
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Matrix.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -112,6 +113,36 @@ TEST(BitmapDataTest, DisposedDataFailsClearlyAndShowsNothing) {
     data->dispose();  // twice is fine
     EXPECT_TRUE(bitmap.getBounds(&bitmap).isEmpty());
     EXPECT_FALSE(bitmap.hitTestPoint(1, 1, true));
+}
+
+TEST(BitmapDataTest, ALargeTargetDrawnByThreadsHasTheSamePixelsAsOneThreadGives) {
+    // Large enough to be shared out in bands; a source turned and smoothed so that every
+    // band samples across its neighbours' rows.
+    BitmapData source(300, 200, true, 0);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) source.setPixel32(x, y, 0x80000000u | static_cast<std::uint32_t>(x * 7 ^ y * 13));
+    }
+    Matrix matrix;
+    matrix.scale(3.7, 4.1);
+    matrix.rotate(0.3);
+    matrix.translate(200, -50);
+    const auto drawnBy = [&](int threads) {
+        BitmapData::setLargeDrawThreads(threads);
+        BitmapData target(1280, 1024, true, 0x20102030);
+        target.draw(source, matrix, std::nullopt, std::nullopt, true);
+        return target.toPixelBuffer().pixels;
+    };
+    const auto alone = drawnBy(1);
+    EXPECT_EQ(BitmapData::largeDrawThreads(), 1);
+    const auto shared = drawnBy(4);
+    EXPECT_EQ(BitmapData::largeDrawThreads(), 4);
+    BitmapData::setLargeDrawThreads(1);
+    EXPECT_EQ(shared, alone);
+
+    BitmapData::setLargeDrawThreads(1000);
+    EXPECT_EQ(BitmapData::largeDrawThreads(), MAX_RENDER_THREADS);
+    BitmapData::setLargeDrawThreads(-3);
+    EXPECT_EQ(BitmapData::largeDrawThreads(), 1);
 }
 
 TEST(BitmapDataTest, PixelBufferRoundTrip) {

@@ -186,6 +186,7 @@ TEST(HeadlessHostTest, FramesAreTheSameOnAnyNumberOfDrawingThreads) {
     const auto run = [](int threads) {
         HeadlessHost host(HostSettings{.width = 200, .height = 150, .backgroundColor = 0x204060, .renderThreads = threads});
         EXPECT_EQ(host.renderThreads(), threads);
+        EXPECT_EQ(platform::display::BitmapData::largeDrawThreads(), threads) << "images the game makes too";
         auto art = std::make_shared<platform::display::BitmapData>(40, 30, true, 0x80FF8040);
         auto sprite = host.stage().addChild(std::make_shared<Sprite>());
         sprite->graphics().beginFill(0x40FF40, 0.7);
@@ -209,6 +210,7 @@ TEST(HeadlessHostTest, FramesAreTheSameOnAnyNumberOfDrawingThreads) {
     const auto expected = run(1);
     EXPECT_NE(expected.front(), expected.back());
     for (const int threads : {2, 3, 8}) EXPECT_TRUE(run(threads) == expected) << threads << " threads";
+    EXPECT_EQ(platform::display::BitmapData::largeDrawThreads(), 1) << "a host gone leaves no threads behind";
 }
 
 }  // namespace PELAGRIN_TEST_FILE
