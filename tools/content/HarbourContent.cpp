@@ -241,7 +241,10 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
         lit.push_back(std::move(part));
     }
     lit.push_back(Clips::bitmap("lampGlassLit", Clips::steady(lampFrames, Clips::at(-25, -25))));
-    Clips::exportClip(library, Clips::clip("Lamp_Lit_bmp", lampFrames, false, lit));
+    // Rasterised with its light, each of the lamp's turns (and its glow) would be an image
+    // of the light's size at the scene's zoom: 16 MiB apiece on a wide phone. The lit
+    // lamp of the night is drawn live instead.
+    Clips::exportClip(library, Clips::clip(look_.atNight ? "Lamp_Lit" : "Lamp_Lit_bmp", lampFrames, false, lit));
 
     // The flagpole, rasterised: bare, the flag going up, the flag flying.
     addScenery(library, "pole", Painter::roundedRect(8, 260, 4, 0x6D4C3D));
