@@ -34,6 +34,7 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/DeferredReports.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/EventQueue.h"
 #include "platform/display/MovieClip.h"
@@ -61,6 +62,8 @@ constexpr const char* RESOURCES_FILE = "/commons/resources.swf";
 constexpr const char* COMMON_PARTS_ID = "commonParts";
 constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
+constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
+constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 
 // Halves upwards, also below zero.
 double roundHalfUp(double value) { return std::floor(value + 0.5); }
@@ -126,6 +129,17 @@ void Pelagrin::initZell() {
     for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
     if (!hasDoneFirstTime_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
     AssetsLibrary::decodeAhead(root + orvanta::enterState::EnterState::LIBRARY_FILE);
+    // So are the sounds: they load with the commons, a frame before the title asks for its
+    // music, which is then still being decoded.
+    {
+        // Read again, and reported, when the commons load.
+        const platform::core::DeferredReports dropped;
+        for (const char* file : {SOUNDS_PERMANENT_FILE, SOUNDS_MENU_FILE}) {
+            if (const auto sounds = orvanta::data::MainData::loadSoundsData(root + file)) {
+                orvanta::sound::SoundTypesManager::decodeAhead(*sounds);
+            }
+        }
+    }
     if (hasDoneFirstTime_) listenForTaps(true);
     if (theStage == nullptr) splashVideoEnded();
 }
@@ -239,9 +253,9 @@ void Pelagrin::loadCommons() {
     startStep_ = StartStep::Commons;
     const std::string root = MainData::assetsPath();
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
-    MainData::soundsPermanent = MainData::loadSoundsData(root + "/soundData");
+    MainData::soundsPermanent = MainData::loadSoundsData(root + SOUNDS_PERMANENT_FILE);
     if (MainData::soundsPermanent) sounds->loadSounds(*MainData::soundsPermanent);
-    MainData::soundsMenu = MainData::loadSoundsData(root + "/mainMenu/soundData");
+    MainData::soundsMenu = MainData::loadSoundsData(root + SOUNDS_MENU_FILE);
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
     MainData::menuData = MainData::loadMenuData(root + "/mainMenu/menuData");
     MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");

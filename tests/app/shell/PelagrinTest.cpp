@@ -24,6 +24,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
+#include "platform/media/DecodedSounds.h"
 #include "support/TestOutput.h"
 #include "support/DrawnWhenRead.h"
 
@@ -186,6 +187,31 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     EXPECT_FALSE(startUp(host, *app));
     EXPECT_EQ(app->startStep(), Pelagrin::StartStep::Running) << "the start-up went through";
     EXPECT_TRUE(errors.contains("no game state for enter in this build"));
+}
+
+// The commons load the sounds a frame before the title asks for its music: they are
+// decoded from the program's first frame, while the video plays, so the title finds its
+// music decoded.
+TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
+    ErrorCapture errors;
+    useDemoFolders("PelagrinSounds");
+    CoreLoop loop(nullptr);
+    errors.clear();  // the loop's own, made without the singleton's token
+    HeadlessHost host{test_support::drawnWhenRead()};
+    auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
+    host.stage().addChild(app);
+    host.tick();
+    ASSERT_EQ(app->startStep(), Pelagrin::StartStep::Video);
+    for (const char* file : {"/sounds/fx2/menuMusic.mp3", "/sounds/fx/click.mp3"}) {
+        bool decodedAfresh = false;
+        const auto music = platform::media::DecodedSounds::shared().obtain(PELAGRIN_DEMO_APP + std::string(file), [&] {
+            decodedAfresh = true;
+            return platform::media::Mp3Decoder::Result{};
+        });
+        EXPECT_FALSE(decodedAfresh) << file;
+        EXPECT_NE(music.pcm, nullptr) << file;
+    }
+    for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 
 // Stands in for the title: tells what of the start-up was made when its init ran.
