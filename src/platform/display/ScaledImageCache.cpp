@@ -12,8 +12,10 @@ struct ScaledImageCache::Copy {
     std::unique_ptr<std::uint32_t[]> pixels;
     pixman_image_t* image = nullptr;
     std::uint64_t lastUsed = 0;
-    // The bitmap it was made from: read only while the copy is filled, in the frame that
-    // made it; after that only compared.
+    // Rows given to fill bands so far; the copy is used once they are all of them.
+    int filledRows = 0;
+    // The bitmap it is made from: read only by fill bands, in a frame that asked for this
+    // copy (so with these pixels); otherwise only compared.
     const BitmapData* source = nullptr;
 
     std::size_t bytes() const { return static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4; }
@@ -30,6 +32,7 @@ void ScaledImageCache::beginFrame() {
     ++frame_;
     std::erase_if(asked_, [this](const Asked& asked) { return asked.lastFrame + 1 < frame_; });
     toFill_.clear();
+    filledBytes_ = 0;
     firstBand_.clear();
     fillBandCount_ = 0;
 }
@@ -38,7 +41,8 @@ pixman_image_t* ScaledImageCache::find(const Key& key, const BitmapData& source)
     for (const auto& copy : copies_) {
         if (copy->key == key) {
             copy->lastUsed = frame_;
-            return copy->image;
+            if (copy->filledRows == key.height) return copy->image;
+            return fillMore(*copy, source);
         }
     }
     auto asked = std::find_if(asked_.begin(), asked_.end(), [&key](const Asked& a) { return a.key == key; });
@@ -48,6 +52,8 @@ pixman_image_t* ScaledImageCache::find(const Key& key, const BitmapData& source)
         asked->lastFrame = frame_;
     }
     if (asked->frames < MADE_AFTER_FRAMES || key.width <= 0 || key.height <= 0) return nullptr;
+    // Made when the frame can fill some of it: asked on, it starts in a later one.
+    if (filledBytes_ >= FILLED_PER_FRAME_BYTES) return nullptr;
     // The pixels of an older copy of the same bitmap are gone for good.
     std::erase_if(copies_, [this, &key, &source](const std::unique_ptr<Copy>& copy) {
         if (copy->source != &source || copy->key.content == key.content || copy->lastUsed == frame_) return false;
@@ -65,13 +71,27 @@ pixman_image_t* ScaledImageCache::find(const Key& key, const BitmapData& source)
     // Settled here, so that the threads that blit it only read it.
     pixman_image_composite32(PIXMAN_OP_SRC, copy->image, nullptr, copy->image, 0, 0, 0, 0, 0, 0, 0, 0);
     copy->lastUsed = frame_;
-    copy->source = &source;
     bytes_ += needed;
-    toFill_.push_back(copy.get());
-    firstBand_.push_back(fillBandCount_);
-    fillBandCount_ += (key.height + FILL_ROWS - 1) / FILL_ROWS;
     copies_.push_back(std::move(copy));
-    return copies_.back()->image;
+    return fillMore(*copies_.back(), source);
+}
+
+pixman_image_t* ScaledImageCache::fillMore(Copy& copy, const BitmapData& source) {
+    if (filledBytes_ >= FILLED_PER_FRAME_BYTES) return nullptr;
+    const Key& key = copy.key;
+    const std::size_t rowBytes = static_cast<std::size_t>(key.width) * 4;
+    const int left = key.height - copy.filledRows;
+    const int room = static_cast<int>(std::min<std::size_t>((FILLED_PER_FRAME_BYTES - filledBytes_) / rowBytes,
+                                                            static_cast<std::size_t>(key.height)));
+    // Whole bands, but for the copy's last rows.
+    const int rows = room >= left ? left : std::min(std::max(room / FILL_ROWS * FILL_ROWS, FILL_ROWS), left);
+    copy.source = &source;
+    toFill_.push_back(Fill{&copy, copy.filledRows, rows});
+    firstBand_.push_back(fillBandCount_);
+    fillBandCount_ += (rows + FILL_ROWS - 1) / FILL_ROWS;
+    copy.filledRows += rows;
+    filledBytes_ += rows * rowBytes;
+    return copy.filledRows == key.height ? copy.image : nullptr;
 }
 
 bool ScaledImageCache::makeRoom(std::size_t needed) {
@@ -92,10 +112,11 @@ int ScaledImageCache::fillBands() const { return fillBandCount_; }
 void ScaledImageCache::fillBand(int band, int worker) {
     const auto next = std::upper_bound(firstBand_.begin(), firstBand_.end(), band);
     const auto index = static_cast<std::size_t>(next - firstBand_.begin() - 1);
-    Copy& copy = *toFill_[index];
+    const Fill& fill = toFill_[index];
+    Copy& copy = *fill.copy;
     const Key& key = copy.key;
-    const int y0 = (band - firstBand_[index]) * FILL_ROWS;
-    const int rows = std::min(FILL_ROWS, key.height - y0);
+    const int y0 = fill.firstRow + (band - firstBand_[index]) * FILL_ROWS;
+    const int rows = std::min(FILL_ROWS, fill.firstRow + fill.rows - y0);
     pixman_transform_t transform;
     pixman_transform_init_identity(&transform);
     transform.matrix[0][0] = key.transform[0];
@@ -117,6 +138,7 @@ void ScaledImageCache::fillBand(int band, int worker) {
 
 void ScaledImageCache::endFrame() {
     toFill_.clear();
+    filledBytes_ = 0;
     firstBand_.clear();
     fillBandCount_ = 0;
     std::erase_if(copies_, [this](const std::unique_ptr<Copy>& copy) {

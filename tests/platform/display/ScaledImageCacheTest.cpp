@@ -85,6 +85,32 @@ TEST(ScaledImageCacheTest, MakesACopyAfterFramesInARowAndKeepsUsingIt) {
     EXPECT_EQ(cache.bytes(), 128u * 96 * 4);
 }
 
+TEST(ScaledImageCacheTest, ALargeCopyIsFilledOverFramesAndUsedOnceWhole) {
+    const auto source = noise(64, 48, 6);
+    ScaledImageCache cache;
+    const int side = 2048;  // 16 MiB: four frames' fill
+    const auto large = keyFor(pixman_double_to_fixed(64.0 / side), side, side);
+    const auto small = keyFor(pixman_double_to_fixed(0.5), 128, 96);
+    askUntilACopyIsDue(cache, *source, {large, small});
+    std::vector<int> bands;
+    FrameResult result;
+    do {
+        result = frame(cache, *source, {large, small});
+        bands.push_back(result.fillBands);
+        if (result.images[0] == nullptr) {
+            EXPECT_EQ(result.images[1], nullptr) << "the frame's fill went to the large one";
+        }
+    } while (result.images[0] == nullptr && bands.size() < 10);
+    const int rowsAFrame = static_cast<int>(ScaledImageCache::FILLED_PER_FRAME_BYTES / (side * 4));
+    EXPECT_EQ(bands, std::vector<int>(4, rowsAFrame / 32));
+    EXPECT_EQ(cache.copies(), 1u);
+    // Its turn come, the small one is made and filled in a frame.
+    const FrameResult next = frame(cache, *source, {large, small});
+    EXPECT_EQ(next.images[0], result.images[0]);
+    EXPECT_NE(next.images[1], nullptr);
+    EXPECT_EQ(next.fillBands, 3);
+}
+
 TEST(ScaledImageCacheTest, AKeyNotAskedForInEveryFrameGetsNoCopy) {
     const auto source = noise(64, 48, 2);
     ScaledImageCache cache;
@@ -201,12 +227,13 @@ TEST(ScaledImageCacheTest, FramesFromTheCopyShowWhatSamplingShows) {
     // fades at its rim like any other; where it covers the frame, it is copied.
     for (const Case& c : {Case{1.12, 10.3, 7.6, false, 0}, Case{1.5, -40.25, -30.5, false, 4},
                           Case{0.8, 200.7, 150.2, false, 4}, Case{1.12, 10.3, 7.6, true, 0},
-                          Case{2, -40.25, -30.5, true, 4}}) {
+                          Case{2, -40.25, -30.5, true, 4}, Case{5, -500.5, -300.25, false, 4}}) {
         LayerScene scene(c.scale, c.x, c.y, c.opaque);
         const auto expected = sampledFrame(scene.stage, 400, 300);
         Renderer renderer(3);
         BitmapData frame(400, 300, false, 0);
-        for (int i = 0; i < 2 * ScaledImageCache::MADE_AFTER_FRAMES; ++i) {
+        // The largest copy takes frames to fill.
+        for (int i = 0; i < 3 * ScaledImageCache::MADE_AFTER_FRAMES; ++i) {
             renderer.render(scene.stage, frame);
             EXPECT_LE(largestDifference(pixelsOf(frame), expected), c.tolerance) << c.scale << (c.opaque ? " opaque" : "") << " frame " << i;
         }
