@@ -16,18 +16,27 @@ struct SharedIndices {
     SharedIndices(std::size_t total, const std::function<void(std::size_t)>& work) : count(total), each(&work) {}
 
     void runAll() {
-        for (std::size_t i = next++; i < count; i = next++) {
-            std::exception_ptr failure;
-            try {
-                (*each)(i);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            const std::scoped_lock lock(mutex);
-            if (failure && !error) error = failure;
-            if (++done == count) finished.notify_all();
+        while (runOne()) {
         }
     }
+
+    // False when every index was taken.
+    bool runOne() {
+        const std::size_t i = next++;
+        if (i >= count) return false;
+        std::exception_ptr failure;
+        try {
+            (*each)(i);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::scoped_lock lock(mutex);
+        if (failure && !error) error = failure;
+        if (++done == count) finished.notify_all();
+        return true;
+    }
+
+    bool allTaken() const { return next >= count; }
 
     void waitForAll() {
         std::unique_lock lock(mutex);
@@ -43,51 +52,84 @@ struct SharedIndices {
     std::exception_ptr error;
 };
 
+// What the running thread does: the main thread's work is needed now.
+thread_local WorkerPool::Priority runningPriority = WorkerPool::Priority::Now;
+
+// One index a turn, then back in the queue behind what came meanwhile.
+void helpWith(WorkerPool& pool, const std::shared_ptr<SharedIndices>& shared, WorkerPool::Priority priority) {
+    if (shared->runOne() && !shared->allTaken()) {
+        pool.submit([&pool, shared, priority] { helpWith(pool, shared, priority); }, priority);
+    }
+}
+
 }  // namespace
 
-WorkerPool::WorkerPool(int threads) {
-    const int count = std::max(1, threads);
-    threads_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this](std::stop_token stop) { work(stop); });
+WorkerPool::WorkerPool(int threads) : threadCount_(std::max(1, threads)) {
+    threads_.reserve(static_cast<std::size_t>(threadCount_));
+    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this](std::stop_token stop) { work(stop); });
 }
 
 WorkerPool::~WorkerPool() {
     for (auto& thread : threads_) thread.request_stop();
     // The stop requests wake every waiting thread; a running job finishes first.
     threads_.clear();
-    jobs_.clear();
+    now_.clear();
+    ahead_.clear();
 }
 
-void WorkerPool::submit(Job job) {
+void WorkerPool::submit(Job job, Priority priority) {
     {
         const std::scoped_lock lock(mutex_);
-        jobs_.push_back(std::move(job));
+        (priority == Priority::Now ? now_ : ahead_).push_back(std::move(job));
     }
-    wake_.notify_one();
+    // All of them: the one woken may be the thread kept for work needed now.
+    wake_.notify_all();
 }
 
 void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t)>& each) {
     if (count == 0) return;
     auto shared = std::make_shared<SharedIndices>(count, each);
-    const std::size_t helpers = std::min(count - 1, threads_.size());
-    for (std::size_t i = 0; i < helpers; ++i) submit([shared] { shared->runAll(); });
+    const std::size_t helpers = std::min(count - 1, static_cast<std::size_t>(threadCount_));
+    const Priority priority = runningPriority;
+    for (std::size_t i = 0; i < helpers; ++i) {
+        submit([this, shared, priority] { helpWith(*this, shared, priority); }, priority);
+    }
     shared->runAll();
     shared->waitForAll();
     if (shared->error) std::rethrow_exception(shared->error);
 }
 
+bool WorkerPool::mayTakeAhead() const {
+    return !ahead_.empty() && runningAhead_ < std::max(1, threadCount_ - 1);
+}
+
 void WorkerPool::work(std::stop_token stop) {
     while (true) {
         Job job;
+        Priority priority = Priority::Now;
         {
             std::unique_lock lock(mutex_);
             // A stop leaves the waiting jobs alone, also when there are some.
-            wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+            wake_.wait(lock, stop, [this] { return !now_.empty() || mayTakeAhead(); });
             if (stop.stop_requested()) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            if (now_.empty()) {
+                priority = Priority::Ahead;
+                ++runningAhead_;
+            }
+            std::deque<Job>& queue = priority == Priority::Now ? now_ : ahead_;
+            job = std::move(queue.front());
+            queue.pop_front();
         }
+        runningPriority = priority;
         job();
+        runningPriority = Priority::Now;
+        if (priority == Priority::Ahead) {
+            {
+                const std::scoped_lock lock(mutex_);
+                --runningAhead_;
+            }
+            wake_.notify_all();
+        }
     }
 }
 

@@ -10,13 +10,17 @@
 
 namespace platform::core {
 
-// A fixed set of threads that run jobs in the order they were submitted. A job touches
-// only what it was given: it never calls back into the program's objects, which live on
-// the main thread. Destroying the pool drops the jobs no thread has taken and waits for
-// the running ones.
+// A fixed set of threads that run jobs in the order they were submitted, those needed
+// now before those done ahead of need: a file decoded ahead (a whole library, hundreds of
+// milliseconds) must not keep a load that a frame waits for in the queue. One thread
+// never takes work done ahead, unless the pool has only one. A job touches only what it
+// was given: it never calls back into the program's objects, which live on the main
+// thread. Destroying the pool drops the jobs no thread has taken and waits for the
+// running ones.
 class WorkerPool {
 public:
     using Job = std::function<void()>;
+    enum class Priority { Now, Ahead };
 
     // At least one thread.
     explicit WorkerPool(int threads);
@@ -24,13 +28,15 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void submit(Job job);
+    void submit(Job job, Priority priority = Priority::Now);
     // Runs `each(i)` for every i below `count`, on the calling thread and on whichever of
-    // the pool's threads come free meanwhile, and returns when all have run. Safe from a
-    // job of the pool itself: the caller runs what no thread of the pool took. An
-    // exception `each` throws is thrown here once all have run.
+    // the pool's threads come free meanwhile, and returns when all have run. The pool's
+    // threads take one index a turn, with the priority of the caller's job (a job done
+    // ahead shares out its work as such). Safe from a job of the pool itself: the caller
+    // runs what no thread of the pool took. An exception `each` throws is thrown here
+    // once all have run.
     void forEach(std::size_t count, const std::function<void(std::size_t)>& each);
-    int threadCount() const { return static_cast<int>(threads_.size()); }
+    int threadCount() const { return threadCount_; }
 
     // The pool the platform's decoding shares: a few threads, leaving the main thread
     // and the audio its cores.
@@ -38,10 +44,15 @@ public:
 
 private:
     void work(std::stop_token stop);
+    // With the lock held.
+    bool mayTakeAhead() const;
 
+    const int threadCount_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
-    std::deque<Job> jobs_;
+    std::deque<Job> now_;
+    std::deque<Job> ahead_;
+    int runningAhead_ = 0;
     // Last: the threads go (and are joined) before the queue they read.
     std::vector<std::jthread> threads_;
 };

@@ -78,7 +78,7 @@ void Loader::prefetch(const std::filesystem::path& path) {
             DecodedLibraries::shared().decodeAhead(path, [&] { return readToKeep(path, outcome); });
         } catch (...) {
         }
-    });
+    }, core::WorkerPool::Priority::Ahead);
 }
 
 Loader::Loader() = default;

@@ -71,7 +71,7 @@ void Sound::decodeAhead(const std::string& url) {
             decode(url);
         } catch (...) {
         }
-    });
+    }, core::WorkerPool::Priority::Ahead);
 }
 
 void Sound::close() {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -101,6 +102,89 @@ TEST(WorkerPoolTest, ForEachThrowsWhatAnIndexThrewOnceAllHaveRun) {
                               }),
                  std::runtime_error);
     EXPECT_EQ(runs, 50);
+}
+
+TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
+    WorkerPool pool(3);
+    std::promise<void> gate;
+    const std::shared_future<void> open = gate.get_future().share();
+    std::atomic<int> aheadStarted = 0;
+    std::atomic<int> aheadDone = 0;
+    for (int i = 0; i < 3; ++i) {
+        pool.submit(
+            [&, open] {
+                ++aheadStarted;
+                open.wait();
+                ++aheadDone;
+            },
+            WorkerPool::Priority::Ahead);
+    }
+    while (aheadStarted < 2) std::this_thread::yield();
+    // Two threads hold work done ahead: the third waits for work needed now.
+    std::promise<void> ranNow;
+    pool.submit([&] { ranNow.set_value(); });
+    EXPECT_EQ(ranNow.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(aheadStarted, 2) << "the third waits for one of them";
+    gate.set_value();
+    while (aheadDone < 3) std::this_thread::yield();
+
+    // Queued together, what is needed now runs first.
+    WorkerPool one(1);
+    std::promise<void> held;
+    const std::shared_future<void> release = held.get_future().share();
+    std::mutex mutex;
+    std::vector<std::string> order;
+    std::latch done(4);
+    one.submit([release, &done] {
+        release.wait();
+        done.count_down();
+    });
+    for (const char* name : {"ahead 1", "ahead 2"}) {
+        one.submit(
+            [&, name] {
+                {
+                    const std::scoped_lock lock(mutex);
+                    order.emplace_back(name);
+                }
+                done.count_down();
+            },
+            WorkerPool::Priority::Ahead);
+    }
+    one.submit([&] {
+        {
+            const std::scoped_lock lock(mutex);
+            order.emplace_back("now");
+        }
+        done.count_down();
+    });
+    held.set_value();
+    done.wait();
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "ahead 1", "ahead 2"}));
+}
+
+TEST(WorkerPoolTest, ForEachFromWorkAheadRunsEveryIndexOnceAndLeavesAThreadFree) {
+    constexpr std::size_t count = 300;
+    WorkerPool pool(3);
+    std::vector<std::atomic<int>> runs(count);
+    std::promise<void> indicesGoOn;
+    const std::shared_future<void> goOn = indicesGoOn.get_future().share();
+    std::promise<void> finished;
+    pool.submit(
+        [&, goOn] {
+            pool.forEach(count, [&](std::size_t i) {
+                goOn.wait();
+                ++runs[i];
+            });
+            finished.set_value();
+        },
+        WorkerPool::Priority::Ahead);
+    // Its helpers are work ahead too: a thread stays free for work needed now.
+    std::promise<void> ranNow;
+    pool.submit([&] { ranNow.set_value(); });
+    EXPECT_EQ(ranNow.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    indicesGoOn.set_value();
+    finished.get_future().wait();
+    for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i;
 }
 
 }  // namespace PELAGRIN_TEST_FILE
