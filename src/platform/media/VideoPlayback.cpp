@@ -1,5 +1,6 @@
 #include "platform/media/VideoPlayback.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -18,6 +19,7 @@ std::int64_t threadCpuNanoseconds() {
 VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth,
                              int outputHeight)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes), outputWidth_(outputWidth), outputHeight_(outputHeight) {
+    picturesAhead_ = std::thread([this] { makePicturesAhead(); });
     worker_ = std::thread([this] { run(); });
 }
 
@@ -28,6 +30,26 @@ VideoPlayback::~VideoPlayback() {
     }
     changed_.notify_all();
     worker_.join();
+    picturesAhead_.join();
+}
+
+void VideoPlayback::makePicturesAhead() {
+    for (std::size_t made = 0; made < RING_FRAMES; ++made) {
+        int width = 0;
+        int height = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ || finished_ || failed_) return;
+            // As the decoder holds them.
+            width = std::min(outputWidth_, VideoDecoder::MAX_SIDE);
+            height = std::min(outputHeight_, VideoDecoder::MAX_SIDE);
+        }
+        // The picture's own size is known once the file is open: the worker makes those.
+        if (width <= 0 || height <= 0) return;
+        auto picture = std::make_shared<VideoFrame>(width, height, 0);
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < RING_FRAMES) spare_.push_back(std::move(picture));
+    }
 }
 
 void VideoPlayback::run() {

@@ -22,7 +22,9 @@ class VideoFrame;
 // One playback of a file: a worker thread reads and opens it, then decodes a few
 // pictures ahead into a small ring; the main thread takes them in order. Pictures the
 // main thread is done with go back to the worker to be filled again, so steady
-// playback allocates nothing.
+// playback allocates nothing. The ring's pictures are made by a thread of their own while
+// the worker opens the file and decodes: a screen-sized picture's fresh memory costs as
+// much as decoding one.
 class VideoPlayback {
 public:
     static constexpr std::size_t RING_FRAMES = 4;
@@ -66,6 +68,7 @@ public:
 
 private:
     void run();
+    void makePicturesAhead();
 
     const std::filesystem::path path_;
     const std::int64_t maxFileBytes_;
@@ -87,6 +90,7 @@ private:
     int outputWidth_;
     int outputHeight_;
     std::atomic<std::int64_t> workerCpu_{0};
+    std::thread picturesAhead_;
     std::thread worker_;
 };
 
