@@ -155,6 +155,25 @@ TEST_F(NetStreamTest, ThePlaneShowsThePictureDueAtTheStageTimeUnderTheDisplayLis
     }
 }
 
+// A playback's pictures are made beside its decoding, at the size they are shown; one
+// closed as soon as it starts leaves nothing running.
+TEST_F(NetStreamTest, PicturesShownLargerThanTheVideoAreWholeAndAPlaybackClosedAtOnceGoes) {
+    for (int i = 0; i < 20; ++i) {
+        stream_->play(urlOf(ramp_));
+        stream_->close();
+    }
+    host_ = std::make_unique<HeadlessHost>(HostSettings{4 * VIDEO_WIDTH, 4 * VIDEO_HEIGHT});
+    plane().setViewPort(Rectangle(0, 0, 4 * VIDEO_WIDTH, 4 * VIDEO_HEIGHT));
+    plane().attachNetStream(stream_);
+    stream_->play(urlOf(ramp_));
+    host_->tick(7);
+    ASSERT_TRUE(stream_->currentFrame());
+    EXPECT_EQ(stream_->currentFrame()->width(), 4 * VIDEO_WIDTH);
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{255, 127}, std::pair{128, 64}}) {
+        EXPECT_EQ(greyIndex(host_->frame().getPixel32(x, y)), 1) << x << "," << y;
+    }
+}
+
 TEST_F(NetStreamTest, TheSameClockShowsTheSamePicturesInEveryRun) {
     auto run = [&] {
         host_ = std::make_unique<HeadlessHost>(HostSettings{VIDEO_WIDTH, VIDEO_HEIGHT});
