@@ -325,6 +325,17 @@ TEST_F(ScreenHoldTest, AScreenThatNeverShowsIsNotHiddenBehindTheOldPictureForEve
     EXPECT_EQ(seen.back(), BLACK);
 }
 
+// The pixels of a picture let go are drawn over for the next one: what the screen shows
+// then, not what the last picture held.
+TEST_F(ScreenHoldTest, AHeldPictureShowsTheScreenOfItsOwnHoldOnly) {
+    app->addState(painted(loop, RED, 0), "old");
+    ASSERT_EQ(tickAndLook(), RED);
+    app->addState(painted(loop, BLUE, ScreenHold::MAX_FRAMES + 10), "blank");
+    ASSERT_EQ(screens(ScreenHold::MAX_FRAMES + 1).back(), BLACK);
+    app->addState(painted(loop, BLUE, 2), "new");
+    EXPECT_EQ(screens(3), (std::vector<std::uint32_t>{BLACK, BLACK, BLUE}));
+}
+
 // A screen whose constructor registers a helper of its own with the loop, as a level does
 // with its panels and its loader.
 class StateWithHelper : public LoggedState {

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
 
 namespace com::kovra::view {
 
@@ -33,7 +34,12 @@ void ScreenHold::hold() {
     const int width = root_->deviceWidth();
     const int height = root_->deviceHeight();
     if (!BitmapData::validSize(width, height) || width <= 0 || height <= 0) return;
-    auto pixels = BitmapData::tryCreate(width, height, false, EMPTY_SCREEN);
+    std::shared_ptr<BitmapData> pixels = std::move(spare_);
+    if (pixels != nullptr && !pixels->isDisposed() && pixels->width() == width && pixels->height() == height) {
+        pixels->fillRect(platform::display::Rectangle(0, 0, width, height), EMPTY_SCREEN);
+    } else {
+        pixels = BitmapData::tryCreate(width, height, false, EMPTY_SCREEN);
+    }
     if (pixels == nullptr) return;
     pixels->draw(*root_, root_->concatenatedMatrix());
     picture_ = std::make_shared<Bitmap>(pixels);
@@ -57,7 +63,7 @@ void ScreenHold::letGo() {
     if (picture_ == nullptr) return;
     picture_->removeEventListener(platform::core::Event::ENTER_FRAME, this, &ScreenHold::onEnterFrame);
     if (auto* parent = picture_->parent()) parent->removeChild(picture_.get());
-    if (picture_->bitmapData() != nullptr) picture_->bitmapData()->dispose();
+    spare_ = picture_->bitmapData();
     picture_ = nullptr;
 }
 

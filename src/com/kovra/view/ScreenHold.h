@@ -7,6 +7,7 @@ class Event;
 }
 namespace platform::display {
 class Bitmap;
+class BitmapData;
 class DisplayObject;
 }  // namespace platform::display
 
@@ -45,6 +46,9 @@ private:
 
     std::shared_ptr<ViewController> root_;
     std::shared_ptr<platform::display::Bitmap> picture_;
+    // The last picture's pixels, kept for the next one: a screen's worth of fresh memory
+    // costs more than drawing the screen.
+    std::shared_ptr<platform::display::BitmapData> spare_;
     bool armed_ = false;
     int armedFrames_ = 0;
 };
