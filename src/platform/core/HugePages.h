@@ -17,6 +17,8 @@ public:
 
     // Gives the empty `pixels` room for `count` pixels, untouched.
     static void reserve(std::vector<std::uint32_t>& pixels, std::size_t count);
+    // The same advice for a fresh, untouched buffer of `bytes` at `data`.
+    static void advise(const void* data, std::size_t bytes);
 };
 
 }  // namespace platform::core
