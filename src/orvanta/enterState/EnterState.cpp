@@ -18,6 +18,7 @@
 #include "orvanta/enterState/SocialLinks.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
@@ -172,6 +173,8 @@ void EnterState::onAssetsLoaded() {
     setIconSound();
     menu::GameStatus::getInstance()->loadExtras();
     menu::MenuState::decodeFilesAhead();
+    // On a first play, Play leads into the introduction.
+    if (!menu::GameStatus::getInstance()->hasDoneFirstTime) levels::SceneLibrariesAhead::decode(FIRST_LEVEL, true);
 }
 
 void EnterState::onMenu(Button&) {

@@ -1,5 +1,7 @@
 #include "orvanta/menu/MenuState.h"
 
+#include "orvanta/levels/SceneLibrariesAhead.h"
+
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/CameraController.h"
@@ -8,6 +10,7 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/LevelsSelection.h"
 #include "orvanta/menu/MenuButton.h"
@@ -54,6 +57,9 @@ void MenuState::decodeNextScreensAhead() {
     const int entries = menuData != nullptr ? static_cast<int>(menuData->buttons.size()) : 0;
     if (entries > 0 && GameStatus::getInstance()->currentShipIdx() >= entries - 1) {
         AssetsLibrary::decodeAhead(MainData::assetsPath() + AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE);
+        // It is played without a panel, which would have decoded its first scene's.
+        const auto& last = menuData->buttons.back();
+        if (last != nullptr && !last->isComic) levels::SceneLibrariesAhead::decode(last->name, true);
     }
 }
 

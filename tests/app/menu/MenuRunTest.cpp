@@ -248,13 +248,16 @@ TEST_F(MenuRunTest, TheMenuDecodesTheExtrasLibraryAheadAndTheTitlesOnlyOnceTheLa
     expectNoErrors();
 }
 
-TEST_F(MenuRunTest, WithTheLastEntryOpenTheMenuDecodesTheTitlesLibraryAhead) {
+// The final level is played without a panel, which decodes a level's first scene.
+TEST_F(MenuRunTest, WithTheLastEntryOpenTheMenuDecodesTheTitlesLibraryAndTheFinalLevelsAhead) {
     start([] {
         completeFirst(static_cast<int>(orvanta::data::MainData::menuData->buttons.size()) - 1);
         ASSERT_TRUE(madeAhead(TITLE_FILE));
     });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     EXPECT_TRUE(madeAhead(TITLE_FILE));
+    EXPECT_TRUE(madeAhead("/levels/ending/home.swf"));
+    EXPECT_TRUE(madeAhead("/levels/ending/extras.swf"));
     expectNoErrors();
 }
 

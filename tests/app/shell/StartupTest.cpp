@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/SystemBrowser.h"
+#include "platform/library/DecodedLibraries.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/BrightnessTween.h"
 #include "support/GoldenImage.h"
@@ -282,6 +285,15 @@ TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFro
 TEST_F(StartupTest, TheFirstPlayLoadsTheIntroductionOnceAndPlaysItWithoutTheMenuMusic) {
     start("firstPlay", std::nullopt);
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    // The title decodes the introduction's scene while it waits for Play (the worker tells
+    // nobody when it is done; the copy made for the load is taken away here).
+    const std::filesystem::path scene = PELAGRIN_DEMO_APP + std::string("/levels/introductionFlashback/flashback.swf");
+    bool sceneAhead = false;
+    for (int waited = 0; !sceneAhead && waited < 10000; waited += 10) {
+        sceneAhead = platform::library::DecodedLibraries::shared().takeLoadCopy(scene) != nullptr;
+        if (!sceneAhead) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sceneAhead);
     const auto entrance = title();
     int finishes = 0;
     entrance->hasFinished->add(platform::core::ListenerKey::make(),
