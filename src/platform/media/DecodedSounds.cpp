@@ -86,6 +86,11 @@ void DecodedSounds::evictOver(const std::filesystem::path& keep) {
     }
 }
 
+bool DecodedSounds::holds(const std::filesystem::path& path) const {
+    const std::scoped_lock lock(mutex_);
+    return entries_.contains(path);
+}
+
 std::size_t DecodedSounds::keptBytes() const {
     const std::scoped_lock lock(mutex_);
     return kept_;

@@ -36,6 +36,8 @@ public:
     // another thread is decoding the same file, this one waits for it.
     Mp3Decoder::Result obtain(const std::filesystem::path& path, const Decode& decode);
 
+    // Whether the file is kept or being decoded (under the name it was asked by).
+    bool holds(const std::filesystem::path& path) const;
     std::size_t keptBytes() const;
     void clear();
 

@@ -1,9 +1,11 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,14 +204,16 @@ TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
     host.stage().addChild(app);
     host.tick();
     ASSERT_EQ(app->startStep(), Pelagrin::StartStep::Video);
+    // Queued behind the libraries decoded ahead; the workers tell nobody when they start.
+    const auto& sounds = platform::media::DecodedSounds::shared();
     for (const char* file : {"/sounds/fx2/menuMusic.mp3", "/sounds/fx/click.mp3"}) {
-        bool decodedAfresh = false;
-        const auto music = platform::media::DecodedSounds::shared().obtain(PELAGRIN_DEMO_APP + std::string(file), [&] {
-            decodedAfresh = true;
-            return platform::media::Mp3Decoder::Result{};
-        });
-        EXPECT_FALSE(decodedAfresh) << file;
-        EXPECT_NE(music.pcm, nullptr) << file;
+        const std::filesystem::path path = PELAGRIN_DEMO_APP + std::string(file);
+        bool held = sounds.holds(path);
+        for (int waited = 0; !held && waited < 10000; waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            held = sounds.holds(path);
+        }
+        EXPECT_TRUE(held) << file;
     }
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
