@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/shell/CommonsCreator.h"
+#include "app/shell/CommonsRasterising.h"
 #include "app/shell/IntroVideo.h"
 #include "app/shell/iOSZoomSelection.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
@@ -34,6 +35,7 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/DeferredReports.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/EventQueue.h"
@@ -102,7 +104,9 @@ Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
     orvanta::menu::GameStatus::install();
 }
 
-Pelagrin::~Pelagrin() = default;
+Pelagrin::~Pelagrin() {
+    if (commonsRasterising_ != nullptr) commonsRasterising_->cancel();
+}
 
 double Pelagrin::splashScale(int fullHeight) { return fullHeight / static_cast<double>(SPLASH_BRELLING_HEIGHT); }
 
@@ -278,9 +282,24 @@ void Pelagrin::onCommonsLoaded() {
     const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
     const orvanta::levels::PartsList parts =
         list ? orvanta::levels::PartUtils::getParts(list->string()) : orvanta::levels::PartsList{};
+    commonsRasterising_ = std::make_shared<CommonsRasterising>(
+        loop(), connections_.guard([this] { onCommonsRasterised(); }));
+    auto& queue = commonsRasterising_->queue();
     auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
-    bitmaps.addCommonParts(parts.frame, -1, parts.namedBy);
-    bitmaps.addCommonAnimations(parts.animated, -1, parts.namedBy);
+    for (const std::string& name : parts.frame) {
+        queue.queue([name, namedBy = parts.namedBy] {
+            com::kovra::bitmap::BitmapLibrary::getInstance().addCommonParts({name}, -1, namedBy);
+        });
+    }
+    for (const std::string& name : parts.animated) {
+        queue.queueAnimations(bitmaps.addCommonAnimationsInSteps({name}, -1, parts.namedBy));
+    }
+    // Where frames never wait, the host runs on the real clock.
+    commonsRasterising_->start(platform::core::BackgroundJobs::main().delivery() ==
+                               platform::core::BackgroundJobs::Delivery::WhenFinished);
+}
+
+void Pelagrin::onCommonsRasterised() {
     if (com::kovra::memory::ObjectPools::EntityPool.size() == 0) {
         orvanta::levels::entities::components::EntityComposer::initPool();
     }

@@ -24,6 +24,7 @@ class Event;
 
 namespace app::shell {
 
+class CommonsRasterising;
 class IntroVideo;
 
 // The concrete application: fills in the start hooks of MainApp and routes the end of
@@ -82,13 +83,17 @@ private:
     // extras), then the permanent resources library.
     void loadCommons();
     void loadParts();
+    // The common parts and animations, then onCommonsRasterised.
     void onCommonsLoaded();
+    // The pools, the hero, the title's music and the title.
+    void onCommonsRasterised();
     // Requests the state built by `type` under `name`, or reports that the screen is
     // missing and leaves the running state as it is.
     void startState(const com::kovra::core::GameStateFactory& type, const std::string& name);
 
     GameStateTypes states_;
     std::unique_ptr<IntroVideo> splashVideo_;
+    std::shared_ptr<CommonsRasterising> commonsRasterising_;
     std::shared_ptr<platform::library::Loader> splashLoader_;
     std::shared_ptr<platform::display::MovieClip> splashMovie_;
     std::shared_ptr<platform::media::BrightnessTween> splashTween_;

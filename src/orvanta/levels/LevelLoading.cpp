@@ -89,22 +89,22 @@ void LevelLoading::onLoad1() {
     const auto& level = MainData::levelData;
     if (level != nullptr) {
         for (const std::string& name : level->bitmapAnimations) {
-            queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
+            rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
         }
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
             const PartsList list = PartUtils::getParts(level->path + files->parts);
             for (const std::string& name : list.frame) {
-                queueRasterising([name, namedBy = list.namedBy] {
+                rasterising_.queue([name, namedBy = list.namedBy] {
                     BitmapLibrary::getInstance().addStateParts({name}, -1, namedBy);
                 });
             }
             for (const std::string& name : list.animated) {
-                queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1, list.namedBy));
+                rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1, list.namedBy));
             }
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
             if (!files->partsAssets.empty()) {
-                queueRasterising([library = id_ + "_" + afterLastSlash(files->partsAssets)] {
+                rasterising_.queue([library = id_ + "_" + afterLastSlash(files->partsAssets)] {
                     com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(library);
                 });
             }
@@ -119,15 +119,15 @@ void LevelLoading::onLoad2() {
     if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
         const PartsList list = PartUtils::getParts(level->path + files->partsCommons);
         for (const std::string& name : list.frame) {
-            queueRasterising([name, namedBy = list.namedBy] {
+            rasterising_.queue([name, namedBy = list.namedBy] {
                 BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy);
             });
         }
         for (const std::string& name : list.animated) {
-            queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
+            rasterising_.queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
         }
         if (!files->partsCAssets.empty()) {
-            queueRasterising([library = "commons_" + afterLastSlash(files->partsCAssets)] {
+            rasterising_.queue([library = "commons_" + afterLastSlash(files->partsCAssets)] {
                 com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(library);
             });
         }
@@ -135,19 +135,6 @@ void LevelLoading::onLoad2() {
     rasteriseThen(&LevelLoading::onLoad3);
 }
 
-void LevelLoading::queueRasterising(std::function<void()> job) {
-    rasterising_.emplace_back([job = std::move(job)] {
-        job();
-        return true;
-    });
-}
-
-void LevelLoading::queueAnimations(std::unique_ptr<com::kovra::bitmap::AnimationsRasterising> animations) {
-    rasterising_.emplace_back(
-        [animations = std::shared_ptr<com::kovra::bitmap::AnimationsRasterising>(std::move(animations))] {
-            return animations->step();
-        });
-}
 
 void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
     if (hasCompleted == nullptr) return;
@@ -158,22 +145,9 @@ void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
 }
 
 void LevelLoading::rasteriseAll() {
-    while (!rasterising_.empty()) rasteriseOne();
-}
-
-void LevelLoading::rasteriseOne() {
-    // Held apart while it runs: a job may dispose this loader (a report's listener
-    // leaving the level), which empties the queue.
-    const RasterisingJob job = rasterising_.front();
-    if (job() && !rasterising_.empty()) rasterising_.pop_front();
-}
-
-void LevelLoading::rasteriseWithinFrameBudget() {
-    if (rasterising_.empty()) return;
-    const auto start = workClock_();
-    do {
-        rasteriseOne();
-    } while (!rasterising_.empty() && workClock_() - start < RASTERISING_BUDGET);
+    // A job may dispose this loader (a report's listener leaving the level), which
+    // empties the queue: the queue copes.
+    rasterising_.runAll();
 }
 
 void LevelLoading::onLoad3() {
@@ -241,7 +215,7 @@ void LevelLoading::update() {
     if (hasCompleted == nullptr) return;
     // A share of the images each frame: a whole step's rasterising in one frame would
     // hold the clock still for many frames' time.
-    rasteriseWithinFrameBudget();
+    rasterising_.runWithin(RASTERISING_BUDGET);
     if (completesWhenRasterised_) {
         if (rasterising_.empty()) complete();
         return;

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "com/kovra/bitmap/RasterisingQueue.h"
 #include "com/kovra/core/GameComponent.h"
 #include "platform/core/Connections.h"
 #include "platform/core/Signal.h"
-
-namespace com::kovra::bitmap {
-class AnimationsRasterising;
-}
 
 namespace com::kovra::core {
 class CoreLoop;
@@ -46,8 +41,8 @@ public:
     double frameUpdate() const { return frameUpdate_; }
 
     // The clock a frame's share of rasterising is measured on (tests make the work slow).
-    using WorkClock = std::function<std::chrono::steady_clock::time_point()>;
-    void setWorkClock(WorkClock clock) { workClock_ = std::move(clock); }
+    using WorkClock = com::kovra::bitmap::RasterisingQueue::WorkClock;
+    void setWorkClock(WorkClock clock) { rasterising_.setWorkClock(std::move(clock)); }
 
     // Once, when every step is done. Null once disposed.
     std::unique_ptr<platform::core::Signal<>> hasCompleted;
@@ -63,19 +58,11 @@ private:
     void onLoad4();
     // The end of every step: the clock moves (first scene) or the next step follows.
     void endStep(void (LevelLoading::*next)());
-    // A step's rasterising, as queued jobs (an image set, an animation an image at a
-    // time, a library's release): on the first scene of a place they are made in the
-    // frames that follow, a share within a budget each frame, and whatever is left before
-    // the loading completes; on a later scene at once. A job answers whether it is done
-    // and stays at the head of the queue until then, so jobs end in the order they were
-    // queued (a library is released after everything drawn from it).
-    using RasterisingJob = std::function<bool()>;
-    void queueRasterising(std::function<void()> job);
-    void queueAnimations(std::unique_ptr<com::kovra::bitmap::AnimationsRasterising> animations);
+    // A step's rasterising: on the first scene of a place it is made in the frames that
+    // follow, a share within a budget each frame, and whatever is left before the
+    // loading completes; on a later scene at once.
     void rasteriseThen(void (LevelLoading::*next)());
     void rasteriseAll();
-    void rasteriseOne();
-    void rasteriseWithinFrameBudget();
     // Dispatches hasCompleted, once.
     void complete();
     // The host runs in real time and never holds a frame back for work.
@@ -99,8 +86,7 @@ private:
     bool completed_ = false;
     // Every step is done; the last images are still being made, a share each frame.
     bool completesWhenRasterised_ = false;
-    std::deque<RasterisingJob> rasterising_;
-    WorkClock workClock_ = [] { return std::chrono::steady_clock::now(); };
+    com::kovra::bitmap::RasterisingQueue rasterising_;
     platform::core::Connections connections_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -19,8 +20,10 @@
 #include "com/kovra/memory/AssetsCommon.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/levels/PartUtils.h"
 #include "orvanta/sound/SoundIdBasic.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/BackgroundJobs.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
@@ -228,6 +231,49 @@ public:
 private:
     std::function<void()> onInit_;
 };
+
+// In real time the common images are made a share a frame once their libraries are in;
+// the title starts after the last of them, as on a virtual clock.
+TEST(PelagrinStartTest, InRealTimeTheTitleStartsOnceEveryCommonImageIsMade) {
+    // A start after another in the process reports its sounds as loaded already.
+    ErrorCapture errors;
+    useDemoFolders("PelagrinCommons");
+    const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
+    ASSERT_TRUE(list.has_value());
+    const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list->string());
+    ASSERT_FALSE(parts.frame.empty());
+    ASSERT_FALSE(parts.animated.empty());
+    std::vector<std::string> missingAtTheTitle;
+    CoreLoop loop(nullptr);
+    GameStateTypes types = taggedStates(loop);
+    types.enterState = [&](const std::string& name) {
+        return std::make_shared<TitleProbe>(name, loop, [&] {
+            const auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
+            for (const auto* names : {&parts.frame, &parts.animated}) {
+                for (const std::string& part : *names) {
+                    if (!bitmaps.hasFrame(part) && !bitmaps.hasAnimation(part)) missingAtTheTitle.push_back(part);
+                }
+            }
+        });
+    };
+    platform::host::HostSettings settings = test_support::drawnWhenRead();
+    settings.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
+    {
+        HeadlessHost host{settings};
+        auto app = std::make_shared<Pelagrin>(types, loop);
+        host.stage().addChild(app);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app->currentGameState() == nullptr && std::chrono::steady_clock::now() < deadline) {
+            host.tick();
+            // The workers' results come in when they are done, not at a tick.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_NE(app->currentGameState(), nullptr) << "the title never started";
+        if (const auto state = app->currentGameState()) state->dispose();
+    }
+    platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::AtNextTick);
+    EXPECT_EQ(missingAtTheTitle, std::vector<std::string>{});
+}
 
 bool gameServiceMade = false;
 

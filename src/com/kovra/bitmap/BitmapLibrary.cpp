@@ -89,6 +89,12 @@ std::unique_ptr<AnimationsRasterising> BitmapLibrary::addLevelAnimationsInSteps(
     return std::make_unique<AnimationsRasterising>(*this, level_, std::move(animations), zoom, namedBy);
 }
 
+std::unique_ptr<AnimationsRasterising> BitmapLibrary::addCommonAnimationsInSteps(std::vector<std::string> animations,
+                                                                                 double zoom,
+                                                                                 const std::string& namedBy) {
+    return std::make_unique<AnimationsRasterising>(*this, permanent_, std::move(animations), zoom, namedBy);
+}
+
 std::unique_ptr<AnimationsRasterising> BitmapLibrary::addStateAnimationsInSteps(std::vector<std::string> animations,
                                                                                 double zoom,
                                                                                 const std::string& namedBy) {

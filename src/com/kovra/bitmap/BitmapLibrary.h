@@ -60,6 +60,9 @@ public:
     std::unique_ptr<AnimationsRasterising> addLevelAnimationsInSteps(std::vector<std::string> animations,
                                                                      double zoom = -1,
                                                                      const std::string& namedBy = {});
+    std::unique_ptr<AnimationsRasterising> addCommonAnimationsInSteps(std::vector<std::string> animations,
+                                                                      double zoom = -1,
+                                                                      const std::string& namedBy = {});
     std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
                                                                      double zoom = -1,
                                                                      const std::string& namedBy = {});
