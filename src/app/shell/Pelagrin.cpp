@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/shell/CommonsCreator.h"
-#include "app/shell/CommonsRasterising.h"
 #include "app/shell/IntroVideo.h"
 #include "app/shell/iOSZoomSelection.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/RasterisingOverFrames.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -35,7 +35,6 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/BackgroundJobs.h"
 #include "platform/core/DeferredReports.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/EventQueue.h"
@@ -282,7 +281,7 @@ void Pelagrin::onCommonsLoaded() {
     const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
     const orvanta::levels::PartsList parts =
         list ? orvanta::levels::PartUtils::getParts(list->string()) : orvanta::levels::PartsList{};
-    commonsRasterising_ = std::make_shared<CommonsRasterising>(
+    commonsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onCommonsRasterised(); }));
     auto& queue = commonsRasterising_->queue();
     auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
@@ -294,9 +293,7 @@ void Pelagrin::onCommonsLoaded() {
     for (const std::string& name : parts.animated) {
         queue.queueAnimations(bitmaps.addCommonAnimationsInSteps({name}, -1, parts.namedBy));
     }
-    // Where frames never wait, the host runs on the real clock.
-    commonsRasterising_->start(platform::core::BackgroundJobs::main().delivery() ==
-                               platform::core::BackgroundJobs::Delivery::WhenFinished);
+    commonsRasterising_->start();
 }
 
 void Pelagrin::onCommonsRasterised() {

@@ -9,6 +9,9 @@
 #include "orvanta/enterState/TitleParts.h"
 #include "platform/core/Connections.h"
 
+namespace com::kovra::bitmap {
+class RasterisingOverFrames;
+}
 namespace platform::display {
 class MovieClip;
 }
@@ -24,7 +27,6 @@ class Event;
 
 namespace app::shell {
 
-class CommonsRasterising;
 class IntroVideo;
 
 // The concrete application: fills in the start hooks of MainApp and routes the end of
@@ -93,7 +95,8 @@ private:
 
     GameStateTypes states_;
     std::unique_ptr<IntroVideo> splashVideo_;
-    std::shared_ptr<CommonsRasterising> commonsRasterising_;
+    // The common images, made before the title starts.
+    std::shared_ptr<com::kovra::bitmap::RasterisingOverFrames> commonsRasterising_;
     std::shared_ptr<platform::library::Loader> splashLoader_;
     std::shared_ptr<platform::display::MovieClip> splashMovie_;
     std::shared_ptr<platform::media::BrightnessTween> splashTween_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/RasterisingOverFrames.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/FilesData.h"
@@ -13,7 +14,6 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/PartUtils.h"
-#include "platform/core/BackgroundJobs.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
@@ -180,16 +180,12 @@ void LevelLoading::onLoad4() {
     // must never wait (real time) it is made in the frames that follow, within the same
     // budget; on a virtual clock it is made now, so that the scene starts on the same
     // frame on every run.
-    if (registered_ && !rasterising_.empty() && framesNeverWait()) {
+    if (registered_ && !rasterising_.empty() && com::kovra::bitmap::RasterisingOverFrames::framesNeverWait()) {
         completesWhenRasterised_ = true;
         return;
     }
     rasteriseAll();
     complete();
-}
-
-bool LevelLoading::framesNeverWait() {
-    return platform::core::BackgroundJobs::main().delivery() == platform::core::BackgroundJobs::Delivery::WhenFinished;
 }
 
 void LevelLoading::complete() {

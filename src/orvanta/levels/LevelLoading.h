@@ -65,8 +65,6 @@ private:
     void rasteriseAll();
     // Dispatches hasCompleted, once.
     void complete();
-    // The host runs in real time and never holds a frame back for work.
-    static bool framesNeverWait();
 
     // Leaves the frame its drawing and the game's own work.
     static constexpr std::chrono::milliseconds RASTERISING_BUDGET{6};

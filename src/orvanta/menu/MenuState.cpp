@@ -3,6 +3,7 @@
 #include "orvanta/levels/SceneLibrariesAhead.h"
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/RasterisingOverFrames.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
@@ -82,13 +83,25 @@ void MenuState::loadMenu() {
 }
 
 void MenuState::onAssetsLoaded() {
-    if (disposed_ || levelsSlide_ != nullptr) return;
+    if (disposed_ || levelsSlide_ != nullptr || animationsRasterising_ != nullptr) return;
     const auto sounds = sound::SoundTypesManager::getInstance();
     if (sounds->getSoundById("music") == nullptr && MainData::soundsMenu != nullptr) {
         sounds->loadSounds(*MainData::soundsMenu);
         sounds->playSound("music");
     }
+    // The screen shows once its animations are made; until then the last screen's
+    // picture stays.
+    animationsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
+        loop(), connections_.guard([this] { onAnimationsMade(); }));
+    for (const std::string& name : stateAnimations()) {
+        animationsRasterising_->queue().queueAnimations(
+            BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, 1.0));
+    }
+    animationsRasterising_->start();
+}
 
+void MenuState::onAnimationsMade() {
+    if (disposed_) return;
     const auto& root = ViewController::getInstance();
     background_ = AssetsLibrary::getInstance().getAsset("Background");
     if (background_ != nullptr) {
@@ -97,7 +110,6 @@ void MenuState::onAssetsLoaded() {
         background_->setX((root->deviceWidth() - background_->width()) * 0.5);
         root->addView(background_, ViewController::BACK_MENU_LAYER, false);
     }
-    BitmapLibrary::getInstance().addStateAnimations(stateAnimations(), 1.0);
 
     header = std::make_shared<MenuHeader>(*this);
     addComponent(header);
@@ -157,6 +169,7 @@ void MenuState::dispose() {
     if (disposed_) return;
     disposed_ = true;
     connections_.clear();
+    if (animationsRasterising_ != nullptr) animationsRasterising_->cancel();
     if (background_ != nullptr) {
         ViewController::getInstance()->removeView(background_.get(), ViewController::BACK_MENU_LAYER);
     }

@@ -13,6 +13,10 @@ namespace orvanta::levels {
 class InformationPanel;
 }
 
+namespace com::kovra::bitmap {
+class RasterisingOverFrames;
+}
+
 namespace orvanta::menu {
 
 class LevelsSelection;
@@ -60,11 +64,14 @@ public:
 private:
     void loadMenu();
     void onAssetsLoaded();
+    // The background, the header, the panel and the entries.
+    void onAnimationsMade();
     // The libraries of the screens the menu leads to, made ready while it shows.
     static void decodeNextScreensAhead();
     void stateClicked(int idxButton, const std::string& name, bool isComic, bool isLast);
     void onEnterLevel(const std::string& level);
 
+    std::shared_ptr<com::kovra::bitmap::RasterisingOverFrames> animationsRasterising_;
     std::shared_ptr<LevelsSelection> levelsSlide_;
     std::shared_ptr<levels::InformationPanel> levelInformationPanel_;
     std::shared_ptr<platform::display::MovieClip> background_;

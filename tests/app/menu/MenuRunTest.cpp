@@ -94,6 +94,43 @@ TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOp
     expectNoErrors();
 }
 
+// In real time the menu's animations are made a share a frame; the screen is built only
+// once they all are, and until then shows nothing of its own (the last screen's picture
+// stays). The title stand-in makes no common images, so each frame's share goes to them.
+TEST_F(MenuRunTest, InRealTimeTheMenuIsBuiltOnceEveryAnimationOfItsOwnIsMade) {
+    start();
+    ASSERT_TRUE(tickUntil([&] { return menu() != nullptr; }));
+    platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::WhenFinished);
+    const auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
+    const std::vector<std::string> animations = {"Menu_LineUpOff",   "Menu_LineUpOn",   "Menu_LineUpFill",
+                                                 "Menu_LineDownOff", "Menu_LineDownOn", "Menu_LineDownFill",
+                                                 "Menu_Lock",        "Menu_LockOpen"};
+    const auto made = [&] {
+        int count = 0;
+        for (const std::string& name : animations) count += bitmaps.hasAnimation(name) ? 1 : 0;
+        return count;
+    };
+    bool backgroundBeforeTheEntries = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!menuBuilt() && std::chrono::steady_clock::now() < deadline) {
+        tick();
+        const auto& backLayer =
+            com::kovra::view::ViewController::getInstance()->layer(com::kovra::view::ViewController::BACK_MENU_LAYER);
+        if (!menuBuilt() && backLayer->numChildren() > 0) backgroundBeforeTheEntries = true;
+        // The workers' results come in when they are done, not at a tick.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    platform::core::BackgroundJobs::main().setDelivery(platform::core::BackgroundJobs::Delivery::AtNextTick);
+    ASSERT_TRUE(menuBuilt());
+    EXPECT_EQ(made(), static_cast<int>(animations.size()));
+    EXPECT_FALSE(backgroundBeforeTheEntries);
+    EXPECT_GT(com::kovra::view::ViewController::getInstance()
+                  ->layer(com::kovra::view::ViewController::BACK_MENU_LAYER)
+                  ->numChildren(),
+              0);
+    expectNoErrors();
+}
+
 TEST_F(MenuRunTest, AThrownStripCoastsToItsEndBouncesBackAndRestsInside) {
     start();
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));

@@ -45,6 +45,9 @@ public:
     std::unique_ptr<platform::core::Signal<>> hasDisposedState;
 
 protected:
+    // The loop the state steps on, for the work it spreads over frames.
+    CoreLoop& loop() const { return *loop_; }
+
     std::string id_;
 
 private:

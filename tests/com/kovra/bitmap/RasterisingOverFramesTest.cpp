@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/CommonsRasterising.h"
+#include "com/kovra/bitmap/RasterisingOverFrames.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
@@ -14,19 +14,19 @@
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
-using app::shell::CommonsRasterising;
+using com::kovra::bitmap::RasterisingOverFrames;
 using com::kovra::core::CoreLoop;
 
-class CommonsRasterisingTest : public ::testing::Test {
+class RasterisingOverFramesTest : public ::testing::Test {
 protected:
-    CommonsRasterisingTest() {
+    RasterisingOverFramesTest() {
         loop.startUpdate(stage);
         errors.clear();  // the loop's own, made without the singleton's token
     }
 
     // Five images of 4 ms each, on a clock that only they move.
-    std::shared_ptr<CommonsRasterising> fiveImages() {
-        auto rasterising = std::make_shared<CommonsRasterising>(loop, [this] { doneAfter = made; });
+    std::shared_ptr<RasterisingOverFrames> fiveImages() {
+        auto rasterising = std::make_shared<RasterisingOverFrames>(loop, [this] { doneAfter = made; });
         rasterising->queue().setWorkClock([this] { return now; });
         for (int i = 0; i < 5; ++i) {
             rasterising->queue().queue([this] {
@@ -50,7 +50,7 @@ protected:
     int doneAfter = -1;
 };
 
-TEST_F(CommonsRasterisingTest, OnAVirtualClockEverythingIsMadeAtOnce) {
+TEST_F(RasterisingOverFramesTest, OnAVirtualClockEverythingIsMadeAtOnce) {
     const auto rasterising = fiveImages();
     rasterising->start(false);
     EXPECT_EQ(doneAfter, 5);
@@ -61,7 +61,7 @@ TEST_F(CommonsRasterisingTest, OnAVirtualClockEverythingIsMadeAtOnce) {
 
 // 6 ms a frame: an image is started while the share is not spent, so a frame makes two
 // images, and the last frame the one left; done follows it in the same frame, once.
-TEST_F(CommonsRasterisingTest, InRealTimeEachFrameMakesItsShareAndDoneFollowsTheLastImage) {
+TEST_F(RasterisingOverFramesTest, InRealTimeEachFrameMakesItsShareAndDoneFollowsTheLastImage) {
     auto rasterising = fiveImages();
     rasterising->start(true);
     EXPECT_EQ(made, 0) << "nothing before the first frame";
@@ -76,17 +76,17 @@ TEST_F(CommonsRasterisingTest, InRealTimeEachFrameMakesItsShareAndDoneFollowsThe
     EXPECT_EQ(madeByFrame, (std::vector<int>{2, 4, 5, 5}));
     EXPECT_EQ(doneAfter, 5);
     EXPECT_FALSE(rasterising->running());
-    std::weak_ptr<CommonsRasterising> gone = rasterising;
+    std::weak_ptr<RasterisingOverFrames> gone = rasterising;
     rasterising.reset();
     EXPECT_TRUE(gone.expired()) << "the loop let it go";
 }
 
-TEST_F(CommonsRasterisingTest, ACancelledStartMakesNothingMoreAndNeverTellsDone) {
+TEST_F(RasterisingOverFramesTest, ACancelledStartMakesNothingMoreAndNeverTellsDone) {
     auto rasterising = fiveImages();
     rasterising->start(true);
     tick();
     rasterising->cancel();
-    std::weak_ptr<CommonsRasterising> gone = rasterising;
+    std::weak_ptr<RasterisingOverFrames> gone = rasterising;
     rasterising.reset();
     EXPECT_TRUE(gone.expired()) << "the loop let it go";
     tick();
@@ -95,8 +95,8 @@ TEST_F(CommonsRasterisingTest, ACancelledStartMakesNothingMoreAndNeverTellsDone)
     EXPECT_EQ(doneAfter, -1);
 }
 
-TEST_F(CommonsRasterisingTest, NothingToMakeIsDoneAtOnceInRealTimeToo) {
-    const auto rasterising = std::make_shared<CommonsRasterising>(loop, [this] { doneAfter = made; });
+TEST_F(RasterisingOverFramesTest, NothingToMakeIsDoneAtOnceInRealTimeToo) {
+    const auto rasterising = std::make_shared<RasterisingOverFrames>(loop, [this] { doneAfter = made; });
     rasterising->start(true);
     EXPECT_EQ(doneAfter, 0);
     EXPECT_FALSE(rasterising->running());

@@ -1,15 +1,22 @@
-#include "app/shell/CommonsRasterising.h"
+#include "com/kovra/bitmap/RasterisingOverFrames.h"
 
 #include <utility>
 
 #include "com/kovra/core/CoreLoop.h"
+#include "platform/core/BackgroundJobs.h"
 
-namespace app::shell {
+namespace com::kovra::bitmap {
 
-CommonsRasterising::CommonsRasterising(com::kovra::core::CoreLoop& loop, std::function<void()> done)
+RasterisingOverFrames::RasterisingOverFrames(com::kovra::core::CoreLoop& loop, std::function<void()> done)
     : loop_(loop), done_(std::move(done)) {}
 
-void CommonsRasterising::start(bool overFrames) {
+bool RasterisingOverFrames::framesNeverWait() {
+    return platform::core::BackgroundJobs::main().delivery() == platform::core::BackgroundJobs::Delivery::WhenFinished;
+}
+
+void RasterisingOverFrames::start() { start(framesNeverWait()); }
+
+void RasterisingOverFrames::start(bool overFrames) {
     if (registered_) return;
     if (!overFrames || queue_.empty()) {
         queue_.runAll();
@@ -20,7 +27,7 @@ void CommonsRasterising::start(bool overFrames) {
     loop_.addObject(shared_from_this());
 }
 
-void CommonsRasterising::cancel() {
+void RasterisingOverFrames::cancel() {
     done_ = nullptr;
     queue_.clear();
     if (!registered_) return;
@@ -28,7 +35,7 @@ void CommonsRasterising::cancel() {
     loop_.removeObject(this);
 }
 
-void CommonsRasterising::coreUpdate() {
+void RasterisingOverFrames::coreUpdate() {
     if (!registered_) return;
     queue_.runWithin(FRAME_SHARE);
     if (!queue_.empty()) return;
@@ -37,8 +44,8 @@ void CommonsRasterising::coreUpdate() {
     finish();
 }
 
-void CommonsRasterising::finish() {
+void RasterisingOverFrames::finish() {
     if (const std::function<void()> done = std::exchange(done_, nullptr)) done();
 }
 
-}  // namespace app::shell
+}  // namespace com::kovra::bitmap
