@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/BufferRelease.h"
 #include "platform/core/HugePages.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/RenderThreads.h"
@@ -238,8 +239,8 @@ void BitmapData::dispose() {
     dropViews();
     if (image_ != nullptr) pixman_image_unref(image_);
     image_ = nullptr;
-    std::vector<std::uint32_t>().swap(pixels_);
-    std::vector<std::uint32_t>().swap(mirrored_);
+    core::BufferRelease::release(pixels_);
+    core::BufferRelease::release(mirrored_);
 }
 
 io::PixelBuffer BitmapData::toPixelBuffer() const {
