@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/HugePages.h"
-
 namespace platform::core {
 
 // Lets go of large pixel buffers on a worker. Giving a screen's worth of pages back to
@@ -13,8 +11,9 @@ namespace platform::core {
 // such buffers at once.
 class BufferRelease {
 public:
-    // Smaller buffers are freed at once: their release costs less than the hand-over.
-    static constexpr std::size_t MIN_BYTES = HugePages::MIN_BYTES;
+    // Smaller buffers are freed at once: the allocator keeps them in its heap, where
+    // their release costs less than the hand-over. Larger ones have pages of their own.
+    static constexpr std::size_t MIN_BYTES = std::size_t{128} << 10;
 
     // Leaves `pixels` empty, without room.
     static void release(std::vector<std::uint32_t>& pixels);

@@ -5,6 +5,7 @@
 
 #include "com/kovra/view/ViewController.h"
 #include "platform/core/Event.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -23,7 +24,30 @@ namespace {
 constexpr std::uint32_t EMPTY_SCREEN = 0xFF000000;
 }  // namespace
 
-ScreenHold::ScreenHold(std::shared_ptr<ViewController> root) : root_(std::move(root)) {}
+ScreenHold::ScreenHold(std::shared_ptr<ViewController> root) : root_(std::move(root)) { makeFirstPixelsAhead(); }
+
+void ScreenHold::makeFirstPixelsAhead() {
+    const int width = root_->deviceWidth();
+    const int height = root_->deviceHeight();
+    if (!BitmapData::validSize(width, height) || width <= 0 || height <= 0) return;
+    firstPixels_ = std::make_shared<FirstPixels>();
+    platform::core::WorkerPool::shared().submit(
+        [first = firstPixels_, width, height] {
+            platform::io::PixelBuffer pixels(width, height, EMPTY_SCREEN);
+            const std::lock_guard lock(first->mutex);
+            first->pixels = std::move(pixels);
+            first->ready = true;
+        },
+        platform::core::WorkerPool::Priority::Ahead);
+}
+
+std::shared_ptr<BitmapData> ScreenHold::takeFirstPixels(int width, int height) {
+    const std::shared_ptr<FirstPixels> first = std::move(firstPixels_);
+    if (first == nullptr) return nullptr;
+    const std::lock_guard lock(first->mutex);
+    if (!first->ready || first->pixels.width != width || first->pixels.height != height) return nullptr;
+    return std::make_shared<BitmapData>(std::move(first->pixels), false);
+}
 
 ScreenHold::~ScreenHold() { letGo(); }
 
@@ -37,7 +61,7 @@ void ScreenHold::hold() {
     std::shared_ptr<BitmapData> pixels = std::move(spare_);
     if (pixels != nullptr && !pixels->isDisposed() && pixels->width() == width && pixels->height() == height) {
         pixels->fillRect(platform::display::Rectangle(0, 0, width, height), EMPTY_SCREEN);
-    } else {
+    } else if (!(pixels = takeFirstPixels(width, height))) {
         pixels = BitmapData::tryCreate(width, height, false, EMPTY_SCREEN);
     }
     if (pixels == nullptr) return;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+
+#include "platform/io/PixelBuffer.h"
 
 namespace platform::core {
 class Event;
@@ -39,6 +42,16 @@ public:
     bool isHolding() const { return picture_ != nullptr; }
 
 private:
+    // A screen's worth of fresh memory, made on a worker while the first screen plays: at
+    // the first change of screen it cost that frame more than drawing the screen.
+    struct FirstPixels {
+        std::mutex mutex;
+        bool ready = false;
+        platform::io::PixelBuffer pixels;
+    };
+    void makeFirstPixelsAhead();
+    // Null when they are not made yet (or for another size): the hold makes its own.
+    std::shared_ptr<platform::display::BitmapData> takeFirstPixels(int width, int height);
     void onEnterFrame(platform::core::Event& event);
     void letGo();
     bool othersShowSomething() const;
@@ -49,6 +62,7 @@ private:
     // The last picture's pixels, kept for the next one: a screen's worth of fresh memory
     // costs more than drawing the screen.
     std::shared_ptr<platform::display::BitmapData> spare_;
+    std::shared_ptr<FirstPixels> firstPixels_;
     bool armed_ = false;
     int armedFrames_ = 0;
 };
