@@ -1,19 +1,46 @@
 #include "platform/core/BufferRelease.h"
 
-#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/core/WorkerPool.h"
 
 namespace platform::core {
 
+namespace {
+// Buffers waiting for the worker. A change of screen drops hundreds at once: one job
+// takes them all, rather than a job and a thread woken for each.
+struct Waiting {
+    std::mutex mutex;
+    std::vector<std::vector<std::uint32_t>> buffers;
+};
+
+// Never destroyed: a job may still run while the program's statics go.
+Waiting& waiting() {
+    static auto* const list = new Waiting;
+    return *list;
+}
+
+void freeWaiting() {
+    std::vector<std::vector<std::uint32_t>> taken;
+    {
+        const std::lock_guard lock(waiting().mutex);
+        taken.swap(waiting().buffers);
+    }
+}
+}  // namespace
+
 void BufferRelease::release(std::vector<std::uint32_t>& pixels) {
     std::vector<std::uint32_t> taken;
     taken.swap(pixels);
     if (taken.capacity() * sizeof(std::uint32_t) < MIN_BYTES) return;
-    // Held by the job alone, so that the last reference goes on the worker.
-    auto held = std::make_shared<std::vector<std::uint32_t>>(std::move(taken));
-    WorkerPool::shared().submit([held = std::move(held)]() mutable { held.reset(); });
+    bool first = false;
+    {
+        const std::lock_guard lock(waiting().mutex);
+        first = waiting().buffers.empty();
+        waiting().buffers.push_back(std::move(taken));
+    }
+    if (first) WorkerPool::shared().submit(freeWaiting);
 }
 
 }  // namespace platform::core

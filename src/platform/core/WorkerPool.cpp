@@ -134,8 +134,8 @@ void WorkerPool::work(std::stop_token stop) {
 }
 
 WorkerPool& WorkerPool::shared() {
-    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-    static WorkerPool pool(std::clamp(cores - 2, 1, 3));
+    // Counting the cores reads the system's files: once, not at every job.
+    static WorkerPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 2, 1, 3));
     return pool;
 }
 
