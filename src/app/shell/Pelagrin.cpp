@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -64,6 +65,8 @@ constexpr const char* COMMON_PARTS_ID = "commonParts";
 constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
 constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
+// A few frames: the video's opening and its first pictures.
+constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
 constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 
 // Halves upwards, also below zero.
@@ -125,9 +128,18 @@ void Pelagrin::initZell() {
     const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
     std::error_code error;
     hasDoneFirstTime_ = marker && std::filesystem::exists(*marker, error);
-    // What the splash and the title show is decoded while the video plays; on a first run
-    // the headphones splash comes first, and the title's library (the largest) is loaded
-    // the moment it is shown, too soon for a decoding of its own.
+    // What the splash and the title show is decoded while the video plays, once its
+    // first pictures are up: started beside its opening, the decodings slowed the
+    // video's first picture, which the first frame shows.
+    platform::core::EventQueue::main().post(connections_.guard([this] { decodeFirstScreensAhead(); }),
+                                            DECODE_AHEAD_AFTER_MILLISECONDS);
+    if (hasDoneFirstTime_) listenForTaps(true);
+    if (theStage == nullptr) splashVideoEnded();
+}
+
+void Pelagrin::decodeFirstScreensAhead() {
+    // On a first run the headphones splash comes first, and the title's library (the
+    // largest) is loaded the moment it is shown, too soon for a decoding of its own.
     const std::string root = orvanta::data::MainData::assetsPath();
     for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
     if (!hasDoneFirstTime_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
@@ -143,8 +155,6 @@ void Pelagrin::initZell() {
             }
         }
     }
-    if (hasDoneFirstTime_) listenForTaps(true);
-    if (theStage == nullptr) splashVideoEnded();
 }
 
 void Pelagrin::listenForTaps(bool value) {

@@ -81,6 +81,8 @@ private:
     void splashOut();
     void splashOutComplete();
     void listenForTaps(bool value);
+    // The libraries and sounds of the splash, the headphones and the title.
+    void decodeFirstScreensAhead();
     // The data every screen reads (the permanent and menu sound sets, the menu and the
     // extras), then the permanent resources library.
     void loadCommons();

@@ -195,8 +195,7 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
 }
 
 // The commons load the sounds a frame before the title asks for its music: they are
-// decoded from the program's first frame, while the video plays, so the title finds its
-// music decoded.
+// decoded while the video plays, so the title finds its music decoded.
 TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
     ErrorCapture errors;
     useDemoFolders("PelagrinSounds");
@@ -205,7 +204,8 @@ TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
     HeadlessHost host{test_support::drawnWhenRead()};
     auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
     host.stage().addChild(app);
-    host.tick();
+    // A few frames in: the decodings wait for the video's first pictures.
+    host.tick(15);
     ASSERT_EQ(app->startStep(), Pelagrin::StartStep::Video);
     // Queued behind the libraries decoded ahead; the workers tell nobody when they start.
     const auto& sounds = platform::media::DecodedSounds::shared();
