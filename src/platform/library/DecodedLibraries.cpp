@@ -153,6 +153,15 @@ std::map<std::filesystem::path, DecodedLibraries::Entry>::iterator DecodedLibrar
     return found;
 }
 
+bool DecodedLibraries::holds(const std::filesystem::path& file) const {
+    const std::filesystem::path path = canonicalOf(file);
+    const std::optional<Stamp> stamp = Stamp::of(path);
+    if (!stamp) return false;
+    const std::scoped_lock lock(mutex_);
+    const auto found = entries_.find(path);
+    return found != entries_.end() && found->second.stamp == *stamp && found->second.bytes != 0;
+}
+
 std::size_t DecodedLibraries::keptBytes() const {
     const std::scoped_lock lock(mutex_);
     return kept_;

@@ -48,6 +48,9 @@ public:
     // large library's pixels take long to copy, most of it the copy's fresh pages).
     static LibraryData copyOf(const LibraryData& data);
 
+    // Whether a finished decoding of the file as it is now is kept. Unlike obtain, it
+    // takes no part in a decoding (tests wait on it for a worker).
+    bool holds(const std::filesystem::path& file) const;
     std::size_t keptBytes() const;
     void clear();
 

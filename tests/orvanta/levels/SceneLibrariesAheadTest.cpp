@@ -53,10 +53,12 @@ protected:
     }
 
     // Whether a decoding of the file is kept, waiting a while for a worker to finish one.
+    // Asked without taking part: a probe that decoded nothing, come before the worker,
+    // had the worker wait for its empty result and then decode without keeping.
     static bool keptSoon(const std::filesystem::path& path) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         do {
-            if (DecodedLibraries::shared().obtain(path, [] { return nullptr; }) != nullptr) return true;
+            if (DecodedLibraries::shared().holds(path)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         } while (std::chrono::steady_clock::now() < deadline);
         return false;

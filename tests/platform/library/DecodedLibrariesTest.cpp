@@ -45,14 +45,17 @@ protected:
 TEST_F(DecodedLibrariesTest, AnUnchangedFileIsDecodedOnceAndAChangedOneAgain) {
     DecodedLibraries store(1 << 20);
     const auto path = file("a.swf", "one");
+    EXPECT_FALSE(store.holds(path));
     const auto first = store.obtain(path, decodeOf(4));
     EXPECT_EQ(store.obtain(folder_ / "." / "a.swf", decodeOf(4)), first);
     EXPECT_EQ(decodes_, 1);
     EXPECT_EQ(store.keptBytes(), 16u);
+    EXPECT_TRUE(store.holds(folder_ / "." / "a.swf"));
 
     // Rewritten whole, as the content tools and the atomic writes do.
     const auto replacement = file("a.swf.new", "other");
     std::filesystem::rename(replacement, path);
+    EXPECT_FALSE(store.holds(path)) << "what is kept is of the file as it was";
     EXPECT_NE(store.obtain(path, decodeOf(2)), first);
     EXPECT_EQ(decodes_, 2);
     EXPECT_EQ(store.keptBytes(), 8u);
@@ -71,6 +74,7 @@ TEST_F(DecodedLibrariesTest, AFailedDecodingOrAMissingFileIsNeverKept) {
     EXPECT_EQ(store.obtain(folder_ / "missing.swf", fail), nullptr);
     EXPECT_EQ(failures, 3);
     EXPECT_EQ(store.keptBytes(), 0u);
+    EXPECT_FALSE(store.holds(path));
 }
 
 TEST_F(DecodedLibrariesTest, OverCapacityTheLeastRecentlyUsedGoesAndAFileDecodedAheadOnlyOnceLoaded) {
