@@ -135,7 +135,6 @@ void LevelLoading::onLoad2() {
     rasteriseThen(&LevelLoading::onLoad3);
 }
 
-
 void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
     if (hasCompleted == nullptr) return;
     // A later scene has no clock to keep moving: it makes everything at once. A first
@@ -211,7 +210,7 @@ void LevelLoading::update() {
     if (hasCompleted == nullptr) return;
     // A share of the images each frame: a whole step's rasterising in one frame would
     // hold the clock still for many frames' time.
-    rasterising_.runWithin(RASTERISING_BUDGET);
+    rasterising_.runWithin(com::kovra::bitmap::RasterisingQueue::FRAME_SHARE);
     if (completesWhenRasterised_) {
         if (rasterising_.empty()) complete();
         return;

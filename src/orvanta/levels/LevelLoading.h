@@ -66,9 +66,6 @@ private:
     // Dispatches hasCompleted, once.
     void complete();
 
-    // Leaves the frame its drawing and the game's own work.
-    static constexpr std::chrono::milliseconds RASTERISING_BUDGET{6};
-
     bool firstTime_;
     std::shared_ptr<ClockWait> clockWait_;
     bool hasToLoad2_ = false;

@@ -37,7 +37,7 @@ void RasterisingOverFrames::cancel() {
 
 void RasterisingOverFrames::coreUpdate() {
     if (!registered_) return;
-    queue_.runWithin(FRAME_SHARE);
+    queue_.runWithin(RasterisingQueue::FRAME_SHARE);
     if (!queue_.empty()) return;
     registered_ = false;
     loop_.removeObject(this);

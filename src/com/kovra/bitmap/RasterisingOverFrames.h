@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -39,9 +38,6 @@ public:
 
     // The host runs on the real clock: work done in a frame delays that frame.
     static bool framesNeverWait();
-
-    // Leaves the frame its drawing and the game's own work.
-    static constexpr std::chrono::milliseconds FRAME_SHARE{6};
 
 private:
     void finish();

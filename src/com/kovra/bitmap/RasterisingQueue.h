@@ -32,6 +32,10 @@ public:
     // Turns until the queue is empty or the budget is spent; at least one.
     void runWithin(std::chrono::nanoseconds budget);
 
+    // A frame's budget for the work spread over frames: it leaves the frame its drawing
+    // and the game's own work.
+    static constexpr std::chrono::milliseconds FRAME_SHARE{6};
+
     void setWorkClock(WorkClock clock) { workClock_ = std::move(clock); }
 
 private:

@@ -36,7 +36,6 @@ void ScreenHold::makeFirstPixelsAhead() {
             platform::io::PixelBuffer pixels(width, height, EMPTY_SCREEN);
             const std::lock_guard lock(first->mutex);
             first->pixels = std::move(pixels);
-            first->ready = true;
         },
         platform::core::WorkerPool::Priority::Ahead);
 }
@@ -45,7 +44,7 @@ std::shared_ptr<BitmapData> ScreenHold::takeFirstPixels(int width, int height) {
     const std::shared_ptr<FirstPixels> first = std::move(firstPixels_);
     if (first == nullptr) return nullptr;
     const std::lock_guard lock(first->mutex);
-    if (!first->ready || first->pixels.width != width || first->pixels.height != height) return nullptr;
+    if (first->pixels.width != width || first->pixels.height != height) return nullptr;
     return std::make_shared<BitmapData>(std::move(first->pixels), false);
 }
 

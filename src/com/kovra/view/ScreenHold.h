@@ -46,7 +46,7 @@ private:
     // the first change of screen it cost that frame more than drawing the screen.
     struct FirstPixels {
         std::mutex mutex;
-        bool ready = false;
+        // Empty until made.
         platform::io::PixelBuffer pixels;
     };
     void makeFirstPixelsAhead();
