@@ -19,6 +19,9 @@ public:
     static void reserve(std::vector<std::uint32_t>& pixels, std::size_t count);
     // The same advice for a fresh, untouched buffer of `bytes` at `data`.
     static void advise(const void* data, std::size_t bytes);
+    // Faults in the pages of a fresh buffer whose bytes are all written later, so that
+    // the thread that writes them does not pay for its pages. Its values are unspecified.
+    static void populate(void* data, std::size_t bytes);
 };
 
 }  // namespace platform::core

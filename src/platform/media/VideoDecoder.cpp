@@ -84,8 +84,10 @@ struct VideoDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* picture = nullptr;
     static constexpr int SWS_BLOCK = 64;
-    // The picture converted at its own size, before it is scaled or copied out.
-    std::vector<std::uint32_t> native;
+    // The picture converted at its own size, before it is scaled or copied out. Only
+    // what the conversion wrote is read, so it is never cleared.
+    std::unique_ptr<std::uint32_t[]> native;
+    std::size_t nativeSize = 0;
     int streamIndex = -1;
     AVRational timeBase{1, 1000};
     std::int64_t firstTimestamp = AV_NOPTS_VALUE;
@@ -93,6 +95,8 @@ struct VideoDecoder::Impl {
     std::int64_t intervalMilliseconds = 0;
     bool draining = false;
     bool decodedAny = false;
+    // Decoded while opening, to learn the size: the first `receive` gives it.
+    bool pictureWaiting = false;
     // The first damage met: FFmpeg's error line, or what it answered instead of a picture.
     std::string damage;
 
@@ -123,17 +127,24 @@ struct VideoDecoder::Impl {
         const AVInputFormat* mp4 = av_find_input_format("mp4");
         int result = avformat_open_input(&format, nullptr, mp4, nullptr);
         if (result < 0) return fail(error, "not an MP4 file (" + ffmpegText(result) + ")");
-        result = avformat_find_stream_info(format, nullptr);
-        if (result < 0) return fail(error, "no stream information (" + ffmpegText(result) + ")");
+        // The MP4 header names a track's codec and clock; probing decodes pictures with a
+        // decoder of its own, which delays the first picture, so it is left to files whose
+        // header leaves something out.
+        if (!headerNamesDecodableVideo()) {
+            result = avformat_find_stream_info(format, nullptr);
+            if (result < 0) return fail(error, "no stream information (" + ffmpegText(result) + ")");
+        }
 
         const AVCodec* decoder = nullptr;
         streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (streamIndex < 0 || decoder == nullptr) return fail(error, "no video track that can be decoded");
         const AVStream* stream = format->streams[streamIndex];
         const AVCodecParameters* parameters = stream->codecpar;
-        if (!sizeFits(parameters->width, parameters->height)) {
-            return fail(error, "picture size " + std::to_string(parameters->width) + "x" +
-                                   std::to_string(parameters->height) + " out of range");
+        // Some codecs leave the size to the decoder (the MP4 demuxer does for MPEG-4 video):
+        // it is then taken from the first picture.
+        const bool sizeFromPicture = parameters->width == 0 && parameters->height == 0;
+        if (!sizeFromPicture && !sizeFits(parameters->width, parameters->height)) {
+            return sizeOutOfRange(error, parameters->width, parameters->height);
         }
         if (stream->time_base.num <= 0 || stream->time_base.den <= 0) return fail(error, "no time base");
         timeBase = stream->time_base;
@@ -155,6 +166,15 @@ struct VideoDecoder::Impl {
 
         info.width = parameters->width;
         info.height = parameters->height;
+        if (sizeFromPicture) {
+            const Step first = receive(error);
+            if (first == Step::Failed) return false;
+            if (first == Step::End) return fail(error, "no picture could be decoded");
+            if (!sizeFits(picture->width, picture->height)) return sizeOutOfRange(error, picture->width, picture->height);
+            info.width = picture->width;
+            info.height = picture->height;
+            pictureWaiting = true;
+        }
         info.frameIntervalMilliseconds = 0;
         const AVRational rate = av_guess_frame_rate(format, const_cast<AVStream*>(stream), nullptr);
         if (rate.num > 0 && rate.den > 0) {
@@ -174,6 +194,24 @@ struct VideoDecoder::Impl {
         return true;
     }
 
+    // A video track whose decoder can be opened from the header alone.
+    bool headerNamesDecodableVideo() const {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* stream = format->streams[i];
+            const AVCodecParameters* parameters = stream->codecpar;
+            if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && avcodec_find_decoder(parameters->codec_id) != nullptr &&
+                parameters->width >= 0 && parameters->height >= 0 && stream->time_base.num > 0 &&
+                stream->time_base.den > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool sizeOutOfRange(std::string& error, int width, int height) {
+        return fail(error, "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
+    }
+
     static bool fail(std::string& error, const std::string& reason) {
         error = reason;
         return false;
@@ -181,6 +219,10 @@ struct VideoDecoder::Impl {
 
     // The next decoded picture in `picture`, End, or Failed.
     Step receive(std::string& error) {
+        if (pictureWaiting) {
+            pictureWaiting = false;
+            return Step::Frame;
+        }
         for (;;) {
             const int received = avcodec_receive_frame(codec, picture);
             if (received == 0) {
@@ -233,24 +275,25 @@ struct VideoDecoder::Impl {
         const int stride = (picture->width * 4 + SWS_BLOCK - 1) / SWS_BLOCK * SWS_BLOCK;
         const std::size_t size =
             (static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture->height) + SWS_BLOCK) / 4;
-        if (size != native.size()) {
-            native = std::vector<std::uint32_t>();
-            core::HugePages::reserve(native, size);
-            native.resize(size);
+        if (size != nativeSize) {
+            native.reset();
+            native = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+            nativeSize = size;
+            core::HugePages::advise(native.get(), size * sizeof(std::uint32_t));
         }
         scaler = sws_getCachedContext(scaler, picture->width, picture->height, pixelFormat, picture->width,
                                       picture->height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler == nullptr) return false;
-        std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(native.data()), nullptr, nullptr, nullptr};
+        std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(native.get()), nullptr, nullptr, nullptr};
         const int targetStride[4] = {stride, 0, 0, 0};
         if (sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, target, targetStride) !=
             picture->height) {
             return false;
         }
         if (width != picture->width || height != picture->height) {
-            return scale(native.data(), picture->width, picture->height, stride, pixels, width, height);
+            return scale(native.get(), picture->width, picture->height, stride, pixels, width, height);
         }
-        const auto* rows = reinterpret_cast<const std::uint8_t*>(native.data());
+        const auto* rows = reinterpret_cast<const std::uint8_t*>(native.get());
         for (int y = 0; y < height; ++y) {
             std::memcpy(pixels + static_cast<std::size_t>(y) * width, rows + static_cast<std::size_t>(y) * stride,
                         static_cast<std::size_t>(width) * 4);

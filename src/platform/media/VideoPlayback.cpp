@@ -47,6 +47,7 @@ void VideoPlayback::makePicturesAhead() {
         // The picture's own size is known once the file is open: the worker makes those.
         if (width <= 0 || height <= 0) return;
         auto picture = std::make_shared<VideoFrame>(width, height, 0);
+        picture->populate();
         std::lock_guard lock(mutex_);
         if (spare_.size() < RING_FRAMES) spare_.push_back(std::move(picture));
     }
