@@ -122,7 +122,7 @@ void Level::onAssetsLoaded() {
     }
     levelLoading_ = std::make_shared<LevelLoading>(id_, firstTime_, clockWait_, *loop_);
     connections_ += levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
-    // Held here: on a later scene the loader completes, and is dropped, inside init().
+    // Held here: on a later scene the loader may complete, and be dropped, inside init().
     const auto loading = levelLoading_;
     loading->init();
 }

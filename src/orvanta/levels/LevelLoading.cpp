@@ -61,10 +61,11 @@ LevelLoading::LevelLoading(std::string id, bool firstTime, std::shared_ptr<Clock
 
 void LevelLoading::init() {
     if (hasCompleted == nullptr) return;
-    if (firstTime_) {
-        if (clockWait_ != nullptr && clockWait_->hasMoved) {
-            connections_ += clockWait_->hasMoved->add(this, &LevelLoading::onChangeLoad);
-        }
+    if (firstTime_ && clockWait_ != nullptr && clockWait_->hasMoved) {
+        connections_ += clockWait_->hasMoved->add(this, &LevelLoading::onChangeLoad);
+    }
+    // Where frames never wait, a later scene's images too are made over frames.
+    if (firstTime_ || com::kovra::bitmap::RasterisingOverFrames::framesNeverWait()) {
         loop_->addObject(std::static_pointer_cast<LevelLoading>(shared_from_this()));
         registered_ = true;
     }
@@ -137,9 +138,10 @@ void LevelLoading::onLoad2() {
 
 void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
     if (hasCompleted == nullptr) return;
-    // A later scene has no clock to keep moving: it makes everything at once. A first
-    // scene's steps keep their frames; the images are made in the frames between.
-    if (!firstTime_) rasteriseAll();
+    // A later scene has no clock to keep moving: on a virtual clock it makes everything at
+    // once. A first scene's steps keep their frames; the images are made in the frames
+    // between.
+    if (!firstTime_ && !registered_) rasteriseAll();
     endStep(next);
 }
 

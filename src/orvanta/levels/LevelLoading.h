@@ -23,15 +23,16 @@ class ClockWait;
 // files one by one. On the first scene of a place a step runs every second frame and the
 // clock moves after each, and the parts and animations are rasterised in the frames
 // between (in real time also after the last step, so that no frame is held up; on a
-// virtual clock what is left is made at the last step); on a later scene everything is
-// made inside init().
+// virtual clock what is left is made at the last step). A later scene has no steps to
+// pace: on a virtual clock everything is made inside init(); in real time its images are
+// made a share each frame, and it completes with the last.
 class LevelLoading : public com::kovra::core::GameComponent {
 public:
     LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock);
     // On a loop of the caller's (tests).
     LevelLoading(std::string id, bool firstTime, std::shared_ptr<ClockWait> clock, com::kovra::core::CoreLoop& loop);
 
-    // Subscribe to hasCompleted first: on a later scene it fires before init returns.
+    // Subscribe to hasCompleted first: on a later scene it may fire before init returns.
     void init();
     // Leaves the frame loop and drops the clock and the signal; safe from a listener of
     // hasCompleted, inside the loader's own update.
@@ -58,9 +59,9 @@ private:
     void onLoad4();
     // The end of every step: the clock moves (first scene) or the next step follows.
     void endStep(void (LevelLoading::*next)());
-    // A step's rasterising: on the first scene of a place it is made in the frames that
-    // follow, a share within a budget each frame, and whatever is left before the
-    // loading completes; on a later scene at once.
+    // A step's rasterising: made in the frames that follow, a share within a budget each
+    // frame, and whatever is left before the loading completes; on a later scene on a
+    // virtual clock at once.
     void rasteriseThen(void (LevelLoading::*next)());
     void rasteriseAll();
     // Dispatches hasCompleted, once.

@@ -301,6 +301,29 @@ TEST_F(SlowRasterisingTest, CompletionWaitsForTheLastImageInRealTimeAndMakesItAt
     }
 }
 
+// A later scene has no steps: on a virtual clock everything is made inside init; in real
+// time no frame waits for it, and it completes on the frame that makes the last image.
+TEST_F(SlowRasterisingTest, ALaterSceneIsMadeInsideInitOnAVirtualClockAndOverFramesInRealTime) {
+    ASSERT_TRUE(loaded);
+    using Delivery = platform::core::BackgroundJobs::Delivery;
+    struct Case {
+        Delivery delivery;
+        int completionFrame;
+    };
+    for (const Case& c : std::vector<Case>{{Delivery::AtNextTick, 0}, {Delivery::WhenFinished, 24}}) {
+        SCOPED_TRACE(c.delivery == Delivery::WhenFinished ? "real time" : "virtual clock");
+        platform::core::BackgroundJobs::main().setDelivery(c.delivery);
+        auto loading = std::make_shared<LevelLoading>("scene", false, nullptr, loop);
+        loading->setWorkClock(slowWork());
+        int madeAtCompletion = -1;
+        loading->hasCompleted->add(token, [&] { madeAtCompletion = made(); });
+        EXPECT_EQ(framesToComplete(loading), c.completionFrame);
+        EXPECT_EQ(madeAtCompletion, 3);
+        loading->dispose();
+        bitmaps.clearAllStateAnimations();
+    }
+}
+
 // Left while an animation is half made: nothing more is made or cached, the clip is put
 // back at its first frame, and no completion comes.
 TEST_F(SlowRasterisingTest, ALoaderLeftHalfWayThroughAnAnimationDropsItCleanly) {
