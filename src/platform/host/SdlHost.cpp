@@ -49,6 +49,11 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The frame's words are ARGB: the GLES2 renderer uploads them as they are and swaps the
+    // channels in its shader, where desktop GL may have the driver convert every pixel (a
+    // software driver does: twice the upload). SDL tries the others where it is missing;
+    // the environment's SDL_RENDER_DRIVER still chooses.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
