@@ -103,6 +103,12 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
             report(CREATE_DB, *failure);
         }
     }
+    // A commit in a rollback journal synced the disk three or four times on the main
+    // thread, a level's completion holding its frame up; a write-ahead log syncs once and
+    // is as durable. A file system without shared memory keeps the journal.
+    if (!conn_->exec("PRAGMA journal_mode=WAL") || !conn_->exec("PRAGMA synchronous=FULL")) {
+        report(CREATE_DB, conn_->error());
+    }
 }
 
 GameStatusDB::~GameStatusDB() = default;
@@ -150,6 +156,7 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
     std::error_code moveFailure;
     const std::optional<fs::path> aside = platform::io::FileAside::move(file, moveFailure);
     if (aside) {
+        moveLogAside(file, *aside);
         failure.message += " (moved aside to " + aside->filename().string() + ")";
     } else {
         failure.message += " (it could not be moved aside: " + moveFailure.message() + ")";
@@ -158,6 +165,18 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
     // A file that stayed where it is is used as it is, when the engine can read it.
     if ((aside || !failure.isUnreadableFile()) && !conn_->open(file)) report(CREATE_DB, conn_->error());
     return aside;
+}
+
+void GameStatusDB::moveLogAside(const fs::path& file, const fs::path& aside) {
+    // The log holds the file's latest commits: it goes with the file it belongs to, not
+    // to be taken for the fresh file's, and its index (rebuilt from the log) is dropped.
+    std::error_code failure;
+    const fs::path log = file.string() + "-wal";
+    if (fs::exists(log, failure)) {
+        fs::rename(log, aside.string() + "-wal", failure);
+        if (failure) fs::remove(log, failure);
+    }
+    fs::remove(file.string() + "-shm", failure);
 }
 
 int GameStatusDB::level() {

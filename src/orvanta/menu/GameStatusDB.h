@@ -77,6 +77,7 @@ private:
     // Reports the failure, moves the file aside and opens a fresh one in its place.
     std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
                                                   platform::io::SqliteError failure);
+    static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);

@@ -454,6 +454,30 @@ TEST_F(GameStatusDBTest, AFileThatIsNoDatabaseIsMovedAsideForAFreshOne) {
     }
 }
 
+// The file's log of recent commits lies beside it: when the file goes aside, the log goes
+// with it, so that the copy kept is whole and no stray log lies beside the fresh file.
+TEST_F(GameStatusDBTest, AFileMovedAsideTakesItsLogAlong) {
+    const fs::path log = storage_ / "status.db-wal";
+    std::string logged;
+    {
+        GameStatusDB writer;
+        writer.changeLevel(7);
+        ASSERT_TRUE(fs::exists(log)) << "commits go to a log";
+        logged = contents(log);
+    }
+    write(file(), std::string(3000, 'g'));
+    write(log, logged);
+    errors_.clear();
+
+    GameStatusDB db;
+    ASSERT_EQ(errors_.messages().size(), 1u);
+    EXPECT_NE(errors_.messages().front().find("status.db.unreadable"), std::string::npos) << errors_.messages().front();
+    EXPECT_EQ(db.level(), 0);
+    EXPECT_EQ(contents(storage_ / "status.db.unreadable-wal"), logged);
+    EXPECT_NE(contents(log), logged);
+    EXPECT_EQ(errors_.messages().size(), 1u);
+}
+
 TEST_F(GameStatusDBTest, WithoutAStorageFolderEveryOperationReportsAndGoesOn) {
     AppFolders::setStorageFolder({});
     GameStatusDB db;
