@@ -102,6 +102,9 @@ std::optional<bool> textIsValid(const std::string& relative, std::string_view te
 
 std::string fileProblem(const std::filesystem::path& file, const std::string& relative) {
     if (relative == "status.db") return databaseProblem(file);
+    // The database's write-ahead log and its index: checked with the database, which
+    // reads them.
+    if (relative == "status.db-wal" || relative == "status.db-shm") return "";
     const std::optional<std::string> bytes = contents(file);
     if (!bytes) return "cannot be read";
     if (relative == "level") return levelProblem(*bytes);

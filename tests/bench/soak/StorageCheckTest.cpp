@@ -39,6 +39,8 @@ TEST(StorageCheckTest, EachTextFileIsCheckedAgainstWhatItsPlaceHolds) {
         {"gameService/scores.txt", "board.one 120\nboard.two -3\n", true},
         {"gameService/scores.txt", "board.one 12 0\n", false},
         {"gameService/scores.txt", "board.one\n", false},
+        {"status.db-wal", "", true},  // the database's log and index, read with it
+        {"status.db-shm", "", true},
         {"notes.txt", "anything", false},  // a file of no known kind
     };
     int round = 0;
