@@ -96,7 +96,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             host.tick();
             ++frame;
-            if (script != nullptr) script->send(frame - scriptStart, host, &targets);
+            if (script != nullptr) script->send(frame - scriptStart, host, touchTargets);
         }
     }
     // Frames until the condition holds; false when it never did.
@@ -161,6 +161,8 @@ protected:
     platform::core::ErrorCapture errors;
     platform::host::HeadlessHost host;
     app::demo::StageTargets targets{host.stage()};
+    // Where the script's named targets are looked up (a test may look on).
+    platform::host::TouchTargets* touchTargets = &targets;
     std::shared_ptr<app::shell::Pelagrin> application;
     std::unique_ptr<platform::host::TouchScript> script;
     int frame = 0;

@@ -4,8 +4,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,19 +103,53 @@ TEST_P(RoomSegmentTest, TheSegmentPlaysTheRoomToItsCompletionPanel) {
     EXPECT_TRUE(scene()->isCompleted());
 }
 
+// The points the run finds for the script's named targets, and the names it finds nothing
+// for.
+class LocatedTargets : public platform::host::TouchTargets {
+public:
+    explicit LocatedTargets(platform::host::TouchTargets& targets) : targets_(targets) {}
+
+    std::optional<platform::display::Point> locate(std::string_view name) override {
+        const std::optional<platform::display::Point> point = targets_.locate(name);
+        if (point) {
+            found.emplace_back(std::string(name), *point);
+        } else {
+            missing.emplace_back(name);
+        }
+        return point;
+    }
+
+    std::vector<std::pair<std::string, platform::display::Point>> found;
+    std::vector<std::string> missing;
+
+private:
+    platform::host::TouchTargets& targets_;
+};
+
 // A tap outside the window is one no player can make: each lands on the default device's
-// screen.
+// screen, a named one where the run shows its target.
 TEST_P(RoomSegmentTest, EveryTapOfTheSegmentLiesInsideTheWindow) {
-    std::string error;
-    const auto script = platform::host::TouchScript::load(segmentFile(GetParam()), error);
-    ASSERT_TRUE(script.has_value()) << error;
     const auto& device = app::shell::DeviceProfile::defaultProfile();
-    for (const auto& touch : script->touches()) {
-        // A named target is located on the screen as the run shows it.
+    const auto inside = [&](double x, double y) { return x >= 0 && x < device.width && y >= 0 && y < device.height; };
+    std::string error;
+    const auto segment = platform::host::TouchScript::load(segmentFile(GetParam()), error);
+    ASSERT_TRUE(segment.has_value()) << error;
+    for (const auto& touch : segment->touches()) {
         if (!touch.target.empty()) continue;
-        EXPECT_TRUE(touch.x >= 0 && touch.x < device.width && touch.y >= 0 && touch.y < device.height)
-            << "frame " << touch.frame << ": " << touch.x << "," << touch.y << " is off the " << device.width << "x"
-            << device.height << " window";
+        EXPECT_TRUE(inside(touch.x, touch.y)) << "frame " << touch.frame << ": " << touch.x << "," << touch.y
+                                              << " is off the " << device.width << "x" << device.height << " window";
+    }
+
+    LocatedTargets located(targets);
+    touchTargets = &located;
+    int frames = 0;
+    playSegment(frames);
+    touchTargets = &targets;
+    EXPECT_TRUE(located.missing.empty()) << located.missing.front() << " is not on the screen";
+    ASSERT_FALSE(located.found.empty()) << "the segment names no target";
+    for (const auto& [name, point] : located.found) {
+        EXPECT_TRUE(inside(point.x, point.y)) << name << " at " << point.x << "," << point.y << " is off the "
+                                              << device.width << "x" << device.height << " window";
     }
 }
 
