@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -65,9 +65,9 @@ constexpr const char* COMMON_PARTS_ID = "commonParts";
 constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
 constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
+constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 // A few frames: the video's opening and its first pictures.
 constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
-constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 
 // Halves upwards, also below zero.
 double roundHalfUp(double value) { return std::floor(value + 0.5); }

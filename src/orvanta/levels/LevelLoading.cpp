@@ -65,7 +65,8 @@ void LevelLoading::init() {
         connections_ += clockWait_->hasMoved->add(this, &LevelLoading::onChangeLoad);
     }
     // Where frames never wait, a later scene's images too are made over frames.
-    if (firstTime_ || com::kovra::bitmap::RasterisingOverFrames::framesNeverWait()) {
+    overFrames_ = com::kovra::bitmap::RasterisingOverFrames::framesNeverWait();
+    if (firstTime_ || overFrames_) {
         loop_->addObject(std::static_pointer_cast<LevelLoading>(shared_from_this()));
         registered_ = true;
     }
@@ -141,7 +142,7 @@ void LevelLoading::rasteriseThen(void (LevelLoading::*next)()) {
     // A later scene has no clock to keep moving: on a virtual clock it makes everything at
     // once. A first scene's steps keep their frames; the images are made in the frames
     // between.
-    if (!firstTime_ && !registered_) rasteriseAll();
+    if (!firstTime_ && !overFrames_) rasteriseAll();
     endStep(next);
 }
 
@@ -181,7 +182,7 @@ void LevelLoading::onLoad4() {
     // must never wait (real time) it is made in the frames that follow, within the same
     // budget; on a virtual clock it is made now, so that the scene starts on the same
     // frame on every run.
-    if (registered_ && !rasterising_.empty() && com::kovra::bitmap::RasterisingOverFrames::framesNeverWait()) {
+    if (overFrames_ && !rasterising_.empty()) {
         completesWhenRasterised_ = true;
         return;
     }

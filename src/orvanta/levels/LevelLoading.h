@@ -79,6 +79,8 @@ private:
     double frameUpdate_ = 4;
     com::kovra::core::CoreLoop* loop_;
     bool registered_ = false;
+    // Frames never wait (real time): what is left after the last step is made over frames.
+    bool overFrames_ = false;
     bool completed_ = false;
     // Every step is done; the last images are still being made, a share each frame.
     bool completesWhenRasterised_ = false;

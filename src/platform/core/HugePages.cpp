@@ -1,8 +1,6 @@
 #include "platform/core/HugePages.h"
 
 #include <sys/mman.h>
-
-#include <cstring>
 #include <unistd.h>
 
 namespace platform::core {
@@ -24,26 +22,21 @@ void HugePages::advise(const void* data, std::size_t bytes) {
 }
 
 
+std::unique_ptr<std::uint32_t[]> HugePages::uninitialised(std::size_t count) {
+    auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    advise(pixels.get(), count * sizeof(std::uint32_t));
+    return pixels;
+}
 
 void HugePages::populate(void* data, std::size_t bytes) {
     if (data == nullptr || bytes == 0) return;
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t end = start + bytes;
-    std::uintptr_t whole = (start + page - 1) / page * page;
-#ifdef MADV_POPULATE_WRITE
-    // The kernel clears the pages once; a memset would clear them a second time. Only the
-    // pages wholly inside the buffer are asked for: the others may hold what others write.
-    const std::uintptr_t wholeEnd = end / page * page;
-    if (wholeEnd > whole &&
-        ::madvise(reinterpret_cast<void*>(whole), wholeEnd - whole, MADV_POPULATE_WRITE) == 0) {
-        whole = wholeEnd;
-    }
-#endif
-    // Older kernels: a byte of the buffer written in each page faults the page in.
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // A byte of the buffer written in each page faults the page in (a huge page at its
+    // first); the first byte stands for a page the buffer shares with what lies before.
     auto* bytesAt = static_cast<unsigned char*>(data);
+    const std::size_t toPage = (page - reinterpret_cast<std::uintptr_t>(data) % page) % page;
     bytesAt[0] = 0;
-    for (std::uintptr_t at = whole; at < end; at += page) bytesAt[at - start] = 0;
+    for (std::size_t at = toPage; at < bytes; at += page) bytesAt[at] = 0;
 }
 
 }  // namespace platform::core

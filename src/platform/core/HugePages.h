@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::core {
@@ -19,6 +20,9 @@ public:
     static void reserve(std::vector<std::uint32_t>& pixels, std::size_t count);
     // The same advice for a fresh, untouched buffer of `bytes` at `data`.
     static void advise(const void* data, std::size_t bytes);
+    // `count` pixels of unspecified value, for a buffer written whole before it is read:
+    // the system clears its pages once, and no fill clears them again.
+    static std::unique_ptr<std::uint32_t[]> uninitialised(std::size_t count);
     // Faults in the pages of a fresh buffer whose bytes are all written later, so that
     // the thread that writes them does not pay for its pages. Its values are unspecified.
     static void populate(void* data, std::size_t bytes);

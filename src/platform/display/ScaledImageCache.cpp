@@ -66,8 +66,7 @@ pixman_image_t* ScaledImageCache::find(const Key& key, const BitmapData& source)
     asked_.erase(asked);
     auto copy = std::make_unique<Copy>();
     copy->key = key;
-    copy->pixels.reset(new std::uint32_t[needed / 4]);
-    core::HugePages::advise(copy->pixels.get(), needed);
+    copy->pixels = core::HugePages::uninitialised(needed / 4);
     copy->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, key.width, key.height, copy->pixels.get(), key.width * 4);
     if (copy->image == nullptr) return nullptr;
     // Settled here, so that the threads that blit it only read it.

@@ -197,11 +197,8 @@ struct VideoDecoder::Impl {
     // A video track whose decoder can be opened from the header alone.
     bool headerNamesDecodableVideo() const {
         for (unsigned i = 0; i < format->nb_streams; ++i) {
-            const AVStream* stream = format->streams[i];
-            const AVCodecParameters* parameters = stream->codecpar;
-            if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && avcodec_find_decoder(parameters->codec_id) != nullptr &&
-                parameters->width >= 0 && parameters->height >= 0 && stream->time_base.num > 0 &&
-                stream->time_base.den > 0) {
+            const AVCodecParameters* parameters = format->streams[i]->codecpar;
+            if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && avcodec_find_decoder(parameters->codec_id) != nullptr) {
                 return true;
             }
         }
@@ -276,10 +273,9 @@ struct VideoDecoder::Impl {
         const std::size_t size =
             (static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture->height) + SWS_BLOCK) / 4;
         if (size != nativeSize) {
-            native.reset();
-            native = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+            native.reset();  // the old one goes before the new one is made
+            native = core::HugePages::uninitialised(size);
             nativeSize = size;
-            core::HugePages::advise(native.get(), size * sizeof(std::uint32_t));
         }
         scaler = sws_getCachedContext(scaler, picture->width, picture->height, pixelFormat, picture->width,
                                       picture->height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);

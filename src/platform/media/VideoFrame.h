@@ -17,9 +17,7 @@ public:
         : width_(width),
           height_(height),
           timeMilliseconds_(timeMilliseconds),
-          pixels_(std::make_unique_for_overwrite<std::uint32_t[]>(count())) {
-        core::HugePages::advise(pixels_.get(), count() * sizeof(std::uint32_t));
-    }
+          pixels_(core::HugePages::uninitialised(count())) {}
 
     // Makes the pixels' memory present, for a frame made ahead of the picture it takes.
     void populate() { core::HugePages::populate(pixels_.get(), count() * sizeof(std::uint32_t)); }
