@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     settings(benchmark::RegisterBenchmark("sdl2-software/nearest", benchSdl, sdl.get(), false, true));
     settings(benchmark::RegisterBenchmark("sdl2-software/linear-upright", benchSdl, sdl.get(), true, false));
     settings(benchmark::RegisterBenchmark("memcpy", benchMemcpy));
-    settings(benchmark::RegisterBenchmark("game/ours", benchScene<OurGameScene>, gameOurs.get(), &OurGameScene::render));
+    settings(
+        benchmark::RegisterBenchmark("game/ours", benchScene<OurGameScene>, gameOurs.get(), &OurGameScene::render));
     settings(benchmark::RegisterBenchmark("game/ours-1thread", benchScene<OurGameScene>, gameOursOneThread.get(),
                                           &OurGameScene::render));
     settings(benchmark::RegisterBenchmark("game/sdl2-software", benchScene<SdlGameScene>, gameSdl.get(),

@@ -24,6 +24,7 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundManager.h"
+#include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/sound/SoundsData.h"
@@ -33,7 +34,6 @@
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "com/kovra/utils/FileUtils.h"
 #include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
@@ -108,8 +108,8 @@ bool loadClip(const std::filesystem::path& folder) {
 
     platform::io::AppFolders::setApplicationFolder(folder);
     bool loaded = false;
-    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("bench", "/bench.lib", [&loaded] { loaded = true; },
-                                                               false, true);
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset(
+        "bench", "/bench.lib", [&loaded] { loaded = true; }, false, true);
     for (int tick = 0; tick < 10 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
     return loaded;
 }
@@ -122,8 +122,8 @@ std::string levelText() {
         const std::string name = "E" + std::to_string(i);
         const std::string next = "E" + std::to_string((i + 1) % ENTITIES);
         const int x = 9 * i;
-        const std::string state = "Run,0,,,,###bench_spin,5,1#0,0," + std::to_string(x) + ",6##0,ShowGlow," +
-                                  next + ",ping#ping,Custom,6##bench_step,1,0#";
+        const std::string state = "Run,0,,,,###bench_spin,5,1#0,0," + std::to_string(x) + ",6##0,ShowGlow," + next +
+                                  ",ping#ping,Custom,6##bench_step,1,0#";
         records += (i == 0 ? "" : "|") + name + "," + std::to_string(x) + ",600,0,Run%%" + state;
     }
     return "<level><files/><e>" + records + "</e></level>";
@@ -141,7 +141,8 @@ AmfValue sceneGround() {
     auto circle = std::make_shared<AmfValue::Dictionary>();
     for (int degrees = 0; degrees < 360; ++degrees) {
         const double radians = degrees * 3.14159265358979323846 / 180;
-        circle->entries.emplace_back(AmfValue(degrees), point(650 + 110 * std::cos(radians), 330 + 110 * std::sin(radians)));
+        circle->entries.emplace_back(AmfValue(degrees),
+                                     point(650 + 110 * std::cos(radians), 330 + 110 * std::sin(radians)));
     }
     const auto list = [](std::vector<AmfValue> values) {
         auto array = std::make_shared<AmfValue::Array>();
@@ -158,8 +159,8 @@ AmfValue sceneGround() {
 bool loadHeroArt() {
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     bool loaded = false;
-    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("commonParts", "/commons/parts.swf",
-                                                               [&loaded] { loaded = true; }, false, true);
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset(
+        "commonParts", "/commons/parts.swf", [&loaded] { loaded = true; }, false, true);
     for (int tick = 0; tick < 10 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
     const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
     const auto text = list ? com::kovra::utils::FileUtils::loadData(list->string()) : std::nullopt;

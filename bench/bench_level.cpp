@@ -101,8 +101,9 @@ public:
     void waitForNextFrame() {
         if (!realTime_) return;
         ++frames_;
-        std::this_thread::sleep_until(start_ + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double, std::milli>(frames_ * FRAME_BUDGET_MS)));
+        std::this_thread::sleep_until(start_ +
+                                      std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double, std::milli>(frames_ * FRAME_BUDGET_MS)));
     }
 
 private:
@@ -231,9 +232,9 @@ int main(int argc, char** argv) {
     std::printf("peak RSS: %.1f MB\n", peakResidentMegabytes());
     std::printf("level frame budget fraction: %.4f (walking frames: %d, reports: %d)\n",
                 walkingFrames > 0 ? walkingMs / walkingFrames / FRAME_BUDGET_MS : 0.0, walkingFrames, reports);
-    bench_support::printGoal("level frame budget fraction < 1",
-                             walkingFrames > 0 ? std::optional(walkingMs / walkingFrames < FRAME_BUDGET_MS)
-                                               : std::nullopt);
+    bench_support::printGoal(
+        "level frame budget fraction < 1",
+        walkingFrames > 0 ? std::optional(walkingMs / walkingFrames < FRAME_BUDGET_MS) : std::nullopt);
     if (reports > 0) std::fprintf(stderr, "bench_level: first report: %s\n", firstReport.c_str());
 
     if (const auto state = application->currentGameState()) state->dispose();

@@ -46,9 +46,8 @@ public:
 }  // namespace
 
 int main() {
-    platform::core::ErrorHook::setSink([](const platform::core::ErrorHook::Report& report) {
-        std::fprintf(stderr, "%s\n", report.message.c_str());
-    });
+    platform::core::ErrorHook::setSink(
+        [](const platform::core::ErrorHook::Report& report) { std::fprintf(stderr, "%s\n", report.message.c_str()); });
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     const auto storage = std::filesystem::temp_directory_path() / "bench_menu_storage";
     std::filesystem::remove_all(storage);

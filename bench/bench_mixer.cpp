@@ -56,7 +56,8 @@ std::vector<std::vector<std::int16_t>> makeClips() {
             const double t = static_cast<double>(f) / PcmData::SAMPLE_RATE;
             const double jitter = static_cast<double>(noise >> 16) / 65536.0 - 0.5;
             samples[2 * f] = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * (110 + 17 * i) * t) + 500 * jitter);
-            samples[2 * f + 1] = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * (113 + 17 * i) * t) - 500 * jitter);
+            samples[2 * f + 1] =
+                static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * (113 + 17 * i) * t) - 500 * jitter);
         }
         clips.push_back(std::move(samples));
     }
@@ -79,7 +80,8 @@ double timeOurs(const std::vector<std::vector<std::int16_t>>& clips) {
     for (int run = 0; run < RUNS; ++run) {
         Mixer mixer;
         std::vector<Mixer::VoiceId> voices;
-        for (int i = 0; i < VOICES; ++i) voices.push_back(mixer.start(pcm[static_cast<std::size_t>(i)], 0, 1000, 0.8, 0));
+        for (int i = 0; i < VOICES; ++i)
+            voices.push_back(mixer.start(pcm[static_cast<std::size_t>(i)], 0, 1000, 0.8, 0));
         const double start = threadCpuSeconds();
         for (int buffer = 0; buffer < BUFFERS; ++buffer) {
             // Every voice gets a new volume and pan about every 16 buffers (0.37 s),

@@ -112,7 +112,8 @@ public:
         for (const TimedFrame& f : worst_) {
             std::printf("  frame %5d: %7.2f ms, %6.3f budgets (%6.2f ms waiting for a worker), on \"%s\"%s%s%s\n",
                         f.frame, f.ms, f.ms / FRAME_BUDGET_MS, f.waitedMs, f.screenBefore.c_str(),
-                        f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(), f.screenAfter.empty() ? "" : "\"");
+                        f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(),
+                        f.screenAfter.empty() ? "" : "\"");
         }
     }
 
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
         if (window) {
             // Each frame at its time on the real clock, as the window's own loop runs them;
             // a late frame is followed at once.
-            std::this_thread::sleep_until(started + std::chrono::microseconds(1'000'000LL * (frame - 1) / settings.frameRate));
+            std::this_thread::sleep_until(started +
+                                          std::chrono::microseconds(1'000'000LL * (frame - 1) / settings.frameRate));
             windowHost->pumpEvents();
             record.time(frame, [&windowHost] { windowHost->tick(); });
         } else {

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,10 +24,10 @@
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/UsableCores.h"
-#include "platform/io/AppFolders.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStream.h"
 #include "support/GoalVerdict.h"
@@ -120,8 +120,7 @@ int startToTitleFrames(const std::string& app, int& videoFrames) {
     settings.width = PHONE_X_WIDTH;
     settings.height = PHONE_X_HEIGHT;
     platform::host::HeadlessHost host(settings);
-    auto application =
-        std::make_shared<app::shell::Pelagrin>(app::shell::Pelagrin::gameStateTypes());
+    auto application = std::make_shared<app::shell::Pelagrin>(app::shell::Pelagrin::gameStateTypes());
     host.stage().addChild(application);
     videoFrames = 0;
     for (int frame = 1; frame <= MAX_FRAMES; ++frame) {
@@ -143,9 +142,8 @@ int startToTitleFrames(const std::string& app, int& videoFrames) {
 int main(int argc, char** argv) {
     const std::string app = argc > 1 ? argv[1] : PELAGRIN_DEMO_APP;
     const std::string url = "file://" + app + "/enterState/splash.mp4";
-    platform::core::ErrorHook::setSink([](const platform::core::ErrorHook::Report& report) {
-        std::fprintf(stderr, "%s\n", report.message.c_str());
-    });
+    platform::core::ErrorHook::setSink(
+        [](const platform::core::ErrorHook::Report& report) { std::fprintf(stderr, "%s\n", report.message.c_str()); });
 
     int frames = 0;
     const std::optional<VideoFigures> figures = videoFrameMilliseconds(url, frames);

@@ -62,9 +62,9 @@ struct Options {
 app::OptionTable optionTable(Options& options, app::CommandLine& program) {
     app::OptionTable table = app::CommandLine::optionTable(program).only({"--seed", "--device"});
     table.add({"--keep"}, "", app::OptionTable::set(options.keep));
-    table.setPositional("FRAMES", app::OptionTable::number<std::int64_t>(
-                                      options.frames, 1, std::numeric_limits<std::int64_t>::max(),
-                                      "FRAMES is a whole number from 1"));
+    table.setPositional(
+        "FRAMES", app::OptionTable::number<std::int64_t>(options.frames, 1, std::numeric_limits<std::int64_t>::max(),
+                                                         "FRAMES is a whole number from 1"));
     return table;
 }
 
@@ -138,11 +138,12 @@ int main(int argc, char** argv) {
         const double heap = soak::HeapInUse::megabytes();
         screens.sample(screen, resident, heap);
         if (frame % PROGRESS_FRAMES == 0) {
-            std::printf("frame %lld: rss after trim %.1f MB, heap in use %.1f MB (free kept %.1f MB), sounds %zu, "
-                        "libraries %zu, %s\n",
-                        static_cast<long long>(frame), resident, heap, soak::HeapInUse::freeMegabytes(),
-                        com::kovra::sound::SoundManager::getInstance().numSounds(),
-                        com::kovra::loader::AssetsLibrary::getInstance().libraryIds().size(), screen.c_str());
+            std::printf(
+                "frame %lld: rss after trim %.1f MB, heap in use %.1f MB (free kept %.1f MB), sounds %zu, "
+                "libraries %zu, %s\n",
+                static_cast<long long>(frame), resident, heap, soak::HeapInUse::freeMegabytes(),
+                com::kovra::sound::SoundManager::getInstance().numSounds(),
+                com::kovra::loader::AssetsLibrary::getInstance().libraryIds().size(), screen.c_str());
             std::fflush(stdout);
         }
     }

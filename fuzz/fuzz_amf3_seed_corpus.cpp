@@ -77,8 +77,8 @@ AmfValue groundLike() {
 
 AmfValue everything() {
     auto array = std::make_shared<AmfValue::Array>();
-    array->dense = {AmfValue(), AmfValue(true), AmfValue(false), AmfValue(-268435456), AmfValue(268435455),
-                    AmfValue(1e300), AmfValue("text"), AmfValue("text")};
+    array->dense = {AmfValue(),          AmfValue(true),  AmfValue(false),  AmfValue(-268435456),
+                    AmfValue(268435455), AmfValue(1e300), AmfValue("text"), AmfValue("text")};
     array->associative = {{"named", AmfValue("named")}, {"5", AmfValue(7)}};
     auto dictionary = std::make_shared<AmfValue::Dictionary>();
     dictionary->weakKeys = true;

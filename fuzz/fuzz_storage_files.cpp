@@ -129,7 +129,8 @@ void progressFiles(std::string_view bytes) {
     if (status.currentShipIdx() < 0 || status.currentShipIdx() > MENU_ENTRIES) std::abort();
     if (status.hasCompletedGame != (files[1].there && files[1].text != "0")) std::abort();
     if (!files[0].there && status.currentShipIdx() != 0) std::abort();
-    if (status.currentShipIdx() == 0 && status.hasDoneFirstTime != (files[2].there && files[2].text != "0")) std::abort();
+    if (status.currentShipIdx() == 0 && status.hasDoneFirstTime != (files[2].there && files[2].text != "0"))
+        std::abort();
 }
 
 }  // namespace

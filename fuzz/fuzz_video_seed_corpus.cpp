@@ -21,14 +21,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     for (const Shape& shape : shapes) {
-        tools::content::Mp4Video video{shape.width, shape.height, shape.frameRate, shape.frames,
-                                       [width = shape.width](int index, std::vector<std::uint32_t>& pixels) {
-                                           for (std::size_t p = 0; p < pixels.size(); ++p) {
-                                               const auto x = static_cast<std::uint32_t>(p % static_cast<std::size_t>(width));
-                                               const auto level = (x * 16 + static_cast<std::uint32_t>(index) * 24) & 0xFF;
-                                               pixels[p] = 0xFF000000u | level << 16 | (255 - level) << 8 | 0x40;
-                                           }
-                                       }};
+        tools::content::Mp4Video video{
+            shape.width, shape.height, shape.frameRate, shape.frames,
+            [width = shape.width](int index, std::vector<std::uint32_t>& pixels) {
+                for (std::size_t p = 0; p < pixels.size(); ++p) {
+                    const auto x = static_cast<std::uint32_t>(p % static_cast<std::size_t>(width));
+                    const auto level = (x * 16 + static_cast<std::uint32_t>(index) * 24) & 0xFF;
+                    pixels[p] = 0xFF000000u | level << 16 | (255 - level) << 8 | 0x40;
+                }
+            }};
         std::string error;
         const auto bytes = video.encode(error);
         if (!bytes) {

@@ -28,9 +28,10 @@ namespace display = platform::display;
 // left is pixman's own work: the floor for one thread.
 class DirectGameScene {
 public:
-    explicit DirectGameScene(const GameSceneLayout& layout) : frame_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight) {
-        frameImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame_.data(),
-                                               kFrameWidth * 4);
+    explicit DirectGameScene(const GameSceneLayout& layout)
+        : frame_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight) {
+        frameImage_ =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame_.data(), kFrameWidth * 4);
         halfAlpha_ = pixman_image_create_bits(PIXMAN_a8, 1, 1, &halfAlphaPixel_, 4);
         *reinterpret_cast<std::uint8_t*>(&halfAlphaPixel_) = 128;
         pixman_image_set_repeat(halfAlpha_, PIXMAN_REPEAT_NORMAL);
@@ -102,7 +103,7 @@ public:
 private:
     struct Draw {
         enum class Kind { Image, Fill, Trapezoids } kind = Kind::Image;
-        pixman_image_t* image = nullptr;  // the bitmap, or the solid colour of trapezoids
+        pixman_image_t* image = nullptr;         // the bitmap, or the solid colour of trapezoids
         pixman_image_t* clippedFrame = nullptr;  // the frame under a turned image's row spans
         pixman_op_t op = PIXMAN_OP_OVER;
         bool faded = false;
@@ -158,8 +159,7 @@ private:
             transform.matrix[1][1] = pixman_double_to_fixed(inverse.d);
             transform.matrix[1][2] = pixman_double_to_fixed(inverse.ty);
             pixman_image_set_transform(draw.image, &transform);
-            pixman_image_set_filter(draw.image, p.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
-                                    0);
+            pixman_image_set_filter(draw.image, p.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
             const std::vector<pixman_box32_t> spans =
                 rowSpans(*toArt, p.art.width, p.art.height, p.smooth,
                          {draw.x, draw.y, draw.x + draw.width, draw.y + draw.height});

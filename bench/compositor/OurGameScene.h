@@ -37,7 +37,8 @@ public:
         for (const RoundedBox& box : layout.boxes) {
             auto shape = stage_.addChild(std::make_shared<display::Shape>());
             shape->graphics().beginFill(box.color);
-            for (const display::Rectangle& r : box.rectangles()) shape->graphics().drawRect(r.x, r.y, r.width, r.height);
+            for (const display::Rectangle& r : box.rectangles())
+                shape->graphics().drawRect(r.x, r.y, r.width, r.height);
             for (const Disc& corner : box.corners()) shape->graphics().drawCircle(corner.x, corner.y, corner.radius);
         }
         for (const Placement& p : layout.buttons) stage_.addChild(bitmapFor(p));

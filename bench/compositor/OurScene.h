@@ -26,8 +26,8 @@ public:
             auto bitmap = std::make_shared<display::Bitmap>(std::make_shared<display::BitmapData>(pixels),
                                                             display::PixelSnapping::Auto, true);
             bitmap->setAlpha(s.alpha);
-            sprites_.push_back({bitmap, s.width, s.height, s.centerX, s.centerY,
-                                s.mirrored ? -s.scale : s.scale, s.scale, s.rotation});
+            sprites_.push_back({bitmap, s.width, s.height, s.centerX, s.centerY, s.mirrored ? -s.scale : s.scale,
+                                s.scale, s.rotation});
             stage_.addChild(bitmap);
         }
         setTurned(true);

@@ -81,8 +81,8 @@ private:
 
     bool addBitmap(const Placement& p) {
         Draw draw;
-        draw.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.art.width,
-                                         p.art.height);
+        draw.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.art.width, p.art.height);
         if (draw.texture == nullptr) return false;
         SDL_UpdateTexture(draw.texture, nullptr, p.art.straight.data(), p.art.width * 4);
         SDL_SetTextureBlendMode(draw.texture, p.art.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

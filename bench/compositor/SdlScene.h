@@ -29,7 +29,8 @@ public:
             const float w = static_cast<float>(s.scale * s.width);
             const float h = static_cast<float>(s.scale * s.height);
             const SDL_FRect rect{static_cast<float>(s.centerX) - w / 2, static_cast<float>(s.centerY) - h / 2, w, h};
-            sprites_.push_back({texture, rect, s.rotation, s.rotation, s.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
+            sprites_.push_back(
+                {texture, rect, s.rotation, s.rotation, s.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
         }
         ready_ = true;
     }
@@ -68,8 +69,8 @@ public:
     platform::io::PixelBuffer toPixelBuffer() const {
         platform::io::PixelBuffer out(kFrameWidth, kFrameHeight);
         for (int y = 0; y < kFrameHeight; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
             // The frame is opaque, so its colour is already premultiplied.
             for (int x = 0; x < kFrameWidth; ++x) out.at(x, y) = row[x] | 0xFF000000;
         }

@@ -48,14 +48,15 @@ void printBusyScene(const Results& r) {
     std::printf("ratio ours/memcpy: %s\n", ratio(oursFps, memcpyFps, 3).c_str());
     bench_support::printGoal("ours >= 2x sdl2-software",
                              oursFps <= 0 || sdlFps <= 0 ? std::nullopt : std::optional(oursFps >= 2 * sdlFps));
-    std::printf("ours operator-new allocations per frame: %llu\n", static_cast<unsigned long long>(r.renderAllocations));
-    std::printf("allocations per frame pass: %g (goal 0) over %d components, %g views moved per frame, %zu error "
-                "reports\n",
-                r.loop.allocationsPerFrame, r.loop.components, r.loop.movesPerFrame, r.loop.reports);
+    std::printf("ours operator-new allocations per frame: %llu\n",
+                static_cast<unsigned long long>(r.renderAllocations));
+    std::printf(
+        "allocations per frame pass: %g (goal 0) over %d components, %g views moved per frame, %zu error "
+        "reports\n",
+        r.loop.allocationsPerFrame, r.loop.components, r.loop.movesPerFrame, r.loop.reports);
     bench_support::printGoal("allocations per frame pass 0", r.loop.allocationsPerFrame == 0);
     std::printf("frames: %s, %s%s; mean channel difference %.2f\n", (r.folder / "bench-ours.png").c_str(),
-                (r.folder / "bench-sdl.png").c_str(), r.written ? "" : " (not written)",
-                r.difference);
+                (r.folder / "bench-sdl.png").c_str(), r.written ? "" : " (not written)", r.difference);
 }
 
 void printGameScene(const Results& r) {
@@ -90,10 +91,9 @@ void printGameScene(const Results& r) {
     const double layersFps = r.reporter.fps("smoothed-layers/ours");
     const double layersUncachedFps = r.reporter.fps("smoothed-layers/uncached");
     std::printf("game smoothed-layers ours/uncached: %s\n", ratio(layersFps, layersUncachedFps).c_str());
-    bench_support::printGoal("game smoothed-layers ours >= 2x uncached",
-                             layersFps <= 0 || layersUncachedFps <= 0
-                                 ? std::nullopt
-                                 : std::optional(layersFps >= 2 * layersUncachedFps));
+    bench_support::printGoal(
+        "game smoothed-layers ours >= 2x uncached",
+        layersFps <= 0 || layersUncachedFps <= 0 ? std::nullopt : std::optional(layersFps >= 2 * layersUncachedFps));
     std::printf("game frames: %s, %s%s; mean channel difference ours/pixman-direct %.2f\n",
                 (std::filesystem::temp_directory_path() / "bench-game-ours.png").c_str(),
                 (std::filesystem::temp_directory_path() / "bench-game-direct.png").c_str(),

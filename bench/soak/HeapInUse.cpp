@@ -13,8 +13,6 @@ double HeapInUse::megabytes() {
     return static_cast<double>(heap.uordblks + heap.hblkhd) / BYTES_PER_MEGABYTE;
 }
 
-double HeapInUse::freeMegabytes() {
-    return static_cast<double>(mallinfo2().fordblks) / BYTES_PER_MEGABYTE;
-}
+double HeapInUse::freeMegabytes() { return static_cast<double>(mallinfo2().fordblks) / BYTES_PER_MEGABYTE; }
 
 }  // namespace soak

@@ -16,7 +16,8 @@ namespace {
 
 std::string onTitle(const orvanta::enterState::EnterState& title) {
     using namespace orvanta::enterState;
-    if (const auto restart = std::dynamic_pointer_cast<RestartPopup>(title.restartPopup()); restart && restart->visible()) {
+    if (const auto restart = std::dynamic_pointer_cast<RestartPopup>(title.restartPopup());
+        restart && restart->visible()) {
         return "restart dialog";
     }
     if (const auto cloud = std::dynamic_pointer_cast<GameCenterPopup>(title.cloudPopup()); cloud && cloud->visible()) {
@@ -32,8 +33,8 @@ std::string onTitle(const orvanta::enterState::EnterState& title) {
 }  // namespace
 
 const std::vector<std::string>& ShownScreen::all() {
-    static const std::vector<std::string> screens{"title",  "credits", "restart dialog", "cloud dialog", "menu",
-                                                  "comic",  "level",   "final level",    "extras"};
+    static const std::vector<std::string> screens{"title", "credits", "restart dialog", "cloud dialog", "menu",
+                                                  "comic", "level",   "final level",    "extras"};
     return screens;
 }
 

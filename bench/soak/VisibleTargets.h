@@ -25,7 +25,8 @@ public:
     const std::vector<platform::display::Point>& others() const { return others_; }
 
 private:
-    void visit(const platform::display::DisplayObject& object, const platform::display::Stage& stage, double screenArea);
+    void visit(const platform::display::DisplayObject& object, const platform::display::Stage& stage,
+               double screenArea);
 
     std::vector<platform::display::Point> buttons_;
     std::vector<platform::display::Point> others_;

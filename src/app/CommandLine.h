@@ -33,7 +33,7 @@ struct CommandLine {
     std::string services = "local";
     bool help = false;
     int renderThreads = platform::display::defaultRenderThreads();  // 1: no drawing threads
-    bool stats = false;  // a headless run prints what its frames cost
+    bool stats = false;                                             // a headless run prints what its frames cost
 
     // Answers nothing and fills `error` when an option is unknown or its value is bad.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);

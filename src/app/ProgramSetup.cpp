@@ -33,9 +33,9 @@ void chooseServices(const CommandLine& options) {
     using com::kovra::gameCenter::GameCenterController;
     if (options.services != "local") return;
     GameCenterController::setPlatformBackEnd([] {
-        return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
-            platform::services::LocalGameService::create(), platform::services::LocalCloudStore::create(),
-            orvanta::menu::CloudProgress::ofGameStatus());
+        return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(platform::services::LocalGameService::create(),
+                                                                        platform::services::LocalCloudStore::create(),
+                                                                        orvanta::menu::CloudProgress::ofGameStatus());
     });
 }
 

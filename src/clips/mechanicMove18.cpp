@@ -3,4 +3,5 @@
 #include "clips/ClipAudio.h"
 #include "platform/media/PcmData.h"
 
-mechanicMove18::mechanicMove18() : Sound(platform::media::PcmData::view(clips::ClipAudio::samples("mechanicMove18"), 1)) {}
+mechanicMove18::mechanicMove18()
+    : Sound(platform::media::PcmData::view(clips::ClipAudio::samples("mechanicMove18"), 1)) {}

@@ -87,10 +87,10 @@ TEST_F(CommandLineTest, ARunKeepingSomeFramesKeepsThePicturesOfARunDrawingEveryF
     const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
     for (const char* name : {"every", "kept"}) {
         std::filesystem::remove_all(folder_ / name);
-        ASSERT_EQ(run(name, std::string("--frames 700 --touches \"") + script + "\" --shots " + shots +
-                                " --screenshot \"" + (folder_ / name).string() + "\"" +
-                                (std::string(name) == "every" ? " --stats" : "")),
-                  0)
+        ASSERT_EQ(
+            run(name, std::string("--frames 700 --touches \"") + script + "\" --shots " + shots + " --screenshot \"" +
+                          (folder_ / name).string() + "\"" + (std::string(name) == "every" ? " --stats" : "")),
+            0)
             << err;
     }
     for (const int frame : kept) {

@@ -37,8 +37,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class ProgramStartTest : public ::testing::Test {
 protected:
-    test_app::ProgramRun run(const std::string& name, const std::string& options,
-                             const std::string& environment = "") {
+    test_app::ProgramRun run(const std::string& name, const std::string& options, const std::string& environment = "") {
         return test_app::ProgramRun::of(folder_, name, options, environment);
     }
     std::string storageOption(const std::string& name) const {
@@ -97,9 +96,8 @@ TEST_F(ProgramStartTest, AScreenshotFolderThatCannotBeMadeOrWrittenIsAnError) {
         {unwritableFolder(), "cannot be written ("},
     };
     for (const auto& [folder, why] : cases) {
-        const auto done =
-            run("shots", "--headless --frames 3 --every 1 " + storageOption("shots") + " --screenshot \"" +
-                             folder.string() + "\"");
+        const auto done = run("shots", "--headless --frames 3 --every 1 " + storageOption("shots") +
+                                           " --screenshot \"" + folder.string() + "\"");
         EXPECT_EQ(done.status, 2) << folder;
         EXPECT_EQ(done.err.rfind("pelagrin: --screenshot: the folder " + folder.string() + " " + why, 0), 0u)
             << done.err;
@@ -113,9 +111,8 @@ TEST_F(ProgramStartTest, AScreenshotThatCannotBeWrittenEndsTheRunWithAnError) {
     fs::remove_all(shots);
     // The second picture's name is taken by a folder.
     fs::create_directories(shots / "frame-00002.png");
-    const auto done =
-        run("blocked", "--headless --frames 3 --every 1 " + storageOption("blocked") + " --screenshot \"" +
-                           shots.string() + "\"");
+    const auto done = run("blocked", "--headless --frames 3 --every 1 " + storageOption("blocked") +
+                                         " --screenshot \"" + shots.string() + "\"");
     EXPECT_EQ(done.status, 2);
     EXPECT_EQ(done.err, "pelagrin: --screenshot: could not write " + (shots / "frame-00002.png").string() + "\n");
     EXPECT_TRUE(fs::is_regular_file(shots / "frame-00001.png"));

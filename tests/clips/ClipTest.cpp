@@ -41,21 +41,21 @@ struct Clip {
 
 const std::vector<Clip>& everyClip() {
     static const std::vector<Clip> clips = {
-    {"machineIdle2", [] { return std::shared_ptr<Sound>(std::make_shared<machineIdle2>()); }},
-    {"machineIdle", [] { return std::shared_ptr<Sound>(std::make_shared<machineIdle>()); }},
-    {"magic2", [] { return std::shared_ptr<Sound>(std::make_shared<magic2>()); }},
-    {"flame3", [] { return std::shared_ptr<Sound>(std::make_shared<flame3>()); }},
-    {"mechanicMove18", [] { return std::shared_ptr<Sound>(std::make_shared<mechanicMove18>()); }},
-    {"mechanicTurn", [] { return std::shared_ptr<Sound>(std::make_shared<mechanicTurn>()); }},
-    {"wind3", [] { return std::shared_ptr<Sound>(std::make_shared<wind3>()); }},
-    {"wind4", [] { return std::shared_ptr<Sound>(std::make_shared<wind4>()); }},
-    {"waterFountain", [] { return std::shared_ptr<Sound>(std::make_shared<waterFountain>()); }},
-    {"waterMove19", [] { return std::shared_ptr<Sound>(std::make_shared<waterMove19>()); }},
-    {"waterSpray", [] { return std::shared_ptr<Sound>(std::make_shared<waterSpray>()); }},
-    {"rain2", [] { return std::shared_ptr<Sound>(std::make_shared<rain2>()); }},
-    {"waterFall3", [] { return std::shared_ptr<Sound>(std::make_shared<waterFall3>()); }},
-    {"waterFall2", [] { return std::shared_ptr<Sound>(std::make_shared<waterFall2>()); }},
-    {"ticketAlarm", [] { return std::shared_ptr<Sound>(std::make_shared<ticketAlarm>()); }}};
+        {"machineIdle2", [] { return std::shared_ptr<Sound>(std::make_shared<machineIdle2>()); }},
+        {"machineIdle", [] { return std::shared_ptr<Sound>(std::make_shared<machineIdle>()); }},
+        {"magic2", [] { return std::shared_ptr<Sound>(std::make_shared<magic2>()); }},
+        {"flame3", [] { return std::shared_ptr<Sound>(std::make_shared<flame3>()); }},
+        {"mechanicMove18", [] { return std::shared_ptr<Sound>(std::make_shared<mechanicMove18>()); }},
+        {"mechanicTurn", [] { return std::shared_ptr<Sound>(std::make_shared<mechanicTurn>()); }},
+        {"wind3", [] { return std::shared_ptr<Sound>(std::make_shared<wind3>()); }},
+        {"wind4", [] { return std::shared_ptr<Sound>(std::make_shared<wind4>()); }},
+        {"waterFountain", [] { return std::shared_ptr<Sound>(std::make_shared<waterFountain>()); }},
+        {"waterMove19", [] { return std::shared_ptr<Sound>(std::make_shared<waterMove19>()); }},
+        {"waterSpray", [] { return std::shared_ptr<Sound>(std::make_shared<waterSpray>()); }},
+        {"rain2", [] { return std::shared_ptr<Sound>(std::make_shared<rain2>()); }},
+        {"waterFall3", [] { return std::shared_ptr<Sound>(std::make_shared<waterFall3>()); }},
+        {"waterFall2", [] { return std::shared_ptr<Sound>(std::make_shared<waterFall2>()); }},
+        {"ticketAlarm", [] { return std::shared_ptr<Sound>(std::make_shared<ticketAlarm>()); }}};
     return clips;
 }
 
@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, ClipTest, ::testing::ValuesIn(everyClip()),
 
 TEST(ClipAudioTest, NamesAreExact) {
     EXPECT_FALSE(clips::ClipAudio::samples("wind3").empty());
-    for (const char* name : {"Wind3", "wind", "wind3 ", ""}) EXPECT_TRUE(clips::ClipAudio::samples(name).empty()) << name;
+    for (const char* name : {"Wind3", "wind", "wind3 ", ""})
+        EXPECT_TRUE(clips::ClipAudio::samples(name).empty()) << name;
 }
 
 }  // namespace PELAGRIN_TEST_FILE

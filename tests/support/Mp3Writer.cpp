@@ -44,10 +44,10 @@ std::vector<std::uint8_t> encodeMp3(const std::vector<std::int16_t>& samples, in
     if (frames > 0) {
         // LAME takes non-const sample pointers but only reads them.
         auto* input = const_cast<short*>(samples.data());
-        written = channels == 1
-                      ? lame_encode_buffer(lame.get(), input, input, frames, out.data(), static_cast<int>(out.size()))
-                      : lame_encode_buffer_interleaved(lame.get(), input, frames, out.data(),
-                                                       static_cast<int>(out.size()));
+        written =
+            channels == 1
+                ? lame_encode_buffer(lame.get(), input, input, frames, out.data(), static_cast<int>(out.size()))
+                : lame_encode_buffer_interleaved(lame.get(), input, frames, out.data(), static_cast<int>(out.size()));
         if (written < 0) throw std::runtime_error("lame_encode_buffer failed");
     }
     const int flushed = lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);

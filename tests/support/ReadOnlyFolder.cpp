@@ -30,8 +30,7 @@ struct ThreadCapabilities {
 
 }  // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(fs::path folder)
-    : folder_(std::move(folder)), mode_(fs::status(folder_).permissions()) {
+ReadOnlyFolder::ReadOnlyFolder(fs::path folder) : folder_(std::move(folder)), mode_(fs::status(folder_).permissions()) {
     fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ThreadCapabilities capabilities;

@@ -78,7 +78,8 @@ std::vector<std::int16_t> flame3(LoopSynth& synth) {
 std::vector<std::int16_t> mechanism(LoopSynth& synth, int clicks, double whirrHz, double clickLow, double clickHigh,
                                     double grind) {
     std::vector<double> whirr(synth.size(), 0.0);
-    for (int harmonic = 1; harmonic <= 5; ++harmonic) LoopSynth::mix(whirr, synth.sine(whirrHz * harmonic, 0.25 / harmonic));
+    for (int harmonic = 1; harmonic <= 5; ++harmonic)
+        LoopSynth::mix(whirr, synth.sine(whirrHz * harmonic, 0.25 / harmonic));
     std::vector<double> rasp = synth.noise();
     synth.bandPass(rasp, whirrHz * 6, 1.5);
     LoopSynth::mix(whirr, rasp, grind);
@@ -203,13 +204,20 @@ struct Recipe {
 
 std::vector<ClipRecipes::Clip> ClipRecipes::all() {
     const Recipe recipes[] = {
-        {"machineIdle2", 2.0, machineIdle2}, {"machineIdle", 2.0, machineIdle},
-        {"magic2", 2.5, magic2},             {"flame3", 2.0, flame3},
-        {"mechanicMove18", 1.5, mechanicMove18}, {"mechanicTurn", 2.0, mechanicTurn},
-        {"wind3", 3.0, wind3},               {"wind4", 3.0, wind4},
-        {"waterFountain", 2.0, waterFountain}, {"waterMove19", 2.0, waterMove19},
-        {"waterSpray", 1.5, waterSpray},     {"rain2", 2.0, rain2},
-        {"waterFall3", 2.5, waterFall3},     {"waterFall2", 2.5, waterFall2},
+        {"machineIdle2", 2.0, machineIdle2},
+        {"machineIdle", 2.0, machineIdle},
+        {"magic2", 2.5, magic2},
+        {"flame3", 2.0, flame3},
+        {"mechanicMove18", 1.5, mechanicMove18},
+        {"mechanicTurn", 2.0, mechanicTurn},
+        {"wind3", 3.0, wind3},
+        {"wind4", 3.0, wind4},
+        {"waterFountain", 2.0, waterFountain},
+        {"waterMove19", 2.0, waterMove19},
+        {"waterSpray", 1.5, waterSpray},
+        {"rain2", 2.0, rain2},
+        {"waterFall3", 2.5, waterFall3},
+        {"waterFall2", 2.5, waterFall2},
         {"ticketAlarm", 1.0, ticketAlarm},
     };
     std::vector<Clip> clips;

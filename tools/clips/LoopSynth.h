@@ -41,7 +41,8 @@ public:
     static void addAt(std::vector<double>& signal, const std::vector<double>& burst, std::size_t at, double gain = 1);
     // A short decaying burst: filtered noise or a ping of a tone, `milliseconds` long.
     std::vector<double> noiseBurst(double milliseconds, double decayMilliseconds, double lowHz, double highHz);
-    std::vector<double> ping(double hz, double milliseconds, double decayMilliseconds, double attackMilliseconds = 1) const;
+    std::vector<double> ping(double hz, double milliseconds, double decayMilliseconds,
+                             double attackMilliseconds = 1) const;
 
     static void mix(std::vector<double>& into, const std::vector<double>& add, double gain = 1);
     static void multiply(std::vector<double>& signal, const std::vector<double>& by);

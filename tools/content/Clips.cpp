@@ -12,7 +12,9 @@ Clips::Matrix Clips::turned(double degrees, double pivotX, double pivotY, double
     return m;
 }
 
-std::vector<Clips::Placement> Clips::steady(int frames, Matrix matrix) { return {Placement{1, frames, matrix, 1, true}}; }
+std::vector<Clips::Placement> Clips::steady(int frames, Matrix matrix) {
+    return {Placement{1, frames, matrix, 1, true}};
+}
 
 std::vector<Clips::Placement> Clips::perFrame(int frames, const std::function<Matrix(int frame)>& matrixAt,
                                               const std::function<double(int frame)>& alphaAt) {

@@ -44,16 +44,17 @@ DemoContent::DemoContent(std::filesystem::path output, std::filesystem::path sou
 bool DemoContent::writeAll(std::string& error) {
     return writeCommonResources(error) && writeCommonParts(error) && writeHarbours(error) && copyDataFiles(error) &&
            WorkshopContent(output_).writeAll(error) && writeWorkshopGround(error) &&
-           DemoSounds(output_).writeAll(error) &&
-           TitleContent(output_, &TitleDialogsContent::addTo).writeAll(error) && IntroVideo(output_).writeAll(error) &&
-           MenuContent(output_).writeAll(error) && ExtrasContent(output_).writeAll(error) &&
-           RoomsContent(output_).writeAll(error) && StoryLevelsContent(output_).writeAll(error);
+           DemoSounds(output_).writeAll(error) && TitleContent(output_, &TitleDialogsContent::addTo).writeAll(error) &&
+           IntroVideo(output_).writeAll(error) && MenuContent(output_).writeAll(error) &&
+           ExtrasContent(output_).writeAll(error) && RoomsContent(output_).writeAll(error) &&
+           StoryLevelsContent(output_).writeAll(error);
 }
 
 bool DemoContent::copyDataFiles(std::string& error) {
     std::error_code failure;
     std::filesystem::recursive_directory_iterator entries(sources_, failure);
-    for (const std::filesystem::recursive_directory_iterator end; !failure && entries != end; entries.increment(failure)) {
+    for (const std::filesystem::recursive_directory_iterator end; !failure && entries != end;
+         entries.increment(failure)) {
         if (!entries->is_regular_file()) continue;
         const auto target = output_ / std::filesystem::relative(entries->path(), sources_);
         std::filesystem::create_directories(target.parent_path(), failure);

@@ -35,8 +35,13 @@ AudioClip finished(SoundSynth& synth, double peak) {
 // A footstep on the quay's boards: a soft thump, the scuff of the sole and some grit.
 AudioClip footstep(std::uint64_t seed, double pitch, double length = 0.16) {
     SoundSynth s(length, seed);
-    s.note({.start = 0, .length = 0.12, .frequency = 95 * pitch, .endFrequency = 60 * pitch, .level = 0.7,
-            .attack = 0.001, .decay = 0.03});
+    s.note({.start = 0,
+            .length = 0.12,
+            .frequency = 95 * pitch,
+            .endFrequency = 60 * pitch,
+            .level = 0.7,
+            .attack = 0.001,
+            .decay = 0.03});
     s.noiseBurst(0, length, 0.6, 900 * pitch, 0.9, 0.002, length / 6);
     s.noiseBurst(0.012, 0.08, 0.25, 2600 * pitch, 1.5, 0.001, 0.015);
     return finished(s, 0.7);
@@ -44,10 +49,22 @@ AudioClip footstep(std::uint64_t seed, double pitch, double length = 0.16) {
 
 AudioClip stepEnd(std::uint64_t seed) {
     SoundSynth s(0.32, seed);
-    s.note({.start = 0, .length = 0.14, .frequency = 90, .endFrequency = 55, .level = 0.7, .attack = 0.001, .decay = 0.035});
+    s.note({.start = 0,
+            .length = 0.14,
+            .frequency = 90,
+            .endFrequency = 55,
+            .level = 0.7,
+            .attack = 0.001,
+            .decay = 0.035});
     s.noiseBurst(0, 0.2, 0.5, 800, 0.9, 0.002, 0.03);
     // The other foot comes down beside it, more lightly.
-    s.note({.start = 0.11, .length = 0.12, .frequency = 100, .endFrequency = 65, .level = 0.4, .attack = 0.001, .decay = 0.03});
+    s.note({.start = 0.11,
+            .length = 0.12,
+            .frequency = 100,
+            .endFrequency = 65,
+            .level = 0.4,
+            .attack = 0.001,
+            .decay = 0.03});
     s.noiseBurst(0.11, 0.21, 0.3, 1100, 0.9, 0.004, 0.05);
     return finished(s, 0.7);
 }
@@ -62,8 +79,20 @@ AudioClip click(std::uint64_t seed) {
 // Two short tones, the second answering the first.
 AudioClip twoTones(std::uint64_t seed, double first, double second) {
     SoundSynth s(0.24, seed);
-    s.note({.start = 0, .length = 0.1, .frequency = first, .level = 0.5, .attack = 0.003, .decay = 0.05, .wave = Wave::Triangle});
-    s.note({.start = 0.08, .length = 0.16, .frequency = second, .level = 0.5, .attack = 0.003, .decay = 0.08, .wave = Wave::Triangle});
+    s.note({.start = 0,
+            .length = 0.1,
+            .frequency = first,
+            .level = 0.5,
+            .attack = 0.003,
+            .decay = 0.05,
+            .wave = Wave::Triangle});
+    s.note({.start = 0.08,
+            .length = 0.16,
+            .frequency = second,
+            .level = 0.5,
+            .attack = 0.003,
+            .decay = 0.08,
+            .wave = Wave::Triangle});
     return finished(s, 0.6);
 }
 
@@ -94,12 +123,25 @@ AudioClip levelCompleted(std::uint64_t seed) {
     SoundSynth s(2.3, seed);
     const std::pair<double, double> rising[] = {{0, 261.6}, {0.15, 329.6}, {0.3, 392.0}};
     for (const auto& [at, frequency] : rising) {
-        s.note({.start = at, .length = 0.16, .frequency = frequency, .level = 0.35, .attack = 0.01, .decay = 0.1, .wave = Wave::Saw});
+        s.note({.start = at,
+                .length = 0.16,
+                .frequency = frequency,
+                .level = 0.35,
+                .attack = 0.01,
+                .decay = 0.1,
+                .wave = Wave::Saw});
     }
     // The last chord is held, then let go.
     for (const double frequency : {523.3, 392.0, 329.6, 130.8}) {
-        s.note({.start = 0.45, .length = 1.8, .frequency = frequency, .level = 0.28, .attack = 0.02, .decay = 0.7,
-                .wave = Wave::Saw, .vibratoHz = 5, .vibratoDepth = 0.003});
+        s.note({.start = 0.45,
+                .length = 1.8,
+                .frequency = frequency,
+                .level = 0.28,
+                .attack = 0.02,
+                .decay = 0.7,
+                .wave = Wave::Saw,
+                .vibratoHz = 5,
+                .vibratoDepth = 0.003});
     }
     s.lowPass(3000);
     s.strike(0.45, 2093, {1, 2.0, 3.0}, {1, 0.3, 0.2}, 0.15, 0.3);
@@ -108,7 +150,13 @@ AudioClip levelCompleted(std::uint64_t seed) {
 
 AudioClip bubbleUse(std::uint64_t seed) {
     SoundSynth s(0.14, seed);
-    s.note({.start = 0, .length = 0.14, .frequency = 300, .endFrequency = 900, .level = 0.6, .attack = 0.002, .decay = 0.04});
+    s.note({.start = 0,
+            .length = 0.14,
+            .frequency = 300,
+            .endFrequency = 900,
+            .level = 0.6,
+            .attack = 0.002,
+            .decay = 0.04});
     s.noiseBurst(0, 0.02, 0.15, 3000, 1, 0.0002, 0.004);
     return finished(s, 0.6);
 }
@@ -118,7 +166,8 @@ AudioClip bubbleUse(std::uint64_t seed) {
 AudioClip sea(std::uint64_t seed, double seconds, int swells, double brightness) {
     const double period = seconds / swells;
     SoundSynth wash(seconds, seed, true);
-    wash.noiseBed(1, [period](double t) { return 0.25 + 0.75 * std::pow(0.5 - 0.5 * std::cos(kTwoPi * t / period), 2); });
+    wash.noiseBed(1,
+                  [period](double t) { return 0.25 + 0.75 * std::pow(0.5 - 0.5 * std::cos(kTwoPi * t / period), 2); });
     wash.lowPass(350 * brightness);
     wash.lowPass(350 * brightness);
     wash.normalise(1);
@@ -170,18 +219,39 @@ AudioClip voice(std::uint64_t seed, double seconds, std::initializer_list<Syllab
     SoundSynth s(seconds, seed);
     if (breath > 0) s.noiseBurst(0, 0.07, breath, 1500, 0.7, 0.01, 0.03);
     for (const Syllable& y : syllables) {
-        s.vowel({.start = y.start, .length = y.length, .pitch = y.pitch, .endPitch = y.endPitch, .formant1 = y.f1,
-                 .formant2 = y.f2, .endFormant1 = y.endF1, .endFormant2 = y.endF2, .level = 0.5});
+        s.vowel({.start = y.start,
+                 .length = y.length,
+                 .pitch = y.pitch,
+                 .endPitch = y.endPitch,
+                 .formant1 = y.f1,
+                 .formant2 = y.f2,
+                 .endFormant1 = y.endF1,
+                 .endFormant2 = y.endF2,
+                 .level = 0.5});
     }
     return finished(s, 0.7);
 }
 
 AudioClip cheer(std::uint64_t seed) {
     SoundSynth s(1.4, seed);
-    s.vowel({.start = 0, .length = 0.22, .pitch = 220, .endPitch = 260, .formant1 = 320, .formant2 = 800,
-             .endFormant1 = 340, .endFormant2 = 900, .level = 0.5});
-    s.vowel({.start = 0.2, .length = 0.6, .pitch = 280, .endPitch = 330, .formant1 = 500, .formant2 = 1500,
-             .endFormant1 = 400, .endFormant2 = 2200, .level = 0.5});
+    s.vowel({.start = 0,
+             .length = 0.22,
+             .pitch = 220,
+             .endPitch = 260,
+             .formant1 = 320,
+             .formant2 = 800,
+             .endFormant1 = 340,
+             .endFormant2 = 900,
+             .level = 0.5});
+    s.vowel({.start = 0.2,
+             .length = 0.6,
+             .pitch = 280,
+             .endPitch = 330,
+             .formant1 = 500,
+             .formant2 = 1500,
+             .endFormant1 = 400,
+             .endFormant2 = 2200,
+             .level = 0.5});
     for (int clap = 0; clap < 6; ++clap) {
         s.noiseBurst(0.3 + 0.15 * clap + 0.01 * s.random(), 0.08, 0.5, 1200, 1, 0.001, 0.02);
     }
@@ -194,7 +264,13 @@ AudioClip climbSteps(std::uint64_t seed) {
     for (int i = 0; i < 3; ++i) {
         const double at = 0.2 * i;
         s.noiseBurst(at, 0.15, 0.5, 420 + 30 * i, 5, 0.001, 0.04);
-        s.note({.start = at, .length = 0.1, .frequency = 140, .endFrequency = 110, .level = 0.5, .attack = 0.001, .decay = 0.03});
+        s.note({.start = at,
+                .length = 0.1,
+                .frequency = 140,
+                .endFrequency = 110,
+                .level = 0.5,
+                .attack = 0.001,
+                .decay = 0.03});
     }
     return finished(s, 0.65);
 }
@@ -203,8 +279,16 @@ AudioClip gull(std::uint64_t seed, std::initializer_list<std::pair<double, doubl
     SoundSynth s(seconds, seed);
     double at = 0;
     for (const auto& [high, low] : calls) {
-        s.note({.start = at, .length = 0.2, .frequency = high, .endFrequency = low, .level = 0.4, .attack = 0.02,
-                .decay = 0.12, .wave = Wave::Saw, .vibratoHz = 18, .vibratoDepth = 0.03});
+        s.note({.start = at,
+                .length = 0.2,
+                .frequency = high,
+                .endFrequency = low,
+                .level = 0.4,
+                .attack = 0.02,
+                .decay = 0.12,
+                .wave = Wave::Saw,
+                .vibratoHz = 18,
+                .vibratoDepth = 0.03});
         at += 0.2 + 0.06 + 0.04 * s.random();
     }
     s.lowPass(4000);
@@ -219,8 +303,16 @@ AudioClip halyard(std::uint64_t seed) {
         s.noiseBurst(at, 0.03, 0.45, 3000, 3, 0.0005, 0.006);
         at += 0.05 + 0.004 * i + 0.01 * s.random();
     }
-    s.note({.start = 0.02, .length = 1.0, .frequency = 1200, .endFrequency = 1500, .level = 0.12, .attack = 0.1,
-            .decay = 0.6, .wave = Wave::Triangle, .vibratoHz = 7, .vibratoDepth = 0.01});
+    s.note({.start = 0.02,
+            .length = 1.0,
+            .frequency = 1200,
+            .endFrequency = 1500,
+            .level = 0.12,
+            .attack = 0.1,
+            .decay = 0.6,
+            .wave = Wave::Triangle,
+            .vibratoHz = 7,
+            .vibratoDepth = 0.01});
     return finished(s, 0.7);
 }
 
@@ -240,8 +332,16 @@ AudioClip gateOpen(std::uint64_t seed) {
     rumble.lowPass(200);
     rumble.normalise(1);
     s.mixIn(rumble, 0.5);
-    s.note({.start = 0.05, .length = 1.0, .frequency = 700, .endFrequency = 950, .level = 0.25, .attack = 0.1,
-            .decay = 0.6, .wave = Wave::Triangle, .vibratoHz = 9, .vibratoDepth = 0.02});
+    s.note({.start = 0.05,
+            .length = 1.0,
+            .frequency = 700,
+            .endFrequency = 950,
+            .level = 0.25,
+            .attack = 0.1,
+            .decay = 0.6,
+            .wave = Wave::Triangle,
+            .vibratoHz = 9,
+            .vibratoDepth = 0.02});
     s.strike(1.15, 150, {1, 2.3, 3.9}, {1, 0.4, 0.2}, 0.5, 0.08);
     s.noiseBurst(1.15, 0.1, 0.3, 600, 1, 0.001, 0.02);
     return finished(s, 0.75);
@@ -261,8 +361,15 @@ AudioClip creak(std::uint64_t seed) {
 AudioClip horn(std::uint64_t seed) {
     SoundSynth s(1.6, seed);
     for (const auto& [frequency, level] : {std::pair{110.0, 0.4}, std::pair{165.0, 0.25}, std::pair{220.0, 0.15}}) {
-        s.note({.start = 0, .length = 1.6, .frequency = frequency, .level = level, .attack = 0.08, .decay = 0,
-                .wave = Wave::Saw, .vibratoHz = 4, .vibratoDepth = 0.003});
+        s.note({.start = 0,
+                .length = 1.6,
+                .frequency = frequency,
+                .level = level,
+                .attack = 0.08,
+                .decay = 0,
+                .wave = Wave::Saw,
+                .vibratoHz = 4,
+                .vibratoDepth = 0.003});
     }
     s.lowPass(900);
     s.shape([](double t) { return t < 1.25 ? 1.0 : std::max(0.0, 1 - (t - 1.25) / 0.35); });
@@ -308,18 +415,26 @@ const std::vector<Recipe>& recipes() {
         {"rigging", true, true, 64, rigging},
         {"hello1", true, false, 64,
          [](std::uint64_t s) {
-             return voice(s, 0.56, {{0.05, 0.16, 200, 215, 500, 1850, 480, 1800}, {0.2, 0.32, 230, 170, 350, 1200, 450, 800}}, 0.15);
+             return voice(s, 0.56,
+                          {{0.05, 0.16, 200, 215, 500, 1850, 480, 1800}, {0.2, 0.32, 230, 170, 350, 1200, 450, 800}},
+                          0.15);
          }},
         {"hello2", true, false, 64,
          [](std::uint64_t s) {
-             return voice(s, 0.6, {{0, 0.22, 190, 230, 800, 1250, 750, 1150}, {0.22, 0.36, 240, 180, 450, 850, 300, 2300}}, 0.1);
+             return voice(
+                 s, 0.6, {{0, 0.22, 190, 230, 800, 1250, 750, 1150}, {0.22, 0.36, 240, 180, 450, 850, 300, 2300}}, 0.1);
          }},
         {"cheer", false, false, 64, cheer},
         {"steps", false, false, 64, climbSteps},
         {"lampHum", false, true, 64, lampHum},
-        {"gull1", false, false, 64, [](std::uint64_t s) { return gull(s, {{1500, 900}, {1450, 880}}, 0.7); }},
+        {"gull1", false, false, 64,
+         [](std::uint64_t s) {
+             return gull(s, {{1500, 900}, {1450, 880}}, 0.7);
+         }},
         {"gull2", false, false, 64,
-         [](std::uint64_t s) { return gull(s, {{1700, 1100}, {1500, 950}, {1300, 850}}, 0.95); }},
+         [](std::uint64_t s) {
+             return gull(s, {{1700, 1100}, {1500, 950}, {1300, 850}}, 0.95);
+         }},
         {"halyard", false, false, 64, halyard},
         {"clank", false, false, 64, clank},
         {"gateOpen", false, false, 64, gateOpen},
@@ -337,8 +452,8 @@ DemoSounds::DemoSounds(std::filesystem::path output) : output_(std::move(output)
 std::vector<DemoSound> DemoSounds::synthesise() {
     std::vector<DemoSound> sounds;
     for (const Recipe& recipe : recipes()) {
-        sounds.push_back({recipe.name, recipe.inFxFolder, recipe.loop, recipe.kilobitsPerSecond,
-                          recipe.make(seedOf(recipe.name))});
+        sounds.push_back(
+            {recipe.name, recipe.inFxFolder, recipe.loop, recipe.kilobitsPerSecond, recipe.make(seedOf(recipe.name))});
     }
     return sounds;
 }
@@ -366,7 +481,8 @@ bool DemoSounds::writeAll(std::string& error) {
         const auto bytes = encode(sound, error);
         if (!bytes) return false;
         const auto path = folder / (sound.inFxFolder ? "fx" : "fx2") / (sound.name + ".mp3");
-        if (!writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error)) {
+        if (!writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                             error)) {
             return false;
         }
     }

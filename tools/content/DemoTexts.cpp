@@ -68,8 +68,8 @@ const std::map<std::string, Words, std::less<>>& table() {
           "クレジット", "크레딧", "АВТОРЫ", "الشكر والتقدير", "制作人员", "製作人員", "製作人員"}},
         {"creditsDesign",
          {"DESIGN AND CODE", "CONCEPTION ET CODE", "DISEÑO Y CÓDIGO", "DESIGN E CODICE", "DESIGN UND CODE",
-          "DESIGN E CÓDIGO", "DISSENY I CODI", "DESIGN OG KODE", "デザインとプログラム", "디자인과 코드", "ДИЗАЙН И КОД",
-          "التصميم والبرمجة", "设计与编程", "設計與編程", "設計與程式"}},
+          "DESIGN E CÓDIGO", "DISSENY I CODI", "DESIGN OG KODE", "デザインとプログラム", "디자인과 코드",
+          "ДИЗАЙН И КОД", "التصميم والبرمجة", "设计与编程", "設計與編程", "設計與程式"}},
         {"creditsStudio",
          {"THE STUDIO TEAM", "L'ÉQUIPE DU STUDIO", "EL EQUIPO DEL ESTUDIO", "IL TEAM DELLO STUDIO", "DAS STUDIO-TEAM",
           "A EQUIPE DO ESTÚDIO", "L'EQUIP DE L'ESTUDI", "STUDIOTEAMET", "スタジオチーム", "스튜디오 팀",
@@ -89,16 +89,16 @@ const std::map<std::string, Words, std::less<>>& table() {
           "MÚSICA I SO", "MUSIKK OG LYD", "音楽とサウンド", "음악과 사운드", "МУЗЫКА И ЗВУК", "الموسيقى والصوت",
           "音乐与音效", "音樂與音效", "音樂與音效"}},
         {"creditsBand",
-         {"THE STUDIO BAND", "L'ORCHESTRE DU STUDIO", "LA BANDA DEL ESTUDIO", "LA BANDA DELLO STUDIO",
-          "DIE STUDIOBAND", "A BANDA DO ESTÚDIO", "LA BANDA DE L'ESTUDI", "STUDIOBANDET", "スタジオバンド",
-          "스튜디오 밴드", "СТУДИЙНЫЙ ОРКЕСТР", "فرقة الاستوديو", "工作室乐队", "工作室樂隊", "工作室樂團"}},
+         {"THE STUDIO BAND", "L'ORCHESTRE DU STUDIO", "LA BANDA DEL ESTUDIO", "LA BANDA DELLO STUDIO", "DIE STUDIOBAND",
+          "A BANDA DO ESTÚDIO", "LA BANDA DE L'ESTUDI", "STUDIOBANDET", "スタジオバンド", "스튜디오 밴드",
+          "СТУДИЙНЫЙ ОРКЕСТР", "فرقة الاستوديو", "工作室乐队", "工作室樂隊", "工作室樂團"}},
         {"creditsVoices",
          {"VOICES", "VOIX", "VOCES", "VOCI", "STIMMEN", "VOZES", "VEUS", "STEMMER", "ボイス", "목소리", "ГОЛОСА",
           "الأصوات", "配音", "配音", "配音"}},
         {"creditsCrew",
          {"THE SHIP'S CREW", "L'ÉQUIPAGE DU NAVIRE", "LA TRIPULACIÓN", "L'EQUIPAGGIO", "DIE SCHIFFSCREW",
-          "A TRIPULAÇÃO", "LA TRIPULACIÓ", "SKIPSMANNSKAPET", "船の乗組員", "선원들", "КОМАНДА КОРАБЛЯ",
-          "طاقم السفينة", "船员们", "船員們", "船員們"}},
+          "A TRIPULAÇÃO", "LA TRIPULACIÓ", "SKIPSMANNSKAPET", "船の乗組員", "선원들", "КОМАНДА КОРАБЛЯ", "طاقم السفينة",
+          "船员们", "船員們", "船員們"}},
         {"creditsThanks",
          {"THANKS FOR PLAYING", "MERCI D'AVOIR JOUÉ", "GRACIAS POR JUGAR", "GRAZIE PER AVER GIOCATO",
           "DANKE FÜRS SPIELEN", "OBRIGADO POR JOGAR", "GRÀCIES PER JUGAR", "TAKK FOR AT DU SPILTE",
@@ -119,7 +119,8 @@ const std::map<std::string, Words, std::less<>>& table() {
           "ПОБЕРЕЖЬЕ", "الساحل", "海岸", "海岸", "海岸"}},
         {"harbourNight",
          {"NIGHT PORT", "PORT DE NUIT", "PUERTO NOCTURNO", "PORTO DI NOTTE", "HAFEN BEI NACHT", "PORTO À NOITE",
-          "PORT DE NIT", "HAVN OM NATTEN", "夜の港", "밤의 항구", "НОЧНОЙ ПОРТ", "الميناء ليلا", "夜港", "夜港", "夜港"}},
+          "PORT DE NIT", "HAVN OM NATTEN", "夜の港", "밤의 항구", "НОЧНОЙ ПОРТ", "الميناء ليلا", "夜港", "夜港",
+          "夜港"}},
         {"workshop",
          {"THE WORKSHOP", "L'ATELIER", "EL TALLER", "L'OFFICINA", "DIE WERKSTATT", "A OFICINA", "EL TALLER",
           "VERKSTEDET", "工房", "작업장", "МАСТЕРСКАЯ", "الورشة", "工坊", "工坊", "工坊"}},
@@ -147,7 +148,7 @@ const std::map<std::string, Words, std::less<>>& table() {
 }  // namespace
 
 const std::vector<std::string>& DemoTexts::languages() {
-    static const std::vector<std::string> all = {"en", "fr", "es", "it", "de", "pt", "ca", "nb",
+    static const std::vector<std::string> all = {"en", "fr", "es", "it", "de",   "pt",   "ca",  "nb",
                                                  "ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
     return all;
 }
@@ -166,7 +167,8 @@ std::string_view DemoTexts::text(std::string_view key, std::string_view language
     const auto& codes = languages();
     const auto code = std::find(codes.begin(), codes.end(), language);
     if (found == table().end() || code == codes.end()) {
-        throw std::out_of_range("the demo has no text \"" + std::string(key) + "\" in \"" + std::string(language) + "\"");
+        throw std::out_of_range("the demo has no text \"" + std::string(key) + "\" in \"" + std::string(language) +
+                                "\"");
     }
     return found->second[static_cast<std::size_t>(code - codes.begin())];
 }

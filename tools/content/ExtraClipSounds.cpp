@@ -42,15 +42,26 @@ AudioClip ExtraClipSounds::tune(int index, std::uint64_t seed) {
     switch (ExtraClips::motionOf(index)) {
         case 0:  // rises out of the sea: a swell that glides up, then the token's bobbing
             s.noiseBurst(0, 1.3, 0.25, 700, 0.8, 0.4, 0.6);
-            s.note({.start = 0, .length = 1.4, .frequency = root / 2, .endFrequency = root, .level = 0.3, .attack = 0.3,
-                    .decay = 0.5, .wave = Wave::Triangle});
+            s.note({.start = 0,
+                    .length = 1.4,
+                    .frequency = root / 2,
+                    .endFrequency = root,
+                    .level = 0.3,
+                    .attack = 0.3,
+                    .decay = 0.5,
+                    .wave = Wave::Triangle});
             for (int k = 0; k < 4 + variant; ++k) chime(s, 1.35 + k * 0.32, pentatonic(root, 5 + k % 3), 0.3);
             break;
         case 1:  // hops: a plucked note on each landing, a step higher each time
             for (int k = 0; k < 3 + variant; ++k) {
                 const double at = SECONDS * 0.8 * (k + 1) / (3 + variant);
-                s.note({.start = at - 0.05, .length = 0.25, .frequency = pentatonic(root, k * 2), .level = 0.45,
-                        .attack = 0.004, .decay = 0.12, .wave = Wave::Triangle});
+                s.note({.start = at - 0.05,
+                        .length = 0.25,
+                        .frequency = pentatonic(root, k * 2),
+                        .level = 0.45,
+                        .attack = 0.004,
+                        .decay = 0.12,
+                        .wave = Wave::Triangle});
             }
             chime(s, SECONDS * 0.85, pentatonic(root, 10), 0.35);
             break;
@@ -62,8 +73,14 @@ AudioClip ExtraClipSounds::tune(int index, std::uint64_t seed) {
             break;
         default:  // spins in: a rushing glide that lands on a chord
             s.noiseBurst(0, 1.7, 0.3, 2500, 1.2, 1.2, 0.4);
-            s.note({.start = 0, .length = 1.8, .frequency = root / 2, .endFrequency = root * 2, .level = 0.2,
-                    .attack = 0.6, .decay = 0.3, .wave = Wave::Saw});
+            s.note({.start = 0,
+                    .length = 1.8,
+                    .frequency = root / 2,
+                    .endFrequency = root * 2,
+                    .level = 0.2,
+                    .attack = 0.6,
+                    .decay = 0.3,
+                    .wave = Wave::Saw});
             for (const int step : {5, 7, 9}) chime(s, 1.8, pentatonic(root, step), 0.3);
             break;
     }
@@ -85,8 +102,8 @@ bool ExtraClipSounds::writeAll(const std::filesystem::path& output, std::string&
         }
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (!writeOutputFile(output / "sounds" / "fx2" / (file + ".mp3"), text, error)) return false;
-        entries += std::string("  <sound id=\"Video_") + token.id + "\" type=\"single\" volume=\"0.8\"><file path=\"" + file +
-                   "\"/></sound>\n";
+        entries += std::string("  <sound id=\"Video_") + token.id + "\" type=\"single\" volume=\"0.8\"><file path=\"" +
+                   file + "\"/></sound>\n";
     }
     // The menu's set is the one loaded while the extras screen runs.
     const auto setPath = output / "mainMenu" / "soundData";

@@ -134,15 +134,17 @@ PixelBuffer sea(int phase) {
 }  // namespace
 
 void ExtraClips::addShared(LibraryWriter& library) {
-    for (int phase = 0; phase < SEA_PHASES; ++phase) library.addBitmap("clipSea" + std::to_string(phase), sea(phase), 0.5);
+    for (int phase = 0; phase < SEA_PHASES; ++phase)
+        library.addBitmap("clipSea" + std::to_string(phase), sea(phase), 0.5);
     library.addBitmap("clipSparkle", LevelArt::sparkle(SPARKLE, 0xFFF1A8));
 }
 
 void ExtraClips::addClip(LibraryWriter& library, const std::string& id, std::uint32_t rgb, int index) {
     const bool night = id.starts_with("night");
-    library.addBitmap(id + "ClipSky",
-                      night ? sky(0x0B132B, Painter::shade(rgb, 0.35)) : sky(Painter::shade(rgb, 0.4), Painter::shade(rgb, 0.85)),
-                      0.5);
+    library.addBitmap(
+        id + "ClipSky",
+        night ? sky(0x0B132B, Painter::shade(rgb, 0.35)) : sky(Painter::shade(rgb, 0.4), Painter::shade(rgb, 0.85)),
+        0.5);
     library.addBitmap(id + "ClipHalo", Painter::halo(HALO, rgb));
     library.addBitmap(id + "ClipToken", ExtraTokens::picture(id, TOKEN));
 
@@ -151,15 +153,19 @@ void ExtraClips::addClip(LibraryWriter& library, const std::string& id, std::uin
     const auto pose = [=](int frame) { return poseAt(motion, variant, frame); };
     std::vector<Child> children = {
         Clips::bitmap(id + "ClipSky", Clips::steady(FRAMES, Clips::at(0, 0))),
-        Clips::bitmap(id + "ClipHalo",
-                      stepped(SLOW_STEP, [=](int f) { return centredOn({pose(f).x, pose(f).y, pose(f).scale}, HALO); },
-                              [](int f) { return 0.55 + 0.35 * std::sin(progress(f) * 2 * M_PI * 3); })),
+        Clips::bitmap(id + "ClipHalo", stepped(
+                                           SLOW_STEP,
+                                           [=](int f) {
+                                               return centredOn({pose(f).x, pose(f).y, pose(f).scale}, HALO);
+                                           },
+                                           [](int f) { return 0.55 + 0.35 * std::sin(progress(f) * 2 * M_PI * 3); })),
         Clips::bitmap(id + "ClipToken", stepped(STEP, [=](int f) { return centredOn(pose(f), TOKEN); })),
     };
     for (int phase = 0; phase < SEA_PHASES; ++phase) {
         std::vector<Placement> shown;
         for (int first = 1 + phase * SEA_HOLD; first <= FRAMES; first += SEA_PHASES * SEA_HOLD) {
-            shown.push_back(Clips::placement(first, std::min(first + SEA_HOLD - 1, FRAMES), Clips::at(0, HEIGHT - SEA_HEIGHT)));
+            shown.push_back(
+                Clips::placement(first, std::min(first + SEA_HOLD - 1, FRAMES), Clips::at(0, HEIGHT - SEA_HEIGHT)));
         }
         children.insert(children.begin() + 1, Clips::bitmap("clipSea" + std::to_string(phase), std::move(shown)));
     }
@@ -169,16 +175,17 @@ void ExtraClips::addClip(LibraryWriter& library, const std::string& id, std::uin
         const double start = 0.35 + 0.1 * k;
         children.push_back(Clips::bitmap(
             "clipSparkle",
-            stepped(SLOW_STEP,
-                    [=](int f) {
-                        const Pose at = pose(f);
-                        const double size = 0.6 + 0.6 * std::sin(std::clamp((progress(f) - start) / 0.25, 0.0, 1.0) * M_PI);
-                        return centredOn({at.x + std::cos(angle) * 85, at.y + std::sin(angle) * 65, size}, SPARKLE);
-                    },
-                    [=](int f) {
-                        const double t = (progress(f) - start) / 0.25;
-                        return t < 0 || t > 1 ? 0.0 : std::sin(t * M_PI);
-                    })));
+            stepped(
+                SLOW_STEP,
+                [=](int f) {
+                    const Pose at = pose(f);
+                    const double size = 0.6 + 0.6 * std::sin(std::clamp((progress(f) - start) / 0.25, 0.0, 1.0) * M_PI);
+                    return centredOn({at.x + std::cos(angle) * 85, at.y + std::sin(angle) * 65, size}, SPARKLE);
+                },
+                [=](int f) {
+                    const double t = (progress(f) - start) / 0.25;
+                    return t < 0 || t > 1 ? 0.0 : std::sin(t * M_PI);
+                })));
     }
     Clips::exportClip(library, Clips::clip("Video_" + id, FRAMES, true, std::move(children)));
 }

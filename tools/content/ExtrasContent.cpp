@@ -77,8 +77,7 @@ PixelBuffer number(int value) {
         const bool lower = y >= mid && y <= height;
         const bool on = ((lit & 0x01) && top && y >= 0) || ((lit & 0x02) && right && upper) ||
                         ((lit & 0x04) && right && lower) || ((lit & 0x08) && bottom) ||
-                        ((lit & 0x10) && left && lower) || ((lit & 0x20) && left && upper) ||
-                        ((lit & 0x40) && middle);
+                        ((lit & 0x10) && left && lower) || ((lit & 0x20) && left && upper) || ((lit & 0x40) && middle);
         if (!on) return false;
         rgb = 0xFFD166;
         alpha = 1;
@@ -88,8 +87,8 @@ PixelBuffer number(int value) {
 
 PixelBuffer noise(int width, int height, std::uint32_t seed) {
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
-        std::uint32_t h = static_cast<std::uint32_t>(x / 6) * 73856093u ^ static_cast<std::uint32_t>(y / 6) * 19349663u ^
-                          seed * 83492791u;
+        std::uint32_t h = static_cast<std::uint32_t>(x / 6) * 73856093u ^
+                          static_cast<std::uint32_t>(y / 6) * 19349663u ^ seed * 83492791u;
         h ^= h >> 13;
         h *= 0x5bd1e995u;
         h ^= h >> 15;
@@ -143,8 +142,9 @@ bool ExtrasContent::writeAll(std::string& error) {
     Clips::exportClip(library, Clips::still("Floor", "robotFloor", 0, 0));
     library.addBitmap("robotBack", Painter::backButton(110));
     library.addSymbol(Clips::still("RobotBackGraphic", "robotBack", -55, -55));
-    Clips::exportClip(library, Clips::clip("Back_Btn", 1, false,
-                                           {Clips::symbol("RobotBackGraphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
+    Clips::exportClip(library,
+                      Clips::clip("Back_Btn", 1, false,
+                                  {Clips::symbol("RobotBackGraphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
 
     // The robot: head with its screen, torso with the grid's window, and the pieces that
     // completed entries bring (arms, legs, antenna).
@@ -160,7 +160,9 @@ bool ExtrasContent::writeAll(std::string& error) {
     library.addBitmap("robotAntenna", Painter::disc(50, 0xEF476F));
     library.addBitmap("robotCounterPlate", Painter::roundedRect(200, 110, 20, 0x1D3557));
     for (int k = 0; k < 3; ++k) {
-        library.addBitmap("robotLight" + std::to_string(k), Painter::disc(30, k == 0 ? 0xEF476F : k == 1 ? 0xFFD166 : 0x06D6A0));
+        library.addBitmap("robotLight" + std::to_string(k), Painter::disc(30, k == 0   ? 0xEF476F
+                                                                              : k == 1 ? 0xFFD166
+                                                                                       : 0x06D6A0));
     }
     library.addBitmap("robotLightOff", Painter::disc(30, 0x495057));
     library.addSymbol(Clips::still("RobotHandleGraphic", "robotHandle", 0, 0));
@@ -213,7 +215,8 @@ bool ExtrasContent::writeAll(std::string& error) {
     Clips::exportClip(library, Clips::clip("Extra_Background", 1, false,
                                            {rect("extraTile", 2, 2), slot("container", CELL / 2.0, CELL / 2.0)}));
     Clips::exportClip(library, Clips::still("Extra_Selected", "extraFrame", 0, 0));
-    Clips::exportClip(library, Clips::clip("Extra_ViewAlert", 1, false, {rect("extraAlert", 0, 0), rect("extraAlertDot", 8, 8)}));
+    Clips::exportClip(
+        library, Clips::clip("Extra_ViewAlert", 1, false, {rect("extraAlert", 0, 0), rect("extraAlertDot", 8, 8)}));
 
     // Every extra: its icon, its shadow and its clip.
     ExtraClips::addShared(library);
@@ -236,7 +239,8 @@ bool ExtrasContent::writeAll(std::string& error) {
     }
     Clips::exportClip(library, Clips::clip("Video_Missing", missingFrames, false, std::move(snow)));
     library.addBitmap("videoPlay", playGlyph(100));
-    Clips::exportClip(library, Clips::still("Video_Play", "videoPlay", SCREEN_WIDTH / 2.0 - 50, SCREEN_HEIGHT / 2.0 - 50));
+    Clips::exportClip(library,
+                      Clips::still("Video_Play", "videoPlay", SCREEN_WIDTH / 2.0 - 50, SCREEN_HEIGHT / 2.0 - 50));
 
     for (int n = 0; n <= static_cast<int>(ExtraTokens::all().size()); ++n) {
         const PixelBuffer picture = number(n);

@@ -233,7 +233,9 @@ PixelBuffer HarbourArt::planks(int width, int height, std::uint32_t rgb) {
         const bool edge = x < 4 || y < 4 || x > width - 4 || y > height - 4;
         const bool seam = std::fmod(y, height / 3.0) < 2;
         const bool brace = std::fabs((x / width) - (y / height)) < 0.05;
-        c = edge || brace ? Painter::shade(rgb, 0.6) : seam ? Painter::shade(rgb, 0.75) : Painter::shade(rgb, 1.0 + 0.08 * std::sin(x * 0.7));
+        c = edge || brace ? Painter::shade(rgb, 0.6)
+            : seam        ? Painter::shade(rgb, 0.75)
+                          : Painter::shade(rgb, 1.0 + 0.08 * std::sin(x * 0.7));
         return true;
     });
 }
@@ -306,7 +308,8 @@ PixelBuffer HarbourArt::keyIcon(int size) {
         const double dx = x - s * 0.28, dy = y - s * 0.5;
         const bool bow = std::hypot(dx, dy) < bowR && std::hypot(dx, dy) > bowR * 0.45;
         const bool shaft = x > s * 0.45 && x < s * 0.9 && std::fabs(y - s * 0.5) < s * 0.06;
-        const bool bit = ((x > s * 0.72 && x < s * 0.78) || (x > s * 0.84 && x < s * 0.9)) && y > s * 0.5 && y < s * 0.68;
+        const bool bit =
+            ((x > s * 0.72 && x < s * 0.78) || (x > s * 0.84 && x < s * 0.9)) && y > s * 0.5 && y < s * 0.68;
         if (!bow && !shaft && !bit) return false;
         c = Painter::shade(0xE9C46A, 1.1 - 0.3 * y / s);
         a = 1;
@@ -319,7 +322,8 @@ PixelBuffer HarbourArt::ticketIcon(int size) {
     return Painter::paint(size, size, [&](double x, double y, std::uint32_t& c, double& a) {
         if (x < s * 0.1 || x > s * 0.9 || y < s * 0.25 || y > s * 0.75) return false;
         // Notches on both ends, a perforation near the left one.
-        if (std::hypot(x - s * 0.1, y - s * 0.5) < s * 0.08 || std::hypot(x - s * 0.9, y - s * 0.5) < s * 0.08) return false;
+        if (std::hypot(x - s * 0.1, y - s * 0.5) < s * 0.08 || std::hypot(x - s * 0.9, y - s * 0.5) < s * 0.08)
+            return false;
         a = 1;
         const bool perforation = std::fabs(x - s * 0.3) < s * 0.015 && std::fmod(y, s * 0.06) < s * 0.03;
         const bool print = x > s * 0.4 && x < s * 0.8 && std::fmod(y - s * 0.35, s * 0.1) < s * 0.03 && y < s * 0.66;

@@ -145,14 +145,13 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
         library, Clips::clip("Stairs_Still", 1, false,
                              {glow(1, 1.2, 0, -40), Clips::bitmap("stairs", Clips::steady(1, Clips::at(-30, -160)))}));
     const auto stairsClimb = [&](const std::string& name, bool up) {
-        Clips::exportClip(library,
-                          Clips::clip(name, climbFrames, true,
-                                      {Clips::bitmap("stairs", Clips::steady(climbFrames, Clips::at(-30, -160))),
-                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
-                                                         const double t = eased(f, climbFrames);
-                                                         return Clips::at(climberLeft,
-                                                                          climberTop - 160 * (up ? t : 1 - t));
-                                                     }))}));
+        Clips::exportClip(
+            library, Clips::clip(name, climbFrames, true,
+                                 {Clips::bitmap("stairs", Clips::steady(climbFrames, Clips::at(-30, -160))),
+                                  Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
+                                                    const double t = eased(f, climbFrames);
+                                                    return Clips::at(climberLeft, climberTop - 160 * (up ? t : 1 - t));
+                                                }))}));
     };
     stairsClimb("Stairs_Climb", true);
     stairsClimb("Stairs_Down", false);
@@ -163,14 +162,13 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
         library, Clips::clip("Ladder_Still", 1, false,
                              {glow(1, 1.2, 0, -40), Clips::bitmap("ladder", Clips::steady(1, Clips::at(-20, -360)))}));
     const auto ladderClimb = [&](const std::string& name, bool up) {
-        Clips::exportClip(library,
-                          Clips::clip(name, climbFrames, true,
-                                      {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
-                                       Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
-                                                         const double t = eased(f, climbFrames);
-                                                         return Clips::at(climberLeft,
-                                                                          climberTop - 40 * (up ? t : 1 - t));
-                                                     }))}));
+        Clips::exportClip(
+            library, Clips::clip(name, climbFrames, true,
+                                 {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
+                                  Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
+                                                    const double t = eased(f, climbFrames);
+                                                    return Clips::at(climberLeft, climberTop - 40 * (up ? t : 1 - t));
+                                                }))}));
     };
     ladderClimb("Ladder_Climb", true);
     ladderClimb("Ladder_Down", false);
@@ -232,10 +230,9 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
         lit.push_back(Clips::bitmap("lampPool", Clips::steady(lampFrames, centred)));
     }
     lit.push_back(glow(lampFrames, 1.4, 0, 0));
-    lit.insert(lit.end(), {
-                              Clips::bitmap("lampRays", Clips::perFrame(lampFrames, [](int f) {
-                                                return Clips::turned(7.5 * (f - 1), 85, 85, 0, 0);
-                                            }))});
+    lit.insert(lit.end(), {Clips::bitmap("lampRays", Clips::perFrame(lampFrames, [](int f) {
+                                             return Clips::turned(7.5 * (f - 1), 85, 85, 0, 0);
+                                         }))});
     for (auto part : lampHousing) {
         part.placements.front().lastFrame = lampFrames;
         lit.push_back(std::move(part));
@@ -310,9 +307,8 @@ bool HarbourContent::writeHarbourParts(std::string& error) {
     Clips::exportClip(library, Clips::clip("gull_body_Glow", 1, false,
                                            {Clips::bitmap("gullHalo", Clips::steady(1, Clips::at(-48, -48)))}));
     std::vector<std::string> names = {"gull_body", "gull_wing", "gull_body_Glow"};
-    for (auto& name : KeeperArt::exportParts(library, [this](platform::io::PixelBuffer picture) {
-             return look_.toned(std::move(picture));
-         })) {
+    for (auto& name : KeeperArt::exportParts(
+             library, [this](platform::io::PixelBuffer picture) { return look_.toned(std::move(picture)); })) {
         names.push_back(std::move(name));
     }
     constexpr int splashFrames = 5;
@@ -351,7 +347,8 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
                           Clips::perFrame(frames, [&](int f) { return Clips::at(-110 + dx(f), -56 + dy(f)); }))};
     };
     constexpr int bobFrames = 4;
-    auto moored = boat(bobFrames, [](int) { return 0.0; }, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
+    auto moored = boat(
+        bobFrames, [](int) { return 0.0; }, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
     moored.insert(moored.begin(), glow(bobFrames, 2.0, 0, -90));
     Clips::exportClip(library, Clips::clip("Boat_Moored", bobFrames, false, moored));
     constexpr int sailFrames = 16;
@@ -498,7 +495,7 @@ bool HarbourContent::writeGround(std::string& error) {
         const double radians = degrees * M_PI / 180.0;
         ring->entries.emplace_back(AmfValue(degrees),
                                    GroundFile::point(look_.ringX + HarbourLook::RING_RADIUS * std::cos(radians),
-                                               look_.ringY + HarbourLook::RING_RADIUS * std::sin(radians)));
+                                                     look_.ringY + HarbourLook::RING_RADIUS * std::sin(radians)));
     }
     const AmfValue ground = AmfValue::anonymous({
         {"ground", GroundFile::list({AmfValue(quay), AmfValue(ladder), AmfValue(ring)})},

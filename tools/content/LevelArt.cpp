@@ -34,8 +34,7 @@ bool speaker(double u, double v) {
 
 bool glyphCovers(LevelArt::Glyph glyph, double u, double v) {
     switch (glyph) {
-        case LevelArt::Glyph::Play:
-            return u >= -0.45 && std::fabs(v) <= 0.72 * (0.75 - u) / 1.2;
+        case LevelArt::Glyph::Play: return u >= -0.45 && std::fabs(v) <= 0.72 * (0.75 - u) / 1.2;
         case LevelArt::Glyph::Back: {
             const bool head = u > -0.72 && u < -0.1 && std::fabs(v) < (u + 0.72) * 1.05;
             const bool shaft = u >= -0.1 && u < 0.7 && std::fabs(v) < 0.17;
@@ -49,8 +48,8 @@ bool glyphCovers(LevelArt::Glyph glyph, double u, double v) {
         }
         case LevelArt::Glyph::SoundOff: {
             const double cu = u - 0.42;
-            const bool cross = std::max(std::fabs(cu), std::fabs(v)) < 0.3 &&
-                               (std::fabs(cu - v) < 0.1 || std::fabs(cu + v) < 0.1);
+            const bool cross =
+                std::max(std::fabs(cu), std::fabs(v)) < 0.3 && (std::fabs(cu - v) < 0.1 || std::fabs(cu + v) < 0.1);
             return speaker(u, v) || cross;
         }
         case LevelArt::Glyph::Robot: {
@@ -163,7 +162,9 @@ PixelBuffer LevelArt::completionBoard(int width, int height, int bannerY, int ba
                               !(fromEnd < 22 && std::fabs(y - bannerY) < (22 - fromEnd) * half / 22);
         if (inBanner) {
             a = 1;
-            c = std::fabs(y - bannerY) > half - 5 ? Painter::shade(0xE63946, 0.7) : Painter::shade(0xE63946, 1.1 - 0.2 * (y - bannerY + half) / bannerHeight);
+            c = std::fabs(y - bannerY) > half - 5
+                    ? Painter::shade(0xE63946, 0.7)
+                    : Painter::shade(0xE63946, 1.1 - 0.2 * (y - bannerY + half) / bannerHeight);
             return true;
         }
         const double d = roundedBox(x, y, 40, 30, width - 40.0, height, 40);
@@ -179,7 +180,8 @@ PixelBuffer LevelArt::completionPicture(int width, int height) {
     return Painter::paint(width, height, [&](double x, double y, std::uint32_t& c, double& a) {
         const double u = (x - cx) / cy, v = (y - cy) / cy;
         // The cup: a bowl, its handles, a stem and a foot.
-        const bool bowl = v > -0.75 && v < 0.05 && std::fabs(u) < 0.5 * std::sqrt(std::max(0.0, 1 - std::pow((v + 0.75) / 0.8, 2)));
+        const bool bowl =
+            v > -0.75 && v < 0.05 && std::fabs(u) < 0.5 * std::sqrt(std::max(0.0, 1 - std::pow((v + 0.75) / 0.8, 2)));
         const bool handle = std::fabs(std::hypot(std::fabs(u) - 0.5, v + 0.45) - 0.2) < 0.05 && std::fabs(u) > 0.5;
         const bool stem = std::fabs(u) < 0.08 && v >= 0.05 && v < 0.45;
         const bool foot = roundedBox(u, v, -0.35, 0.45, 0.35, 0.62, 0.05) < 0;
@@ -246,8 +248,8 @@ PixelBuffer LevelArt::anchorIcon(int size) {
         const bool stock = std::fabs(v + 0.38) < 0.07 && std::fabs(u) < 0.4;
         const double arm = std::hypot(u, v - 0.02);
         const bool arms = v > 0.25 && std::fabs(arm - 0.66) < 0.08;
-        const bool fluke = v > 0.05 && v < 0.4 && std::fabs(std::fabs(u) - 0.66) < 0.16 - 0.4 * (v - 0.05) &&
-                           std::fabs(u) > 0.5;
+        const bool fluke =
+            v > 0.05 && v < 0.4 && std::fabs(std::fabs(u) - 0.66) < 0.16 - 0.4 * (v - 0.05) && std::fabs(u) > 0.5;
         if (!ring && !shaft && !stock && !arms && !fluke) return false;
         a = 1;
         c = Painter::shade(0xE9B949, 1.15 - 0.3 * (v + 1) / 2);

@@ -108,7 +108,8 @@ void LevelInterfaceContent::addCompletionPanel(LibraryWriter& library) {
     library.addBitmap("newExtrasBadge", LevelArt::newExtrasBadge(72), 2.0);
     Clips::exportClip(library, Clips::clip("Icon_NewExtras", badgeFrames, false,
                                            {Clips::bitmap("newExtrasBadge", Clips::perFrame(badgeFrames, [](int f) {
-                                                              const double s = 1 + 0.12 * std::sin(M_PI * (f - 1) / badgeFrames);
+                                                              const double s =
+                                                                  1 + 0.12 * std::sin(M_PI * (f - 1) / badgeFrames);
                                                               return Clips::scaledAt(s, -18 * s, -18 * s);
                                                           }))}));
 }
@@ -128,20 +129,28 @@ void LevelInterfaceContent::addSparkle(LibraryWriter& library, const std::string
     std::vector<Child> children = {
         Clips::bitmap(ring, Clips::steady(frames, Clips::at(-half, -half))),
     };
-    children.front().placements = Clips::perFrame(frames, [&](int) { return Clips::at(-half, -half); },
-                                                  [](int f) { return 0.9 * (1.0 - (f - 1.0) / (frames - 1.0)); });
+    children.front().placements = Clips::perFrame(
+        frames, [&](int) { return Clips::at(-half, -half); },
+        [](int f) { return 0.9 * (1.0 - (f - 1.0) / (frames - 1.0)); });
     // A star grows in the middle, and four fly out along the diagonals, turning.
-    children.push_back(Clips::bitmap(star, Clips::perFrame(frames, [&](int f) {
-                                         const double s = 0.5 + 0.8 * std::sin(M_PI * f / (frames + 1));
-                                         return Clips::scaledAt(s, -starHalf * s, -starHalf * s);
-                                     }, fading)));
+    children.push_back(Clips::bitmap(star, Clips::perFrame(
+                                               frames,
+                                               [&](int f) {
+                                                   const double s = 0.5 + 0.8 * std::sin(M_PI * f / (frames + 1));
+                                                   return Clips::scaledAt(s, -starHalf * s, -starHalf * s);
+                                               },
+                                               fading)));
     for (int k = 0; k < 4; ++k) {
         const double angle = M_PI / 4 + k * M_PI / 2;
-        children.push_back(Clips::bitmap(star, Clips::perFrame(frames, [&](int f) {
-                                             const double reach = (half - starHalf) * (f - 1.0) / (frames - 1.0);
-                                             return Clips::turned(30.0 * f, starHalf, starHalf, reach * std::cos(angle),
-                                                                  reach * std::sin(angle));
-                                         }, fading)));
+        children.push_back(
+            Clips::bitmap(star, Clips::perFrame(
+                                    frames,
+                                    [&](int f) {
+                                        const double reach = (half - starHalf) * (f - 1.0) / (frames - 1.0);
+                                        return Clips::turned(30.0 * f, starHalf, starHalf, reach * std::cos(angle),
+                                                             reach * std::sin(angle));
+                                    },
+                                    fading)));
     }
     Clips::exportClip(library, Clips::clip(name, frames, true, std::move(children)));
 }
@@ -152,11 +161,14 @@ std::vector<std::string> LevelInterfaceContent::addToCommonParts(LibraryWriter& 
     constexpr int clockFrames = 12;
     library.addBitmap("clockFace", Painter::clockFace(120));
     library.addBitmap("clockHand", Painter::clockHand(10, 46));
-    auto clock = Clips::clip("waitClock_bmp", clockFrames, false,
-                             {Clips::bitmap("clockFace", Clips::steady(clockFrames, Clips::at(0, 0)), "face"),
-                              Clips::bitmap("clockHand", Clips::perFrame(clockFrames, [](int f) {
-                                                return Clips::turned(360.0 * (f - 1) / clockFrames, 5, 46, 60, 60);
-                                            }), "hand")});
+    auto clock = Clips::clip(
+        "waitClock_bmp", clockFrames, false,
+        {Clips::bitmap("clockFace", Clips::steady(clockFrames, Clips::at(0, 0)), "face"),
+         Clips::bitmap(
+             "clockHand",
+             Clips::perFrame(clockFrames,
+                             [](int f) { return Clips::turned(360.0 * (f - 1) / clockFrames, 5, 46, 60, 60); }),
+             "hand")});
     clock.labels[1] = "spin";
     Clips::exportClip(library, std::move(clock));
 

@@ -48,7 +48,8 @@ constexpr int POPUP_CLOSE_SIZE = 90;
 // smaller.
 TitleText::Style popupTitleStyle() {
     constexpr double gap = 14;
-    constexpr double half = std::min(-POPUP_NUMBER_X - POPUP_NUMBER_SIZE / 2.0, POPUP_CLOSE_X - POPUP_CLOSE_SIZE / 2.0) - gap;
+    constexpr double half =
+        std::min(-POPUP_NUMBER_X - POPUP_NUMBER_SIZE / 2.0, POPUP_CLOSE_X - POPUP_CLOSE_SIZE / 2.0) - gap;
     return {.letters = 42, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 2 * half};
 }
 
@@ -63,16 +64,11 @@ struct Entry {
 // are the demo's texts under their names.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
-        {"intro", "introButton", true, 0xE9C46A},
-        {"harbour", "harbourButton", false, 0x2A9D8F},
-        {"letter", "letterButton", true, 0xF4A261},
-        {"harbourBay", "bayButton", false, 0x457B9D},
-        {"harbourNight", "nightButton", false, 0x6D597A},
-        {"workshop", "workshopButton", false, 0x8D6E63},
-        {"giant", "giantButton", false, 0x5E548E},
-        {"lava", "lavaButton", false, 0xD00000},
-        {"library", "libraryButton", false, 0xC9A227},
-        {"monument", "monumentButton", false, 0x9BB1C8},
+        {"intro", "introButton", true, 0xE9C46A},         {"harbour", "harbourButton", false, 0x2A9D8F},
+        {"letter", "letterButton", true, 0xF4A261},       {"harbourBay", "bayButton", false, 0x457B9D},
+        {"harbourNight", "nightButton", false, 0x6D597A}, {"workshop", "workshopButton", false, 0x8D6E63},
+        {"giant", "giantButton", false, 0x5E548E},        {"lava", "lavaButton", false, 0xD00000},
+        {"library", "libraryButton", false, 0xC9A227},    {"monument", "monumentButton", false, 0x9BB1C8},
         {"ending", "endingButton", false, 0xF6A65B},
     };
     return all;
@@ -136,9 +132,7 @@ PixelBuffer badge(int size, std::uint32_t rgb, bool comic, bool off) {
     });
 }
 
-PixelBuffer padlockBody(int size) {
-    return Painter::roundedRect(size, size * 3 / 4, size / 8.0, 0x495057);
-}
+PixelBuffer padlockBody(int size) { return Painter::roundedRect(size, size * 3 / 4, size / 8.0, 0x495057); }
 
 PixelBuffer padlockShackle(int size) {
     const double r = size / 2.0;
@@ -191,8 +185,8 @@ PixelBuffer sky(int width, int height) {
 // A centred child clip named "graphic", so a pressed button grows about its middle.
 void addButtonSymbol(LibraryWriter& library, const std::string& name, const std::string& picture, int size) {
     library.addSymbol(Clips::still(name + "Graphic", picture, -size / 2.0, -size / 2.0));
-    library.addSymbol(Clips::clip(name, 1, false,
-                                  {Clips::symbol(name + "Graphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
+    library.addSymbol(
+        Clips::clip(name, 1, false, {Clips::symbol(name + "Graphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
 }
 
 void addSlot(LibraryWriter& library) { library.addSymbol(Clips::clip("MenuSlot", 1, false, {})); }
@@ -204,8 +198,13 @@ Child slot(const std::string& instance, double x, double y) {
 AudioClip chime(std::uint64_t seed, std::vector<double> notes, double gap, double length) {
     SoundSynth s(gap * static_cast<double>(notes.size()) + length, seed);
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        s.note({.start = gap * static_cast<double>(i), .length = length, .frequency = notes[i], .level = 0.5,
-                .attack = 0.003, .decay = length / 2, .wave = SoundSynth::Wave::Triangle});
+        s.note({.start = gap * static_cast<double>(i),
+                .length = length,
+                .frequency = notes[i],
+                .level = 0.5,
+                .attack = 0.003,
+                .decay = length / 2,
+                .wave = SoundSynth::Wave::Triangle});
     }
     s.normalise(0.6);
     return s.mono();
@@ -259,8 +258,7 @@ MenuContent::MenuContent(std::filesystem::path output) : output_(std::move(outpu
 
 bool MenuContent::writeAll(std::string& error) {
     return writeMenuLibrary(error) && writeFirstTimeLibrary(error) && copyDock("harbourBay", error) &&
-           copyDock("harbourNight", error) && writeLevelLibraries(error) && writeComics(error) &&
-           writeSounds(error);
+           copyDock("harbourNight", error) && writeLevelLibraries(error) && writeComics(error) && writeSounds(error);
 }
 
 bool MenuContent::writeMenuLibrary(std::string& error) {
@@ -303,25 +301,32 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
     constexpr int lock = 64;
     library.addBitmap("lockBody", padlockBody(lock));
     library.addBitmap("lockShackle", padlockShackle(lock));
-    Clips::exportClip(library, Clips::clip("Menu_Lock", 1, false,
-                                           {Clips::bitmap("lockShackle", Clips::steady(1, Clips::at(-lock / 2.0, -lock / 2.0 - 30))),
-                                            Clips::bitmap("lockBody", Clips::steady(1, Clips::at(-lock / 2.0, -lock / 4.0)))}));
-    const auto fade = [](int f) { return f <= LOCK_OPEN_FRAMES / 2 ? 1.0 : 1.0 - (f - LOCK_OPEN_FRAMES / 2.0) / (LOCK_OPEN_FRAMES / 2.0); };
+    Clips::exportClip(
+        library, Clips::clip("Menu_Lock", 1, false,
+                             {Clips::bitmap("lockShackle", Clips::steady(1, Clips::at(-lock / 2.0, -lock / 2.0 - 30))),
+                              Clips::bitmap("lockBody", Clips::steady(1, Clips::at(-lock / 2.0, -lock / 4.0)))}));
+    const auto fade = [](int f) {
+        return f <= LOCK_OPEN_FRAMES / 2 ? 1.0 : 1.0 - (f - LOCK_OPEN_FRAMES / 2.0) / (LOCK_OPEN_FRAMES / 2.0);
+    };
     Clips::exportClip(
         library,
-        Clips::clip("Menu_LockOpen", LOCK_OPEN_FRAMES, true,
-                    {Clips::bitmap("lockShackle", Clips::perFrame(LOCK_OPEN_FRAMES, [](int f) {
-                                       return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8));
-                                   }, fade)),
-                     Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
+        Clips::clip(
+            "Menu_LockOpen", LOCK_OPEN_FRAMES, true,
+            {Clips::bitmap(
+                 "lockShackle",
+                 Clips::perFrame(
+                     LOCK_OPEN_FRAMES,
+                     [](int f) { return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8)); }, fade)),
+             Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
     // The ship rocks gently on the top of the entry it stands on, inside the band of the
     // two rows: the strip is scaled by its whole height, wherever the ship stands.
     constexpr int shipFrames = 16;
     library.addBitmap("shipPicture", boat(72, 60));
     Clips::exportClip(library, Clips::clip("Menu_Spaceship", shipFrames, false,
                                            {Clips::bitmap("shipPicture", Clips::perFrame(shipFrames, [](int f) {
-                                                              return Clips::turned(6 * std::sin(2 * M_PI * (f - 1) / shipFrames),
-                                                                                   36, 60, 0, -8);
+                                                              return Clips::turned(
+                                                                  6 * std::sin(2 * M_PI * (f - 1) / shipFrames), 36, 60,
+                                                                  0, -8);
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the
@@ -333,15 +338,16 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
     library.addBitmap("headerPieces", LevelArt::roundButton(120, 0x457B9D, LevelArt::Glyph::Robot));
     addButtonSymbol(library, "HeaderBackButton", "headerBack", 120);
     addButtonSymbol(library, "HeaderPiecesButton", "headerPieces", 120);
-    Clips::exportClip(library,
-                      Clips::clip("Menu_Header", 1, false,
-                                  {Clips::bitmap("headerBar", Clips::steady(1, Clips::at(0, -24))),
-                                   slot("DestinationContainer", 682.5, 70),
-                                   Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(682.5, 70)), "Button_Back"),
-                                   Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(682.5, 70)),
-                                                 "Button_Pieces")}));
+    Clips::exportClip(
+        library,
+        Clips::clip(
+            "Menu_Header", 1, false,
+            {Clips::bitmap("headerBar", Clips::steady(1, Clips::at(0, -24))), slot("DestinationContainer", 682.5, 70),
+             Clips::symbol("HeaderBackButton", Clips::steady(1, Clips::at(682.5, 70)), "Button_Back"),
+             Clips::symbol("HeaderPiecesButton", Clips::steady(1, Clips::at(682.5, 70)), "Button_Pieces")}));
     // Between the two buttons, wherever the code puts them on the widest screen.
-    TextSymbols::exportEveryLanguage(library, "DestinationTxt_", "destinations", {.letters = 54, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 760});
+    TextSymbols::exportEveryLanguage(library, "DestinationTxt_", "destinations",
+                                     {.letters = 54, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 760});
 
     // The level popup: a board hanging from its top centre.
     constexpr int boardWidth = 640;
@@ -352,15 +358,13 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
     addButtonSymbol(library, "PopupPlayButton", "popupPlay", 130);
     addButtonSymbol(library, "PopupCloseButton", "popupClose", POPUP_CLOSE_SIZE);
     Clips::exportClip(
-        library,
-        Clips::clip("Panel_InitLevel", 1, false,
-                    {Clips::bitmap("popupBoard", Clips::steady(1, Clips::at(-boardWidth / 2.0, 0))),
-                     slot("numberLevel", POPUP_NUMBER_X, POPUP_ROW_Y), slot("titleLevel", 0, POPUP_ROW_Y),
-                     slot("animationLevel", -60, 400),
-                     slot("extras", 220, 200),
-                     Clips::symbol("PopupPlayButton", Clips::steady(1, Clips::at(0, 690)), "Btn_Play"),
-                     Clips::symbol("PopupCloseButton", Clips::steady(1, Clips::at(POPUP_CLOSE_X, POPUP_CLOSE_Y)),
-                                   "Btn_Close")}));
+        library, Clips::clip("Panel_InitLevel", 1, false,
+                             {Clips::bitmap("popupBoard", Clips::steady(1, Clips::at(-boardWidth / 2.0, 0))),
+                              slot("numberLevel", POPUP_NUMBER_X, POPUP_ROW_Y), slot("titleLevel", 0, POPUP_ROW_Y),
+                              slot("animationLevel", -60, 400), slot("extras", 220, 200),
+                              Clips::symbol("PopupPlayButton", Clips::steady(1, Clips::at(0, 690)), "Btn_Play"),
+                              Clips::symbol("PopupCloseButton",
+                                            Clips::steady(1, Clips::at(POPUP_CLOSE_X, POPUP_CLOSE_Y)), "Btn_Close")}));
     int levelNumber = 0;
     for (const Entry& entry : entries()) {
         if (entry.comic) continue;
@@ -368,12 +372,13 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
         const std::string name = "Popup_Number" + std::to_string(levelNumber);
         if (levelNumber == 1) library.addBitmap("numberDisc", Painter::disc(POPUP_NUMBER_SIZE, 0xFFD166));
         // The number in figures, inside the coin whatever its count of figures.
-        const auto figures = TitleText::render(std::to_string(levelNumber), {.letters = 36, .fill = 0x1D3557,
-                                                                             .outline = 0xFFF1A8,
-                                                                             .maxWidth = POPUP_NUMBER_SIZE * 0.75});
+        const auto figures = TitleText::render(
+            std::to_string(levelNumber),
+            {.letters = 36, .fill = 0x1D3557, .outline = 0xFFF1A8, .maxWidth = POPUP_NUMBER_SIZE * 0.75});
         library.addBitmap(name + "Figures", figures.pixels);
         std::vector<Child> children = {
-            Clips::bitmap("numberDisc", Clips::steady(1, Clips::at(-POPUP_NUMBER_SIZE / 2.0, -POPUP_NUMBER_SIZE / 2.0))),
+            Clips::bitmap("numberDisc",
+                          Clips::steady(1, Clips::at(-POPUP_NUMBER_SIZE / 2.0, -POPUP_NUMBER_SIZE / 2.0))),
             Clips::bitmap(name + "Figures", Clips::steady(1, Clips::at(-figures.middleX, -figures.middleY)))};
         Clips::exportClip(library, Clips::clip(name, 1, false, std::move(children)));
     }
@@ -399,21 +404,22 @@ bool MenuContent::writeFirstTimeLibrary(std::string& error) {
     std::vector<Child> animation = {
         Clips::bitmap("firstFrom", Clips::steady(frames, Clips::at(-235, -55))),
         Clips::bitmap("firstTo", Clips::steady(frames, Clips::at(125, -55))),
-        Clips::bitmap("firstShip", Clips::perFrame(frames, [](int f) {
-                          const double t = std::min(1.0, (f - 1) / 36.0);
-                          return Clips::at(-216 + t * 360, -125 - 20 * std::sin(M_PI * t));
-                      })),
+        Clips::bitmap("firstShip", Clips::perFrame(frames,
+                                                   [](int f) {
+                                                       const double t = std::min(1.0, (f - 1) / 36.0);
+                                                       return Clips::at(-216 + t * 360, -125 - 20 * std::sin(M_PI * t));
+                                                   })),
     };
     Clips::exportClip(library, Clips::clip("FirstLevelAnimation", frames, true, std::move(animation)));
     Clips::exportClip(
-        library,
-        Clips::clip("Panel_FirstLevel", 1, false,
-                    {Clips::bitmap("firstBoard", Clips::steady(1, Clips::at(-width / 2.0, 0))),
-                     slot("TitleContainer", 0, bannerY),
-                     Clips::symbol("FirstLevelAnimation", Clips::steady(1, Clips::at(0, 330)), "Animation"),
-                     Clips::symbol("FirstPlayButton", Clips::steady(1, Clips::at(0, 520)), "Btn_Play")}));
+        library, Clips::clip("Panel_FirstLevel", 1, false,
+                             {Clips::bitmap("firstBoard", Clips::steady(1, Clips::at(-width / 2.0, 0))),
+                              slot("TitleContainer", 0, bannerY),
+                              Clips::symbol("FirstLevelAnimation", Clips::steady(1, Clips::at(0, 330)), "Animation"),
+                              Clips::symbol("FirstPlayButton", Clips::steady(1, Clips::at(0, 520)), "Btn_Play")}));
     // On the banner, inside its notched ends.
-    TextSymbols::exportEveryLanguage(library, "InitialTxt_", "firstLevel", {.letters = 48, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 560});
+    TextSymbols::exportEveryLanguage(library, "InitialTxt_", "firstLevel",
+                                     {.letters = 48, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 560});
     return writeLibraryFile(library, output_ / "mainMenu" / "InitialPopup.swf", error);
 }
 
@@ -430,7 +436,8 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         auto lighthouse = Clips::clip("Popup_Animation", frames, false,
                                       {Clips::bitmap("tower", Clips::steady(frames, Clips::at(-25, -60))),
                                        Clips::bitmap("lamp", Clips::perFrame(frames, [](int f) {
-                                                         const double s = 0.6 + 0.4 * std::abs(std::sin(M_PI * f / 18.0));
+                                                         const double s =
+                                                             0.6 + 0.4 * std::abs(std::sin(M_PI * f / 18.0));
                                                          return Clips::scaledAt(s, -60 * s, -60 - 60 * s);
                                                      }))});
         lighthouse.labels[1] = "fx1";
@@ -454,23 +461,28 @@ bool MenuContent::writeComics(std::string& error) {
         addSlot(library);
         constexpr int width = 1000;
         constexpr int height = 850;
-        library.addBitmap("page", Painter::paint(width / 2, height / 2, [&](double x, double y, std::uint32_t& rgb,
-                                                                              double& alpha) {
-                              alpha = 1;
-                              // Four panels on a cream page.
-                              const bool gutter = std::fmod(x, 250) < 10 || std::fmod(y, 170) < 10 || y > 340;
-                              rgb = gutter ? 0xFFF8E7 : Painter::shade(entry.rgb, 0.7 + 0.4 * (y / height));
-                              return true;
-                          }), 0.5);
+        library.addBitmap(
+            "page",
+            Painter::paint(width / 2, height / 2,
+                           [&](double x, double y, std::uint32_t& rgb, double& alpha) {
+                               alpha = 1;
+                               // Four panels on a cream page.
+                               const bool gutter = std::fmod(x, 250) < 10 || std::fmod(y, 170) < 10 || y > 340;
+                               rgb = gutter ? 0xFFF8E7 : Painter::shade(entry.rgb, 0.7 + 0.4 * (y / height));
+                               return true;
+                           }),
+            0.5);
         library.addBitmap("comicPlay", LevelArt::roundButton(120, 0x2A9D8F, LevelArt::Glyph::Play));
         library.addSymbol(Clips::still("ComicPlayButton", "comicPlay", -60, -60));
-        Clips::exportClip(library, Clips::clip("Background", 1, false,
-                                               {Clips::bitmap("page", Clips::steady(1, Clips::at(0, 0))),
-                                                slot("containerTitle", width / 2.0, 740),
-                                                Clips::symbol("ComicPlayButton", Clips::steady(1, Clips::at(880, 760)),
-                                                              "Play_Btn")}));
+        Clips::exportClip(
+            library,
+            Clips::clip(
+                "Background", 1, false,
+                {Clips::bitmap("page", Clips::steady(1, Clips::at(0, 0))), slot("containerTitle", width / 2.0, 740),
+                 Clips::symbol("ComicPlayButton", Clips::steady(1, Clips::at(880, 760)), "Play_Btn")}));
         // Centred on the page, clear of the Play button at its right.
-        TextSymbols::exportEveryLanguage(library, "Title_", entry.name, {.letters = 48, .fill = 0x3D405B, .outline = 0xFFF8E7, .maxWidth = 620});
+        TextSymbols::exportEveryLanguage(library, "Title_", entry.name,
+                                         {.letters = 48, .fill = 0x3D405B, .outline = 0xFFF8E7, .maxWidth = 620});
         if (!writeLibraryFile(library, output_ / "comics" / entry.name / "resources.swf", error)) return false;
     }
     return true;

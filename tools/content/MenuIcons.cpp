@@ -66,15 +66,15 @@ bool restart(double u, double v) {
 bool microblog(double u, double v) {
     const bool bubble = std::hypot(u / 0.88, (v + 0.12) / 0.62) < 1;
     const bool tail = nearSegment(u, v, -0.3, 0.3, -0.6, 0.85, 0.13);
-    const bool dots = inCircle(u, v, -0.42, -0.12, 0.12) || inCircle(u, v, 0, -0.12, 0.12) ||
-                      inCircle(u, v, 0.42, -0.12, 0.12);
+    const bool dots =
+        inCircle(u, v, -0.42, -0.12, 0.12) || inCircle(u, v, 0, -0.12, 0.12) || inCircle(u, v, 0.42, -0.12, 0.12);
     return (bubble || tail) && !dots;
 }
 
 bool person(double u, double v, double cu, double top, double size) {
     const bool head = inCircle(u, v, cu, top + 0.28 * size, 0.28 * size);
-    const bool body = std::hypot((u - cu) / (0.52 * size), (v - (top + 1.15 * size)) / (0.5 * size)) < 1 &&
-                      v < top + 1.2 * size;
+    const bool body =
+        std::hypot((u - cu) / (0.52 * size), (v - (top + 1.15 * size)) / (0.5 * size)) < 1 && v < top + 1.2 * size;
     return head || body;
 }
 
@@ -113,7 +113,9 @@ bool achievements(double u, double v) {
     return bowl || handle || stem || foot;
 }
 
-bool yes(double u, double v) { return nearSegment(u, v, -0.6, 0.0, -0.15, 0.5, 0.17) || nearSegment(u, v, -0.15, 0.5, 0.65, -0.5, 0.17); }
+bool yes(double u, double v) {
+    return nearSegment(u, v, -0.6, 0.0, -0.15, 0.5, 0.17) || nearSegment(u, v, -0.15, 0.5, 0.65, -0.5, 0.17);
+}
 
 bool no(double u, double v) {
     return nearSegment(u, v, -0.55, -0.55, 0.55, 0.55, 0.17) || nearSegment(u, v, -0.55, 0.55, 0.55, -0.55, 0.17);

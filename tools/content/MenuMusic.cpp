@@ -21,7 +21,8 @@ struct Chord {
     int root;
     std::array<int, 3> notes;
 };
-constexpr std::array<Chord, 4> kRound = {{{36, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}}};
+constexpr std::array<Chord, 4> kRound = {
+    {{36, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}}};
 // The melody keeps to the pentatonic scale over two octaves, so any choice fits the chords.
 constexpr std::array<int, 10> kScale = {72, 74, 76, 79, 81, 84, 86, 88, 91, 93};
 
@@ -38,14 +39,24 @@ AudioClip MenuMusic::compose(std::uint64_t seed) {
         const Chord& chord = kRound[static_cast<std::size_t>(bar % 4)];
         const double barStart = bar * kBar;
         for (int beat = 0; beat < 4; beat += 2) {
-            bass.note({.start = barStart + beat * kBeat, .length = kBeat * 1.8, .frequency = midiToHz(chord.root),
-                       .level = 0.5, .attack = 0.01, .decay = 0.5, .wave = SoundSynth::Wave::Triangle});
+            bass.note({.start = barStart + beat * kBeat,
+                       .length = kBeat * 1.8,
+                       .frequency = midiToHz(chord.root),
+                       .level = 0.5,
+                       .attack = 0.01,
+                       .decay = 0.5,
+                       .wave = SoundSynth::Wave::Triangle});
         }
         for (int voice = 0; voice < 3; ++voice) {
             // The pad's tail rings over the bar line into the next chord, and from the
             // last bar round into the first.
-            pad.note({.start = barStart, .length = kBar * 1.1, .frequency = midiToHz(chord.notes[voice]) * (1 + 0.001 * voice),
-                      .level = 0.12, .attack = 0.35, .decay = 2.5, .wave = SoundSynth::Wave::Saw});
+            pad.note({.start = barStart,
+                      .length = kBar * 1.1,
+                      .frequency = midiToHz(chord.notes[voice]) * (1 + 0.001 * voice),
+                      .level = 0.12,
+                      .attack = 0.35,
+                      .decay = 2.5,
+                      .wave = SoundSynth::Wave::Saw});
         }
         // The last bar of each round of four rests the melody, so the round is heard.
         const bool resting = bar % 4 == 3;
@@ -55,16 +66,26 @@ AudioClip MenuMusic::compose(std::uint64_t seed) {
             scaleIndex += step < 0.35 ? -1 : step < 0.7 ? 1 : step < 0.85 ? -2 : 2;
             scaleIndex = std::max(0, std::min(static_cast<int>(kScale.size()) - 1, scaleIndex));
             const bool held = melody.random() < 0.25;
-            melody.note({.start = barStart + eighth * kBeat / 2, .length = held ? kBeat : kBeat / 2,
-                         .frequency = midiToHz(kScale[static_cast<std::size_t>(scaleIndex)]), .level = 0.22,
-                         .attack = 0.005, .decay = held ? 0.4 : 0.18, .wave = SoundSynth::Wave::Triangle,
-                         .vibratoHz = 5, .vibratoDepth = held ? 0.004 : 0});
+            melody.note({.start = barStart + eighth * kBeat / 2,
+                         .length = held ? kBeat : kBeat / 2,
+                         .frequency = midiToHz(kScale[static_cast<std::size_t>(scaleIndex)]),
+                         .level = 0.22,
+                         .attack = 0.005,
+                         .decay = held ? 0.4 : 0.18,
+                         .wave = SoundSynth::Wave::Triangle,
+                         .vibratoHz = 5,
+                         .vibratoDepth = held ? 0.004 : 0});
         }
         for (int beat = 0; beat < 4; ++beat) {
             const double at = barStart + beat * kBeat;
             if (beat % 2 == 0) {
-                drums.note({.start = at, .length = 0.25, .frequency = 120, .endFrequency = 45, .level = 0.55,
-                            .attack = 0.001, .decay = 0.08});
+                drums.note({.start = at,
+                            .length = 0.25,
+                            .frequency = 120,
+                            .endFrequency = 45,
+                            .level = 0.55,
+                            .attack = 0.001,
+                            .decay = 0.08});
             } else {
                 drums.noiseBurst(at, 0.12, 0.14, 1800, 0.8, 0.001, 0.04);
             }

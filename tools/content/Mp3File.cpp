@@ -51,14 +51,14 @@ std::optional<std::vector<std::uint8_t>> Mp3File::encode(const AudioClip& clip, 
         left[i] = clip.samples[i * static_cast<std::size_t>(clip.channels)];
         if (clip.channels == 2) right[i] = clip.samples[i * 2 + 1];
     }
-    const int written = lame_encode_buffer_ieee_float(lame.get(), left.data(), clip.channels == 2 ? right.data() : left.data(),
-                                                      frames, bytes.data(), static_cast<int>(bytes.size()));
+    const int written =
+        lame_encode_buffer_ieee_float(lame.get(), left.data(), clip.channels == 2 ? right.data() : left.data(), frames,
+                                      bytes.data(), static_cast<int>(bytes.size()));
     if (written < 0) {
         error = "the MP3 encoder failed (" + std::to_string(written) + ")";
         return std::nullopt;
     }
-    const int flushed =
-        lame_encode_flush(lame.get(), bytes.data() + written, static_cast<int>(bytes.size()) - written);
+    const int flushed = lame_encode_flush(lame.get(), bytes.data() + written, static_cast<int>(bytes.size()) - written);
     if (flushed < 0) {
         error = "the MP3 encoder failed at the end (" + std::to_string(flushed) + ")";
         return std::nullopt;

@@ -93,8 +93,7 @@ std::optional<std::vector<std::uint8_t>> Mp4Video::encode(std::string& error) co
         error = "MP4 video: " + what + (code < 0 ? " (" + ffmpegText(code) + ")" : "");
         return std::nullopt;
     };
-    if (width <= 0 || height <= 0 || width % 2 != 0 || height % 2 != 0 || frameRate <= 0 || frameCount <= 0 ||
-        !paint) {
+    if (width <= 0 || height <= 0 || width % 2 != 0 || height % 2 != 0 || frameRate <= 0 || frameCount <= 0 || !paint) {
         return fail("bad size, rate or frame count", 0);
     }
     Encoder e;

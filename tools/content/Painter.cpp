@@ -24,7 +24,9 @@ PixelBuffer Painter::paint(int width, int height, const Shader& shader) {
                 b += (rgb & 0xFF) * alpha;
             }
             // Premultiplied: the colour sums already carry the coverage.
-            const auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(v / 4.0, 0.0, 255.0) + 0.5); };
+            const auto channel = [](double v) {
+                return static_cast<std::uint32_t>(std::clamp(v / 4.0, 0.0, 255.0) + 0.5);
+            };
             image.at(x, y) = channel(a * 255.0) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
         }
     }

@@ -93,10 +93,11 @@ std::string levelFile(const std::string& comment, const std::string& library, co
     std::string records;
     for (const auto& entity : entities) records += (records.empty() ? "" : "|") + entity;
     return "<level>\n  <!-- " + comment + " -->\n  <files>\n    <assets>" + library +
-           "</assets>\n    <commons>extras.swf</commons>\n    <inventory>inventory</inventory>\n  </files>\n  <extraClass>" + behaviour +
-           "</extraClass>\n  <camera>\n    <pos x=\"" + std::to_string(startX) + "\" y=\"" + std::to_string(kFloorY) +
-           "\" vari=\"-" + std::to_string(kCameraAboveFeet) + "\" level=\"All\"/>\n  </camera>\n  <sounds>" + sounds +
-           "</sounds>\n  <e>" + records + "</e>\n</level>\n";
+           "</assets>\n    <commons>extras.swf</commons>\n    <inventory>inventory</inventory>\n  </files>\n  "
+           "<extraClass>" +
+           behaviour + "</extraClass>\n  <camera>\n    <pos x=\"" + std::to_string(startX) + "\" y=\"" +
+           std::to_string(kFloorY) + "\" vari=\"-" + std::to_string(kCameraAboveFeet) +
+           "\" level=\"All\"/>\n  </camera>\n  <sounds>" + sounds + "</sounds>\n  <e>" + records + "</e>\n</level>\n";
 }
 
 // The camera point of a clip: an invisible child named "Hero", at the clip's origin.
@@ -172,13 +173,14 @@ bool RoomsContent::writeGiant(std::string& error) {
     library.addBitmap("pedestal", Painter::roundedRect(140, 60, 8, 0x9A8C98));
     constexpr int tickFrames = 30;
     for (const char* name : {"Bomb_Tick", "Bomb_Tock"}) {
-        Clips::exportClip(library, Clips::clip(name, tickFrames, true,
-                                               {Clips::bitmap("pedestal", Clips::steady(tickFrames, Clips::at(-70, -60))),
-                                                Clips::bitmap("bombBody", Clips::steady(tickFrames, Clips::at(-45, -150))),
-                                                Clips::bitmap("bombSpark", Clips::perFrame(tickFrames, [](int f) {
-                                                                  const double s = 0.6 + 0.4 * std::abs(std::sin(f * 0.5));
-                                                                  return Clips::scaledAt(s, 10 - 25 * s, -175 - 25 * s);
-                                                              }))}));
+        Clips::exportClip(library,
+                          Clips::clip(name, tickFrames, true,
+                                      {Clips::bitmap("pedestal", Clips::steady(tickFrames, Clips::at(-70, -60))),
+                                       Clips::bitmap("bombBody", Clips::steady(tickFrames, Clips::at(-45, -150))),
+                                       Clips::bitmap("bombSpark", Clips::perFrame(tickFrames, [](int f) {
+                                                         const double s = 0.6 + 0.4 * std::abs(std::sin(f * 0.5));
+                                                         return Clips::scaledAt(s, 10 - 25 * s, -175 - 25 * s);
+                                                     }))}));
     }
     // The giant's hands: resting open at the sides, then swinging in over the bomb and back.
     library.addBitmap("palm", HarbourArt::ellipse(150, 110, 0xE5989B));
@@ -234,20 +236,21 @@ bool RoomsContent::writeGiant(std::string& error) {
     };
     // Until the fuse is cut: cutting it stops the bomb's rounds.
     const std::string defuse = "0,Defused,FuseBox,Cut";
-    const std::string bomb =
-        "BombUp,683,600,0,Tick%%" +
-        state({"Tick,0,,,,", "", "", "Bomb_Tick,2,0", "", "", defuse, "HandEvent,Custom,12", "0,Tock,,0",
-               "machineIdle2,1,0", ""}) + "%" +
-        state({"Tock,0,,,,", "", "", "Bomb_Tock,2,0", "", "", defuse, "HandEvent,Custom,12", "0,Tick,,0",
-               "mechanicTurn,1,0", ""}) + "%" +
-        state("Defused,0,,,,", "Bomb_Still,2,0");
+    const std::string bomb = "BombUp,683,600,0,Tick%%" +
+                             state({"Tick,0,,,,", "", "", "Bomb_Tick,2,0", "", "", defuse, "HandEvent,Custom,12",
+                                    "0,Tock,,0", "machineIdle2,1,0", ""}) +
+                             "%" +
+                             state({"Tock,0,,,,", "", "", "Bomb_Tock,2,0", "", "", defuse, "HandEvent,Custom,12",
+                                    "0,Tick,,0", "mechanicTurn,1,0", ""}) +
+                             "%" + state("Defused,0,,,,", "Bomb_Still,2,0");
     // The way out of the room: the hero cuts the fuse at the box, which completes it.
     const std::string fuseBox =
         "FuseBox,1200,600,0,Live%%" +
-        state({"Live,0,,,,", "", "", "Giant_FuseLive,3,0", "0,-40,1160,80", "0,-240,0,0/0,Cut,,0", "", "", "", "", ""}) +
+        state(
+            {"Live,0,,,,", "", "", "Giant_FuseLive,3,0", "0,-40,1160,80", "0,-240,0,0/0,Cut,,0", "", "", "", "", ""}) +
         "%" +
-        state({"Cut,0,,,,", winning("giant", "Final,1,0"), "", "Giant_FuseCut,3,0", "", "", "", "LevelCompleted,Level,24", "",
-               "clank,1,0/mechanicMove18,2,0/machineIdle2,3,1", ""});
+        state({"Cut,0,,,,", winning("giant", "Final,1,0"), "", "Giant_FuseCut,3,0", "", "", "",
+               "LevelCompleted,Level,24", "", "clank,1,0/mechanicMove18,2,0/machineIdle2,3,1", ""});
     const std::string level = levelFile(
         "The giant's room: each round of the bomb sends one idle hand to guard it, until the hero cuts the fuse.",
         "giant.swf", "GiantRoom", soundIds({"clank", "machineIdle2", "mechanicTurn", "mechanicMove18"}),
@@ -272,21 +275,25 @@ bool RoomsContent::writeLava(std::string& error) {
     // Six stone tiles over the lava, three on each side; a shown clip stands in one place,
     // so each tile has its own.
     library.addBitmap("stone", Painter::roundedRect(150, 36, 10, 0x6C757D));
-    for (int n = 1; n <= 6; ++n) Clips::exportClip(library, Clips::still("Lava_Tile" + std::to_string(n), "stone", -75, -10));
+    for (int n = 1; n <= 6; ++n)
+        Clips::exportClip(library, Clips::still("Lava_Tile" + std::to_string(n), "stone", -75, -10));
     // The snake rises from the lava and sinks again; hidden it shows nothing.
     library.addBitmap("snakeBody", Painter::roundedRect(44, 200, 22, 0x2D6A4F));
     library.addBitmap("snakeEye", Painter::disc(10, 0xFFD60A));
     constexpr int riseFrames = 20;
     const auto snake = [&](const std::function<double(int)>& height, int frames) {
         return std::vector<Clips::Child>{
-            Clips::bitmap("snakeBody", Clips::perFrame(frames, [&](int f) { return Clips::at(-22, -200 * height(f)); })),
-            Clips::bitmap("snakeEye", Clips::perFrame(frames, [&](int f) { return Clips::at(-5, 10 - 200 * height(f)); }))};
+            Clips::bitmap("snakeBody",
+                          Clips::perFrame(frames, [&](int f) { return Clips::at(-22, -200 * height(f)); })),
+            Clips::bitmap("snakeEye",
+                          Clips::perFrame(frames, [&](int f) { return Clips::at(-5, 10 - 200 * height(f)); }))};
     };
     Clips::exportClip(library, Clips::clip("Snake_Empty", 1, false, {}));
     Clips::exportClip(library, Clips::clip("Snake_Appear", riseFrames, true,
                                            snake([](int f) { return (f - 1) / double(riseFrames - 1); }, riseFrames)));
-    Clips::exportClip(library, Clips::clip("Snake_Sink", riseFrames, true,
-                                           snake([](int f) { return 1 - (f - 1) / double(riseFrames - 1); }, riseFrames)));
+    Clips::exportClip(library,
+                      Clips::clip("Snake_Sink", riseFrames, true,
+                                  snake([](int f) { return 1 - (f - 1) / double(riseFrames - 1); }, riseFrames)));
     // The bombs that follow the snake: the one the hero may take, and the thrown one.
     library.addBitmap("bomb", Painter::disc(40, 0x22223B));
     Clips::exportClip(library, Clips::still("Lava_HeroBomb", "bomb", -20, -60));
@@ -297,7 +304,8 @@ bool RoomsContent::writeLava(std::string& error) {
     Clips::exportClip(library, Clips::clip("Lava_Throw", throwFrames, true,
                                            {Clips::bitmap("bomb", Clips::perFrame(throwFrames, [](int f) {
                                                               const double t = (f - 1) / double(throwFrames - 1);
-                                                              return Clips::scaledAt(1 - 0.8 * t, -20, -60 - 260 * std::sin(M_PI * t));
+                                                              return Clips::scaledAt(1 - 0.8 * t, -20,
+                                                                                     -60 - 260 * std::sin(M_PI * t));
                                                           }))}));
     addFinalItem(library);
     addArrivalClip(library);
@@ -314,22 +322,22 @@ bool RoomsContent::writeLava(std::string& error) {
                        state("Appear1,0,,,,", "Snake_Appear,3,0", "", "", "0,Sink1,,0", "creak,1,0/magic2,2,0") + "%" +
                        state("Sink1,0,,,,30", "Snake_Sink,3,0", "", "", "0,Empty1,,0"));
     // The bomb the hero may take while it lies near: thrown at the snake it wins the room.
-    entities.push_back(
-        "HeroBomb,815,600,0,Idle%%" +
-        state({"Idle,0,,,,", "", "", "Lava_HeroBomb,3,0", "0,-130,685,260", "0,-250,0,0/0,Action,,0", "", "", "",
-               "flame3,1,0", ""}) +
-        "%" +
-        state({"Action,0,,,,", winning("lava", "SnakeWon,1,0"), "", "Lava_Throw,3,0", "", "", "", "LevelCompleted,Level,24",
-               "", "creak,1,0", ""}));
+    entities.push_back("HeroBomb,815,600,0,Idle%%" +
+                       state({"Idle,0,,,,", "", "", "Lava_HeroBomb,3,0", "0,-130,685,260", "0,-250,0,0/0,Action,,0", "",
+                              "", "", "flame3,1,0", ""}) +
+                       "%" +
+                       state({"Action,0,,,,", winning("lava", "SnakeWon,1,0"), "", "Lava_Throw,3,0", "", "", "",
+                              "LevelCompleted,Level,24", "", "creak,1,0", ""}));
     entities.push_back("BombThrown,815,600,0,Idle%%" + state("Idle,0,,,,", "Lava_Bomb,3,0"));
     entities.push_back(arrival());
-    const std::string level = levelFile(
-        "The lava room: once the hero reaches the first tile, the snake keeps rising opposite it.", "lava.swf",
-        "LavaRoom", soundIds({"creak", "flame3", "magic2"}), entities);
+    const std::string level =
+        levelFile("The lava room: once the hero reaches the first tile, the snake keeps rising opposite it.",
+                  "lava.swf", "LavaRoom", soundIds({"creak", "flame3", "magic2"}), entities);
     return writeText("levels/lava/lev", level, error) &&
            writeText("levels/lava/inventory",
-                     inventory("lava", "  <item name=\"SnakeWon\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
-                                       "asset=\"finalIcon\"/>\n"),
+                     inventory("lava",
+                               "  <item name=\"SnakeWon\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
+                               "asset=\"finalIcon\"/>\n"),
                      error) &&
            writeText("levels/lava/soundData",
                      soundSet({{"creak", "single", "0.9"}, {"flame3", "loop", "0.4"}, {"magic2", "single", "0.7"}}),
@@ -353,15 +361,18 @@ bool RoomsContent::writeLibrary(std::string& error) {
     Clips::Symbol hidden = Clips::clip("Floor_Empty_bmp", 1, false,
                                        {Clips::bitmap("slabOutline", {Clips::Placement{1, 1, slab(1), 0.15, true}})});
     Clips::exportClip(library, hidden);
-    Clips::exportClip(library, Clips::clip("Floor_Idle_bmp", 1, false, {Clips::bitmap("slab", Clips::steady(1, slab(1)))}));
+    Clips::exportClip(library,
+                      Clips::clip("Floor_Idle_bmp", 1, false, {Clips::bitmap("slab", Clips::steady(1, slab(1)))}));
     const auto turn = [&](const std::string& name, bool rising) {
         const auto amount = [rising](int f) {
             const double t = (f - 1) / double(turnFrames - 1);
             return rising ? t : 1 - t;
         };
-        Clips::exportClip(library, Clips::clip(name, turnFrames, true,
-                                               {Clips::bitmap("slab", Clips::perFrame(turnFrames, [&](int f) { return slab(amount(f)); },
-                                                                                    [&](int f) { return 0.15 + 0.85 * amount(f); }))}));
+        Clips::exportClip(library,
+                          Clips::clip(name, turnFrames, true,
+                                      {Clips::bitmap("slab", Clips::perFrame(
+                                                                 turnFrames, [&](int f) { return slab(amount(f)); },
+                                                                 [&](int f) { return 0.15 + 0.85 * amount(f); }))}));
     };
     turn("Floor_Appear_bmp", true);
     turn("Floor_Disappear_bmp", false);
@@ -375,10 +386,12 @@ bool RoomsContent::writeLibrary(std::string& error) {
                                          Clips::bitmap("bookGlow", std::move(glow)),
                                          Clips::bitmap("book", Clips::steady(frames, Clips::at(-40, -135)))};
     };
-    Clips::exportClip(library, Clips::clip("Lectern_Closed", 1, false, lectern(1, {Clips::Placement{1, 1, Clips::at(-45, -170), 0, false}})));
+    Clips::exportClip(library, Clips::clip("Lectern_Closed", 1, false,
+                                           lectern(1, {Clips::Placement{1, 1, Clips::at(-45, -170), 0, false}})));
     Clips::exportClip(library, Clips::clip("Lectern_Read", readFrames, true,
-                                           lectern(readFrames, Clips::perFrame(readFrames, [](int) { return Clips::at(-45, -170); },
-                                                                               [](int f) { return std::min(1.0, f / 20.0); }))));
+                                           lectern(readFrames, Clips::perFrame(
+                                                                   readFrames, [](int) { return Clips::at(-45, -170); },
+                                                                   [](int f) { return std::min(1.0, f / 20.0); }))));
     addFinalItem(library);
     addArrivalClip(library);
     if (!writeLibraryFile(library, output_ / "levels" / "library" / "library.swf", error)) return false;
@@ -402,21 +415,21 @@ bool RoomsContent::writeLibrary(std::string& error) {
     }
     // Reading the lectern's book sets the floor right: the whole floor shows, then the room
     // is complete.
-    entities.push_back(
-        "lectern,1250,600,0,Closed%%" +
-        state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1210,80", "0,-230,0,0/0,Read,,0", "", "", "",
-               "wind4,1,0", ""}) +
-        "%" +
-        state({"Read,0,,,,", winning("library", "FloorRight,1,0/Final,1,0"), "", "Lectern_Read,3,0", "", "", "", "LevelCompleted,Level,75", "",
-               "creak,1,0/ticketAlarm,2,0", ""}));
+    entities.push_back("lectern,1250,600,0,Closed%%" +
+                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1210,80", "0,-230,0,0/0,Read,,0", "",
+                              "", "", "wind4,1,0", ""}) +
+                       "%" +
+                       state({"Read,0,,,,", winning("library", "FloorRight,1,0/Final,1,0"), "", "Lectern_Read,3,0", "",
+                              "", "", "LevelCompleted,Level,75", "", "creak,1,0/ticketAlarm,2,0", ""}));
     entities.push_back(arrival());
-    const std::string level = levelFile(
-        "The library: its floor shows only around the walking hero, until the floor is set right.", "library.swf",
-        "LibraryFloor", soundIds({"creak", "wind4", "ticketAlarm"}), entities);
+    const std::string level =
+        levelFile("The library: its floor shows only around the walking hero, until the floor is set right.",
+                  "library.swf", "LibraryFloor", soundIds({"creak", "wind4", "ticketAlarm"}), entities);
     return writeText("levels/library/lev", level, error) &&
            writeText("levels/library/inventory",
-                     inventory("library", "  <item name=\"FloorRight\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
-                                          "asset=\"finalIcon\"/>\n"),
+                     inventory("library",
+                               "  <item name=\"FloorRight\" asset=\"finalIcon\"/>\n  <item name=\"Final\" "
+                               "asset=\"finalIcon\"/>\n"),
                      error) &&
            writeText("levels/library/soundData",
                      soundSet({{"creak", "single", "0.8"}, {"wind4", "loop", "0.3"}, {"ticketAlarm", "single", "0.6"}}),
@@ -449,29 +462,34 @@ bool RoomsContent::writeMonument(std::string& error) {
     constexpr int doorFrames = 24;
     library.addBitmap("door", Painter::roundedRect(80, 140, 30, 0x6B705C));
     library.addBitmap("doorLight", Painter::halo(120, 0xFFF3B0));
-    Clips::exportClip(library, Clips::clip("Monument_Door", doorFrames, true,
-                                           {Clips::bitmap("door", Clips::steady(doorFrames, Clips::at(-40, -140))),
-                                            Clips::bitmap("doorLight", Clips::steady(doorFrames, Clips::at(-60, -130)),
-                                                          ""),
-                                            cameraPoint(doorFrames)}));
+    Clips::exportClip(library,
+                      Clips::clip("Monument_Door", doorFrames, true,
+                                  {Clips::bitmap("door", Clips::steady(doorFrames, Clips::at(-40, -140))),
+                                   Clips::bitmap("doorLight", Clips::steady(doorFrames, Clips::at(-60, -130)), ""),
+                                   cameraPoint(doorFrames)}));
     Clips::exportClip(library, Clips::still("Monument_DoorShut", "door", -40, -140));
     // The stair bridge over the terrace, turned to the right or to the left.
     library.addBitmap("bridge", Painter::roundedRect(300, 30, 10, 0xB56576));
-    Clips::exportClip(library, Clips::clip("Bridge_Right", 1, false,
-                                           {Clips::bitmap("bridge", Clips::steady(1, Clips::turned(-12, 150, 15, -150, -15)))}));
-    Clips::exportClip(library, Clips::clip("Bridge_Left", 1, false,
-                                           {Clips::bitmap("bridge", Clips::steady(1, Clips::turned(12, 150, 15, -150, -15)))}));
+    Clips::exportClip(library,
+                      Clips::clip("Bridge_Right", 1, false,
+                                  {Clips::bitmap("bridge", Clips::steady(1, Clips::turned(-12, 150, 15, -150, -15)))}));
+    Clips::exportClip(library,
+                      Clips::clip("Bridge_Left", 1, false,
+                                  {Clips::bitmap("bridge", Clips::steady(1, Clips::turned(12, 150, 15, -150, -15)))}));
     // The beacon on top of the right column: lit by the hero, it completes the room.
     constexpr int litFrames = 40;
     library.addBitmap("beacon", Painter::disc(50, 0x3D405B));
     library.addBitmap("beaconLight", Painter::halo(160, 0xF2CC8F));
     Clips::exportClip(library, Clips::still("Beacon_Dark", "beacon", 20, -25));
-    Clips::exportClip(library, Clips::clip("Beacon_Lit", litFrames, true,
-                                           {Clips::bitmap("beaconLight", Clips::perFrame(litFrames, [](int f) {
-                                                              const double s = std::min(1.0, f / 20.0);
-                                                              return Clips::scaledAt(s, 45 - 80 * s, -80 * s);
-                                                          })),
-                                            Clips::bitmap("beacon", Clips::steady(litFrames, Clips::at(20, -25)))}));
+    Clips::exportClip(
+        library, Clips::clip("Beacon_Lit", litFrames, true,
+                             {Clips::bitmap("beaconLight", Clips::perFrame(litFrames,
+                                                                           [](int f) {
+                                                                               const double s = std::min(1.0, f / 20.0);
+                                                                               return Clips::scaledAt(s, 45 - 80 * s,
+                                                                                                      -80 * s);
+                                                                           })),
+                              Clips::bitmap("beacon", Clips::steady(litFrames, Clips::at(20, -25)))}));
     addFinalItem(library);
     if (!writeLibraryFile(library, output_ / "levels" / "monument" / "monument.swf", error)) return false;
 
@@ -518,11 +536,11 @@ bool RoomsContent::writeMonument(std::string& error) {
         "The monument: a terrace between two stair columns; a tap on a column walks the hero to the terrace's end "
         "and up it.",
         "monument.swf", "MonumentFloor",
-        soundIds({"steps", "waterFountain", "rain2", "waterFall2", "waterFall3", "waterSpray", "waterMove19"}), entities,
-        doorX);
+        soundIds({"steps", "waterFountain", "rain2", "waterFall2", "waterFall3", "waterSpray", "waterMove19"}),
+        entities, doorX);
     return writeText("levels/monument/lev", level, error) &&
-           writeText("levels/monument/inventory", inventory("monument", "  <item name=\"Final\" asset=\"finalIcon\"/>\n"),
-                     error) &&
+           writeText("levels/monument/inventory",
+                     inventory("monument", "  <item name=\"Final\" asset=\"finalIcon\"/>\n"), error) &&
            writeText("levels/monument/soundData",
                      soundSet({{"steps", "single", "0.8"},
                                {"waterFountain", "loop", "0.3"},

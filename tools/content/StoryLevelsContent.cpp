@@ -137,7 +137,8 @@ PixelBuffer seaChest(int width, int height) {
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
         alpha = 1;
         const bool lock = std::abs(x - width / 2.0) < 9 && y > height * 0.3 && y < height * 0.55;
-        const bool band = std::abs(x - width * 0.2) < 5 || std::abs(x - width * 0.8) < 5 || std::abs(y - height * 0.3) < 4;
+        const bool band =
+            std::abs(x - width * 0.2) < 5 || std::abs(x - width * 0.8) < 5 || std::abs(y - height * 0.3) < 4;
         rgb = lock ? 0xD4A93C : (band ? 0x37352F : Painter::shade(0x5A3A24, 0.8 + 0.2 * std::sin(y / 6.0)));
         return true;
     });
@@ -191,12 +192,13 @@ bool StoryLevelsContent::writeIntroduction(std::string& error) {
                                            {Clips::bitmap("barrel", Clips::steady(1, Clips::at(-45, -110))),
                                             Clips::bitmap("compass", Clips::steady(1, Clips::at(-28, -150)))}));
     Clips::exportClip(
-        library, Clips::clip("Compass_Take", kActionFrames, true,
-                             {Clips::bitmap("barrel", Clips::steady(kActionFrames, Clips::at(-45, -110))),
-                              Clips::bitmap("compass", Clips::perFrame(
-                                                           kActionFrames,
-                                                           [](int f) { return Clips::at(-28, -150 - 3.0 * (f - 1)); },
-                                                           [](int f) { return 1 - (f - 1) / double(kActionFrames); }))}));
+        library,
+        Clips::clip(
+            "Compass_Take", kActionFrames, true,
+            {Clips::bitmap("barrel", Clips::steady(kActionFrames, Clips::at(-45, -110))),
+             Clips::bitmap("compass", Clips::perFrame(
+                                          kActionFrames, [](int f) { return Clips::at(-28, -150 - 3.0 * (f - 1)); },
+                                          [](int f) { return 1 - (f - 1) / double(kActionFrames); }))}));
     // Two things by the rail the hero will not open: the locked chest, the log it cannot read.
     library.addBitmap("seaChest", seaChest(110, 70));
     Clips::exportClip(library, Clips::still("Chest_Locked", "seaChest", -55, -70));
@@ -233,9 +235,10 @@ bool StoryLevelsContent::writeEnding(std::string& error) {
     Clips::exportClip(library, Clips::clip("Bell_Idle", 1, false,
                                            {Clips::bitmap("bellPost", Clips::steady(1, Clips::at(-7, -200))),
                                             Clips::bitmap("bell", Clips::steady(1, Clips::at(-35, -190)))}));
-    Clips::exportClip(library, Clips::clip("Bell_Ring", kActionFrames, true,
-                                           {Clips::bitmap("bellPost", Clips::steady(kActionFrames, Clips::at(-7, -200))),
-                                            Clips::bitmap("bell", Clips::perFrame(kActionFrames, [](int f) {
+    Clips::exportClip(
+        library, Clips::clip("Bell_Ring", kActionFrames, true,
+                             {Clips::bitmap("bellPost", Clips::steady(kActionFrames, Clips::at(-7, -200))),
+                              Clips::bitmap("bell", Clips::perFrame(kActionFrames, [](int f) {
                                                 const double fade = 1 - (f - 1) / double(kActionFrames);
                                                 return Clips::turned(25 * fade * std::sin(f * 0.6), 35, 0, 0, -190);
                                             }))}));

@@ -9,7 +9,8 @@ void TextSymbols::exportEveryLanguage(platform::library::LibraryWriter& library,
                                       std::string_view key, const TitleText::Style& style) {
     for (const auto& language : DemoTexts::languages()) {
         const std::string name = prefix + language;
-        Clips::exportClip(library, TitleText::centred(library, name, name + "Picture", DemoTexts::text(key, language), style));
+        Clips::exportClip(library,
+                          TitleText::centred(library, name, name + "Picture", DemoTexts::text(key, language), style));
     }
 }
 

@@ -123,9 +123,12 @@ void TitleContent::addSplash(LibraryWriter& library) {
         library,
         Clips::clip("Splash", frames, true,
                     {Clips::bitmap("splashSky", Clips::steady(frames, Clips::at(0, 0))),
-                     Clips::bitmap("splashSun", Clips::perFrame(frames, [](int f) {
-                                       return Clips::at(1136 - 128, 520 - 128 + 60 * (1 - f / double(frames)));
-                                   })),
+                     Clips::bitmap("splashSun", Clips::perFrame(frames,
+                                                                [](int f) {
+                                                                    return Clips::at(
+                                                                        1136 - 128,
+                                                                        520 - 128 + 60 * (1 - f / double(frames)));
+                                                                })),
                      Clips::bitmap("splashRing", Clips::steady(frames, Clips::at(1136 - 240, 520 - 240))),
                      Clips::bitmap("splashName", Clips::steady(frames, Clips::at(1136 - name.width / 2.0, 900)))}));
 }
@@ -136,12 +139,12 @@ void TitleContent::addHeadphones(LibraryWriter& library) {
     library.addBitmap("headphonesBack", verticalGradient(672, 378, 0x14213D, 0x0B3C49), 0.25);
     library.addBitmap("headphonesPicture", headphonesPicture(260));
     library.addSymbol(Clips::clip("HeadphonesHolder", 1, false, {}));
-    Clips::exportClip(library,
-                      Clips::clip("Headphones_Background", 1, false,
-                                  {Clips::bitmap("headphonesBack", Clips::steady(1, Clips::at(0, 0))),
-                                   Clips::bitmap("headphonesPicture", Clips::steady(1, Clips::at(667 - 130, 150))),
-                                   Clips::symbol("HeadphonesHolder", Clips::steady(1, Clips::at(667, 520)),
-                                                 "HeadContainer")}));
+    Clips::exportClip(
+        library,
+        Clips::clip("Headphones_Background", 1, false,
+                    {Clips::bitmap("headphonesBack", Clips::steady(1, Clips::at(0, 0))),
+                     Clips::bitmap("headphonesPicture", Clips::steady(1, Clips::at(667 - 130, 150))),
+                     Clips::symbol("HeadphonesHolder", Clips::steady(1, Clips::at(667, 520)), "HeadContainer")}));
     // Within the default device's width, with a margin.
     const TitleText::Style style{.letters = 36, .fill = 0xF8F9FA, .outline = 0x14213D, .maxWidth = 1200};
     TextSymbols::exportEveryLanguage(library, "HeadText_", "headphones", style);
@@ -154,13 +157,14 @@ void TitleContent::addTitle(LibraryWriter& library) {
     library.addBitmap("titleSun", Painter::disc(180, 0xFFB703));
     library.addBitmap("titleWaves", waves(1200, 120, 0x219EBC), 0.5);
     constexpr int waveFrames = 48;
-    library.addSymbol(Clips::clip("TitleWaves", waveFrames, false,
-                                  {Clips::bitmap("titleWaves", Clips::perFrame(waveFrames, [](int f) {
-                                                     return Clips::at(-400 * (f - 1) / double(waveFrames), 0);
-                                                 })),
-                                   Clips::bitmap("titleWaves", Clips::perFrame(waveFrames, [](int f) {
-                                                     return Clips::at(2000 - 400 * (f - 1) / double(waveFrames), 0);
-                                                 }))}));
+    library.addSymbol(Clips::clip(
+        "TitleWaves", waveFrames, false,
+        {Clips::bitmap(
+             "titleWaves",
+             Clips::perFrame(waveFrames, [](int f) { return Clips::at(-400 * (f - 1) / double(waveFrames), 0); })),
+         Clips::bitmap("titleWaves", Clips::perFrame(waveFrames, [](int f) {
+                           return Clips::at(2000 - 400 * (f - 1) / double(waveFrames), 0);
+                       }))}));
     Clips::exportClip(library, Clips::clip("Background", 1, false,
                                            {Clips::bitmap("titleSky", Clips::steady(1, Clips::at(0, 0))),
                                             Clips::bitmap("titleSun", Clips::steady(1, Clips::at(1450, 150))),
@@ -191,9 +195,9 @@ void TitleContent::addTitle(LibraryWriter& library) {
     // Buttons placed by their centres.
     library.addBitmap("titlePlay", LevelArt::roundButton(200, 0x2A9D8F, LevelArt::Glyph::Play));
     library.addSymbol(Clips::still("PlayGraphic", "titlePlay", -100, -100));
-    Clips::exportClip(library, Clips::clip("Play_Btn", 1, false,
-                                           {Clips::symbol("PlayGraphic", Clips::steady(1, Clips::at(0, 0)),
-                                                          "graphic")}));
+    Clips::exportClip(library,
+                      Clips::clip("Play_Btn", 1, false,
+                                  {Clips::symbol("PlayGraphic", Clips::steady(1, Clips::at(0, 0)), "graphic")}));
     library.addBitmap("titleBack", Painter::backButton(192), 2.0);
     Clips::exportClip(library, Clips::still("Back_Btn", "titleBack", -48, -48));
     library.addBitmap("titleSoundOn", LevelArt::roundButton(ITEM_SIZE - 30, 0x457B9D, LevelArt::Glyph::SoundOn));
@@ -215,11 +219,10 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
     const double centreY = HEAD_SIZE / 2.0;
     library.addBitmap(name + "Head", Painter::disc(HEAD_SIZE, rgb));
     library.addBitmap(name + "HeadRing", Painter::ring(HEAD_SIZE * 6 / 10, 14, 0xFFFFFF));
-    library.addSymbol(Clips::clip(name + "Main", 1, false,
-                                  {Clips::bitmap(name + "Head", Clips::steady(1, Clips::at(-HEAD_SIZE / 2.0,
-                                                                                          -HEAD_SIZE / 2.0))),
-                                   Clips::bitmap(name + "HeadRing", Clips::steady(1, Clips::at(-HEAD_SIZE * 0.3,
-                                                                                              -HEAD_SIZE * 0.3)))}));
+    library.addSymbol(Clips::clip(
+        name + "Main", 1, false,
+        {Clips::bitmap(name + "Head", Clips::steady(1, Clips::at(-HEAD_SIZE / 2.0, -HEAD_SIZE / 2.0))),
+         Clips::bitmap(name + "HeadRing", Clips::steady(1, Clips::at(-HEAD_SIZE * 0.3, -HEAD_SIZE * 0.3)))}));
     library.addBitmap(name + "Item", Painter::disc(ITEM_SIZE, Painter::shade(rgb, 0.8)));
     std::vector<Child> children;
     for (int k = 1; k <= 4; ++k) {
@@ -232,16 +235,16 @@ void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, 
                 Clips::bitmap(graphic + "Icon", Clips::steady(1, Clips::at(-ITEM_ICON / 2.0, -ITEM_ICON / 2.0))));
         }
         library.addSymbol(Clips::clip(graphic, 1, false, std::move(inside)));
-        library.addSymbol(Clips::clip(
-            item, 1, false,
-            {Clips::bitmap(name + "Item", Clips::steady(1, Clips::at(-ITEM_SIZE / 2.0, -ITEM_SIZE / 2.0))),
-             Clips::symbol(graphic, Clips::steady(1, Clips::at(0, 0)), "graphic")}));
+        library.addSymbol(
+            Clips::clip(item, 1, false,
+                        {Clips::bitmap(name + "Item", Clips::steady(1, Clips::at(-ITEM_SIZE / 2.0, -ITEM_SIZE / 2.0))),
+                         Clips::symbol(graphic, Clips::steady(1, Clips::at(0, 0)), "graphic")}));
         // Under the head while closed, sliding out while opening, back while closing.
         std::vector<Placement> placements;
         placements.push_back(Clips::placement(1, 1, Clips::at(centreX, centreY), 1, false));
         for (int f = 2; f <= MENU_FRAMES; ++f) {
-            const double out = f <= OPEN_FRAME ? (f - 1) / double(SLIDE_FRAMES)
-                                               : 1 - (f - OPEN_FRAME) / double(SLIDE_FRAMES);
+            const double out =
+                f <= OPEN_FRAME ? (f - 1) / double(SLIDE_FRAMES) : 1 - (f - OPEN_FRAME) / double(SLIDE_FRAMES);
             placements.push_back(Clips::placement(f, f, Clips::at(centreX, centreY + out * ITEM_STEP * k), 1, out > 0));
         }
         children.push_back(Clips::symbol(item, std::move(placements), "Button" + std::to_string(k)));

@@ -29,7 +29,8 @@ PixelBuffer board(int width, int height, double radius, std::uint32_t fill, std:
         const double cy = std::clamp(y, radius, height - radius);
         const double d = std::hypot(x - cx, y - cy);
         if (d > radius) return false;
-        const double inside = std::min({radius - d + std::min({x, width - x, y, height - y}), x, width - x, y, height - y});
+        const double inside =
+            std::min({radius - d + std::min({x, width - x, y, height - y}), x, width - x, y, height - y});
         rgb = inside < 4 ? edge : fill;
         a = alpha;
         return true;
@@ -117,15 +118,17 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     const auto name = TitleText::render("PELAGRIN", {.letters = 180, .fill = 0xFFD166, .outline = 0x1D3557}).pixels;
     library.addBitmap("titleName", name);
     addBoard(library, "titleRibbon", name.width + 120, 120, 50, 0x1D3557, 0x0B132B);
-    Clips::exportClip(library, Clips::clip("Title", 1, false,
-                                           {Clips::bitmap("titleRibbon", Clips::steady(1, Clips::at(-60, name.height - 90))),
-                                            Clips::bitmap("titleName", Clips::steady(1, Clips::at(0, 0)))}));
+    Clips::exportClip(library,
+                      Clips::clip("Title", 1, false,
+                                  {Clips::bitmap("titleRibbon", Clips::steady(1, Clips::at(-60, name.height - 90))),
+                                   Clips::bitmap("titleName", Clips::steady(1, Clips::at(0, 0)))}));
 
     // The digits: drawn from their top-left corner, each fits the 16 pixels of a place.
     for (char digit = '0'; digit <= '9'; ++digit) {
         const std::string id(1, digit);
-        library.addBitmap("creditsDigit" + id,
-                          TitleText::render(id, {.letters = 13, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = 16}).pixels);
+        library.addBitmap(
+            "creditsDigit" + id,
+            TitleText::render(id, {.letters = 13, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = 16}).pixels);
         Clips::exportClip(library, Clips::still("num" + id, "creditsDigit" + id, 0, 0));
     }
 
@@ -205,19 +208,18 @@ void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
                     {Clips::symbol("DialogOkText", Clips::steady(1, Clips::at(0, 0)))});
 
     const auto at = [](double x, double y) { return Clips::steady(1, Clips::at(x, y)); };
-    Clips::exportClip(library,
-                      Clips::clip("GameCenter_Popup", 1, false,
-                                  {Clips::bitmap("cloudBoard", at(0, 0)), Clips::symbol("CloudHeading", at(500, 100)),
-                                   holder("container", 500, 250),
-                                   Clips::symbol("DialogGreyButton", at(270, 440), "SyncGrey"),
-                                   Clips::symbol("DialogGreyButton", at(730, 440), "SaveGrey"),
-                                   Clips::symbol("DialogLabelButton", at(270, 440), "SyncBtn"),
-                                   Clips::symbol("DialogLabelButton", at(730, 440), "AchievementBtn"),
-                                   Clips::symbol("DialogCloseButton", at(920, 80), "CloseBtn")}));
-    Clips::exportClip(library, Clips::clip("SyncInfo_Popup", 1, false,
-                                           {Clips::bitmap("cloudResultBoard", at(0, 0)),
-                                            Clips::symbol("CloudHeading", at(500, 100)), holder("container", 500, 220),
-                                            Clips::symbol("DialogOkButton", at(500, 360), "OkBtn")}));
+    Clips::exportClip(library, Clips::clip("GameCenter_Popup", 1, false,
+                                           {Clips::bitmap("cloudBoard", at(0, 0)),
+                                            Clips::symbol("CloudHeading", at(500, 100)), holder("container", 500, 250),
+                                            Clips::symbol("DialogGreyButton", at(270, 440), "SyncGrey"),
+                                            Clips::symbol("DialogGreyButton", at(730, 440), "SaveGrey"),
+                                            Clips::symbol("DialogLabelButton", at(270, 440), "SyncBtn"),
+                                            Clips::symbol("DialogLabelButton", at(730, 440), "AchievementBtn"),
+                                            Clips::symbol("DialogCloseButton", at(920, 80), "CloseBtn")}));
+    Clips::exportClip(
+        library, Clips::clip("SyncInfo_Popup", 1, false,
+                             {Clips::bitmap("cloudResultBoard", at(0, 0)), Clips::symbol("CloudHeading", at(500, 100)),
+                              holder("container", 500, 220), Clips::symbol("DialogOkButton", at(500, 360), "OkBtn")}));
 }
 
 void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
@@ -230,11 +232,12 @@ void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
     addButtonSymbol(library, "RestartCancelButton", 0x2A9D8F,
                     {Clips::symbol("RestartCancelText", Clips::steady(1, Clips::at(0, 0)))});
     const auto at = [](double x, double y) { return Clips::steady(1, Clips::at(x, y)); };
-    Clips::exportClip(library, Clips::clip("Restart_Popup", 1, false,
-                                           {Clips::bitmap("restartBoard", at(0, 0)),
-                                            Clips::symbol("RestartHeading", at(500, 110)), holder("container", 500, 260),
-                                            Clips::symbol("RestartAcceptButton", at(270, 460), "Accept"),
-                                            Clips::symbol("RestartCancelButton", at(730, 460), "Cancel")}));
+    Clips::exportClip(
+        library,
+        Clips::clip("Restart_Popup", 1, false,
+                    {Clips::bitmap("restartBoard", at(0, 0)), Clips::symbol("RestartHeading", at(500, 110)),
+                     holder("container", 500, 260), Clips::symbol("RestartAcceptButton", at(270, 460), "Accept"),
+                     Clips::symbol("RestartCancelButton", at(730, 460), "Cancel")}));
 }
 
 }  // namespace tools::content

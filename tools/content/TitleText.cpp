@@ -45,7 +45,8 @@ Glyph renderGlyph(const TextFonts::Face& face, hb_codepoint_t index, double em, 
     if (FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
     FT_GlyphSlot slot = ft->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
-    if (face.embolden > 0) FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(std::lround(em * face.embolden * 64)));
+    if (face.embolden > 0)
+        FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(std::lround(em * face.embolden * 64)));
     FT_Outline_Translate(&slot->outline, fractionX, fractionY);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return {};
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -121,10 +122,12 @@ Coverage rasterise(const TextFonts::Face& face, std::string_view text, double em
         const int y0 = top - p.y + margin;
         for (int y = 0; y < p.glyph.height; ++y) {
             for (int x = 0; x < p.glyph.width; ++x) {
-                auto& value = coverage.values[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(coverage.width) +
-                                              static_cast<std::size_t>(x0 + x)];
-                value = std::max(value, p.glyph.rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.glyph.width) +
-                                                     static_cast<std::size_t>(x)]);
+                auto& value =
+                    coverage.values[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(coverage.width) +
+                                    static_cast<std::size_t>(x0 + x)];
+                value =
+                    std::max(value, p.glyph.rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.glyph.width) +
+                                                 static_cast<std::size_t>(x)]);
             }
         }
     }
@@ -150,7 +153,8 @@ std::vector<double> grown(const Coverage& coverage, double radius) {
         for (int x = 0; x < coverage.width; ++x) {
             double best = 0;
             for (const Offset& o : disc) best = std::max(best, coverage.at(x + o.dx, y + o.dy) / 255.0 * o.weight);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)] = best;
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)] =
+                best;
         }
     }
     return out;
@@ -160,7 +164,8 @@ std::vector<double> grown(const Coverage& coverage, double radius) {
 
 TitleText::Picture TitleText::render(std::string_view text, const Style& style) {
     const TextFonts::Face* face = TextFonts::demo().covering(text);
-    if (face == nullptr) throw std::runtime_error("no font of the demo has every letter of \"" + std::string(text) + "\"");
+    if (face == nullptr)
+        throw std::runtime_error("no font of the demo has every letter of \"" + std::string(text) + "\"");
 
     double letters = style.letters;
     const auto outlineFor = [](double height) { return std::max(1.0, height * 0.08); };
@@ -182,7 +187,9 @@ TitleText::Picture TitleText::render(std::string_view text, const Style& style) 
     int x0 = coverage.width, x1 = -1, y0 = coverage.height, y1 = -1;
     for (int y = 0; y < coverage.height; ++y) {
         for (int x = 0; x < coverage.width; ++x) {
-            if (outer[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)] <= 0) continue;
+            if (outer[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) +
+                      static_cast<std::size_t>(x)] <= 0)
+                continue;
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
     }
@@ -198,7 +205,8 @@ TitleText::Picture TitleText::render(std::string_view text, const Style& style) 
         const double down = std::clamp((y + 0.5 - capitalsTop) / letters, 0.0, 1.0);
         const std::uint32_t fill = Painter::shade(style.fill, 1.12 - 0.25 * down);
         for (int x = x0; x <= x1; ++x) {
-            const double o = outer[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) + static_cast<std::size_t>(x)];
+            const double o = outer[static_cast<std::size_t>(y) * static_cast<std::size_t>(coverage.width) +
+                                   static_cast<std::size_t>(x)];
             const double a = std::min(o, coverage.at(x, y) / 255.0);
             if (o <= 0) continue;
             // Premultiplied: the fill over the outline ring, no channel above the alpha.

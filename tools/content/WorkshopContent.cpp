@@ -75,12 +75,12 @@ using Child = Clips::Child;
 using Matrix = Clips::Matrix;
 
 // A clip that shows `picture` (top-left at x, y) bobbing by `lift` pixels over `frames`.
-Clips::Symbol bobbing(const std::string& name, const std::string& picture, double x, double y, int frames,
-                      double lift, bool stopAtEnd) {
-    return Clips::clip(name, frames, stopAtEnd,
-                       {Clips::bitmap(picture, Clips::perFrame(frames, [=](int f) {
-                                          return Clips::at(x, y - lift * std::sin(M_PI * (f - 1) / frames));
-                                      }))});
+Clips::Symbol bobbing(const std::string& name, const std::string& picture, double x, double y, int frames, double lift,
+                      bool stopAtEnd) {
+    return Clips::clip(name, frames, stopAtEnd, {Clips::bitmap(picture, Clips::perFrame(frames, [=](int f) {
+                                                                   return Clips::at(
+                                                                       x, y - lift * std::sin(M_PI * (f - 1) / frames));
+                                                               }))});
 }
 
 }  // namespace
@@ -100,10 +100,12 @@ bool WorkshopContent::writeAll(std::string& error) {
     library.addBitmap("witchFace", Painter::disc(40, 0x9CCC65));
     const auto witch = [](const std::string& name, int frames, double lift) {
         const auto rise = [=](int f) { return lift * std::sin(M_PI * (f - 1) / frames); };
-        return Clips::clip(name, frames, lift > 0,
-                           {Clips::bitmap("witchRobe", Clips::perFrame(frames, [=](int f) { return Clips::at(-35, -120 - rise(f)); })),
-                            Clips::bitmap("witchFace", Clips::perFrame(frames, [=](int f) { return Clips::at(-20, -150 - rise(f)); })),
-                            Clips::bitmap("witchHat", Clips::perFrame(frames, [=](int f) { return Clips::at(-40, -210 - rise(f)); }))});
+        return Clips::clip(
+            name, frames, lift > 0,
+            {Clips::bitmap("witchRobe", Clips::perFrame(frames, [=](int f) { return Clips::at(-35, -120 - rise(f)); })),
+             Clips::bitmap("witchFace", Clips::perFrame(frames, [=](int f) { return Clips::at(-20, -150 - rise(f)); })),
+             Clips::bitmap("witchHat",
+                           Clips::perFrame(frames, [=](int f) { return Clips::at(-40, -210 - rise(f)); }))});
     };
     Clips::exportClip(library, witch("Witch_Idle", 1, 0));
     Clips::exportClip(library, witch("Witch_Ask", 16, 30));
@@ -135,11 +137,15 @@ bool WorkshopContent::writeAll(std::string& error) {
                 std::string("Box_Attack") + (side < 0 ? "Left" : "Right") + std::to_string(strength);
             constexpr int frames = 12;
             const auto shift = [=](int f) { return side * 25.0 * strength * std::sin(M_PI * (f - 1) / (frames - 1)); };
-            Clips::exportClip(library, Clips::clip(name, frames, true,
-                                                   {Clips::bitmap("boxBody", Clips::perFrame(frames, [=](int f) {
-                                                        return Clips::at(-45 + shift(f), -90 - std::abs(shift(f)) / 2);
-                                                    })),
-                                                    Clips::bitmap("boxMark", Clips::perFrame(frames, [=](int f) {
+            Clips::exportClip(
+                library, Clips::clip(name, frames, true,
+                                     {Clips::bitmap("boxBody", Clips::perFrame(frames,
+                                                                               [=](int f) {
+                                                                                   return Clips::at(
+                                                                                       -45 + shift(f),
+                                                                                       -90 - std::abs(shift(f)) / 2);
+                                                                               })),
+                                      Clips::bitmap("boxMark", Clips::perFrame(frames, [=](int f) {
                                                         return Clips::at(-20 + shift(f), -65 - std::abs(shift(f)) / 2);
                                                     }))}));
         }
@@ -164,8 +170,10 @@ bool WorkshopContent::writeAll(std::string& error) {
     Clips::exportClip(library, Clips::clip("Balance_Swing", swing, false,
                                            {Clips::bitmap("balancePost", Clips::steady(swing, Clips::at(-8, -80))),
                                             Clips::bitmap("balanceBeam", Clips::perFrame(swing, [](int f) {
-                                                return Clips::turned(12 * std::sin(2 * M_PI * (f - 1) / swing), 90, 6, 0, -74);
-                                            }))}));
+                                                              return Clips::turned(
+                                                                  12 * std::sin(2 * M_PI * (f - 1) / swing), 90, 6, 0,
+                                                                  -74);
+                                                          }))}));
     library.addBitmap("ballPicture", Painter::disc(30, 0xE53935));
     for (int ball = 1; ball <= 3; ++ball) {
         Clips::exportClip(library, bobbing("Ball" + std::to_string(ball), "ballPicture", -15, -15, 24, 4, false));
@@ -180,8 +188,8 @@ bool WorkshopContent::writeAll(std::string& error) {
         return Clips::clip(name, frames, frames > 1,
                            {Clips::bitmap("jukeboxBody", Clips::steady(frames, Clips::at(-45, -140))),
                             Clips::bitmap("jukeboxDisc", Clips::perFrame(frames, [=](int f) {
-                                return Clips::turned(spin * (f - 1), 25, 25, 0, -95);
-                            }))});
+                                              return Clips::turned(spin * (f - 1), 25, 25, 0, -95);
+                                          }))});
     };
     Clips::exportClip(library, jukebox("Jukebox", 1, 0));
     Clips::exportClip(library, jukebox("Jukebox_Start", 6, 15));

@@ -16,9 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The reader's reports are this tool's error messages.
-    platform::core::ErrorHook::setSink([](const platform::core::ErrorHook::Report& report) {
-        std::fprintf(stderr, "%s\n", report.message.c_str());
-    });
+    platform::core::ErrorHook::setSink(
+        [](const platform::core::ErrorHook::Report& report) { std::fprintf(stderr, "%s\n", report.message.c_str()); });
 
     std::ifstream file(argv[1], std::ios::binary);
     if (!file) {

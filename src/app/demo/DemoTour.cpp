@@ -1,12 +1,12 @@
 #include "app/demo/DemoTour.h"
 
 #include "com/kovra/MainApp.h"
-#include "com/kovra/view/ViewController.h"
 #include "com/kovra/ui/ScaleButton.h"
+#include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/enterState/EnterState.h"
-#include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
@@ -91,7 +91,7 @@ DemoTour DemoTour::harbour() {
     walkTo("dockBoat");
     act();  // back to the harbour
     walkTo("flagpole");
-    act();  // raise the flag: the keeper cheers, the level is complete
+    act();                                              // raise the flag: the keeper cheers, the level is complete
     tour.steps_.push_back({Kind::CONTINUE, 0, 0});      // the completion panel's continue
     tour.steps_.push_back({Kind::BACK_IN_MENU, 0, 0});  // which leads back to the menu
     return tour;
@@ -106,7 +106,8 @@ std::shared_ptr<platform::display::DisplayObject> DemoTour::menuRouteTarget(com:
     }
     const auto menu = std::dynamic_pointer_cast<orvanta::menu::MenuState>(state);
     if (menu == nullptr || !menu->isBuilt() || menu->levelsSlide() == nullptr) return nullptr;
-    const auto offered = [](const auto& panel, const auto& button) -> std::shared_ptr<platform::display::DisplayObject> {
+    const auto offered = [](const auto& panel,
+                            const auto& button) -> std::shared_ptr<platform::display::DisplayObject> {
         return !panel.isSliding() && button != nullptr && button->visible() ? button->view() : nullptr;
     };
     if (const auto& popup = menu->informationPanel(); popup != nullptr && popup->visible()) {
@@ -173,8 +174,7 @@ void DemoTour::step(com::kovra::MainApp& application, platform::host::HeadlessHo
         const auto& hero = level->hero();
         // A hero still without ground is being brought in by the scene and takes no tap.
         ready = level->isPlaying() && !level->isCompleted() && hero->currentGround() >= 0 && hero->isHeroActive() &&
-                !hero->isWalking() &&
-                (next.kind != Kind::BUBBLE || hero->getBubbleController().isShown());
+                !hero->isWalking() && (next.kind != Kind::BUBBLE || hero->getBubbleController().isShown());
     }
     readyFrames_ = ready ? readyFrames_ + 1 : 0;
     if (readyFrames_ < PAUSE_FRAMES) return;

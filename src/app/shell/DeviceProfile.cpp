@@ -4,10 +4,8 @@ namespace app::shell {
 
 const std::vector<DeviceProfile>& DeviceProfile::all() {
     static const std::vector<DeviceProfile> profiles{
-        {"phone", 1334, 750, "iPhone OS 14.4 iPhone9,3"},
-        {"phone-x", 2436, 1125, "iPhone OS 14.4 iPhone10,3"},
-        {"phone-max", 2688, 1242, "iPhone OS 14.4 iPhone11,6"},
-        {"phone-wide", 2532, 1170, "iPhone OS 14.4 iPhone13,2"},
+        {"phone", 1334, 750, "iPhone OS 14.4 iPhone9,3"},       {"phone-x", 2436, 1125, "iPhone OS 14.4 iPhone10,3"},
+        {"phone-max", 2688, 1242, "iPhone OS 14.4 iPhone11,6"}, {"phone-wide", 2532, 1170, "iPhone OS 14.4 iPhone13,2"},
         {"tablet", 2048, 1536, "iPhone OS 14.4 iPad7,5"},
     };
     return profiles;

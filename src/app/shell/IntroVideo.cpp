@@ -45,15 +45,14 @@ void IntroVideo::play(platform::display::Stage& stage, const std::string& url,
         planes.front()->attachNetStream(stream_);
         plane_ = planes.front();
     }
-    statusListener_ = stream_->addEventListener(
-        NetStatusEvent::NET_STATUS, connections_.guard([this](platform::core::Event& event) {
+    statusListener_ =
+        stream_->addEventListener(NetStatusEvent::NET_STATUS, connections_.guard([this](platform::core::Event& event) {
             const auto& status = static_cast<NetStatusEvent&>(event);
             onStatus(status.code(), status.level());
         }));
     stream_->play(url);
-    watchTask_ = platform::core::EventQueue::main().post(
-        connections_.guard([this] { watch(); }),
-        plane_.expired() ? 0 : WATCH_MILLISECONDS);
+    watchTask_ = platform::core::EventQueue::main().post(connections_.guard([this] { watch(); }),
+                                                         plane_.expired() ? 0 : WATCH_MILLISECONDS);
 }
 
 void IntroVideo::onStatus(const std::string& code, const std::string& level) {
@@ -69,15 +68,13 @@ void IntroVideo::watch() {
         return;
     }
     const auto duration = stream_->duration();
-    const std::int64_t length =
-        duration && std::isfinite(*duration) && *duration >= 0 ? std::llround(*duration * 1000) : UNKNOWN_LENGTH_MILLISECONDS;
+    const std::int64_t length = duration && std::isfinite(*duration) && *duration >= 0 ? std::llround(*duration * 1000)
+                                                                                       : UNKNOWN_LENGTH_MILLISECONDS;
     if (platform::core::Clock::getTimer() - startTime_ > length + STALL_MILLISECONDS) {
         finish();
         return;
     }
-    watchTask_ = platform::core::EventQueue::main().post(
-        connections_.guard([this] { watch(); }),
-        WATCH_MILLISECONDS);
+    watchTask_ = platform::core::EventQueue::main().post(connections_.guard([this] { watch(); }), WATCH_MILLISECONDS);
 }
 
 void IntroVideo::finish() {

@@ -29,12 +29,12 @@
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
-#include "orvanta/menu/GameStatus.h"
-#include "orvanta/menu/MenuState.h"
-#include "orvanta/prizes/RobotState.h"
 #include "orvanta/levels/PartUtils.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/MenuState.h"
+#include "orvanta/prizes/RobotState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeferredReports.h"
 #include "platform/core/DeviceInfo.h"
@@ -208,12 +208,11 @@ void Pelagrin::splashLoadedHandler() {
     splashMovie_->setScaleY(scale);
     splashMovie_->setX(splashX(fullScreenWidth(), fullScreenHeight()));
     addChild(splashMovie_);
-    splashOutTimer_ = platform::core::EventQueue::main().post(
-        connections_.guard([this] {
-            splashOutTimer_ = 0;
-            splashOut();
-        }),
-        static_cast<std::int64_t>(SPLASH_HOLD_SECONDS * 1000));
+    splashOutTimer_ = platform::core::EventQueue::main().post(connections_.guard([this] {
+        splashOutTimer_ = 0;
+        splashOut();
+    }),
+                                                              static_cast<std::int64_t>(SPLASH_HOLD_SECONDS * 1000));
     if (hasDoneFirstTime_) listenForTaps(true);
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/DeviceInfo.h"

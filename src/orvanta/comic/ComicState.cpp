@@ -27,8 +27,7 @@ ComicState::~ComicState() = default;
 void ComicState::init() {
     AssetsLibrary::getInstance().loadAsset(
         id_, data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf",
-        connections_.guard([this] { onAssetsLoaded(); }),
-        true, true,
+        connections_.guard([this] { onAssetsLoaded(); }), true, true,
         // A comic that cannot be read must not hold the player back: it counts as read.
         connections_.guard([this] { leave(); }));
     menu::MenuState::decodeFilesAhead();

@@ -9,8 +9,7 @@ namespace orvanta::data {
 // A camera start position of a scene and the conditions under which it is chosen.
 class CameraPosData {
 public:
-    CameraPosData(std::int32_t x, std::int32_t y, std::int32_t variation)
-        : x(x), y(y), cameraVariation(variation) {}
+    CameraPosData(std::int32_t x, std::int32_t y, std::int32_t variation) : x(x), y(y), cameraVariation(variation) {}
 
     std::int32_t x;
     std::int32_t y;

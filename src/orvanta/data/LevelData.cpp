@@ -53,9 +53,9 @@ void LevelData::parseData(const XmlNode& xmlData) {
     cameraData.clear();
     for (const XmlNode& camera : xmlData.children("camera")) {
         for (const XmlNode& pos : camera.children("pos")) {
-            auto position = std::make_shared<CameraPosData>(Convert::toInt(pos.attribute("x")),
-                                                            Convert::toInt(pos.attribute("y")),
-                                                            Convert::toInt(pos.attribute("vari")));
+            auto position =
+                std::make_shared<CameraPosData>(Convert::toInt(pos.attribute("x")), Convert::toInt(pos.attribute("y")),
+                                                Convert::toInt(pos.attribute("vari")));
             if (pos.hasAttribute("level")) position->level = pos.attribute("level");
             if (pos.hasAttribute("item")) {
                 position->item = pos.attribute("item");

@@ -108,9 +108,8 @@ void DropEnterStateMenu::onButtonPressed(Button& button) {
 
 void DropEnterStateMenu::changeGraphic(int button, const std::shared_ptr<platform::display::MovieClip>& asset) {
     if (dropMenu_ == nullptr || asset == nullptr) return;
-    const auto item =
-        std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-            dropMenu_->getChildByName(ITEM_PREFIX + std::to_string(button)));
+    const auto item = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+        dropMenu_->getChildByName(ITEM_PREFIX + std::to_string(button)));
     if (item == nullptr) return;
     const auto graphic =
         std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(item->getChildByName(GRAPHIC_NAME));

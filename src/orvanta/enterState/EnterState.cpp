@@ -17,8 +17,8 @@
 #include "orvanta/enterState/ITitleDialog.h"
 #include "orvanta/enterState/SocialLinks.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/menu/GameStatus.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
+#include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
@@ -46,7 +46,9 @@ void makeUniform(platform::display::DisplayObject& object, double height) {
     object.setScaleX(object.scaleY());
 }
 
-void openInBrowser(const char* address) { platform::io::SystemBrowser::navigateToURL(platform::io::URLRequest(address)); }
+void openInBrowser(const char* address) {
+    platform::io::SystemBrowser::navigateToURL(platform::io::URLRequest(address));
+}
 }  // namespace
 
 EnterState::EnterState(const std::string& property, TitleParts parts) : GameState(property), parts_(std::move(parts)) {}
@@ -188,9 +190,8 @@ void EnterState::onMenu(Button&) {
     openingFirstLevel_ = true;
     // A library that cannot be loaded is reported; the level starts all the same.
     const auto loaded = connections_.guard([this] { onOpenFirstLevel(); });
-    AssetsLibrary::getInstance().loadAsset(FIRST_LEVEL_LIBRARY_ID,
-                                           data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE, loaded, true, true,
-                                           loaded);
+    AssetsLibrary::getInstance().loadAsset(
+        FIRST_LEVEL_LIBRARY_ID, data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE, loaded, true, true, loaded);
 }
 
 void EnterState::onOpenFirstLevel() {
@@ -228,27 +229,17 @@ void EnterState::onSettings(int buttonIdx) {
             restartPopup_->setVisible(true);
             showControls(false);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void EnterState::onSocial(int buttonIdx) {
     switch (buttonIdx) {
-        case 1:
-            openInBrowser(SocialLinks::MICROBLOG);
-            break;
-        case 2:
-            openInBrowser(SocialLinks::SOCIAL_NETWORK);
-            break;
-        case 3:
-            openInBrowser(SocialLinks::TRAILER);
-            break;
-        case 4:
-            com::kovra::gameCenter::GameCenterController::getInstance().openAchievements();
-            break;
-        default:
-            break;
+        case 1: openInBrowser(SocialLinks::MICROBLOG); break;
+        case 2: openInBrowser(SocialLinks::SOCIAL_NETWORK); break;
+        case 3: openInBrowser(SocialLinks::TRAILER); break;
+        case 4: com::kovra::gameCenter::GameCenterController::getInstance().openAchievements(); break;
+        default: break;
     }
 }
 

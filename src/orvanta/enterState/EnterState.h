@@ -4,8 +4,8 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/enterState/TitleParts.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Connections.h"
 
 namespace platform::display {

@@ -50,7 +50,8 @@ DisplayObjectContainer* labelHolder(const std::shared_ptr<MovieClip>& panel, con
 }
 }  // namespace
 
-GameCenterPopup::GameCenterPopup() : GameCenterPopup(GameCenterController::getInstance(), menu::GameStatus::getInstance()) {}
+GameCenterPopup::GameCenterPopup()
+    : GameCenterPopup(GameCenterController::getInstance(), menu::GameStatus::getInstance()) {}
 
 GameCenterPopup::GameCenterPopup(GameCenterController& facade, std::shared_ptr<menu::GameStatus> status)
     : facade_(facade), status_(std::move(status)) {
@@ -149,7 +150,9 @@ void GameCenterPopup::removeResultListeners() {
     facade_.hasFailed.removeAll();
 }
 
-void GameCenterPopup::onCloseWindow(Button& /*button*/) { if (hasToHide) hasToHide->dispatch(); }
+void GameCenterPopup::onCloseWindow(Button& /*button*/) {
+    if (hasToHide) hasToHide->dispatch();
+}
 
 void GameCenterPopup::onReSync(Button& /*button*/) {
     if (!facade_.hasPlatformBackEnd()) {

@@ -70,7 +70,9 @@ void RestartPopup::onClearData(Button& /*button*/) {
     if (hasToHide) hasToHide->dispatch();
 }
 
-void RestartPopup::onCancel(Button& /*button*/) { if (hasToHide) hasToHide->dispatch(); }
+void RestartPopup::onCancel(Button& /*button*/) {
+    if (hasToHide) hasToHide->dispatch();
+}
 
 void RestartPopup::dispose() {
     if (restartPopup_) {

@@ -18,7 +18,7 @@ std::string lowerCased(std::string_view text) {
 
 // The languages that have texts of their own, by their two-letter code.
 constexpr std::array<std::string_view, 11> OWN_LANGUAGES{"ja", "ko", "ru", "fr", "it", "es",
-                                                        "de", "ar", "ca", "nb", "pt"};
+                                                         "de", "ar", "ca", "nb", "pt"};
 }  // namespace
 
 void AppCommunicationHelper::localization(std::string_view value) {

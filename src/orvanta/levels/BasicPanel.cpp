@@ -149,7 +149,8 @@ std::shared_ptr<DisplayObjectContainer> BasicPanel::container() const { return v
 void BasicPanel::disappear(int speed) {
     if (hasPaused_ || view_ == nullptr) return;
     isUpdating_ = true;
-    tween_.addTween(view_, speed, property_, hiddenPosition_, [this] { completed(); }, TweenTypes::easeInOutQuint);
+    tween_.addTween(
+        view_, speed, property_, hiddenPosition_, [this] { completed(); }, TweenTypes::easeInOutQuint);
 }
 
 void BasicPanel::disappearPanel() {

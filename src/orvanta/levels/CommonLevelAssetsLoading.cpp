@@ -51,7 +51,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
             if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
             if (!files->soundCommons.empty()) {
                 MainData::soundsLevelData = MainData::loadSoundsData(level->path + files->soundCommons);
-                if (MainData::soundsLevelData) sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
+                if (MainData::soundsLevelData)
+                    sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
             }
         }
     }

@@ -25,7 +25,8 @@ bool bringsHeroIn(const entities::components::EntityComposer& entity) {
 
 bool HeroEntrance::isUnderway(const entities::EntitiesController& entities) {
     const auto& all = entities.entities();
-    return std::any_of(all.begin(), all.end(), [](const auto& entity) { return entity != nullptr && bringsHeroIn(*entity); });
+    return std::any_of(all.begin(), all.end(),
+                       [](const auto& entity) { return entity != nullptr && bringsHeroIn(*entity); });
 }
 
 }  // namespace orvanta::levels

@@ -72,7 +72,8 @@ void IconBig::showIcon(const std::string& item, int x, int y) {
 
 void IconBig::onBig() {
     goesBig_ = false;
-    xTween_.addTween(view_, FLY_FRAMES, "x", x_, [this] { onCompleted(); }, TweenTypes::easeOutQuad);
+    xTween_.addTween(
+        view_, FLY_FRAMES, "x", x_, [this] { onCompleted(); }, TweenTypes::easeOutQuad);
     yTween_.addTween(view_, FLY_FRAMES, "y", y_, nullptr, TweenTypes::easeOutQuad);
     scaleXTween_.addTween(view_, FLY_FRAMES, "scaleX", SMALL_SCALE);
     scaleYTween_.addTween(view_, FLY_FRAMES, "scaleY", SMALL_SCALE);

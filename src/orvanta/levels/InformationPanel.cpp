@@ -10,9 +10,9 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "orvanta/levels/SceneLibrariesAhead.h"
 #include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -62,7 +62,8 @@ platform::display::DisplayObjectContainer* InformationPanel::holder(const char* 
 void InformationPanel::showLevel(const std::string& id, int idx) {
     if (panel_ == nullptr || visible_) return;
     levelIdx_ = 0;
-    if (MainData::menuData != nullptr && idx >= 0 && static_cast<std::size_t>(idx) < MainData::menuData->buttons.size()) {
+    if (MainData::menuData != nullptr && idx >= 0 &&
+        static_cast<std::size_t>(idx) < MainData::menuData->buttons.size()) {
         levelIdx_ = MainData::menuData->buttons[static_cast<std::size_t>(idx)]->idxLevel;
     }
     levelId_ = id;
@@ -90,9 +91,10 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
     };
     const std::string folder = MainData::getLevelPath(levelId_);
     auto& assets = AssetsLibrary::getInstance();
-    for (const auto& [library, file] : {std::pair{popupLibrary(), std::string("popup.swf")},
-                                        std::pair{extrasLibrary(), std::string("extras.swf")}}) {
-        assets.loadAsset(library, folder + file, [done] { done(false); }, true, true, [done] { done(true); });
+    for (const auto& [library, file] :
+         {std::pair{popupLibrary(), std::string("popup.swf")}, std::pair{extrasLibrary(), std::string("extras.swf")}}) {
+        assets.loadAsset(
+            library, folder + file, [done] { done(false); }, true, true, [done] { done(true); });
     }
 }
 
@@ -201,8 +203,8 @@ void InformationPanel::hide() {
     ++*opening_;
     setModalMode(false);
     if (auto* titles = holder("titleLevel")) titles->removeChildren();
-    if (auto* numbers = holder("numberLevel"); numbers != nullptr && number_ != nullptr &&
-                                              number_->parent() == numbers) {
+    if (auto* numbers = holder("numberLevel");
+        numbers != nullptr && number_ != nullptr && number_->parent() == numbers) {
         numbers->removeChild(number_.get());
     }
     if (animation_ != nullptr) {

@@ -50,7 +50,8 @@ std::set<std::string>& missingPictures() {
     static std::set<std::string> names;
     return names;
 }
-[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { missingPictures().clear(); });
+[[maybe_unused]] const bool resetWithSingletons =
+    platform::core::Singletons::atReset([] { missingPictures().clear(); });
 
 bool hasPicture(const status::InventoryItem& item) {
     const auto asset = item.asset();
@@ -183,9 +184,9 @@ std::shared_ptr<Sprite> InventoryIcons::createIconBitmap(const status::Inventory
 
     auto sprite = std::make_shared<Sprite>();
     const std::shared_ptr<MovieClip> holder = library.getAsset("InventoryHolder");
-    const auto container =
-        holder != nullptr ? std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("container"))
-                          : nullptr;
+    const auto container = holder != nullptr
+                               ? std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("container"))
+                               : nullptr;
     if (container != nullptr) {
         const LentClip lentHolder(holder);
         const LentClip lentIcon(icon);

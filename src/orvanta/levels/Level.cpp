@@ -82,15 +82,14 @@ void Level::init() {
         bool loadedAtOnce = false;
     };
     const auto start = std::make_shared<Start>();
-    CommonLevelAssetsLoading(
-        connections_.guard([this, start] {
-            if (start->inInit) {
-                start->loadedAtOnce = true;
-                return;
-            }
-            onAssetsLoaded();
-        }),
-        id_);
+    CommonLevelAssetsLoading(connections_.guard([this, start] {
+        if (start->inInit) {
+            start->loadedAtOnce = true;
+            return;
+        }
+        onAssetsLoaded();
+    }),
+                             id_);
     start->inInit = false;
     if (MainData::levelData == nullptr || MainData::levelData->filesData() == nullptr) {
         abandon("scene " + id_ + " has no readable level file");

@@ -101,7 +101,8 @@ void LevelLoading::onLoad1() {
                 });
             }
             for (const std::string& name : list.animated) {
-                rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1, list.namedBy));
+                rasterising_.queueAnimations(
+                    BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1, list.namedBy));
             }
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
@@ -121,12 +122,12 @@ void LevelLoading::onLoad2() {
     if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
         const PartsList list = PartUtils::getParts(level->path + files->partsCommons);
         for (const std::string& name : list.frame) {
-            rasterising_.queue([name, namedBy = list.namedBy] {
-                BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy);
-            });
+            rasterising_.queue(
+                [name, namedBy = list.namedBy] { BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy); });
         }
         for (const std::string& name : list.animated) {
-            rasterising_.queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
+            rasterising_.queueAnimations(
+                BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
         }
         if (!files->partsCAssets.empty()) {
             rasterising_.queue([library = "commons_" + afterLastSlash(files->partsCAssets)] {
@@ -167,8 +168,7 @@ void LevelLoading::onLoad4() {
     if (hasCompleted == nullptr) return;
     const auto& level = MainData::levelData;
     const auto* files = filesOfLevel();
-    if (firstTime_ && level != nullptr && files != nullptr &&
-        j_ < static_cast<int>(files->animationsCommons.size())) {
+    if (firstTime_ && level != nullptr && files != nullptr && j_ < static_cast<int>(files->animationsCommons.size())) {
         const std::string& file = files->animationsCommons[static_cast<std::size_t>(j_)];
         if (const auto document = MainData::loadXml(level->path + file)) {
             CompostViewsData::getInstance().addLevelAnimations(document->root());

@@ -45,8 +45,9 @@ void SceneLibrariesAhead::decodeScenesAfter(const data::LevelData& scene) {
         for (const auto& [name, state] : entity->states()) {
             if (state == nullptr) continue;
             for (const auto& [frame, event] : state->eventsToDispatch()) {
-                if (event == nullptr || event->type != entities::components::EntityComposer::LEVEL_EVENT || !event->event ||
-                    event->event->empty() || *event->event == Level::LEVEL_COMPLETED || *event->event == scene.level) {
+                if (event == nullptr || event->type != entities::components::EntityComposer::LEVEL_EVENT ||
+                    !event->event || event->event->empty() || *event->event == Level::LEVEL_COMPLETED ||
+                    *event->event == scene.level) {
                     continue;
                 }
                 next.insert(*event->event);

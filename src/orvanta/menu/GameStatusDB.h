@@ -75,8 +75,7 @@ private:
     // level or extras table of the file.
     std::optional<platform::io::SqliteError> foreignTable();
     // Reports the failure, moves the file aside and opens a fresh one in its place.
-    std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
-                                                  platform::io::SqliteError failure);
+    std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, platform::io::SqliteError failure);
     static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
     void createTables();
     void createExtrasIfNotExists();

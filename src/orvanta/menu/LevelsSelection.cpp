@@ -109,8 +109,7 @@ void LevelsSelection::createButtonsOfMenu() {
 }
 
 std::shared_ptr<MenuButton> LevelsSelection::addButton(
-    const std::shared_ptr<const data::menu::MenuButtonData>& buttonData, bool down, bool isLast,
-    bool isChangingLevel) {
+    const std::shared_ptr<const data::menu::MenuButtonData>& buttonData, bool down, bool isLast, bool isChangingLevel) {
     auto button = com::kovra::ui::Button::create<MenuButton>(
         buttonData, down, isLast, isChangingLevel,
         // A finger other than the dragging one neither presses an entry nor taps it.
@@ -183,7 +182,8 @@ void LevelsSelection::setButtonsActivate(bool mode) {
     isDragging_ = false;
     // The last nested component is left as it is: the first-level panel when there is
     // one, else the last entry, which the menu ignores while its popup is open.
-    const std::size_t switched = firstLevelPanel_ != nullptr || buttons_.empty() ? buttons_.size() : buttons_.size() - 1;
+    const std::size_t switched =
+        firstLevelPanel_ != nullptr || buttons_.empty() ? buttons_.size() : buttons_.size() - 1;
     for (std::size_t i = 0; i < switched; ++i) buttons_[i]->setActive(mode);
 }
 

@@ -23,7 +23,9 @@ using platform::core::Convert;
 
 namespace {
 
-int statusOf(const data::menu::MenuButtonData& entry) { return GameStatus::getInstance()->getLevelStatus(entry.name).status; }
+int statusOf(const data::menu::MenuButtonData& entry) {
+    return GameStatus::getInstance()->getLevelStatus(entry.name).status;
+}
 
 // Locked: never completed, or the current entry whose unlock is still to be shown.
 bool looksLocked(const data::menu::MenuButtonData& entry, bool isChangingLevel) {

@@ -70,8 +70,8 @@ void MenuHeader::hide() {
 
 void MenuHeader::show() {
     if (view_ == nullptr) return;
-    tween_.addTween(view_, SHOW_FRAMES, "y", 0, [this] { onMoveCompleted(); },
-                    com::kovra::utils::TweenTypes::easeOutQuart);
+    tween_.addTween(
+        view_, SHOW_FRAMES, "y", 0, [this] { onMoveCompleted(); }, com::kovra::utils::TweenTypes::easeOutQuart);
     hasTween_ = true;
 }
 

@@ -44,7 +44,8 @@ MenuState::MenuState(const std::string& property, com::kovra::core::CoreLoop& lo
 MenuState::~MenuState() = default;
 
 void MenuState::decodeFilesAhead() {
-    if (GameStatus::getInstance()->currentShipIdx() <= 1) AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
+    if (GameStatus::getInstance()->currentShipIdx() <= 1)
+        AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
     AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
     // The screen before the menu took the menu's sounds away.
     if (MainData::soundsMenu != nullptr) sound::SoundTypesManager::decodeAhead(*MainData::soundsMenu);

@@ -75,8 +75,8 @@ void ExtrasSlider::buildCells() {
     // Drawn at the cells' own display scale, once for every cell.
     const double appScale = ViewController::getInstance()->appScale();
     const double badgeZoom = (std::isfinite(appScale) && appScale > 0 ? appScale : 1) * scale_;
-    const auto badge = com::kovra::bitmap::BitmapUtils::FrameToBitmapWithZoom(assets.getAsset("Extra_ViewAlert"),
-                                                                              badgeZoom);
+    const auto badge =
+        com::kovra::bitmap::BitmapUtils::FrameToBitmapWithZoom(assets.getAsset("Extra_ViewAlert"), badgeZoom);
 
     const auto& status = menu::GameStatus::getInstance();
     auto* iconHolder = background->getChildByName("container") != nullptr
@@ -91,7 +91,8 @@ void ExtrasSlider::buildCells() {
         if (pixels != nullptr) pixels->draw(*tile, toCorner);
         if (icon != nullptr && iconHolder != nullptr) iconHolder->removeChild(icon.get());
 
-        const auto picture = std::make_shared<platform::display::Bitmap>(pixels, platform::display::PixelSnapping::Auto, true);
+        const auto picture =
+            std::make_shared<platform::display::Bitmap>(pixels, platform::display::PixelSnapping::Auto, true);
         picture->setScaleX(1 / scale_);
         picture->setScaleY(1 / scale_);
         picture->setX(left / scale_);
@@ -118,9 +119,7 @@ void ExtrasSlider::buildCells() {
     background->setScaleY(1);
 }
 
-int ExtrasSlider::gridY() const {
-    return extrasContainer_ != nullptr ? Convert::toPosition(extrasContainer_->y()) : 0;
-}
+int ExtrasSlider::gridY() const { return extrasContainer_ != nullptr ? Convert::toPosition(extrasContainer_->y()) : 0; }
 
 std::shared_ptr<ExtraButton> ExtrasSlider::button(const std::string& id) const {
     const auto found = buttonsById_.find(id);

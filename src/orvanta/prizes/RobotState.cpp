@@ -121,17 +121,15 @@ void RobotState::onAssetsLoaded() {
     hideAllPieces();
     showPieces();
 
-    video_ = std::make_shared<ExtraVideo>(robotChild("screen"), [this](const std::string& id) {
-        onExtraChangeToViewed(id);
-    });
+    video_ = std::make_shared<ExtraVideo>(robotChild("screen"),
+                                          [this](const std::string& id) { onExtraChangeToViewed(id); });
     addComponent(video_);
     const auto grid = robotChild("container");
     // The grid is seen through its window only.
     if (const auto window = robot_->getChildByName("containerMask"); window != nullptr && grid != nullptr) {
         grid->setMask(window);
     }
-    extrasSlider_ = std::make_shared<ExtrasSlider>(grid, robot_->getChildByName("slideHandle"),
-                                                   robot_->scaleX());
+    extrasSlider_ = std::make_shared<ExtrasSlider>(grid, robot_->getChildByName("slideHandle"), robot_->scaleX());
     connections_ += extrasSlider_->hasSelected->add(this, &RobotState::onExtraSelected);
     addComponent(extrasSlider_);
 

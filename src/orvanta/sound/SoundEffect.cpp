@@ -49,14 +49,9 @@ void SoundEffect::addEffect(const data::sound::SoundEventData& soundData, int en
             createFade();
             break;
         case SoundTypesManager::FADE:
-        case SoundTypesManager::FADE_STOP:
-            createFade();
-            break;
-        case SoundTypesManager::DISTANCE:
-            createDistance();
-            break;
-        default:
-            break;
+        case SoundTypesManager::FADE_STOP: createFade(); break;
+        case SoundTypesManager::DISTANCE: createDistance(); break;
+        default: break;
     }
 }
 

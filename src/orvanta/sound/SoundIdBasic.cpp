@@ -50,7 +50,8 @@ const std::string* SoundIdBasic::firstFile() const {
 
 void SoundIdBasic::loadSounds() {
     if (soundData == nullptr) return;
-    for (const auto& name : soundData->soundPaths) SoundManager::getInstance().loadSound(name, baseVolume_, soundData->multi);
+    for (const auto& name : soundData->soundPaths)
+        SoundManager::getInstance().loadSound(name, baseVolume_, soundData->multi);
 }
 
 void SoundIdBasic::dispose() {
@@ -94,9 +95,7 @@ void SoundIdBasic::soundEvent(const data::sound::SoundEventData& eventData, int 
             }
             play();
             break;
-        case SoundTypesManager::STOP_ACTION:
-            stop();
-            break;
+        case SoundTypesManager::STOP_ACTION: stop(); break;
         case SoundTypesManager::FADE:
         case SoundTypesManager::FADE_STOP:
         case SoundTypesManager::FADE_PLAY_FROM0:
@@ -112,11 +111,8 @@ void SoundIdBasic::soundEvent(const data::sound::SoundEventData& eventData, int 
             // -1 is what an entry without a volume reads as: nothing to set.
             if (eventData.volumeModifier != kNoVolume) volume(eventData.volumeModifier);
             break;
-        case SoundTypesManager::PLAY_SYNC:
-            playSyncToAnotherSound(eventData);
-            break;
-        default:
-            break;
+        case SoundTypesManager::PLAY_SYNC: playSyncToAnotherSound(eventData); break;
+        default: break;
     }
 }
 

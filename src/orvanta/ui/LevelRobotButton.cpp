@@ -10,11 +10,11 @@ namespace orvanta::ui {
 LevelRobotButton::LevelRobotButton(Construction construction, std::shared_ptr<platform::display::DisplayObject> view,
                                    bool checkPixels, bool blockEvents, bool isActive)
     : Button(construction, std::move(view), checkPixels, blockEvents, isActive) {
-    newIcon_ = NewExtrasBadge::attach(Button::view().get(), [](platform::display::DisplayObject&,
-                                                               platform::display::MovieClip& badge) {
-        badge.setY(13);
-        badge.setX(23);
-    });
+    newIcon_ = NewExtrasBadge::attach(Button::view().get(),
+                                      [](platform::display::DisplayObject&, platform::display::MovieClip& badge) {
+                                          badge.setY(13);
+                                          badge.setX(23);
+                                      });
     hasIcon_ = newIcon_ != nullptr;
 }
 

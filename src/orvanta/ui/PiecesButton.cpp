@@ -10,12 +10,12 @@ namespace orvanta::ui {
 PiecesButton::PiecesButton(Construction construction, std::shared_ptr<platform::display::DisplayObject> view,
                            bool checkPixels, bool blockEvents, double scale, bool isClickable)
     : ScaleButton(construction, std::move(view), checkPixels, blockEvents, scale, isClickable) {
-    newIcon_ = NewExtrasBadge::attach(Button::view().get(), [](platform::display::DisplayObject& view,
-                                                               platform::display::MovieClip& badge) {
-        // Near the top-right corner of a view centred on its origin.
-        badge.setX(view.width() * 0.5 - 24);
-        badge.setY(-view.height() * 0.5 + 26);
-    });
+    newIcon_ = NewExtrasBadge::attach(Button::view().get(),
+                                      [](platform::display::DisplayObject& view, platform::display::MovieClip& badge) {
+                                          // Near the top-right corner of a view centred on its origin.
+                                          badge.setX(view.width() * 0.5 - 24);
+                                          badge.setY(-view.height() * 0.5 + 26);
+                                      });
     hasIcon_ = newIcon_ != nullptr;
 }
 

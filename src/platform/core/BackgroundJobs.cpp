@@ -14,9 +14,8 @@
 namespace platform::core {
 namespace {
 // A test starts from what a fresh process has.
-[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] {
-    BackgroundJobs::main().setDelivery(BackgroundJobs::Delivery::AtNextTick);
-});
+[[maybe_unused]] const bool resetWithSingletons =
+    Singletons::atReset([] { BackgroundJobs::main().setDelivery(BackgroundJobs::Delivery::AtNextTick); });
 
 // What a worker leaves for the main thread. Written by the worker until `finished` is
 // set, read by the main thread only after that.

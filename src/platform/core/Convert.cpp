@@ -47,9 +47,7 @@ bool isDecimal(std::string_view text) {
 }
 }  // namespace
 
-std::int32_t Convert::toInt32(double value) {
-    return static_cast<std::int32_t>(toUint32(value));
-}
+std::int32_t Convert::toInt32(double value) { return static_cast<std::int32_t>(toUint32(value)); }
 
 std::uint32_t Convert::toUint32(double value) {
     if (!std::isfinite(value)) return 0;
@@ -100,8 +98,8 @@ double Convert::toNumber(std::string_view text) {
     // from_chars takes no leading '+'.
     std::string_view digits = text.front() == '+' ? text.substr(1) : text;
     double result = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), result, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // Overflow goes to an infinity, underflow to zero, as the reading rules expect.
         const bool neg = digits.front() == '-';

@@ -21,7 +21,6 @@ void HugePages::advise(const void* data, std::size_t bytes) {
     ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
-
 std::unique_ptr<std::uint32_t[]> HugePages::uninitialised(std::size_t count) {
     auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
     advise(pixels.get(), count * sizeof(std::uint32_t));

@@ -84,9 +84,13 @@ public:
     using Function = typename Base::Function;
 
     template <class T>
-    Connection add(T* object, void (T::*method)(Args...)) { return Base::addOnce(object, method); }
+    Connection add(T* object, void (T::*method)(Args...)) {
+        return Base::addOnce(object, method);
+    }
     template <class T>
-    Connection addOnce(T* object, void (T::*method)(Args...)) { return Base::addOnce(object, method); }
+    Connection addOnce(T* object, void (T::*method)(Args...)) {
+        return Base::addOnce(object, method);
+    }
     ListenerKey add(Function function) { return Base::addOnce(std::move(function)); }
     ListenerKey addOnce(Function function) { return Base::addOnce(std::move(function)); }
     ListenerKey add(const ListenerKey& key, Function function) { return Base::addOnce(key, std::move(function)); }

@@ -35,12 +35,9 @@ UncaughtErrors::Handler UncaughtErrors::setHandler(Handler handler) {
 
 std::string UncaughtErrors::describe(const UncaughtError& error) {
     switch (error.kind) {
-        case UncaughtError::Kind::RuntimeError:
-            return "Error: " + error.name + " " + error.stackTrace.value_or("null");
-        case UncaughtError::Kind::ErrorEvent:
-            return "Error event caught: " + error.text;
-        case UncaughtError::Kind::Other:
-            break;
+        case UncaughtError::Kind::RuntimeError: return "Error: " + error.name + " " + error.stackTrace.value_or("null");
+        case UncaughtError::Kind::ErrorEvent: return "Error event caught: " + error.text;
+        case UncaughtError::Kind::Other: break;
     }
     return "Unknown Error: " + error.text;
 }

@@ -99,9 +99,7 @@ void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t
     if (shared->error) std::rethrow_exception(shared->error);
 }
 
-bool WorkerPool::mayTakeAhead() const {
-    return !ahead_.empty() && runningAhead_ < std::max(1, threadCount_ - 1);
-}
+bool WorkerPool::mayTakeAhead() const { return !ahead_.empty() && runningAhead_ < std::max(1, threadCount_ - 1); }
 
 void WorkerPool::work(std::stop_token stop) {
     while (true) {

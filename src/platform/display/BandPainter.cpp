@@ -51,8 +51,8 @@ public:
         std::vector<std::uint32_t>& buffer = painter.layers_[painter.layersInUse_++];
         buffer.assign(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()), 0);
         target.bits = buffer.data();
-        target.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, area.width(), area.height(), target.bits,
-                                                area.width() * 4);
+        target.image =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, area.width(), area.height(), target.bits, area.width() * 4);
         target.strideWords = area.width();
         target.offsetX = area.x0;
         target.offsetY = area.y0;
@@ -150,15 +150,9 @@ void BandPainter::paintRange(const DrawList& list, std::size_t begin, std::size_
                 paintMasked(list, i, t);
                 i = item.end - 1;
                 break;
-            case Item::Kind::Fill:
-                paintFill(item, t);
-                break;
-            case Item::Kind::Polygon:
-                paintPolygon(list, item, t);
-                break;
-            case Item::Kind::Bitmap:
-                paintBitmap(list, item, t);
-                break;
+            case Item::Kind::Fill: paintFill(item, t); break;
+            case Item::Kind::Polygon: paintPolygon(list, item, t); break;
+            case Item::Kind::Bitmap: paintBitmap(list, item, t); break;
         }
     }
 }
@@ -199,8 +193,8 @@ void BandPainter::paintPolygon(const DrawList& list, const Item& item, const Tar
         pixman_image_create_bits(PIXMAN_a8, rect.width(), rect.height(), coverage_.data(), strideBytes);
     pixman_add_trapezoids(coverage, static_cast<std::int16_t>(-rect.x0), -rect.y0,
                           static_cast<int>(item.trapezoidCount), list.trapezoids().data() + item.firstTrapezoid);
-    pixman_image_composite32(PIXMAN_OP_OVER, solidColor(item.color), coverage, t.image, 0, 0, 0, 0,
-                             rect.x0 - t.offsetX, rect.y0 - t.offsetY, rect.width(), rect.height());
+    pixman_image_composite32(PIXMAN_OP_OVER, solidColor(item.color), coverage, t.image, 0, 0, 0, 0, rect.x0 - t.offsetX,
+                             rect.y0 - t.offsetY, rect.width(), rect.height());
     pixman_image_unref(coverage);
 }
 
@@ -219,18 +213,10 @@ void BandPainter::paintBitmap(const DrawList& list, const Item& item, const Targ
         plain = item.scaled;
     } else if (item.bitmap != nullptr) {
         switch (item.sampling) {
-            case Sampling::Blit:
-                plain = item.bitmap->image();
-                break;
-            case Sampling::MirroredBlit:
-                plain = item.bitmap->mirroredBlitImage();
-                break;
-            case Sampling::Mirrored:
-                transformable = item.bitmap->mirroredImage(worker_, filter);
-                break;
-            default:
-                transformable = item.bitmap->transformedImage(worker_, filter);
-                break;
+            case Sampling::Blit: plain = item.bitmap->image(); break;
+            case Sampling::MirroredBlit: plain = item.bitmap->mirroredBlitImage(); break;
+            case Sampling::Mirrored: transformable = item.bitmap->mirroredImage(worker_, filter); break;
+            default: transformable = item.bitmap->transformedImage(worker_, filter); break;
         }
     } else {
         const DrawList::Copy& copy = list.copy(item.copy);

@@ -63,7 +63,7 @@ void BandWorkers::work(const std::stop_token& stop, int worker) {
             // A worker left out of a round sleeps through it; it joins the next one it is
             // woken for.
             if (!wake_[static_cast<std::size_t>(worker)].wait(lock, stop,
-                                                               [&] { return round_ != seen && worker < woken_; })) {
+                                                              [&] { return round_ != seen && worker < woken_; })) {
                 return;
             }
             seen = round_;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/ErrorHook.h"
 #include "platform/core/BufferRelease.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/HugePages.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/RenderThreads.h"
@@ -78,7 +78,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     pixels_.assign(count, PixelBuffer::premultiply(fillColor));
 }
 
-BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent) : BitmapData(io::PixelBuffer(image), transparent) {}
+BitmapData::BitmapData(const io::PixelBuffer& image, bool transparent)
+    : BitmapData(io::PixelBuffer(image), transparent) {}
 
 BitmapData::BitmapData(io::PixelBuffer&& image, bool transparent)
     : width_(image.width), height_(image.height), transparent_(transparent), contentId_(nextContentId()) {
@@ -302,8 +303,8 @@ pixman_image* BitmapData::mirroredBlitImage() const { return mirroredImage_; }
 pixman_image* BitmapData::transformedImage(int worker, int filter) const {
     WorkerViews& views = views_[static_cast<std::size_t>(worker)];
     if (views.transformed == nullptr) {
-        views.transformed = viewOf(const_cast<std::uint32_t*>(pixels_.data()), width_, height_, transparent_,
-                                   views.transformedFilter);
+        views.transformed =
+            viewOf(const_cast<std::uint32_t*>(pixels_.data()), width_, height_, transparent_, views.transformedFilter);
     }
     setFilter(views.transformed, views.transformedFilter, filter);
     return views.transformed;

@@ -152,8 +152,8 @@ void DrawList::addMasked(const DisplayObject& object, const Matrix& world, const
     clip_ = outer;
 }
 
-void DrawList::addBitmap(const BitmapData& data, const Matrix& world, const ColorTransform& ct,
-                         PixelSnapping snapping, bool smooth) {
+void DrawList::addBitmap(const BitmapData& data, const Matrix& world, const ColorTransform& ct, PixelSnapping snapping,
+                         bool smooth) {
     if (!showsAnything(ct)) return;
     Matrix m = world;
     const bool unscaled =
@@ -370,13 +370,11 @@ bool DrawList::firstItemCovers(const PixelRect& area) const {
         }
         switch (item.sampling) {
             case Item::Sampling::Blit:
-            case Item::Sampling::MirroredBlit:
-                return true;  // the box holds only the image's own pixels
+            case Item::Sampling::MirroredBlit: return true;  // the box holds only the image's own pixels
             case Item::Sampling::Transformed:
             case Item::Sampling::Mirrored:
                 return samplesInside(item, area, item.bitmap->width(), item.bitmap->height());
-            default:
-                return false;
+            default: return false;
         }
     }
     return false;

@@ -11,8 +11,8 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/PixelRect.h"
-#include "platform/display/PolygonFill.h"
 #include "platform/display/Point.h"
+#include "platform/display/PolygonFill.h"
 
 namespace platform::display {
 

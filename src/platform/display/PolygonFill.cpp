@@ -205,7 +205,8 @@ void PolygonFill::prepareMask(int width, int height) {
     }
     const std::size_t stride = static_cast<std::size_t>(pixman_image_get_stride(mask_));
     auto* bytes = reinterpret_cast<std::uint8_t*>(maskBits_.data());
-    for (int y = 0; y < height; ++y) std::memset(bytes + stride * static_cast<std::size_t>(y), 0, static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+        std::memset(bytes + stride * static_cast<std::size_t>(y), 0, static_cast<std::size_t>(width));
 }
 
 }  // namespace platform::display

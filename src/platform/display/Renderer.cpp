@@ -34,7 +34,8 @@ struct Renderer::Impl final : BandWorkers::Job {
         // not so thin that every band pays for every item.
         constexpr int bandsPerThread = 4;
         constexpr int thinnest = 8;
-        bands = std::clamp(clip.height() / thinnest, 1, workers.threads() == 1 ? 1 : workers.threads() * bandsPerThread);
+        bands =
+            std::clamp(clip.height() / thinnest, 1, workers.threads() == 1 ? 1 : workers.threads() * bandsPerThread);
         reserveScratch((clip.height() + bands - 1) / bands);
         workers.run(*this, bands);
     }

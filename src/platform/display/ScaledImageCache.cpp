@@ -130,9 +130,8 @@ void ScaledImageCache::fillBand(int band, int worker) {
         copy.source->transformedImage(worker, key.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
     pixman_image_set_transform(source, &transform);
     // A view of this band's rows of its own: no two threads write the same image.
-    pixman_image_t* strip = pixman_image_create_bits(PIXMAN_a8r8g8b8, key.width, rows,
-                                                     copy.pixels.get() + static_cast<std::size_t>(y0) * key.width,
-                                                     key.width * 4);
+    pixman_image_t* strip = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, key.width, rows, copy.pixels.get() + static_cast<std::size_t>(y0) * key.width, key.width * 4);
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, strip, 0, y0, 0, 0, 0, 0, key.width, rows);
     pixman_image_unref(strip);
 }

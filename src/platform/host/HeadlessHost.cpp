@@ -51,8 +51,12 @@ void HeadlessHost::updateClock() {
     media::AudioEngine::main().advanceTo(core::Clock::getTimer());
 }
 
-void HeadlessHost::touchBegin(int touchId, double stageX, double stageY) { world_.touches->begin(touchId, stageX, stageY); }
-void HeadlessHost::touchMove(int touchId, double stageX, double stageY) { world_.touches->move(touchId, stageX, stageY); }
+void HeadlessHost::touchBegin(int touchId, double stageX, double stageY) {
+    world_.touches->begin(touchId, stageX, stageY);
+}
+void HeadlessHost::touchMove(int touchId, double stageX, double stageY) {
+    world_.touches->move(touchId, stageX, stageY);
+}
 void HeadlessHost::touchEnd(int touchId, double stageX, double stageY) { world_.touches->end(touchId, stageX, stageY); }
 
 void HeadlessHost::tap(double stageX, double stageY, int touchId) {

@@ -7,11 +7,11 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/StageLoop.h"
+#include "platform/host/TouchTracker.h"
 #include "platform/io/SystemBrowser.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/NetStream.h"
 #include "platform/media/StageVideoPlane.h"
-#include "platform/host/TouchTracker.h"
 
 namespace platform::host {
 

@@ -22,8 +22,7 @@ namespace {
 // loads ALSA itself when it opens audio; the host loads the same library by the same
 // name so that the handler is set on the instance SDL uses. Nothing is linked: a
 // system without ALSA simply has nothing to quiet.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
-                                  ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
 
 // Enough to say what went wrong; a flood (an audio thread that underruns every buffer)

@@ -26,8 +26,7 @@ namespace platform::host {
 namespace {
 
 // A window that shows the whole device at a comfortable size on the screen it opens on.
-void initialWindowSize(const HostSettings& settings, const SdlHost::WindowOptions& options, int& width,
-                       int& height) {
+void initialWindowSize(const HostSettings& settings, const SdlHost::WindowOptions& options, int& width, int& height) {
     if (options.width > 0 && options.height > 0) {
         width = options.width;
         height = options.height;
@@ -42,8 +41,7 @@ void initialWindowSize(const HostSettings& settings, const SdlHost::WindowOption
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& error,
-                                       const WindowOptions& window) {
+std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& error, const WindowOptions& window) {
     LibraryMessages::capture();
     // One press is one touch: no mouse events made from fingers, no touches from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -61,15 +59,15 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     int width = 0;
     int height = 0;
     initialWindowSize(settings, window, width, height);
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* sdlWindow = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = sdlWindow != nullptr ? SDL_CreateRenderer(sdlWindow, -1, 0) : nullptr;
-    if (sdlWindow != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                   SDL_TEXTUREACCESS_STREAMING, settings.width,
-                                                                   settings.height)
-                                               : nullptr;
+    if (sdlWindow != nullptr && renderer == nullptr)
+        renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer != nullptr
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                   settings.width, settings.height)
+                               : nullptr;
     if (texture == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -161,8 +159,8 @@ void SdlHost::tick(int frames) {
 std::int64_t SdlHost::frameCount() const { return world_.loop->frameCount(); }
 
 void SdlHost::updateClock() {
-    core::Clock::set(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
-                         .count());
+    core::Clock::set(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
     media::AudioEngine::main().advanceTo(core::Clock::getTimer());
 }
 
@@ -191,9 +189,7 @@ Letterbox SdlHost::letterbox() const {
 
 void SdlHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
+        case SDL_QUIT: quit_ = true; break;
         case SDL_MOUSEBUTTONDOWN: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
             const auto point = letterbox().toStage(event.button.x, event.button.y);
@@ -218,9 +214,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            fingerEvent(event);
-            break;
+        case SDL_FINGERUP: fingerEvent(event); break;
         case SDL_WINDOWEVENT:
             // A window that loses the focus may never see the release: the finger lifts here.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
@@ -235,8 +229,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
                 present();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

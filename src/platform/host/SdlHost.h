@@ -47,8 +47,7 @@ public:
 
     // Null, with the reason in `error`, when no display can be opened: the caller goes on
     // headless.
-    static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error,
-                                         const WindowOptions& window);
+    static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error, const WindowOptions& window);
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;

@@ -9,8 +9,8 @@
 
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/TouchTracker.h"
 #include "platform/host/TouchTargets.h"
+#include "platform/host/TouchTracker.h"
 #include "platform/io/FileStore.h"
 
 namespace platform::host {
@@ -52,8 +52,8 @@ std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
         if (error != std::errc() || end != text.data() + text.size()) return std::string(names[i]) + " is not a number";
         if (!std::isfinite(*coordinates[i])) return std::string(names[i]) + " is not a finite number";
         if (std::fabs(*coordinates[i]) > TouchScript::MAX_COORDINATE) {
-            return std::string(names[i]) + " is beyond " + std::to_string(static_cast<int>(TouchScript::MAX_COORDINATE)) +
-                   " either way";
+            return std::string(names[i]) + " is beyond " +
+                   std::to_string(static_cast<int>(TouchScript::MAX_COORDINATE)) + " either way";
         }
     }
 
@@ -137,15 +137,9 @@ void TouchScript::send(int frame, TouchTracker& touches, TouchTargets* targets) 
             at = *point;
         }
         switch (touch->phase) {
-            case Phase::Begin:
-                touches.begin(TOUCH_ID, at.x, at.y);
-                break;
-            case Phase::Move:
-                touches.move(TOUCH_ID, at.x, at.y);
-                break;
-            case Phase::End:
-                touches.end(TOUCH_ID, at.x, at.y);
-                break;
+            case Phase::Begin: touches.begin(TOUCH_ID, at.x, at.y); break;
+            case Phase::Move: touches.move(TOUCH_ID, at.x, at.y); break;
+            case Phase::End: touches.end(TOUCH_ID, at.x, at.y); break;
         }
     }
 }

@@ -42,7 +42,6 @@ void TouchTracker::end(int touchId, double stageX, double stageY) {
     const std::shared_ptr<display::DisplayObject> ended = endedOn.lock();
     if (began == nullptr || ended != began || ended->stage() != &stage_) return;
     stage_.dispatchTouch(TouchEvent::TOUCH_TAP, touchId, stageX, stageY, *ended->asContainer());
-
 }
 
 }  // namespace platform::host

@@ -110,10 +110,8 @@ std::optional<AmfValue> Amf0Decoder::value(int depth) {
             if (!members(found, depth + 1)) return std::nullopt;
             return AmfValue::anonymous(std::move(found));
         }
-        case NULL_VALUE:
-            return AmfValue(nullptr);
-        case UNDEFINED:
-            return AmfValue();
+        case NULL_VALUE: return AmfValue(nullptr);
+        case UNDEFINED: return AmfValue();
         case ECMA_ARRAY: {
             // The count is a hint that writers do not keep; the end marker decides.
             if (!need(reader_.u32())) return std::nullopt;
@@ -146,8 +144,7 @@ std::optional<AmfValue> Amf0Decoder::value(int depth) {
             reader_.bytes(inner.position());  // past what the AMF3 decoder took
             return result;
         }
-        default:
-            return fail("Unaccepted marker " + std::to_string(marker));
+        default: return fail("Unaccepted marker " + std::to_string(marker));
     }
 }
 

@@ -122,14 +122,10 @@ std::optional<AmfValue> Amf3Decoder::value(int depth) {
     if (!read) return std::nullopt;
     const std::uint8_t marker = *read;
     switch (marker) {
-        case Marker::UNDEFINED:
-            return AmfValue();
-        case Marker::NULL_VALUE:
-            return AmfValue(nullptr);
-        case Marker::FALSE_VALUE:
-            return AmfValue(false);
-        case Marker::TRUE_VALUE:
-            return AmfValue(true);
+        case Marker::UNDEFINED: return AmfValue();
+        case Marker::NULL_VALUE: return AmfValue(nullptr);
+        case Marker::FALSE_VALUE: return AmfValue(false);
+        case Marker::TRUE_VALUE: return AmfValue(true);
         case Marker::INTEGER: {
             const std::optional<std::uint32_t> raw = u29();
             if (!raw) return std::nullopt;
@@ -156,24 +152,17 @@ std::optional<AmfValue> Amf3Decoder::value(int depth) {
         case Marker::DICTIONARY:
             if (!enter(depth)) return std::nullopt;
             return dictionary(depth + 1);
-        case Marker::VECTOR_INT:
-            return numberVector<std::int32_t>();
-        case Marker::VECTOR_UINT:
-            return numberVector<std::uint32_t>();
-        case Marker::VECTOR_DOUBLE:
-            return numberVector<double>();
+        case Marker::VECTOR_INT: return numberVector<std::int32_t>();
+        case Marker::VECTOR_UINT: return numberVector<std::uint32_t>();
+        case Marker::VECTOR_DOUBLE: return numberVector<double>();
         case Marker::VECTOR_OBJECT:
             if (!enter(depth)) return std::nullopt;
             return objectVector(depth + 1);
         case Marker::XML_DOC:
-        case Marker::XML:
-            return fail("XML values are not accepted");
-        case Marker::DATE:
-            return fail("Date values are not accepted");
-        case Marker::BYTE_ARRAY:
-            return fail("Byte array values are not accepted");
-        default:
-            return fail("Unknown marker " + std::to_string(marker));
+        case Marker::XML: return fail("XML values are not accepted");
+        case Marker::DATE: return fail("Date values are not accepted");
+        case Marker::BYTE_ARRAY: return fail("Byte array values are not accepted");
+        default: return fail("Unknown marker " + std::to_string(marker));
     }
 }
 

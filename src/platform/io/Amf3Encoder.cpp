@@ -138,8 +138,8 @@ bool Amf3Encoder::members(const std::vector<std::pair<std::string, AmfValue>>& m
 bool Amf3Encoder::value(const AmfValue& item, int depth) {
     using Type = AmfValue::Type;
     const Type type = item.type();
-    const bool nested = type == Type::Array || type == Type::Object || type == Type::Dictionary ||
-                        type == Type::ObjectVector;
+    const bool nested =
+        type == Type::Array || type == Type::Object || type == Type::Dictionary || type == Type::ObjectVector;
     if (nested && depth >= MAX_DEPTH) return fail("Values nested too deeply");
     // A complex value with no content behind it has nothing to write but null.
     if (type >= Type::Array && item.identity() == nullptr) {
@@ -147,40 +147,23 @@ bool Amf3Encoder::value(const AmfValue& item, int depth) {
         return true;
     }
     switch (type) {
-        case Type::Undefined:
-            out_.u8(Marker::UNDEFINED);
-            return true;
-        case Type::Null:
-            out_.u8(Marker::NULL_VALUE);
-            return true;
-        case Type::Boolean:
-            out_.u8(item.asBool() ? Marker::TRUE_VALUE : Marker::FALSE_VALUE);
-            return true;
-        case Type::Integer:
-            return integer(item.asInt());
+        case Type::Undefined: out_.u8(Marker::UNDEFINED); return true;
+        case Type::Null: out_.u8(Marker::NULL_VALUE); return true;
+        case Type::Boolean: out_.u8(item.asBool() ? Marker::TRUE_VALUE : Marker::FALSE_VALUE); return true;
+        case Type::Integer: return integer(item.asInt());
         case Type::Double:
             out_.u8(Marker::DOUBLE);
             out_.f64(item.asNumber());
             return true;
-        case Type::String:
-            out_.u8(Marker::STRING);
-            return string(*item.asString());
-        case Type::Array:
-            return array(*item.asArray(), depth + 1);
-        case Type::Object:
-            return object(*item.asObject(), depth + 1);
-        case Type::Dictionary:
-            return dictionary(*item.asDictionary(), depth + 1);
-        case Type::IntVector:
-            return numberVector(Marker::VECTOR_INT, *item.asIntVector());
-        case Type::UintVector:
-            return numberVector(Marker::VECTOR_UINT, *item.asUintVector());
-        case Type::DoubleVector:
-            return numberVector(Marker::VECTOR_DOUBLE, *item.asDoubleVector());
-        case Type::ObjectVector:
-            return objectVector(*item.asObjectVector(), depth + 1);
-        default:
-            return fail("Unknown value");
+        case Type::String: out_.u8(Marker::STRING); return string(*item.asString());
+        case Type::Array: return array(*item.asArray(), depth + 1);
+        case Type::Object: return object(*item.asObject(), depth + 1);
+        case Type::Dictionary: return dictionary(*item.asDictionary(), depth + 1);
+        case Type::IntVector: return numberVector(Marker::VECTOR_INT, *item.asIntVector());
+        case Type::UintVector: return numberVector(Marker::VECTOR_UINT, *item.asUintVector());
+        case Type::DoubleVector: return numberVector(Marker::VECTOR_DOUBLE, *item.asDoubleVector());
+        case Type::ObjectVector: return objectVector(*item.asObjectVector(), depth + 1);
+        default: return fail("Unknown value");
     }
 }
 

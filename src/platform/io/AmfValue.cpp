@@ -113,9 +113,7 @@ const AmfValue::Array* AmfValue::asArray() const { return pointee<Array>(value_)
 const AmfValue::Object* AmfValue::asObject() const { return pointee<Object>(value_); }
 const AmfValue::Dictionary* AmfValue::asDictionary() const { return pointee<Dictionary>(value_); }
 const AmfValue::Vector<std::int32_t>* AmfValue::asIntVector() const { return pointee<Vector<std::int32_t>>(value_); }
-const AmfValue::Vector<std::uint32_t>* AmfValue::asUintVector() const {
-    return pointee<Vector<std::uint32_t>>(value_);
-}
+const AmfValue::Vector<std::uint32_t>* AmfValue::asUintVector() const { return pointee<Vector<std::uint32_t>>(value_); }
 const AmfValue::Vector<double>* AmfValue::asDoubleVector() const { return pointee<Vector<double>>(value_); }
 const AmfValue::ObjectVector* AmfValue::asObjectVector() const { return pointee<ObjectVector>(value_); }
 
@@ -164,16 +162,11 @@ bool AmfValue::operator==(const AmfValue& other) const {
     if (value_.index() != other.value_.index()) return false;
     switch (type()) {
         case Type::Undefined:
-        case Type::Null:
-            return true;
-        case Type::Boolean:
-            return std::get<bool>(value_) == std::get<bool>(other.value_);
-        case Type::Integer:
-            return std::get<std::int32_t>(value_) == std::get<std::int32_t>(other.value_);
-        case Type::Double:
-            return sameDouble(std::get<double>(value_), std::get<double>(other.value_));
-        case Type::String:
-            return std::get<std::string>(value_) == std::get<std::string>(other.value_);
+        case Type::Null: return true;
+        case Type::Boolean: return std::get<bool>(value_) == std::get<bool>(other.value_);
+        case Type::Integer: return std::get<std::int32_t>(value_) == std::get<std::int32_t>(other.value_);
+        case Type::Double: return sameDouble(std::get<double>(value_), std::get<double>(other.value_));
+        case Type::String: return std::get<std::string>(value_) == std::get<std::string>(other.value_);
         case Type::Array:
             return samePointee<Array>(std::get<std::shared_ptr<Array>>(value_),
                                       std::get<std::shared_ptr<Array>>(other.value_), sameArray);
@@ -188,17 +181,16 @@ bool AmfValue::operator==(const AmfValue& other) const {
                                                      std::get<std::shared_ptr<Vector<std::int32_t>>>(other.value_),
                                                      sameVector<std::int32_t>);
         case Type::UintVector:
-            return samePointee<Vector<std::uint32_t>>(
-                std::get<std::shared_ptr<Vector<std::uint32_t>>>(value_),
-                std::get<std::shared_ptr<Vector<std::uint32_t>>>(other.value_), sameVector<std::uint32_t>);
+            return samePointee<Vector<std::uint32_t>>(std::get<std::shared_ptr<Vector<std::uint32_t>>>(value_),
+                                                      std::get<std::shared_ptr<Vector<std::uint32_t>>>(other.value_),
+                                                      sameVector<std::uint32_t>);
         case Type::DoubleVector:
             return samePointee<Vector<double>>(std::get<std::shared_ptr<Vector<double>>>(value_),
                                                std::get<std::shared_ptr<Vector<double>>>(other.value_),
                                                sameVector<double>);
         case Type::ObjectVector:
             return samePointee<ObjectVector>(std::get<std::shared_ptr<ObjectVector>>(value_),
-                                             std::get<std::shared_ptr<ObjectVector>>(other.value_),
-                                             sameObjectVector);
+                                             std::get<std::shared_ptr<ObjectVector>>(other.value_), sameObjectVector);
     }
     return false;
 }

@@ -99,9 +99,9 @@ public:
     bool isNothing() const { return isUndefined() || isNull(); }
     bool isNumber() const { return type() == Type::Integer || type() == Type::Double; }
 
-    bool asBool() const;             // false unless a boolean true
-    std::int32_t asInt() const;      // integers, doubles truncated toward zero; else 0
-    double asNumber() const;         // integers and doubles; else 0
+    bool asBool() const;                  // false unless a boolean true
+    std::int32_t asInt() const;           // integers, doubles truncated toward zero; else 0
+    double asNumber() const;              // integers and doubles; else 0
     const std::string* asString() const;  // null unless a string
     const Array* asArray() const;
     const Object* asObject() const;
@@ -129,8 +129,7 @@ private:
     struct Null {};
     std::variant<Undefined, Null, bool, std::int32_t, double, std::string, std::shared_ptr<Array>,
                  std::shared_ptr<Object>, std::shared_ptr<Dictionary>, std::shared_ptr<Vector<std::int32_t>>,
-                 std::shared_ptr<Vector<std::uint32_t>>, std::shared_ptr<Vector<double>>,
-                 std::shared_ptr<ObjectVector>>
+                 std::shared_ptr<Vector<std::uint32_t>>, std::shared_ptr<Vector<double>>, std::shared_ptr<ObjectVector>>
         value_;
 };
 

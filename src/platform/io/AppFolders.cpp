@@ -37,16 +37,17 @@ std::optional<std::filesystem::path> AppFolders::inStorageFolder(std::string_vie
 }
 
 std::optional<std::filesystem::path> AppFolders::alreadyInApplicationFolder(std::string_view path,
-                                                                           std::error_code* failure) {
+                                                                            std::error_code* failure) {
     return alreadyInside(applicationPath(), path, failure);
 }
 
 std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::string_view path,
-                                                                       std::error_code* failure) {
+                                                                        std::error_code* failure) {
     return alreadyInside(storagePath(), path, failure);
 }
 
-std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder, std::string_view gamePath) {
+std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder,
+                                                        std::string_view gamePath) {
     if (folder.empty()) return std::nullopt;
     // Joined as text and made a path once: each path joined to another is parsed anew.
     std::string result = folder.native();

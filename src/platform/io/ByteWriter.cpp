@@ -5,7 +5,8 @@
 namespace platform::io {
 
 void ByteWriter::bigEndian(std::uint64_t value, int width) {
-    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+        bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void ByteWriter::u16(std::uint16_t value) { bigEndian(value, 2); }

@@ -165,7 +165,7 @@ std::optional<Bytes> readWhole(const std::filesystem::path& path, std::uintmax_t
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> FileStore::readBytes(const std::filesystem::path& path,
-                                                             std::uintmax_t maxBytes, FileError* error) {
+                                                              std::uintmax_t maxBytes, FileError* error) {
     FileError failure;
     std::optional<std::vector<std::uint8_t>> bytes = readWhole<std::vector<std::uint8_t>>(path, maxBytes, failure);
     if (!bytes) fail(path, "read", std::move(failure), error);

@@ -46,8 +46,7 @@ public:
                                                               std::uintmax_t maxBytes = DEFAULT_MAX_BYTES,
                                                               FileError* error = nullptr);
     static std::optional<std::string> readText(const std::filesystem::path& path,
-                                               std::uintmax_t maxBytes = DEFAULT_MAX_BYTES,
-                                               FileError* error = nullptr);
+                                               std::uintmax_t maxBytes = DEFAULT_MAX_BYTES, FileError* error = nullptr);
     // The first 4 bytes as a signed big-endian integer; a shorter file is an error.
     static std::optional<std::int32_t> readInt32(const std::filesystem::path& path, FileError* error = nullptr);
 

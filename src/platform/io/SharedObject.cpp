@@ -27,7 +27,8 @@ bool answer(const std::string& reason, std::string* error) {
 bool acceptedName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("~%&\\;:\"',<>?#/ ").find(c) != std::string_view::npos) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("~%&\\;:\"',<>?#/ ").find(c) != std::string_view::npos) {
             return false;
         }
     }
@@ -103,8 +104,8 @@ bool SharedObject::flush(std::string* error) const {
     std::filesystem::create_directories(file_.parent_path(), ignored);
     FileStore::FileError writeError;
     if (!FileStore::writeBytes(file_, *bytes, &writeError)) {
-        return answer("Cannot write shared object " + file_.string() + ": " + std::to_string(writeError.number) +
-                          " " + writeError.message,
+        return answer("Cannot write shared object " + file_.string() + ": " + std::to_string(writeError.number) + " " +
+                          writeError.message,
                       error);
     }
     return true;

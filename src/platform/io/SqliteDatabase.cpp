@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 namespace platform::io {
 namespace {
@@ -80,8 +80,7 @@ SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
     if (connection_ == nullptr) return SqliteStatement(notOpen());
     if (sql.size() > static_cast<std::size_t>(INT_MAX)) return SqliteStatement(SqliteError::fromCode(SQLITE_TOOBIG));
     sqlite3_stmt* statement = nullptr;
-    const int code =
-        sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    const int code = sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(statement);
         return SqliteStatement(SqliteError{code, sqlite3_errmsg(connection_)});

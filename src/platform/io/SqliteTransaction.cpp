@@ -2,8 +2,7 @@
 
 namespace platform::io {
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase& database)
-    : database_(database), open_(database.exec("BEGIN")) {}
+SqliteTransaction::SqliteTransaction(SqliteDatabase& database) : database_(database), open_(database.exec("BEGIN")) {}
 
 SqliteTransaction::~SqliteTransaction() {
     // A failed rollback (the engine may already have ended the transaction on an I/O

@@ -25,7 +25,7 @@ constexpr std::size_t PIECE = std::numeric_limits<uInt>::max();
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ZlibCodec::inflate(std::span<const std::uint8_t> bytes, std::size_t maxBytes,
-                                                           std::string* error) {
+                                                            std::string* error) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return failed("Cannot inflate: zlib did not start", error);
     std::vector<std::uint8_t> out;
@@ -68,7 +68,7 @@ std::optional<std::vector<std::uint8_t>> ZlibCodec::inflate(std::span<const std:
 }
 
 std::optional<std::vector<std::uint8_t>> ZlibCodec::deflate(std::span<const std::uint8_t> bytes, int level,
-                                                           std::string* error) {
+                                                            std::string* error) {
     if (bytes.size() > PIECE) return failed("Cannot deflate: too large", error);
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<std::uint8_t> out(size);

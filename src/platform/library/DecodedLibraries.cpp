@@ -78,7 +78,7 @@ std::shared_ptr<LibraryData> DecodedLibraries::takeLoadCopy(const std::filesyste
 }
 
 std::shared_ptr<const LibraryData> DecodedLibraries::obtain(const std::filesystem::path& file, const Decode& decode,
-                                                           bool ahead) {
+                                                            bool ahead) {
     const std::filesystem::path path = canonicalOf(file);
     const std::optional<Stamp> stamp = Stamp::of(path);
     if (!stamp) return decode();

@@ -101,9 +101,7 @@ private:
                     return shape;
                 };
                 break;
-            case Kind::Symbol:
-                result.create = clipMaker(timeline(symbolIndex(child.ref)), clips_);
-                break;
+            case Kind::Symbol: result.create = clipMaker(timeline(symbolIndex(child.ref)), clips_); break;
         }
         return result;
     }

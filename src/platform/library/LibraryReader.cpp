@@ -22,8 +22,8 @@ using io::ByteReader;
 // the total over all images can be held to its limit. None when there is no header to
 // read: the codec then refuses the image itself.
 std::optional<std::int64_t> announcedPixels(std::span<const std::uint8_t> png) {
-    static constexpr std::uint8_t header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                              'I',  'H', 'D', 'R'};
+    static constexpr std::uint8_t header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     ByteReader reader(png);
     const auto start = reader.bytes(sizeof header);
     const auto width = reader.u32();

@@ -17,8 +17,8 @@ std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 std::string matrixText(const display::Matrix& m) {
     if (m == display::Matrix()) return "";
     if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) return " at (" + number(m.tx) + ", " + number(m.ty) + ")";
-    return " matrix (" + number(m.a) + " " + number(m.b) + " " + number(m.c) + " " + number(m.d) + " " +
-           number(m.tx) + " " + number(m.ty) + ")";
+    return " matrix (" + number(m.a) + " " + number(m.b) + " " + number(m.c) + " " + number(m.d) + " " + number(m.tx) +
+           " " + number(m.ty) + ")";
 }
 
 std::string rangesText(const std::vector<display::Timeline::Placement>& placements) {
@@ -37,18 +37,14 @@ std::string childText(const LibraryData::Child& child) {
     using Kind = LibraryData::Child::Kind;
     std::string text;
     switch (child.kind) {
-        case Kind::Bitmap:
-            text = "bitmap " + inQuotes(child.ref);
-            break;
+        case Kind::Bitmap: text = "bitmap " + inQuotes(child.ref); break;
         case Kind::Rectangle: {
             char color[16];
             std::snprintf(color, sizeof color, "#%08x", child.color);
             text = "rectangle " + number(child.width) + "x" + number(child.height) + " " + color;
             break;
         }
-        case Kind::Symbol:
-            text = "instance of " + child.ref;
-            break;
+        case Kind::Symbol: text = "instance of " + child.ref; break;
     }
     if (!child.name.empty()) text += " named " + inQuotes(child.name);
     return text + ", " + rangesText(child.placements);

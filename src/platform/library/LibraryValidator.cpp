@@ -45,8 +45,11 @@ std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + 
 class SymbolGraph {
 public:
     SymbolGraph(const LibraryData& data, const std::map<std::string_view, std::size_t>& symbolIndex)
-        : data_(data), symbolIndex_(symbolIndex), state_(data.symbols.size(), State::New),
-          depth_(data.symbols.size(), 0), objects_(data.symbols.size(), 0) {}
+        : data_(data),
+          symbolIndex_(symbolIndex),
+          state_(data.symbols.size(), State::New),
+          depth_(data.symbols.size(), 0),
+          objects_(data.symbols.size(), 0) {}
 
     // Depth-first with a mark on the symbols being visited: reaching a marked one is a
     // cycle. The recursion stops at the nesting limit, so it stays shallow.
@@ -127,7 +130,8 @@ void checkChild(const LibraryData::Child& child, const LibraryData::Symbol& symb
     checkName(child.name, what, true);
     switch (child.kind) {
         case Kind::Bitmap:
-            if (!bitmaps.contains(child.ref)) fail(what + " shows bitmap " + inQuotes(child.ref) + ", which does not exist");
+            if (!bitmaps.contains(child.ref))
+                fail(what + " shows bitmap " + inQuotes(child.ref) + ", which does not exist");
             break;
         case Kind::Symbol:
             if (!symbols.contains(child.ref)) {
@@ -140,8 +144,7 @@ void checkChild(const LibraryData::Child& child, const LibraryData::Symbol& symb
                 fail(what + " has a size out of range");
             }
             break;
-        default:
-            fail(what + " is of no known kind");
+        default: fail(what + " is of no known kind");
     }
     int previousLast = 0;
     for (const auto& placement : child.placements) {
@@ -202,7 +205,8 @@ std::optional<std::string> LibraryValidator::problemIn(const LibraryData& data) 
             const std::string what = "root child " + inQuotes(child.name);
             if (!exportNames.insert(child.name).second) fail(what + " is defined twice");
             const auto symbol = symbols.find(child.className);
-            if (symbol == symbols.end()) fail(what + " is an instance of " + inQuotes(child.className) + ", which does not exist");
+            if (symbol == symbols.end())
+                fail(what + " is an instance of " + inQuotes(child.className) + ", which does not exist");
             checkMatrix(child.matrix, what);
             objects += 1 + graph.objects(symbol->second);
             if (objects > Limits::MAX_OBJECTS) SymbolGraph::tooManyObjects("the root");

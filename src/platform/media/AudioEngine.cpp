@@ -96,8 +96,10 @@ std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> p
 void AudioEngine::advanceTo(std::int64_t milliseconds) {
     if (deviceDriven_) return;
     // After a device stopped driving, the clock takes over from where it is now.
-    if (clockStartMilliseconds_ < 0) clockStartMilliseconds_ = milliseconds - renderedFrames_ * 1000 / PcmData::SAMPLE_RATE;
-    const std::int64_t due = std::max<std::int64_t>(0, milliseconds - clockStartMilliseconds_) * PcmData::SAMPLE_RATE / 1000;
+    if (clockStartMilliseconds_ < 0)
+        clockStartMilliseconds_ = milliseconds - renderedFrames_ * 1000 / PcmData::SAMPLE_RATE;
+    const std::int64_t due =
+        std::max<std::int64_t>(0, milliseconds - clockStartMilliseconds_) * PcmData::SAMPLE_RATE / 1000;
     if (due <= renderedFrames_) return;
     // Silence nobody hears needs no mixing.
     if (capture_ == nullptr && mixer_.busyVoices() == 0) {

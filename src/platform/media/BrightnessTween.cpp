@@ -24,8 +24,7 @@ std::shared_ptr<BrightnessTween> BrightnessTween::start(const std::shared_ptr<di
     tween->running_ = true;
     setBrightness(*target, from);
     // The listener keeps the tween alive while it runs; the tween holds its target weakly.
-    tween->listener_ = target->addEventListener(core::Event::ENTER_FRAME,
-                                                [tween](core::Event&) { tween->update(); });
+    tween->listener_ = target->addEventListener(core::Event::ENTER_FRAME, [tween](core::Event&) { tween->update(); });
     return tween;
 }
 

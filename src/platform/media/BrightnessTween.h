@@ -20,9 +20,8 @@ public:
     using Callback = std::function<void()>;
 
     // Sets `from` at once and reaches `to` after `seconds`; `onComplete` runs once then.
-    static std::shared_ptr<BrightnessTween> start(const std::shared_ptr<display::DisplayObject>& target,
-                                                  double seconds, double from, double to,
-                                                  Callback onComplete = nullptr);
+    static std::shared_ptr<BrightnessTween> start(const std::shared_ptr<display::DisplayObject>& target, double seconds,
+                                                  double from, double to, Callback onComplete = nullptr);
     ~BrightnessTween();
 
     // Stops where it is, without calling back.

@@ -326,7 +326,8 @@ void Mixer::collect(std::vector<VoiceId>& finished) {
 }
 
 int Mixer::busyVoices() const {
-    return static_cast<int>(std::count_if(impl_->slots.begin(), impl_->slots.end(), [](const Slot& s) { return s.busy; }));
+    return static_cast<int>(
+        std::count_if(impl_->slots.begin(), impl_->slots.end(), [](const Slot& s) { return s.busy; }));
 }
 
 void Mixer::reset() {

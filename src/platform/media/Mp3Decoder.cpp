@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
-#include <cstdio>
 #include <vector>
 
 namespace platform::media {
@@ -153,7 +153,8 @@ std::int64_t claimedFrames(mpg123_handle* mh, long rate) {
     const off_t mpegFrames = mpg123_framelength(mh);
     const int samplesPerFrame = mpg123_spf(mh);
     if (mpegFrames <= 0 || samplesPerFrame <= 0 || rate <= 0) return -1;
-    const double frames = static_cast<double>(mpegFrames) * samplesPerFrame * PcmData::SAMPLE_RATE / static_cast<double>(rate);
+    const double frames =
+        static_cast<double>(mpegFrames) * samplesPerFrame * PcmData::SAMPLE_RATE / static_cast<double>(rate);
     return frames > static_cast<double>(INT64_MAX / 2) ? INT64_MAX / 2 : static_cast<std::int64_t>(frames);
 }
 

@@ -100,7 +100,7 @@ void NetStream::tickOpening(bool exact) {
     if (!opened) return;
     if (!opened->ok) {
         fail(opened->failure == VideoPlayback::Failure::NotFound ? NetStatusEvent::PLAY_STREAM_NOT_FOUND
-                                                                   : NetStatusEvent::PLAY_FILE_STRUCTURE_INVALID,
+                                                                 : NetStatusEvent::PLAY_FILE_STRUCTURE_INVALID,
              opened->reason);
         return;
     }

@@ -33,10 +33,10 @@ void Sound::load(const std::string& url) {
     close();
     pcm_.reset();
     pendingLoad_ = core::BackgroundJobs::main().run<Mp3Decoder::Result>([url] { return decode(url); },
-                                                                       [this, url](Mp3Decoder::Result decoded) {
-                                                                           pendingLoad_ = 0;
-                                                                           finishLoad(url, std::move(decoded));
-                                                                       });
+                                                                        [this, url](Mp3Decoder::Result decoded) {
+                                                                            pendingLoad_ = 0;
+                                                                            finishLoad(url, std::move(decoded));
+                                                                        });
 }
 
 Mp3Decoder::Result Sound::decode(const std::string& url) {
@@ -64,14 +64,16 @@ Mp3Decoder::Result Sound::decode(const std::string& url) {
 }
 
 void Sound::decodeAhead(const std::string& url) {
-    core::WorkerPool::shared().submit([url] {
-        // Ahead of need: a file that fails says why when it is loaded.
-        const core::DeferredReports dropped;
-        try {
-            decode(url);
-        } catch (...) {
-        }
-    }, core::WorkerPool::Priority::Ahead);
+    core::WorkerPool::shared().submit(
+        [url] {
+            // Ahead of need: a file that fails says why when it is loaded.
+            const core::DeferredReports dropped;
+            try {
+                decode(url);
+            } catch (...) {
+            }
+        },
+        core::WorkerPool::Priority::Ahead);
 }
 
 void Sound::close() {

@@ -43,7 +43,8 @@ public:
     // the channel was stopped since, or armed again for another voice.
     void voiceFinished(Mixer::VoiceId voice);
     // The engine's side: a new play on `voice`, as if newly made.
-    void arm(Key, Mixer::VoiceId voice, std::int64_t startFrame, std::int64_t endFrame, const SoundTransform& transform);
+    void arm(Key, Mixer::VoiceId voice, std::int64_t startFrame, std::int64_t endFrame,
+             const SoundTransform& transform);
     Mixer::VoiceId voice() const { return voice_; }
     AudioEngine& engine() const { return engine_; }
 

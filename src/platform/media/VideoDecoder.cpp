@@ -35,8 +35,7 @@ std::string ffmpegText(int code) {
 bool sideFits(int side) { return side > 0 && side <= VideoDecoder::MAX_SIDE; }
 
 bool sizeFits(int width, int height) {
-    return sideFits(width) && sideFits(height) &&
-           static_cast<std::int64_t>(width) * height <= VideoDecoder::MAX_PIXELS;
+    return sideFits(width) && sideFits(height) && static_cast<std::int64_t>(width) * height <= VideoDecoder::MAX_PIXELS;
 }
 
 // The file's bytes as FFmpeg's input: every read and seek is kept inside them.
@@ -113,8 +112,7 @@ struct VideoDecoder::Impl {
     bool open(std::string& error, Info& info) {
         auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
         if (buffer == nullptr) return fail(error, "out of memory");
-        io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &source, &MemorySource::read, nullptr,
-                                &MemorySource::seek);
+        io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &source, &MemorySource::read, nullptr, &MemorySource::seek);
         if (io == nullptr) {
             av_free(buffer);
             return fail(error, "out of memory");
@@ -170,7 +168,8 @@ struct VideoDecoder::Impl {
             const Step first = receive(error);
             if (first == Step::Failed) return false;
             if (first == Step::End) return fail(error, "no picture could be decoded");
-            if (!sizeFits(picture->width, picture->height)) return sizeOutOfRange(error, picture->width, picture->height);
+            if (!sizeFits(picture->width, picture->height))
+                return sizeOutOfRange(error, picture->width, picture->height);
             info.width = picture->width;
             info.height = picture->height;
             pictureWaiting = true;

@@ -16,8 +16,7 @@ std::int64_t threadCpuNanoseconds() {
 }
 }  // namespace
 
-VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth,
-                             int outputHeight)
+VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth, int outputHeight)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes), outputWidth_(outputWidth), outputHeight_(outputHeight) {
     picturesAhead_ = std::thread([this] { makePicturesAhead(); });
     worker_ = std::thread([this] { run(); });

@@ -122,9 +122,7 @@ void LocalGameService::submitScore(const std::string& leaderboardId, int score, 
                                                                    : GameServiceEvent::SUBMIT_SCORE_SUCCESS));
 }
 
-std::vector<std::string> LocalGameService::unlockedAchievements() const {
-    return lines(ACHIEVEMENTS_FILE);
-}
+std::vector<std::string> LocalGameService::unlockedAchievements() const { return lines(ACHIEVEMENTS_FILE); }
 
 std::vector<std::pair<std::string, int>> LocalGameService::submittedScores() const {
     const std::vector<std::string> found = lines(SCORES_FILE);
@@ -173,7 +171,7 @@ std::vector<std::string> LocalGameService::lines(const char* fileName) {
 }
 
 std::optional<std::string> LocalGameService::setAside(const std::filesystem::path& path, const char* fileName,
-                                                     const std::string& reason) {
+                                                      const std::string& reason) {
     // A file is written whole with every line it had: one that could not be read would
     // be replaced by the new line alone.
     std::string report = std::string("game service file ") + fileName + " could not be read: " + reason;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "PlaceFixture.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
-#include "orvanta/data/MainData.h"
-#include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/GameStatus.h"
 
 namespace {
@@ -37,7 +37,6 @@ protected:
             progress->levelCompleted(entry->name);
         }
     }
-
 };
 
 TEST_F(DemoRouteStateTest, AFirstSceneLoadsBehindTheClockAndLaterEntriesOfThePlaceShowItAgain) {
@@ -64,7 +63,8 @@ TEST_F(DemoRouteStateTest, APlaceCompletedTwiceCompletesAndMovesTheProgressOnOnc
     EXPECT_EQ(progress->currentShipIdx(), before + 1);
     ASSERT_NE(place->completeLevelPanel(), nullptr);
     int exits = 0;
-    place->hasFinished->add(platform::core::ListenerKey::make(), [&](const std::string&, const std::string&) { ++exits; });
+    place->hasFinished->add(platform::core::ListenerKey::make(),
+                            [&](const std::string&, const std::string&) { ++exits; });
     place->completeLevelPanel()->onAction.dispatch(0);
     place->completeLevelPanel()->onAction.dispatch(1);
     EXPECT_EQ(exits, 1) << "the first choice wins";
@@ -98,7 +98,8 @@ TEST_F(DemoRouteStateTest, LeavingWhileTheSceneLoadsDropsTheLoadCleanly) {
         // The route takes the player back into the place at once: a new level.
         ASSERT_TRUE(tickUntil([&] { return scene() != left; }));
         ASSERT_TRUE(tickUntil([&] { return scene() != nullptr && !scene()->isLoading(); }));
-        EXPECT_EQ(errors.messages().size(), reportsBefore) << "left after " << leaveAfter << " frames: " << errors.messages().back();
+        EXPECT_EQ(errors.messages().size(), reportsBefore)
+            << "left after " << leaveAfter << " frames: " << errors.messages().back();
     }
     ASSERT_TRUE(tickUntil([&] { return playing(); }));
     EXPECT_TRUE(scene()->isFirstTime());

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/demo/DemoTour.h"
-#include "orvanta/levels/Level.h"
-#include "orvanta/menu/MenuState.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
+#include "orvanta/levels/Level.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundIdBasic.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/ErrorHook.h"
@@ -19,14 +19,14 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/media/AudioEngine.h"
-#include "support/TestOutput.h"
 #include "support/DrawnWhenRead.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
-using orvanta::levels::Level;
 using app::shell::Pelagrin;
+using orvanta::levels::Level;
 using orvanta::sound::SoundTypesManager;
 
 // The loudness of interleaved samples.

@@ -140,10 +140,11 @@ std::string frameFile(int frame) {
 }
 
 TEST(FullPlaythroughTest, TheScriptIsTheJoinOfItsRecipe) {
-    const std::string remake = "scripts/join-touches --recipe tests/fixtures/playthrough/full.recipe > "
-                               "tests/fixtures/playthrough/full.touches";
-    const std::string joined = output("python3 \"" + joinScript().string() + "\" --recipe \"" +
-                                      recipeFile().string() + "\" 2>&1");
+    const std::string remake =
+        "scripts/join-touches --recipe tests/fixtures/playthrough/full.recipe > "
+        "tests/fixtures/playthrough/full.touches";
+    const std::string joined =
+        output("python3 \"" + joinScript().string() + "\" --recipe \"" + recipeFile().string() + "\" 2>&1");
     ASSERT_EQ(joined.rfind("# frames ", 0), 0u) << joined;
     EXPECT_TRUE(joined == fileBytes(fullScript()))
         << "full.touches is not the join of full.recipe; remake it with\n  " << remake;

@@ -38,8 +38,9 @@ TEST_F(GiantRoomRunTest, EveryRoundOfTheBombSendsOneIdleHandToGuardIt) {
     // The bomb ticks and tocks for 30 frames each and calls on frame 12: a hand answers in
     // every round, never both at once.
     ASSERT_GE(guards.size(), 10U);
-    for (const auto& guard : guards) EXPECT_TRUE(guard == "right@Tick" || guard == "right@Tock" ||
-                                                 guard == "left@Tick" || guard == "left@Tock") << guard;
+    for (const auto& guard : guards)
+        EXPECT_TRUE(guard == "right@Tick" || guard == "right@Tock" || guard == "left@Tick" || guard == "left@Tock")
+            << guard;
     EXPECT_FALSE(state(HAND_RIGHT) == "Protect" && state(HAND_LEFT) == "Protect");
     EXPECT_TRUE(pictured) << "the left hand guards in 400 frames";
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();

@@ -17,8 +17,7 @@ constexpr double QUAY_TAP = 560;
 
 // The harbour place on a phone-sized window: how the hero comes into each scene and
 // whether the view keeps what the player has to tap inside the window.
-class HarbourEntranceTest : public test_support::PlaceFixture,
-                            public ::testing::WithParamInterface<const char*> {
+class HarbourEntranceTest : public test_support::PlaceFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     HarbourEntranceTest() : PlaceFixture("HarbourEntrance") {
         std::string name = GetParam();

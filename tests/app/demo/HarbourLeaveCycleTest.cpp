@@ -80,8 +80,9 @@ protected:
         ASSERT_TRUE(tickUntil([&] { return onTheRoute(); }));
     }
     Holdings holdings() {
-        return {AssetsLibrary::getInstance().libraryIds().size(), com::kovra::sound::SoundManager::getInstance().numSounds(),
-                countTree(host.stage()), com::kovra::memory::ObjectPools::EntityPool.usedCount(),
+        return {AssetsLibrary::getInstance().libraryIds().size(),
+                com::kovra::sound::SoundManager::getInstance().numSounds(), countTree(host.stage()),
+                com::kovra::memory::ObjectPools::EntityPool.usedCount(),
                 com::kovra::memory::ObjectPools::SpritePool.usedCount()};
     }
 };

@@ -37,7 +37,6 @@ protected:
         }
         return found;
     }
-
 };
 
 TEST_F(HarbourPauseTest, ThePauseMenuPausesMutesResumesAndLeavesWithTheDemosArt) {

@@ -62,8 +62,7 @@ using Names = std::vector<std::string>;
 // frames later.
 constexpr int PAUSE_MENU_FRAME = 300;
 constexpr int DOCK_FRAME = 1200;
-const std::array<const char*, 3> GOLDEN_NAMES = {"playthrough_pause_menu", "playthrough_dock",
-                                                 "playthrough_completed"};
+const std::array<const char*, 3> GOLDEN_NAMES = {"playthrough_pause_menu", "playthrough_dock", "playthrough_completed"};
 
 // The level's script after the taps from the program's first frame to the place: a first
 // run's Play, the introduction, the menu's comic, its first-level panel and the harbour's
@@ -114,8 +113,8 @@ TEST(HarbourPlaythroughTest, TheProgramPlaysTheScriptToTheCompletionPanelAndKeep
 
     const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --frames " +
                                 std::to_string(frames) + " --storage \"" + storage.string() + "\" --touches \"" +
-                                scriptFile().string() + "\" --screenshot \"" + shots.string() +
-                                "\" --every 60 2> \"" + errorFile.string() + "\"";
+                                scriptFile().string() + "\" --screenshot \"" + shots.string() + "\" --every 60 2> \"" +
+                                errorFile.string() + "\"";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
     EXPECT_EQ(fileBytes(errorFile), "") << "nothing was reported";
@@ -186,7 +185,6 @@ protected:
         if (view == nullptr || view->x() != deviceWidth || panel->extras().empty()) return false;
         return shows(view.get(), panel->extras().front().get(), "Icon_Extra_harbourMedal");
     }
-
 };
 
 TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndPanelsPausesOnceAndCompletesOnce) {

@@ -42,7 +42,6 @@ protected:
     static Point inLayer(int layerId, const Point& stagePoint) {
         return ViewController::getInstance()->layer(layerId)->globalToLocal(stagePoint);
     }
-
 };
 
 TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {

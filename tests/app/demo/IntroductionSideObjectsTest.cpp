@@ -66,8 +66,8 @@ TEST_F(IntroductionSideObjectsTest, TheChestIsRefusedAndTheLogShruggedAt) {
         ASSERT_GE(entity(c.entity).actionForBubble(), 0);
         // The bubble stands 250 above the thing, over the hero's head.
         tapInPlay(c.x, 350);
-        HeroState* reaction = c.dontKnow ? static_cast<HeroState*>(&hero().dontKnowState())
-                                         : static_cast<HeroState*>(&hero().noState());
+        HeroState* reaction =
+            c.dontKnow ? static_cast<HeroState*>(&hero().dontKnowState()) : static_cast<HeroState*>(&hero().noState());
         EXPECT_EQ(hero().currentState(), reaction);
         EXPECT_EQ(state(c.entity), c.state);
         ASSERT_TRUE(tickUntil([&] { return hero().currentState() == &hero().idleState(); }));

@@ -7,8 +7,8 @@
 #include "RoomFixture.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/status/InventoryStatus.h"
-#include "platform/display/DisplayObject.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/display/DisplayObject.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -44,7 +44,8 @@ TEST_F(LavaRoomRunTest, TheSnakeRisesOppositeTheHeroOnceItReachedTheFirstTile) {
         const bool hidden = state(SNAKE) == "Empty1";
         tick();
         if (hidden && state(SNAKE) == "Appear1") {
-            rises.push_back({frame - scriptStart, hero().x(), entity(SNAKE).x(), entity(HERO_BOMB).x(), entity(BOMB).x()});
+            rises.push_back(
+                {frame - scriptStart, hero().x(), entity(SNAKE).x(), entity(HERO_BOMB).x(), entity(BOMB).x()});
             if (rises.size() == 3) {
                 tick(12);
                 // The bombs are drawn where they were moved, not only where they stand in data.

@@ -28,7 +28,8 @@ protected:
         for (int i = 0; i < frames; ++i) {
             const int before = hero().newPosition();
             tick();
-            if (hero().newPosition() != before) targets.push_back({frame - scriptStart, hero().currentGround(), hero().newPosition()});
+            if (hero().newPosition() != before)
+                targets.push_back({frame - scriptStart, hero().currentGround(), hero().newPosition()});
             const auto& view = hero().graphicalView();
             if (view.rotation() != 0 || view.scaleY() != 1) leftUpright = true;
         }

@@ -28,8 +28,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
-#include "support/TestOutput.h"
 #include "support/DrawnWhenRead.h"
+#include "support/TestOutput.h"
 
 namespace test_support {
 
@@ -88,9 +88,7 @@ protected:
     std::string state(int id) const { return entity(id).getCurrentState(); }
     orvanta::levels::entities::persistent::hero::Hero& hero() const { return *scene()->hero(); }
     // Placed by the scene and standing still, ready for the next tap.
-    bool heroStands() const {
-        return hero().currentGround() >= 0 && hero().isHeroActive() && !hero().isWalking();
-    }
+    bool heroStands() const { return hero().currentGround() >= 0 && hero().isHeroActive() && !hero().isWalking(); }
 
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -145,8 +143,8 @@ protected:
     // Plays a touch script from tests/fixtures/touches, its frame 1 being the next tick.
     void play(const std::string& name) {
         std::string error;
-        auto loaded = platform::host::TouchScript::load(std::filesystem::path(PELAGRIN_FIXTURES) / "touches" / name,
-                                                        error);
+        auto loaded =
+            platform::host::TouchScript::load(std::filesystem::path(PELAGRIN_FIXTURES) / "touches" / name, error);
         ASSERT_TRUE(loaded.has_value()) << error;
         script = std::make_unique<platform::host::TouchScript>(std::move(*loaded));
         scriptStart = frame;

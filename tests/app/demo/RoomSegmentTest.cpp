@@ -173,8 +173,7 @@ TEST_P(RoomSegmentTest, TheSegmentStartsEveryClipOfTheRoom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RoomSegmentTest,
-                         ::testing::Values("workshop", "giant", "lava", "library", "monument"),
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSegmentTest, ::testing::Values("workshop", "giant", "lava", "library", "monument"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The harbour and its copies under the menu's later entries play the same segment: the

@@ -42,8 +42,7 @@ const std::vector<Sight> SIGHTS = {
 class RoomViewTest : public test_support::RoomFixture,
                      public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
 protected:
-    RoomViewTest()
-        : RoomFixture(std::get<0>(GetParam()), app::shell::DeviceProfile::find(std::get<1>(GetParam()))) {}
+    RoomViewTest() : RoomFixture(std::get<0>(GetParam()), app::shell::DeviceProfile::find(std::get<1>(GetParam()))) {}
 };
 
 TEST_P(RoomViewTest, EveryPlaceTheWayNeedsShowsInTheWindow) {

@@ -32,9 +32,9 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
+#include "support/DrawnWhenRead.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
-#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -80,8 +80,8 @@ class StoryLevelsRunTest : public ::testing::Test {
 protected:
     StoryLevelsRunTest() {
         platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-        storage = test_support::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-                  "storage";
+        storage =
+            test_support::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         platform::io::AppFolders::setStorageFolder(storage);
@@ -109,9 +109,7 @@ protected:
     std::shared_ptr<MenuState> menu() const {
         return std::dynamic_pointer_cast<MenuState>(application->currentGameState());
     }
-    std::shared_ptr<Level> level() const {
-        return std::dynamic_pointer_cast<Level>(application->currentGameState());
-    }
+    std::shared_ptr<Level> level() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
     bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
 
     void tick() {

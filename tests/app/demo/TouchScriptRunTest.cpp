@@ -38,9 +38,9 @@ protected:
         std::filesystem::remove_all(storage);
         const auto errorFile = folder_ / (name + "-errors.txt");
         const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --frames " +
-                                    std::to_string(frames) + " --every " + std::to_string(frames) +
-                                    " --screenshot \"" + shots.string() + "\" --storage \"" + storage.string() +
-                                    "\" --touches \"" + script.string() + "\" 2> \"" + errorFile.string() + "\"";
+                                    std::to_string(frames) + " --every " + std::to_string(frames) + " --screenshot \"" +
+                                    shots.string() + "\" --storage \"" + storage.string() + "\" --touches \"" +
+                                    script.string() + "\" 2> \"" + errorFile.string() + "\"";
         const int status = std::system(command.c_str());
         errors = fileBytes(errorFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -93,8 +93,8 @@ TEST_F(TouchScriptRunTest, ABadScriptStopsTheProgramWithItsLineAndTheUsage) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "bad")) << "nothing ran";
 
     EXPECT_EQ(runScript(folder_, "folder", 1), 2);
-    EXPECT_EQ(errors.substr(0, errors.find('\n')), "pelagrin: --touches: cannot read " + folder_.string() +
-                                                       ": Is a directory");
+    EXPECT_EQ(errors.substr(0, errors.find('\n')),
+              "pelagrin: --touches: cannot read " + folder_.string() + ": Is a directory");
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -73,10 +73,11 @@ protected:
     }
     void recordChanges() {
         for (const auto& composer : scene()->entitiesController()->entities()) {
-            composer->hasEvent->add([this, name = composer->name()](int, const std::string& type, const std::string& event) {
-                if (type == EntityComposer::CHANGE_STATE_EVENT) changes.push_back(name + ":" + event);
-                if (type == EntityComposer::CUSTOM_EVENT) changes.push_back(name + ":" + event);
-            });
+            composer->hasEvent->add(
+                [this, name = composer->name()](int, const std::string& type, const std::string& event) {
+                    if (type == EntityComposer::CHANGE_STATE_EVENT) changes.push_back(name + ":" + event);
+                    if (type == EntityComposer::CUSTOM_EVENT) changes.push_back(name + ":" + event);
+                });
         }
     }
     bool changed(const std::string& text) const {
@@ -94,8 +95,7 @@ TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButt
     ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     recordChanges();
     const auto eyeView = [&] { return entity(EYE).viewEntity().viewObject()->x(); };
-    ASSERT_TRUE(tickUntil([&] { return state(JUKEBOX) == "Idle"; }, 60))
-        << "the jukebox starts the music and rests";
+    ASSERT_TRUE(tickUntil([&] { return state(JUKEBOX) == "Idle"; }, 60)) << "the jukebox starts the music and rests";
 
     const auto music = orvanta::sound::SoundTypesManager::getInstance()->getSoundById("music");
     ASSERT_NE(music, nullptr);

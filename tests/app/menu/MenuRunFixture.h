@@ -21,8 +21,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
-#include "support/TestOutput.h"
 #include "support/DrawnWhenRead.h"
+#include "support/TestOutput.h"
 
 namespace test_support {
 
@@ -111,8 +111,8 @@ protected:
     // Plays a touch script from tests/fixtures/touches, its frame 1 being the next tick.
     void play(const std::string& name) {
         std::string error;
-        auto loaded = platform::host::TouchScript::load(std::filesystem::path(PELAGRIN_FIXTURES) / "touches" / name,
-                                                        error);
+        auto loaded =
+            platform::host::TouchScript::load(std::filesystem::path(PELAGRIN_FIXTURES) / "touches" / name, error);
         ASSERT_TRUE(loaded.has_value()) << error;
         script = std::make_unique<platform::host::TouchScript>(std::move(*loaded));
         scriptStart = frame;

@@ -22,15 +22,15 @@
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/menu/FirstLevelPanel.h"
 #include "orvanta/menu/GameStatus.h"
-#include "orvanta/menu/Lines.h"
 #include "orvanta/menu/LevelsSelection.h"
+#include "orvanta/menu/Lines.h"
 #include "orvanta/menu/MenuButton.h"
 #include "orvanta/menu/MenuHeader.h"
 #include "orvanta/menu/Ship.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
-#include "platform/library/DecodedLibraries.h"
 #include "platform/io/XmlDocument.h"
+#include "platform/library/DecodedLibraries.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -45,7 +45,9 @@ class MenuRunTest : public test_support::MenuRunFixture {
 protected:
     std::shared_ptr<LevelsSelection> strip() const { return menu() ? menu()->levelsSlide() : nullptr; }
     int stripX() const { return static_cast<int>(strip()->container()->x()); }
-    std::shared_ptr<orvanta::menu::MenuButton> entry(int p) const { return strip()->buttons()[static_cast<std::size_t>(p)]; }
+    std::shared_ptr<orvanta::menu::MenuButton> entry(int p) const {
+        return strip()->buttons()[static_cast<std::size_t>(p)];
+    }
     // The first entries completed in order, as the player would have.
     static void completeFirst(int count) {
         const auto& status = GameStatus::getInstance();
@@ -302,7 +304,9 @@ TEST_F(MenuRunTest, ALevelCompletedLeadsBackToTheMenuWhichUnlocksTheNextEntry) {
     start([] { completeFirst(1); });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     play("menu-popup.txt");
-    const auto level = [&] { return std::dynamic_pointer_cast<orvanta::levels::Level>(application->currentGameState()); };
+    const auto level = [&] {
+        return std::dynamic_pointer_cast<orvanta::levels::Level>(application->currentGameState());
+    };
     ASSERT_TRUE(tickUntil([&] { return level() != nullptr && level()->isPlaying(); }, 900));
     script = nullptr;
     level()->entitiesController()->hasCompleted->dispatch("LevelCompleted");

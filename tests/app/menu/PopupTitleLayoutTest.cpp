@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/menu/MenuRunFixture.h"
 #include "app/shell/DeviceProfile.h"
 #include "com/kovra/ui/ScaleButton.h"
-#include "app/menu/MenuRunFixture.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuButtonData.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -44,7 +44,7 @@ TEST_P(PopupTitleLayoutTest, EveryTitleFitsBetweenTheNumberAndCloseInEveryLangua
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     const auto popup = menu()->informationPanel();
     const auto& entries = orvanta::data::MainData::menuData->buttons;
-    const std::vector<std::string> languages = {"en", "fr", "es", "it", "de", "pt", "ca", "nb",
+    const std::vector<std::string> languages = {"en", "fr", "es", "it", "de",   "pt",   "ca",  "nb",
                                                 "ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
     int popups = 0;
     // The last entry is entered without a popup.
@@ -77,7 +77,8 @@ TEST_P(PopupTitleLayoutTest, EveryTitleFitsBetweenTheNumberAndCloseInEveryLangua
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, PopupTitleLayoutTest, ::testing::Values("phone", "phone-x", "phone-max", "phone-wide", "tablet"));
+INSTANTIATE_TEST_SUITE_P(Devices, PopupTitleLayoutTest,
+                         ::testing::Values("phone", "phone-x", "phone-max", "phone-wide", "tablet"));
 
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

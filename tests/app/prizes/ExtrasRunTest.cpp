@@ -112,7 +112,8 @@ TEST_F(ExtrasRunTest, WithNothingFoundEveryCellIsAShadowTheCounterIsZeroAndTheMi
     ASSERT_NE(counter, nullptr);
     ASSERT_EQ(counter->asContainer()->numChildren(), 1);
     EXPECT_EQ(counter->asContainer()->getChildAt(0)->name(), "numberItem0");
-    for (const char* piece : {"piece1", "piece2", "piece3", "piece4"}) EXPECT_FALSE(robotChild(piece)->visible()) << piece;
+    for (const char* piece : {"piece1", "piece2", "piece3", "piece4"})
+        EXPECT_FALSE(robotChild(piece)->visible()) << piece;
     EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_Missing"));
     EXPECT_EQ(onScreen(), video()->video());
     EXPECT_FALSE(video()->playButton()->visible());
@@ -223,9 +224,9 @@ TEST_F(ExtrasRunTest, AFoundExtrasClipSoundsItsTuneUntilAnotherClipReplacesItOrT
 }
 
 TEST_F(ExtrasRunTest, ManyExtrasScrollCoastAndTheNewOneBelowTheWindowIsSelectedViewedAndItsBadgeGone) {
-    const std::vector<std::string> seen = {"harbourMedal", "harbourShell", "harbourCompass", "harbourBell",
-                                           "harbourLantern", "bayStarfish", "bayPearl", "bayGull",
-                                           "bayCrab", "bayAnchor", "nightMoon", "nightOwl", "nightStar"};
+    const std::vector<std::string> seen = {
+        "harbourMedal", "harbourShell", "harbourCompass", "harbourBell", "harbourLantern", "bayStarfish", "bayPearl",
+        "bayGull",      "bayCrab",      "bayAnchor",      "nightMoon",   "nightOwl",       "nightStar"};
     openExtras([&](GameStatus& status) {
         store(status, seen, true);
         store(status, {"nightFirefly"}, false);

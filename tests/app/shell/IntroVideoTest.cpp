@@ -11,11 +11,11 @@
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageVideo.h"
-#include "platform/media/StageVideoPlane.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/NetStream.h"
-#include "support/TestOutput.h"
+#include "platform/media/StageVideoPlane.h"
 #include "support/DrawnWhenRead.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {

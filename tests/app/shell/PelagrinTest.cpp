@@ -30,14 +30,14 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/media/DecodedSounds.h"
-#include "support/TestOutput.h"
 #include "support/DrawnWhenRead.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
-using app::shell::Pelagrin;
 using app::shell::GameStateTypes;
+using app::shell::Pelagrin;
 using com::kovra::core::CoreLoop;
 using com::kovra::core::GameState;
 using com::kovra::core::GameStateFactory;
@@ -49,7 +49,8 @@ using platform::host::HeadlessHost;
 // Stands in for a screen of the game: remembers which row built it.
 class TaggedState : public GameState {
 public:
-    TaggedState(std::string tag, const std::string& name, CoreLoop& loop) : GameState(name, loop), tag(std::move(tag)) {}
+    TaggedState(std::string tag, const std::string& name, CoreLoop& loop)
+        : GameState(name, loop), tag(std::move(tag)) {}
     std::string tag;
 };
 
@@ -137,10 +138,10 @@ TEST_F(PelagrinTest, EachKindAndTargetLeadToTheirState) {
         std::string next;
     };
     const std::vector<Case> cases{
-        {"special", "menu", "Menu menu"},     {"special", "robot", "Robot robot"},
-        {"special", "enter", "Enter enter"},  {"level", "ending", "FinalLevel ending"},
-        {"level", "abc", "Level abc"},        {"level", "introductionFlashback", "Level introductionFlashback"},
-        {"comic", "c1", "Comic c1"},          {"comic", "ending", "Comic ending"},
+        {"special", "menu", "Menu menu"},    {"special", "robot", "Robot robot"},
+        {"special", "enter", "Enter enter"}, {"level", "ending", "FinalLevel ending"},
+        {"level", "abc", "Level abc"},       {"level", "introductionFlashback", "Level introductionFlashback"},
+        {"comic", "c1", "Comic c1"},         {"comic", "ending", "Comic ending"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(finish(c.kind, c.target), c.next) << c.kind << "/" << c.target;

@@ -51,9 +51,9 @@
 #include "platform/library/DecodedLibraries.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/BrightnessTween.h"
+#include "support/DrawnWhenRead.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
-#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -102,9 +102,7 @@ protected:
     std::shared_ptr<EnterState> title() const {
         return std::dynamic_pointer_cast<EnterState>(application->currentGameState());
     }
-    std::shared_ptr<Level> level() const {
-        return std::dynamic_pointer_cast<Level>(application->currentGameState());
-    }
+    std::shared_ptr<Level> level() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
     std::shared_ptr<orvanta::menu::MenuState> menu() const {
         return std::dynamic_pointer_cast<orvanta::menu::MenuState>(application->currentGameState());
     }
@@ -349,9 +347,13 @@ TEST_F(StartupTest, TheCompletionsExtrasChoiceLeadsToTheExtrasScreen) {
     place->entitiesController()->hasCompleted->dispatch("LevelCompleted");
     ASSERT_NE(place->completeLevelPanel(), nullptr);
     place->completeLevelPanel()->onAction.dispatch(1);
-    ASSERT_GE(tickUntil([&] {
-                  return std::dynamic_pointer_cast<orvanta::prizes::RobotState>(application->currentGameState()) != nullptr;
-              }, 300), 0)
+    ASSERT_GE(tickUntil(
+                  [&] {
+                      return std::dynamic_pointer_cast<orvanta::prizes::RobotState>(application->currentGameState()) !=
+                             nullptr;
+                  },
+                  300),
+              0)
         << "the completion panel's extras choice opens the extras screen";
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
@@ -368,8 +370,8 @@ TEST_F(StartupTest, TheSettingsMenuMutesWithItsFirstItemAndTakesNoTapDuringItsAn
     const auto item1 = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
         settings.view()->getChildByName("Button1"));
     ASSERT_NE(item1, nullptr);
-    const auto icon = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-        item1->getChildByName("graphic"));
+    const auto icon =
+        std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(item1->getChildByName("graphic"));
     ASSERT_NE(icon, nullptr);
     const auto shows = [&icon](const platform::display::DisplayObject& picture) {
         return picture.parent() == icon.get() && icon->numChildren() == 1;

@@ -37,9 +37,9 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
+#include "support/DrawnWhenRead.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
-#include "support/DrawnWhenRead.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {

@@ -78,8 +78,8 @@ TEST(iOSZoomSelectionTest, EachDeviceProfileNamesAModelTheTableKnows) {
         bool isIpad;
     };
     const std::vector<Case> cases{
-        {"phone", 1334, 750, 1.35, false},       {"phone-x", 2436, 1125, 1.12, false},
-        {"phone-max", 2688, 1242, 1, false},     {"phone-wide", 2532, 1170, 1.15, false},
+        {"phone", 1334, 750, 1.35, false},   {"phone-x", 2436, 1125, 1.12, false},
+        {"phone-max", 2688, 1242, 1, false}, {"phone-wide", 2532, 1170, 1.15, false},
         {"tablet", 2048, 1536, 1, true},
     };
     for (const Case& c : cases) {

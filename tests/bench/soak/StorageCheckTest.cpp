@@ -49,8 +49,8 @@ TEST(StorageCheckTest, EachTextFileIsCheckedAgainstWhatItsPlaceHolds) {
         std::filesystem::create_directories((folder / file.place).parent_path());
         std::ofstream(folder / file.place, std::ios::binary) << file.text;
         const std::vector<std::string> problems = soak::StorageCheck::problems(folder);
-        EXPECT_EQ(problems.empty(), file.valid) << file.place << " \"" << file.text << "\""
-                                                << (problems.empty() ? "" : ": " + problems.front());
+        EXPECT_EQ(problems.empty(), file.valid)
+            << file.place << " \"" << file.text << "\"" << (problems.empty() ? "" : ": " + problems.front());
     }
 }
 

@@ -157,7 +157,8 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
                 for (const auto& [id, state] : entity->states()) {
                     EXPECT_EQ(state->id, id);
                     if (state->animationType == 2) {
-                        EXPECT_TRUE(animations.hasAnimation(state->animation().value_or(""))) << entity->name() << " " << id;
+                        EXPECT_TRUE(animations.hasAnimation(state->animation().value_or("")))
+                            << entity->name() << " " << id;
                     }
                 }
             }
@@ -221,7 +222,9 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
         Names items;
         const auto inventory = inventoryOf(*scene);
         for (const auto& item : inventory->items()) items.insert(item->name);
-        const auto knowsItem = [&items](const std::optional<std::string>& item) { return !item || items.contains(*item); };
+        const auto knowsItem = [&items](const std::optional<std::string>& item) {
+            return !item || items.contains(*item);
+        };
         Names sounds;
         for (const auto& file : {std::string("soundData"), scene->filesData()->soundCommons}) {
             if (file.empty()) continue;
@@ -237,7 +240,8 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
         }
         for (const auto& entity : scene->entities()) {
             SCOPED_TRACE(entity->name());
-            EXPECT_TRUE(entity->states().contains(entity->defaultState().value_or(""))) << entity->defaultState().value_or("");
+            EXPECT_TRUE(entity->states().contains(entity->defaultState().value_or("")))
+                << entity->defaultState().value_or("");
             for (const auto& rule : entity->initialStates) {
                 EXPECT_TRUE(isStateOf(*entity, rule->state.value_or(""))) << rule->state.value_or("");
                 EXPECT_TRUE(sceneIds.contains(rule->from.value_or(""))) << rule->from.value_or("");
@@ -274,8 +278,10 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
                     }
                     EXPECT_TRUE(heroEvent || rayEvent || isStateOf(*speaker->second, type)) << type;
                 }
-                for (const auto& stored : state->storedItemsInit) EXPECT_TRUE(items.contains(stored->item)) << stored->item;
-                for (const auto& stored : state->storedItemsEnd) EXPECT_TRUE(items.contains(stored->item)) << stored->item;
+                for (const auto& stored : state->storedItemsInit)
+                    EXPECT_TRUE(items.contains(stored->item)) << stored->item;
+                for (const auto& stored : state->storedItemsEnd)
+                    EXPECT_TRUE(items.contains(stored->item)) << stored->item;
                 for (const auto& used : state->usedItemsInit) EXPECT_TRUE(items.contains(used)) << used;
                 for (const auto& used : state->usedItemsEnd) EXPECT_TRUE(items.contains(used)) << used;
                 for (const auto& [frame, sound] : state->sounds()) EXPECT_TRUE(sounds.contains(sound->id)) << sound->id;
@@ -307,9 +313,10 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
 }
 
 // The names the program plays from its compiled-in clips; no file is looked for.
-const Names kCompiledInClips = {"machineIdle2", "machineIdle", "magic2", "flame3", "mechanicMove18", "mechanicTurn",
-                                "wind3", "wind4", "waterFountain", "waterMove19", "waterSpray", "rain2", "waterFall3",
-                                "waterFall2", "ticketAlarm2", "ticketAlarm3", "ticketAlarm4", "ticketAlarm"};
+const Names kCompiledInClips = {"machineIdle2", "machineIdle",  "magic2",     "flame3",        "mechanicMove18",
+                                "mechanicTurn", "wind3",        "wind4",      "waterFountain", "waterMove19",
+                                "waterSpray",   "rain2",        "waterFall3", "waterFall2",    "ticketAlarm2",
+                                "ticketAlarm3", "ticketAlarm4", "ticketAlarm"};
 
 // Every file a sound set of the demo names is where the player looks for it: in
 // "sounds/fx/" when the manifest lists it, otherwise in "sounds/fx2/". A file that is
@@ -330,7 +337,8 @@ TEST(ContentFilesTest, EverySoundFileASetNamesIsInTheFolderTheManifestSays) {
     std::vector<fs::path> sets = {app / "soundData", app / "mainMenu/soundData"};
     for (const auto& scene : reachableScenes()) {
         sets.emplace_back(scene->path + "soundData");
-        if (!scene->filesData()->soundCommons.empty()) sets.emplace_back(scene->path + scene->filesData()->soundCommons);
+        if (!scene->filesData()->soundCommons.empty())
+            sets.emplace_back(scene->path + scene->filesData()->soundCommons);
     }
     Names named;
     Names compiledIn;
@@ -357,7 +365,8 @@ TEST(ContentFilesTest, EverySoundFileASetNamesIsInTheFolderTheManifestSays) {
     }
     EXPECT_FALSE(compiledIn.empty()) << "the demo plays one of the compiled-in clips";
     for (const auto& name : compiledIn) {
-        EXPECT_FALSE(fs::exists(app / "sounds/fx" / (name + ".mp3")) || fs::exists(app / "sounds/fx2" / (name + ".mp3")))
+        EXPECT_FALSE(fs::exists(app / "sounds/fx" / (name + ".mp3")) ||
+                     fs::exists(app / "sounds/fx2" / (name + ".mp3")))
             << name << " is compiled in and needs no file";
     }
     for (const char* sub : {"fx", "fx2"}) {
@@ -434,7 +443,8 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
         for (const auto& file : files.commonAssetsFiles) addAll(clips, exportsOf(scene->path + file));
         Names rasterisable = clips;
         PartsList parts = commonParts;
-        for (const auto& [list, library] : {std::pair{files.parts, files.partsAssets}, std::pair{files.partsCommons, files.partsCAssets}}) {
+        for (const auto& [list, library] :
+             {std::pair{files.parts, files.partsAssets}, std::pair{files.partsCommons, files.partsCAssets}}) {
             if (list.empty()) continue;
             const PartsList listed = partsListAt(scene->path + list);
             const Names drawn = exportsOf(scene->path + library);
@@ -466,7 +476,9 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
                 switch (layer->type) {
                     case CompostViewLayerData::BITMAP: EXPECT_TRUE(parts.frames.contains(asset)) << asset; break;
                     case CompostViewLayerData::MOVIE: EXPECT_TRUE(clips.contains(asset)) << asset; break;
-                    case CompostViewLayerData::ANIMATED_BITMAP: EXPECT_TRUE(parts.animated.contains(asset)) << asset; break;
+                    case CompostViewLayerData::ANIMATED_BITMAP:
+                        EXPECT_TRUE(parts.animated.contains(asset)) << asset;
+                        break;
                     default: checkLayers(asset); break;
                 }
             }

@@ -70,7 +70,8 @@ public:
         if (library == nullptr) {
             const std::string text = contentOf(kApp / gamePath.substr(1));
             const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-            if (const auto data = platform::library::LibraryReader::read(bytes, gamePath)) library = Library::build(*data);
+            if (const auto data = platform::library::LibraryReader::read(bytes, gamePath))
+                library = Library::build(*data);
         }
         return library;
     }
@@ -167,7 +168,8 @@ TEST_F(LevelAssetsTest, EveryItemOfThePlaceHasThePicturesTheLevelAsksFor) {
         const std::string asset = item->asset.value_or("");
         if (item->isExtra) {
             ++extras;
-            EXPECT_NE(assetOf(libraries, extrasLibrary, "Icon_Extra_" + item->name), nullptr);  // the right panel's slot
+            EXPECT_NE(assetOf(libraries, extrasLibrary, "Icon_Extra_" + item->name),
+                      nullptr);  // the right panel's slot
         }
         if (asset.empty()) continue;
         EXPECT_NE(assetOf(libraries, place, (item->isExtra ? "Icon_Extra_" : "Icon_") + asset), nullptr);
@@ -275,24 +277,21 @@ TEST_F(LevelAssetsTest, SparklesRestOnTheirLastFrameAndKeepTheirSize) {
 // game chooses, and those in a script of their own do not read English.
 TEST_F(LevelAssetsTest, EveryTextTheGameAsksForByLanguageIsDrawnInEachLanguage) {
     Libraries libraries;
-    const std::vector<std::string> languages = {"en", "fr", "es", "it", "de", "pt", "ca", "nb",
+    const std::vector<std::string> languages = {"en", "fr", "es", "it", "de",   "pt",   "ca",  "nb",
                                                 "ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
     const std::set<std::string> ownScript = {"ja", "ko", "ru", "ar", "zhsp", "zhhk", "zhtw"};
     std::vector<std::pair<std::string, std::string>> texts = {
-        {"/enterState/headphones.swf", "HeadText_"},
-        {"/mainMenu/resources.swf", "DestinationTxt_"},
-        {"/mainMenu/InitialPopup.swf", "InitialTxt_"},
-        {"/commons/resources.swf", "Completed_"},
-        {"/robotConstruction/resources.swf", "MemoriesTxt_"},
-        {"/comics/intro/resources.swf", "Title_"},
+        {"/enterState/headphones.swf", "HeadText_"},          {"/mainMenu/resources.swf", "DestinationTxt_"},
+        {"/mainMenu/InitialPopup.swf", "InitialTxt_"},        {"/commons/resources.swf", "Completed_"},
+        {"/robotConstruction/resources.swf", "MemoriesTxt_"}, {"/comics/intro/resources.swf", "Title_"},
         {"/comics/letter/resources.swf", "Title_"},
     };
     for (const char* dialog : {"ConnectedTxt_", "notConnectedTxt_", "ICloudErrorTxt_", "SyncTxt_", "SavedTxt_",
                                "SyncBtnText_", "SaveBtnTxt_", "SyncGrey_", "SaveGrey_", "RestartTxt_"}) {
         texts.emplace_back("/enterState/resources.swf", dialog);
     }
-    for (const char* level : {"harbour", "harbourBay", "harbourNight", "workshop", "giant", "lava", "library",
-                              "monument", "ending"}) {
+    for (const char* level :
+         {"harbour", "harbourBay", "harbourNight", "workshop", "giant", "lava", "library", "monument", "ending"}) {
         texts.emplace_back(std::string("/levels/") + level + "/popup.swf", "Popup_Title_");
     }
     for (const auto& [library, prefix] : texts) {
@@ -361,7 +360,8 @@ TEST_F(LevelAssetsTest, TheLevelsSoundTypesAreInTheLoadedSets) {
         const auto set = MainData::loadSoundsData((kApp / file).string());
         ASSERT_NE(set, nullptr) << file;
         const auto& known = set->sounds();
-        for (const auto& id : ids) EXPECT_NE(std::find(known.begin(), known.end(), id), known.end()) << file << ": " << id;
+        for (const auto& id : ids)
+            EXPECT_NE(std::find(known.begin(), known.end(), id), known.end()) << file << ": " << id;
     }
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }

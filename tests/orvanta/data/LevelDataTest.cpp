@@ -49,7 +49,8 @@ TEST(LevelDataTest, DressesFilesBehaviourAndCamera) {
         "<files><assets>a.swf,b.swf</assets><inventory>inv</inventory><anim>anims</anim><animC></animC></files>"
         "<camera><pos x=\"10.7\" y=\"-4\" vari=\"2\" level=\"dock\"/><pos x=\"1\" item=\"key\" isKept=\"0\"/></camera>"
         "<camera><pos level=\"\" item=\"rope\" isKept=\"1\"/></camera>"
-        "<e>door,0,0,0,idle%%" + kState + "</e></level>");
+        "<e>door,0,0,0,idle%%" +
+        kState + "</e></level>");
     EXPECT_TRUE(errors.empty());
     ASSERT_TRUE(level.hasDresses);
     std::vector<std::pair<std::string, bool>> dresses;
@@ -86,9 +87,10 @@ TEST(LevelDataTest, DressesFilesBehaviourAndCamera) {
 TEST(LevelDataTest, EntitiesSoundsAndAnimationsInRecordOrder) {
     ErrorCapture errors;
     const std::string lamp = "lamp,0,0,0,on%%on,0,,,,###lampOn,1,1#######";
-    const LevelData level = parsed("<l><files/><e>door,0,0,0,idle%%" + kState + "|" + lamp + "|door,5,0,0,idle%%" +
-                                   kState + "</e><x><sound id=\"a\"/><y><sound id=\"b\"/></y></x>"
-                                   "<sound id=\"a\"/><sound id=\"\"/><sound/></l>");
+    const LevelData level =
+        parsed("<l><files/><e>door,0,0,0,idle%%" + kState + "|" + lamp + "|door,5,0,0,idle%%" + kState +
+               "</e><x><sound id=\"a\"/><y><sound id=\"b\"/></y></x>"
+               "<sound id=\"a\"/><sound id=\"\"/><sound/></l>");
     EXPECT_TRUE(errors.empty());
     ASSERT_EQ(level.entities().size(), 3u);
     for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(level.entities()[n]->id, static_cast<int>(n));

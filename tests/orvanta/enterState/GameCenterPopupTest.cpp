@@ -37,9 +37,7 @@ public:
         open(std::make_shared<GameCenterPopup>());
     }
 
-    const DisplayObject& part(const char* panel, const char* name) const {
-        return *asset(panel)->getChildByName(name);
-    }
+    const DisplayObject& part(const char* panel, const char* name) const { return *asset(panel)->getChildByName(name); }
     // What the result panel says, or "" when it is not shown.
     std::string result() const {
         const auto panel = asset("SyncInfo_Popup");
@@ -72,7 +70,8 @@ TEST_F(GameCenterPopupTest, OpensConnectedCentredAtThreeQuartersOfTheWidthWithIt
     EXPECT_NEAR(panel->width(), view->deviceWidth() * 0.75, 1e-6);
     EXPECT_DOUBLE_EQ(panel->scaleX(), panel->scaleY());
     EXPECT_NEAR(panel->x() + panel->width() / 2, view->deviceWidth() / 2.0, 1e-6);
-    const auto* label = part("GameCenter_Popup", "SyncBtn").asContainer()->getChildByName("textContainer")->asContainer();
+    const auto* label =
+        part("GameCenter_Popup", "SyncBtn").asContainer()->getChildByName("textContainer")->asContainer();
     ASSERT_EQ(label->numChildren(), 1);
     EXPECT_EQ(label->getChildAt(0), asset("SyncBtnText_en"));
 }

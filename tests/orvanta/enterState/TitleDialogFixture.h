@@ -67,7 +67,8 @@ protected:
         };
         std::vector<LibraryWriter::Symbol> symbols = {
             symbol("Holder", 1, {}),
-            symbol("LabelledButton", 1, {rectangle("", 200, 90, 0xFF3366AA, {at(1, 1)}), holderAt("textContainer", 0, 20)}),
+            symbol("LabelledButton", 1,
+                   {rectangle("", 200, 90, 0xFF3366AA, {at(1, 1)}), holderAt("textContainer", 0, 20)}),
             symbol("GameCenter_Popup", 1,
                    {rectangle("", 800, 500, 0xFFDDDDDD, {at(1, 1)}), holderAt("container", 300, 60),
                     partAt("SyncBtn", 60, 300), partAt("AchievementBtn", 540, 300), partAt("SyncGrey", 60, 400),
@@ -84,17 +85,18 @@ protected:
         // version; the digit N is a bar 10 + N high, so a drawn digit tells its value.
         symbols.push_back(symbol("Title", 1, {rectangle("", 600, 100, 0xFFFFD166, {at(1, 1)})}));
         std::vector<LibraryWriter::Child> page1 = {rectangle("", 600, 400, 0xFF3A506B, {at(1, 1)})};
-        for (int place = 1; place <= 5; ++place) page1.push_back(holderAt("vNum" + std::to_string(place), 100.0 * place, 300));
+        for (int place = 1; place <= 5; ++place)
+            page1.push_back(holderAt("vNum" + std::to_string(place), 100.0 * place, 300));
         symbols.push_back(symbol("Credits1", 1, page1));
         symbols.push_back(symbol("Credits2", 1, {rectangle("", 600, 450, 0xFF1D3557, {at(1, 1)})}));
         for (int digit = 0; digit <= 9; ++digit) {
-            symbols.push_back(symbol("num" + std::to_string(digit), 1,
-                                     {rectangle("", 12, 10 + digit, 0xFFFFFFFF, {at(1, 1)})}));
+            symbols.push_back(
+                symbol("num" + std::to_string(digit), 1, {rectangle("", 12, 10 + digit, 0xFFFFFFFF, {at(1, 1)})}));
         }
         std::uint32_t colour = 0xFF101010;
-        for (const char* name : {"ConnectedTxt_en", "notConnectedTxt_en", "ICloudErrorTxt_en", "SyncTxt_en",
-                                 "SavedTxt_en", "SyncBtnText_en", "SaveBtnTxt_en", "SyncGrey_en", "SaveGrey_en",
-                                 "RestartTxt_en"}) {
+        for (const char* name :
+             {"ConnectedTxt_en", "notConnectedTxt_en", "ICloudErrorTxt_en", "SyncTxt_en", "SavedTxt_en",
+              "SyncBtnText_en", "SaveBtnTxt_en", "SyncGrey_en", "SaveGrey_en", "RestartTxt_en"}) {
             symbols.push_back(text(name, colour += 0x00101010));
         }
         loaded_ = loadPermanent("title_dialogs", symbols);

@@ -41,7 +41,9 @@ public:
         const std::array<double, 3> gaps = {TitleNCredits::GAP_TITLE_TO_PAGE1, TitleNCredits::GAP_PAGE1_TO_PAGE2,
                                             TitleNCredits::GAP_PAGE2_TO_TITLE};
         const double screen = view->deviceHeight();
-        const auto shown = [screen](const Sprite& piece) { return piece.y() + piece.height() > 0 && piece.y() < screen; };
+        const auto shown = [screen](const Sprite& piece) {
+            return piece.y() + piece.height() > 0 && piece.y() < screen;
+        };
         bool anyShown = false;
         for (int k = 0; k < 3; ++k) {
             const Sprite& piece = *pieces[k];
@@ -83,12 +85,9 @@ TEST(TitleNCreditsVersionTest, EachPlaceTakesItsDigitAndAnythingElseIsZero) {
         std::array<std::string, 5> names;
     };
     const std::vector<Case> cases = {
-        {"1.2.345", {"num1", "num2", "num3", "num4", "num5"}},
-        {"1.0.7", {"num1", "num0", "num7", "num0", "num0"}},
-        {"2.1", {"num2", "num1", "num0", "num0", "num0"}},
-        {"12.x.9b", {"num1", "num0", "num9", "num0", "num0"}},
-        {"3.4.5678.9", {"num3", "num4", "num5", "num6", "num7"}},
-        {"", {"num0", "num0", "num0", "num0", "num0"}},
+        {"1.2.345", {"num1", "num2", "num3", "num4", "num5"}},    {"1.0.7", {"num1", "num0", "num7", "num0", "num0"}},
+        {"2.1", {"num2", "num1", "num0", "num0", "num0"}},        {"12.x.9b", {"num1", "num0", "num9", "num0", "num0"}},
+        {"3.4.5678.9", {"num3", "num4", "num5", "num6", "num7"}}, {"", {"num0", "num0", "num0", "num0", "num0"}},
     };
     for (const Case& c : cases) EXPECT_EQ(TitleNCredits::versionDigitNames(c.version), c.names) << c.version;
 }

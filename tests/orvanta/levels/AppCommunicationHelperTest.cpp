@@ -43,13 +43,25 @@ TEST_F(AppCommunicationHelperTest, TheFirstTwoCharactersChooseTheLanguage) {
         std::string language;
     };
     const std::vector<Case> cases{
-        {"en-gb", "en-GB", "en"},       {"pt-br", "pt-BR", "pt"},           {"nb-no", "nb-NO", "nb"},
-        {"no", "nb-NO", "en"},          {"x", "en-US", "en"},               {"", "en-US", "en"},
-        {"ja", "ja-JP", "ja"},          {"ca-es", "ca-ES", "ca"},           {"de-at", "de-AT", "de"},
-        {"fr-ca", "fr-CA", "fr"},       {"jav", "en-US", "ja"},             {"pt-pt", "pt-PT", "pt"},
+        {"en-gb", "en-GB", "en"},
+        {"pt-br", "pt-BR", "pt"},
+        {"nb-no", "nb-NO", "nb"},
+        {"no", "nb-NO", "en"},
+        {"x", "en-US", "en"},
+        {"", "en-US", "en"},
+        {"ja", "ja-JP", "ja"},
+        {"ca-es", "ca-ES", "ca"},
+        {"de-at", "de-AT", "de"},
+        {"fr-ca", "fr-CA", "fr"},
+        {"jav", "en-US", "ja"},
+        {"pt-pt", "pt-PT", "pt"},
         // Chinese: the default locale decides first, then the region of the language.
-        {"zh-hans-cn", "zh-Hans-CN", "zhsp"}, {"zh-hk", "zh-Hans-HK", "zhsp"}, {"zh-hk", "zh-HK", "zhhk"},
-        {"zh-hant-hk", "zh-Hant-HK", "zhtw"}, {"zh-tw", "zh-TW", "zhtw"},     {"zh", "en-US", "zhtw"},
+        {"zh-hans-cn", "zh-Hans-CN", "zhsp"},
+        {"zh-hk", "zh-Hans-HK", "zhsp"},
+        {"zh-hk", "zh-HK", "zhhk"},
+        {"zh-hant-hk", "zh-Hant-HK", "zhtw"},
+        {"zh-tw", "zh-TW", "zhtw"},
+        {"zh", "en-US", "zhtw"},
         {"zh-h", "zh-HK", "zhtw"},
     };
     for (const Case& c : cases) {

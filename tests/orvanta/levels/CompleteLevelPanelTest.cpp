@@ -37,9 +37,7 @@ protected:
     std::shared_ptr<MovieClip> clip() const {
         return std::dynamic_pointer_cast<MovieClip>(panel->getChildAt(panel->numChildren() - 1));
     }
-    DisplayObjectContainer& part(const std::string& name) const {
-        return *clip()->getChildByName(name)->asContainer();
-    }
+    DisplayObjectContainer& part(const std::string& name) const { return *clip()->getChildByName(name)->asContainer(); }
     DisplayObject& button(const std::string& name) const { return *clip()->getChildByName(name); }
 
     std::shared_ptr<CompleteLevelPanel> panel;

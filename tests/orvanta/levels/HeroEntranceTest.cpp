@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "orvanta/levels/entities/SceneFixture.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/SceneFixture.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {

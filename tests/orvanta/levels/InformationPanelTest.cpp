@@ -13,7 +13,7 @@ using orvanta::levels::InformationPanel;
 
 TEST(InformationPanelTest, TheExtrasAreTheThirdPartOfEveryIconNameInTheLibrarysOrder) {
     const std::vector<std::string> names = {"Icon_Extra_shell", "PanelRight_EmptyExtra1", "Icon_Found_compass",
-                                            "Icon_lonely", "Iconic_Extra_no", "Icon_Extra_anchor_old"};
+                                            "Icon_lonely",      "Iconic_Extra_no",        "Icon_Extra_anchor_old"};
     EXPECT_EQ(InformationPanel::extraIds(names), (std::vector<std::string>{"shell", "compass", "anchor"}));
     EXPECT_TRUE(InformationPanel::extraIds({}).empty());
 }

@@ -83,7 +83,8 @@ bool loadFrameLibrary() {
     test_library::LibraryWriter writer;
     const std::vector<test_library::LibraryWriter::Symbol> symbols = {
         symbol("HolderSlot", 1, {}),
-        symbol("InventoryHolder", 1, {rectangle("", 80, 80, HOLDER_COLOUR, {at(1, 1)}), slotInstance("container", 40, 40)}),
+        symbol("InventoryHolder", 1,
+               {rectangle("", 80, 80, HOLDER_COLOUR, {at(1, 1)}), slotInstance("container", 40, 40)}),
         symbol("FX_Inventory", FX_FRAMES, {rectangle("", 20, 20, 0xFFFFFF00, {at(1, FX_FRAMES, -10, -10)})}),
     };
     for (const auto& s : symbols) {
@@ -94,7 +95,8 @@ bool loadFrameLibrary() {
     if (!writer.writeFile(folder / "frame.lib")) return false;
     platform::io::AppFolders::setApplicationFolder(folder);
     bool completed = false;
-    assets.loadAsset(FRAME_LIBRARY, "/frame.lib", [&completed] { completed = true; }, true, true);
+    assets.loadAsset(
+        FRAME_LIBRARY, "/frame.lib", [&completed] { completed = true; }, true, true);
     for (int tick = 0; tick < 10 && !completed; ++tick) platform::core::EventQueue::main().deliverDue();
     return completed;
 }
@@ -106,9 +108,9 @@ protected:
         iconsLoaded_ = test_library::loadPermanent(
             "inventory_bar_icons",
             {picture("Icon_k", 40, KEY_COLOUR), picture("Icon_r", 40, 0xFF00CC00), picture("Icon_m", 40, 0xFF0000CC),
-             picture("Icon_Extra_g", 40, 0xFFCC00CC), picture("Icon_l", 40, 0xFF00CCCC), picture("Icon_f", 40, 0xFF444444),
-             picture("IconBig_k", 200, KEY_COLOUR), picture("IconBig_r", 200, 0xFF00CC00),
-             picture("IconBig_m", 200, 0xFF0000CC)});
+             picture("Icon_Extra_g", 40, 0xFFCC00CC), picture("Icon_l", 40, 0xFF00CCCC),
+             picture("Icon_f", 40, 0xFF444444), picture("IconBig_k", 200, KEY_COLOUR),
+             picture("IconBig_r", 200, 0xFF00CC00), picture("IconBig_m", 200, 0xFF0000CC)});
     }
 
     void SetUp() override {
@@ -148,7 +150,9 @@ protected:
         }
     }
 
-    static std::shared_ptr<DisplayObject> icon(const std::string& id) { return AssetsCommon::getInstance().getAsset(id); }
+    static std::shared_ptr<DisplayObject> icon(const std::string& id) {
+        return AssetsCommon::getInstance().getAsset(id);
+    }
     // The items whose icons the bar shows, in child order, with their x.
     static Names row(const InventoryIcons& bar) {
         Names names;

@@ -12,21 +12,21 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/IUpdatable.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "orvanta/data/CameraPosData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/CameraPositioner.h"
-#include "orvanta/data/CameraPosData.h"
 #include "orvanta/levels/ClockAnimatedBitmap.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PartUtils.h"
 #include "orvanta/levels/status/LevelStatus.h"
-#include "com/kovra/loader/AssetsLibrary.h"
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/display/MovieClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/display/MovieClip.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 #include "support/TestOutput.h"
@@ -179,7 +179,8 @@ TEST_F(LevelLoadingTest, ALaterSceneIsMadeInsideInitAndAMissingClockNeverStallsA
 TEST_F(LevelLoadingTest, AFirstSceneRasterisesInTheFramesAfterInitAndKeepsItsPace) {
     const std::vector<std::string> names{"staged_a_bmp", "staged_b_bmp", "staged_c_bmp"};
     std::vector<platform::library::LibraryWriter::Symbol> symbols;
-    for (const std::string& name : names) symbols.push_back(test_library::symbol(name, 3, {test_library::frameMarker(3)}));
+    for (const std::string& name : names)
+        symbols.push_back(test_library::symbol(name, 3, {test_library::frameMarker(3)}));
     ASSERT_TRUE(test_library::loadPermanent("staged-rasterising", symbols));
     auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
     const auto made = [&] {
@@ -242,7 +243,8 @@ class SlowRasterisingTest : public LevelLoadingTest {
 protected:
     SlowRasterisingTest() {
         std::vector<platform::library::LibraryWriter::Symbol> symbols;
-        for (const std::string& name : names) symbols.push_back(test_library::symbol(name, 8, {test_library::frameMarker(8)}));
+        for (const std::string& name : names)
+            symbols.push_back(test_library::symbol(name, 8, {test_library::frameMarker(8)}));
         loaded = test_library::loadPermanent("slow-rasterising", symbols);
         useScene(4);
         MainData::levelData->bitmapAnimations = names;
@@ -382,8 +384,9 @@ TEST(PartUtilsTest, AListSplitsAtCommasIntoPartsAndAnimations) {
 
 TEST(CameraPositionerTest, TheFirstEntryWhoseSceneHoldsIsChosen) {
     platform::core::ErrorCapture errors;
-    useScene(0, "<camera><pos x=\"1\" y=\"1\" vari=\"0\" level=\"B\"/><pos x=\"2\" y=\"2\" vari=\"5\" level=\"All\"/>"
-                "<pos x=\"3\" y=\"3\" vari=\"0\"/></camera>");
+    useScene(0,
+             "<camera><pos x=\"1\" y=\"1\" vari=\"0\" level=\"B\"/><pos x=\"2\" y=\"2\" vari=\"5\" level=\"All\"/>"
+             "<pos x=\"3\" y=\"3\" vari=\"0\"/></camera>");
     auto& status = orvanta::levels::status::LevelStatus::getInstance();
     struct Case {
         std::string previous;

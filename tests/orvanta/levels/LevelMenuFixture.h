@@ -47,8 +47,8 @@ protected:
             child.placements = {at(1, 1, x, y)};
             return child;
         };
-        const auto plain = [](const std::string& name, double width, double height, std::uint32_t argb,
-                              double x = 0, double y = 0) {
+        const auto plain = [](const std::string& name, double width, double height, std::uint32_t argb, double x = 0,
+                              double y = 0) {
             return symbol(name, 1, {rectangle("", width, height, argb, {at(1, 1, x, y)})});
         };
         std::vector<LibraryWriter::Symbol> symbols = {

@@ -105,15 +105,15 @@ protected:
         fs::remove_all(appFolder);
         const fs::path levels = appFolder / "levels";
         // The beacon ends the scene when it is put in "Dark".
-        const std::string quay = levelFile(
-            {entityRecord("bollard,300,600,0,Still", "", {stateRecord("Still")}),
-             entityRecord("beacon,900,600,0,Lit", "",
-                          {stateRecord("Lit"), stateRecord("Dark", {{8, "LevelCompleted,Level,1"}})})});
+        const std::string quay =
+            levelFile({entityRecord("bollard,300,600,0,Still", "", {stateRecord("Still")}),
+                       entityRecord("beacon,900,600,0,Lit", "",
+                                    {stateRecord("Lit"), stateRecord("Dark", {{8, "LevelCompleted,Level,1"}})})});
         writeText(levels / QUAY / "lev", quay);
         writeText(levels / QUAY / "inventory", R"(<inventory><item name="rope" asset="ropeIcon"/></inventory>)");
-        writeText(levels / QUAY / "soundData",
-                  std::string(R"(<sounds><sound id=")") + HUM + R"(" type="loop" volume="1"><file path=")" +
-                      HUM_FILE + R"("/></sound></sounds>)");
+        writeText(levels / QUAY / "soundData", std::string(R"(<sounds><sound id=")") + HUM +
+                                                   R"(" type="loop" volume="1"><file path=")" + HUM_FILE +
+                                                   R"("/></sound></sounds>)");
         writeGround(levels / QUAY / "ground");
         const fs::path hum = appFolder / "sounds" / "fx2" / (std::string(HUM_FILE) + ".mp3");
         fs::create_directories(hum.parent_path());
@@ -122,10 +122,10 @@ protected:
         writeText(levels / NO_GROUND / "inventory", "<inventory/>");
         for (const auto& [scene, exit] : {std::pair{PIER, "200/0/1"}, std::pair{SHORE, "5000/0/1"}}) {
             writeText(levels / scene / "lev",
-                      levelFile({entityRecord("arrival,200,600,0,Arrive", "",
-                                              {stateRecord("Arrive", {{1, std::string("Arrive,0,,") + exit + ",,5"},
-                                                                      {9, "0,Done,,0"}}),
-                                               stateRecord("Done")})}));
+                      levelFile({entityRecord(
+                          "arrival,200,600,0,Arrive", "",
+                          {stateRecord("Arrive", {{1, std::string("Arrive,0,,") + exit + ",,5"}, {9, "0,Done,,0"}}),
+                           stateRecord("Done")})}));
             writeText(levels / scene / "inventory", "<inventory/>");
             writeText(levels / scene / "soundData", "<sounds/>");
             writeGround(levels / scene / "ground");
@@ -285,7 +285,7 @@ TEST_F(LevelTest, ACompletedSceneLeavesOnceHoweverOftenThePanelIsTapped) {
 TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPointAndASceneThatNeverPlacesItIsReported) {
     struct Case {
         std::string scene;
-        int x;  // where the hero ends up, -1 for nowhere
+        int x;                // where the hero ends up, -1 for nowhere
         std::string arrival;  // the arrival's state when the report comes, if one does
     };
     const std::vector<Case> cases = {

@@ -46,34 +46,33 @@ inline LibraryWriter::Symbol picture(std::string className, double width, double
 // Effects of 6 frames, and one of 3 frames for the short-effect case.
 inline bool loadPanelArt() {
     return test_library::loadPermanent(
-        "panelsArt", {
-                         symbol("Slots", 1, {}),
-                         // Centred on its origin horizontally, its slot 20 units down.
-                         symbol("Panel_Top", 1,
-                                {rectangle("", 200, 50, 0xFF202020, {at(1, 1, -100, 0)}),
-                                 instance("Slots", "container", 1, 0, 20)}),
-                         // Left of its origin, the slot column 30 units in.
-                         symbol("Panel_Right", 1,
-                                {rectangle("", 60, 400, 0xFF202020, {at(1, 1, -60, 0)}),
-                                 instance("Slots", "container", 1, -30, 0)}),
-                         symbol("FX_Final", 6, {rectangle("", 10, 10, 0xFFFFFF00, {at(1, 6)})}),
-                         symbol("FX_Extra", 6, {rectangle("", 10, 10, 0xFFFFFF00, {at(1, 6)})}),
-                         symbol("FX_Short", 3, {rectangle("", 10, 10, 0xFFFFFF00, {at(1, 3)})}),
-                         symbol("Panel_NoContainer", 1, {rectangle("", 100, 100, 0xFF202020, {at(1, 1)})}),
-                         picture("IconShadow_Final", 30, 30),
-                         picture("Icon_Final", 30, 30),
-                         picture("PanelRight_EmptyExtra1", 30, 30),
-                         picture("PanelRight_EmptyExtra2", 30, 30),
-                         picture("PanelRight_EmptyExtra3", 30, 30),
-                         picture("Icon_Extra_gem", 30, 30),
-                         picture("Icon_Extra_pearl", 30, 30),
-                         picture("Icon_Extra_shell", 30, 30),
-                         // Wider than tall, and square.
-                         picture("IconBig_finalIcon", 100, 50),
-                         picture("IconBig_gemIcon", 60, 60),
-                         picture("IconBig_pearlIcon", 60, 60),
-                         picture("IconBig_shellIcon", 60, 60),
-                     });
+        "panelsArt",
+        {
+            symbol("Slots", 1, {}),
+            // Centred on its origin horizontally, its slot 20 units down.
+            symbol("Panel_Top", 1,
+                   {rectangle("", 200, 50, 0xFF202020, {at(1, 1, -100, 0)}), instance("Slots", "container", 1, 0, 20)}),
+            // Left of its origin, the slot column 30 units in.
+            symbol("Panel_Right", 1,
+                   {rectangle("", 60, 400, 0xFF202020, {at(1, 1, -60, 0)}), instance("Slots", "container", 1, -30, 0)}),
+            symbol("FX_Final", 6, {rectangle("", 10, 10, 0xFFFFFF00, {at(1, 6)})}),
+            symbol("FX_Extra", 6, {rectangle("", 10, 10, 0xFFFFFF00, {at(1, 6)})}),
+            symbol("FX_Short", 3, {rectangle("", 10, 10, 0xFFFFFF00, {at(1, 3)})}),
+            symbol("Panel_NoContainer", 1, {rectangle("", 100, 100, 0xFF202020, {at(1, 1)})}),
+            picture("IconShadow_Final", 30, 30),
+            picture("Icon_Final", 30, 30),
+            picture("PanelRight_EmptyExtra1", 30, 30),
+            picture("PanelRight_EmptyExtra2", 30, 30),
+            picture("PanelRight_EmptyExtra3", 30, 30),
+            picture("Icon_Extra_gem", 30, 30),
+            picture("Icon_Extra_pearl", 30, 30),
+            picture("Icon_Extra_shell", 30, 30),
+            // Wider than tall, and square.
+            picture("IconBig_finalIcon", 100, 50),
+            picture("IconBig_gemIcon", 60, 60),
+            picture("IconBig_pearlIcon", 60, 60),
+            picture("IconBig_shellIcon", 60, 60),
+        });
 }
 
 const std::string kItems =
@@ -130,8 +129,8 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host{platform::host::HostSettings{.width = com::kovra::view::ViewController::MAX_WIDTH,
-                                                                   .height = com::kovra::view::ViewController::MAX_HEIGHT}};
+    platform::host::HeadlessHost host{platform::host::HostSettings{
+        .width = com::kovra::view::ViewController::MAX_WIDTH, .height = com::kovra::view::ViewController::MAX_HEIGHT}};
     std::shared_ptr<com::kovra::view::ViewController> root;
 
 private:

@@ -34,8 +34,8 @@ TEST_F(PauseButtonTest, ATouchIsItsOwnByTheCornerSquareAloneWithTheEdgeOutside) 
         bool taken;
     };
     const Case cases[] = {
-        {0, 0, true},           {side - 1, side - 1, true}, {side - 0.5, 3, true}, {side, 3, false},
-        {3, side, false},       {side, side, false},        {420, 320, false},
+        {0, 0, true},     {side - 1, side - 1, true}, {side - 0.5, 3, true}, {side, 3, false},
+        {3, side, false}, {side, side, false},        {420, 320, false},
     };
     for (const Case& c : cases) {
         clicks = 0;

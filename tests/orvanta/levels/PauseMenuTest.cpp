@@ -126,9 +126,9 @@ TEST_F(PauseMenuTest, OpeningPausesUnderTheDimmedMenuAndContinueResumes) {
     EXPECT_TRUE(level->isPaused());
     EXPECT_TRUE(panelsHeld());
     const auto modal = modalBackground();
-    EXPECT_EQ(menuLayer(), (std::vector<const DisplayObject*>{modal.get(), asset("Menu_Back").get(),
-                                                              asset("Menu_Continue").get(),
-                                                              asset("Menu_SoundOn").get()}));
+    EXPECT_EQ(menuLayer(),
+              (std::vector<const DisplayObject*>{modal.get(), asset("Menu_Back").get(), asset("Menu_Continue").get(),
+                                                 asset("Menu_SoundOn").get()}));
     EXPECT_DOUBLE_EQ(modal->alpha(), 0.7);
     EXPECT_TRUE(modal->cacheAsBitmap());
     // The pause button is off screen and no longer answers.
@@ -200,8 +200,8 @@ TEST_F(PauseMenuTest, TheToggleMutesForTheRunAndShowsTheIconOfTheState) {
         const bool muted = c.mutedAtStart != (c.toggles % 2 == 1);
         const auto expected = muted ? asset("Menu_SoundOff") : asset("Menu_SoundOn");
         const auto other = muted ? asset("Menu_SoundOn") : asset("Menu_SoundOff");
-        const std::string label = std::string(c.mutedAtStart ? "muted" : "sounding") + " at start, " +
-                                  std::to_string(c.toggles) + " toggles";
+        const std::string label =
+            std::string(c.mutedAtStart ? "muted" : "sounding") + " at start, " + std::to_string(c.toggles) + " toggles";
         EXPECT_EQ(SoundManager::getInstance().mute(), muted) << label;
         EXPECT_TRUE(onMenuLayer(expected.get())) << label;
         EXPECT_TRUE(expected->visible()) << label;

@@ -213,8 +213,9 @@ TEST_F(RightPanelTest, AnExtraPickedWhileThePanelWaitsToCloseKeepsItOpen) {
 }
 
 TEST_F(RightPanelTest, AnExtraBeyondTheSlotsIsReportedAndThePanelStillCloses) {
-    statusTest::useInventory("<item name=\"gem\" asset=\"gemIcon\" extra=\"1\"/>"
-                             "<item name=\"pearl\" asset=\"pearlIcon\"/>");
+    statusTest::useInventory(
+        "<item name=\"gem\" asset=\"gemIcon\" extra=\"1\"/>"
+        "<item name=\"pearl\" asset=\"pearlIcon\"/>");
     inventory().init();
     const auto panel = makePanel();
     panel->refreshView();

@@ -48,10 +48,8 @@ TEST(ExtrasStringTest, ReadsOneStoredRecordPerKnownId) {
 }
 
 TEST(ExtrasStringTest, WritesStoredKnownRecordsAndReadsThemBack) {
-    const std::map<std::string, ExtraStatusData> extras{{"a", {"a", true, true}},
-                                                        {"b", {"b", false, true}},
-                                                        {"c", {"c", true, false}},
-                                                        {"gone", {"gone", true, true}}};
+    const std::map<std::string, ExtraStatusData> extras{
+        {"a", {"a", true, true}}, {"b", {"b", false, true}}, {"c", {"c", true, false}}, {"gone", {"gone", true, true}}};
     const std::string text = ExtrasString::write(extras, isKnown);
     EXPECT_EQ(text, "a,1/c,0");
     EXPECT_EQ(entries(ExtrasString::read(text, isKnown)), (std::vector<std::string>{"a,1", "c,0"}));

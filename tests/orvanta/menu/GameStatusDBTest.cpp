@@ -81,10 +81,11 @@ public:
     // Counts every row the extras and level tables are written, whether or not the
     // values change: a statement that should not have run shows up here.
     void countWrites() {
-        exec("CREATE TABLE writes (what TEXT);"
-             "CREATE TRIGGER extras_inserted AFTER INSERT ON extras BEGIN INSERT INTO writes VALUES ('insert'); END;"
-             "CREATE TRIGGER extras_updated AFTER UPDATE ON extras BEGIN INSERT INTO writes VALUES ('update'); END;"
-             "CREATE TRIGGER level_updated AFTER UPDATE ON level BEGIN INSERT INTO writes VALUES ('level'); END;");
+        exec(
+            "CREATE TABLE writes (what TEXT);"
+            "CREATE TRIGGER extras_inserted AFTER INSERT ON extras BEGIN INSERT INTO writes VALUES ('insert'); END;"
+            "CREATE TRIGGER extras_updated AFTER UPDATE ON extras BEGIN INSERT INTO writes VALUES ('update'); END;"
+            "CREATE TRIGGER level_updated AFTER UPDATE ON level BEGIN INSERT INTO writes VALUES ('level'); END;");
     }
     int writes() { return std::stoi(text("SELECT count(*) FROM writes")); }
 
@@ -273,8 +274,9 @@ TEST_F(GameStatusDBTest, ClearedExtrasAreWrittenBackByTheNextModify) {
 TEST_F(GameStatusDBTest, TheNewestRowOfANameWins) {
     { GameStatusDB created; }
     Inspector inspector(file());
-    inspector.exec("INSERT INTO extras (empId, name, viewed, captured) VALUES (5, 'x', 1, 1), (2, 'x', 0, 1),"
-                   " (3, 'y', 1, 1), (9, 'y', 0, 0)");
+    inspector.exec(
+        "INSERT INTO extras (empId, name, viewed, captured) VALUES (5, 'x', 1, 1), (2, 'x', 0, 1),"
+        " (3, 'y', 1, 1), (9, 'y', 0, 0)");
     GameStatusDB db;
     db.loadExtras();
     EXPECT_EQ(held(db), (std::vector<std::tuple<std::string, bool, bool>>{{"x", true, true}, {"y", false, false}}));
@@ -378,17 +380,18 @@ TEST_F(GameStatusDBTest, ATableWithoutTheGamesColumnsIsMovedAsideKeepingTheRowsT
          true,
          gameLevels,
          {}},
-        {"level table without empId", "CREATE TABLE level (name TEXT, position INTEGER);"
-                                      "INSERT INTO level VALUES ('Orvanta', 3);",
+        {"level table without empId",
+         "CREATE TABLE level (name TEXT, position INTEGER);"
+         "INSERT INTO level VALUES ('Orvanta', 3);",
          true,
          {{"Orvanta", 3}},
          {}},
         // A later release may add columns: the game's statements still run on them.
-        {"further columns", gameLevel + gameExtras + "ALTER TABLE level ADD COLUMN note TEXT;"
-                                                     "ALTER TABLE extras ADD COLUMN stamp INTEGER DEFAULT 0;",
-         false,
-         gameLevels,
-         gameExtraRows},
+        {"further columns",
+         gameLevel + gameExtras +
+             "ALTER TABLE level ADD COLUMN note TEXT;"
+             "ALTER TABLE extras ADD COLUMN stamp INTEGER DEFAULT 0;",
+         false, gameLevels, gameExtraRows},
     };
     for (const Case& c : cases) {
         fs::remove_all(storage_);
@@ -425,7 +428,8 @@ TEST_F(GameStatusDBTest, ATableWithoutTheGamesColumnsIsMovedAsideKeepingTheRowsT
         GameStatusDB again;
         again.loadExtras();
         EXPECT_TRUE(again.extras().contains("harbour")) << c.name;
-        const auto row = std::find_if(c.levels.begin(), c.levels.end(), [](const LevelRow& r) { return r.first == "Orvanta"; });
+        const auto row =
+            std::find_if(c.levels.begin(), c.levels.end(), [](const LevelRow& r) { return r.first == "Orvanta"; });
         ASSERT_NE(row, c.levels.end());
         EXPECT_EQ(again.level(), row->second + 1) << c.name;
         EXPECT_TRUE(errors_.empty()) << c.name << ": " << errors_.messages().front();
@@ -505,9 +509,10 @@ TEST_F(GameStatusDBTest, AFailedWriteIsReportedAndTriedAgain) {
     db.updateExtrasTable();
     db.loadExtras();
     Inspector inspector(file());
-    inspector.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON extras WHEN NEW.name = 'bad'"
-                   " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                   "CREATE TRIGGER refuse_update BEFORE UPDATE ON extras BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    inspector.exec(
+        "CREATE TRIGGER refuse_insert BEFORE INSERT ON extras WHEN NEW.name = 'bad'"
+        " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON extras BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
     db.modifyExtra("good", 0, 1);
     db.modifyExtra("bad", 0, 1);

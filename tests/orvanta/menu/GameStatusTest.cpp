@@ -288,9 +288,7 @@ TEST_F(GameStatusTest, ALevelIndexOutsideTheMenuIsDamagedAndTheOtherStoreWins) {
 TEST_F(GameStatusTest, ADamagedDatabaseRowLeavesTheLevelFileInCharge) {
     for (const char* position : {"99999999999", "'abc'"}) {
         fs::remove(file("status.db"));
-        {
-            orvanta::menu::GameStatusDB created;
-        }
+        { orvanta::menu::GameStatusDB created; }
         {
             platform::io::SqliteDatabase raw;
             ASSERT_TRUE(raw.open(file("status.db")));
@@ -548,8 +546,7 @@ TEST_F(GameStatusTest, ExtrasAreLoadedOnceStoredOnceAndViewed) {
     EXPECT_TRUE(status->hasNewExtras);
     status->setExtraViewed("c");
     EXPECT_FALSE(status->hasNewExtras);
-    EXPECT_EQ(db_->calls,
-              (Texts{"modifyExtra b 1 1", "updateExtrasTable", "modifyExtra c 1 1", "updateExtrasTable"}));
+    EXPECT_EQ(db_->calls, (Texts{"modifyExtra b 1 1", "updateExtrasTable", "modifyExtra c 1 1", "updateExtrasTable"}));
     status->setExtraViewed("c");
     status->setExtraViewed("nothing here");
     EXPECT_EQ(db_->calls.size(), 4u);
@@ -725,10 +722,8 @@ TEST_F(GameStatusTest, ACloudLevelPastTheLastEntryMarksTheGameCompleted) {
         bool completed;
     };
     const std::vector<Case> cases = {
-        {"adopted", 2, MENU_SIZE, true},
-        {"already at the end here", MENU_SIZE, MENU_SIZE, true},
-        {"clamped to the end", 0, 12, true},
-        {"short of the last entry", 0, MENU_SIZE - 1, false},
+        {"adopted", 2, MENU_SIZE, true},          {"already at the end here", MENU_SIZE, MENU_SIZE, true},
+        {"clamped to the end", 0, 12, true},      {"short of the last entry", 0, MENU_SIZE - 1, false},
         {"lower than here", MENU_SIZE, 3, false},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,9 @@ TEST(StripMotionTest, ACoastSlowsByOneAndTwelveHundredthsAndTurnsBackAtHalfSpeed
         int limitLeft;
         std::vector<int> positions;
     } cases[] = {
-        {300, 40, 10000,
+        {300,
+         40,
+         10000,
          {335, 366, 393, 417, 438, 456, 472, 486, 498, 508, 516, 523, 529, 534, 538, 541, 543, 544, 544}},
         {660, 20, 667, {652, 645, 639, 634, 630, 627, 625, 624, 624}},
         // A finger that stopped before it lifted: no motion, and the coast ends at once.

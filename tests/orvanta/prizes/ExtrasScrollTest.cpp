@@ -44,7 +44,7 @@ TEST(ExtrasScrollTest, ADragStepLandsStrictlyInsideTheLimitsOrIsDropped) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {400, -20, 380}, {400, 20, 420}, {400, 30, 400},  {400, 40, 400},
+        {400, -20, 380}, {400, 20, 420},  {400, 30, 400}, {400, 40, 400},
         {330, -12, 330}, {330, -11, 319}, {430, 0, 430},  {430, -1, 429},
     };
     for (const auto& c : cases) EXPECT_EQ(scroll.dragTo(c.y, c.step), c.expected) << c.y << " + " << c.step;

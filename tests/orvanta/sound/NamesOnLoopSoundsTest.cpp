@@ -42,15 +42,24 @@ struct Entry {
 };
 
 const std::vector<Entry> TABLE = {
-    {"machineIdle2", isA<machineIdle2>},     {"machineIdle", isA<machineIdle>},
-    {"magic2", isA<magic2>},                 {"flame3", isA<flame3>},
-    {"mechanicMove18", isA<mechanicMove18>}, {"mechanicTurn", isA<mechanicTurn>},
-    {"wind3", isA<wind3>},                   {"wind4", isA<wind4>},
-    {"waterFountain", isA<waterFountain>},   {"waterMove19", isA<waterMove19>},
-    {"waterSpray", isA<waterSpray>},         {"rain2", isA<rain2>},
-    {"waterFall3", isA<waterFall3>},         {"waterFall2", isA<waterFall2>},
-    {"ticketAlarm2", isA<ticketAlarm>},      {"ticketAlarm3", isA<ticketAlarm>},
-    {"ticketAlarm4", isA<ticketAlarm>},      {"ticketAlarm", isA<ticketAlarm>},
+    {"machineIdle2", isA<machineIdle2>},
+    {"machineIdle", isA<machineIdle>},
+    {"magic2", isA<magic2>},
+    {"flame3", isA<flame3>},
+    {"mechanicMove18", isA<mechanicMove18>},
+    {"mechanicTurn", isA<mechanicTurn>},
+    {"wind3", isA<wind3>},
+    {"wind4", isA<wind4>},
+    {"waterFountain", isA<waterFountain>},
+    {"waterMove19", isA<waterMove19>},
+    {"waterSpray", isA<waterSpray>},
+    {"rain2", isA<rain2>},
+    {"waterFall3", isA<waterFall3>},
+    {"waterFall2", isA<waterFall2>},
+    {"ticketAlarm2", isA<ticketAlarm>},
+    {"ticketAlarm3", isA<ticketAlarm>},
+    {"ticketAlarm4", isA<ticketAlarm>},
+    {"ticketAlarm", isA<ticketAlarm>},
 };
 
 class NamesOnLoopSoundsTest : public ::testing::Test {

@@ -240,7 +240,8 @@ TEST_F(SoundEffectTest, AFadeUpFromSilenceOnASoundingLoopDoesNotRestartIt) {
     host.tick(30);
     const int position = type("river")->currentPosition();
 
-    for (const char* id : {"river", "chime"}) manager->soundEvent(fade(id, SoundTypesManager::FADE_PLAY_FROM0, 8, 0.9), 0);
+    for (const char* id : {"river", "chime"})
+        manager->soundEvent(fade(id, SoundTypesManager::FADE_PLAY_FROM0, 8, 0.9), 0);
     EXPECT_EQ(heard("t_river"), 0) << "silent at once";
     EXPECT_EQ(type("chime")->currentId, "t_chime") << "a type that was not sounding starts";
     host.tick();
@@ -270,7 +271,13 @@ TEST_F(SoundEffectTest, TheDistanceToTheCameraReferenceAttenuatesTheBaseVolume) 
         {"the base volume, not the current one", "0.8", 400, 200, 1200, 550, 0.2, {}},
         {"no horizontal span: only the vertical distance counts", "1", 0, 200, 1200, 550, 0.75, {}},
         {"no span at all", "1", 0, 0, 3000, 3000, 1, {}},
-        {"a span below 0 is reported and does not attenuate", "1", -400, 200, 1200, 550, 0.75,
+        {"a span below 0 is reported and does not attenuate",
+         "1",
+         -400,
+         200,
+         1200,
+         550,
+         0.75,
          {"sound distance below 0 for near: -400"}},
     };
     for (const auto& c : cases) {

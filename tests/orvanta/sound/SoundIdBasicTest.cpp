@@ -38,9 +38,8 @@ protected:
         // The host sets the shared clock only when it moves it: back to this host's 0 ms,
         // or loads posted now would wait for an earlier test's time.
         host.advanceTime(0);
-        host.stage().addEventListener(platform::core::Event::ENTER_FRAME, [this](platform::core::Event&) {
-            manager->coreUpdate();
-        });
+        host.stage().addEventListener(platform::core::Event::ENTER_FRAME,
+                                      [this](platform::core::Event&) { manager->coreUpdate(); });
     }
 
     static std::shared_ptr<SoundBasic> file(const std::string& name) {
@@ -169,9 +168,8 @@ TEST_F(SoundIdBasicTest, VolumesOutside0To1NeverReachAFile) {
         bool reported;
     };
     const std::vector<Case> cases{
-        {0.3, 0.3, false}, {0, 0, false},          {1, 1, false},          {-1, 0.7, false},
-        {kNaN, 0.7, true}, {kInfinity, 0.7, true}, {-kInfinity, 0.7, true}, {1.5, 1, true},
-        {-0.5, 0, true},   {-5, 0, true},
+        {0.3, 0.3, false},      {0, 0, false},           {1, 1, false},  {-1, 0.7, false}, {kNaN, 0.7, true},
+        {kInfinity, 0.7, true}, {-kInfinity, 0.7, true}, {1.5, 1, true}, {-0.5, 0, true},  {-5, 0, true},
     };
     loadReady(sound("tap", "single", "0.7", {"t_tap"}));
     manager->playSound("tap");

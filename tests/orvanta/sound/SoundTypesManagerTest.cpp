@@ -68,8 +68,8 @@ TEST_F(SoundTypesManagerTest, WhatIsNotLoadedIsReportedAndNothingElseHappens) {
     manager->playSound("ghost");
     manager->stopSound("ghost");
     manager->soundEvent(fade("ghost", SoundTypesManager::FADE, 5, 0), 0);
-    EXPECT_EQ(errors.messages(),
-              (Messages{"play by code sound ghost", "stop by code sound ghost", "sound event for missing sound type ghost"}));
+    EXPECT_EQ(errors.messages(), (Messages{"play by code sound ghost", "stop by code sound ghost",
+                                           "sound event for missing sound type ghost"}));
     EXPECT_TRUE(manager->updatingSounds().empty());
 }
 
@@ -127,7 +127,8 @@ TEST_F(SoundTypesManagerTest, ClearingEndsEveryEffectWhereItIsAndKeepsTheTypes) 
 }
 
 TEST_F(SoundTypesManagerTest, DisposingASetTakesItsIdsOutOfTheUpdateListAndLeavesTheOthers) {
-    const SoundsData& birds = load(sound("gull", "single", "1", {"tm_gull"}) + sound("crow", "single", "1", {"tm_crow"}));
+    const SoundsData& birds =
+        load(sound("gull", "single", "1", {"tm_gull"}) + sound("crow", "single", "1", {"tm_crow"}));
     load(sound("sea", "single", "1", {"tm_sea"}));
     for (const char* id : {"gull", "sea", "crow"}) manager->soundEvent(fade(id, SoundTypesManager::FADE, 30, 0), 0);
     frames(2);

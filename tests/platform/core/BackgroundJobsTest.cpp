@@ -103,7 +103,8 @@ TEST_P(BackgroundJobsTest, ReportsAndFailuresOfTheWorkArriveOnTheMainThreadWithT
                 return 1;
             },
             [](int) { platform::core::ErrorHook::report("taken in"); });
-        jobs.run<int>([]() -> int { throw std::runtime_error("decoder broke"); }, [this](int) { taken.push_back("x"); });
+        jobs.run<int>([]() -> int { throw std::runtime_error("decoder broke"); },
+                      [this](int) { taken.push_back("x"); });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(errors.empty()) << "nothing reaches the hook from a worker";
         EXPECT_TRUE(tickUntil([&] { return errors.messages().size() >= 4; }));

@@ -21,10 +21,19 @@ TEST(ConvertTest, NumberToInt32TruncatesWrapsAndZeroesNonFinite) {
         std::int32_t out;
     };
     const std::vector<Case> cases = {
-        {0.0, 0},           {2.9, 2},           {-2.9, -2},          {kNaN, 0},
-        {kInf, 0},          {-kInf, 0},         {2147483647.0, 2147483647},
-        {2147483648.0, -2147483648},            {4294967296.0, 0},   {4294967297.5, 1},
-        {-2147483649.0, 2147483647},            {1e20, 1661992960},  {-0.5, 0},
+        {0.0, 0},
+        {2.9, 2},
+        {-2.9, -2},
+        {kNaN, 0},
+        {kInf, 0},
+        {-kInf, 0},
+        {2147483647.0, 2147483647},
+        {2147483648.0, -2147483648},
+        {4294967296.0, 0},
+        {4294967297.5, 1},
+        {-2147483649.0, 2147483647},
+        {1e20, 1661992960},
+        {-0.5, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Convert::toInt32(c.in), c.out) << c.in;
 }
@@ -36,9 +45,20 @@ TEST(ConvertTest, PositionTruncatesAndStaysWithinTheLimit) {
         std::int32_t out;
     };
     const std::vector<Case> cases = {
-        {0.0, 0},          {2.9, 2},        {-2.9, -2},         {-0.5, 0},           {1333.5, 1333},
-        {limit, limit},    {-limit, -limit}, {limit + 0.5, limit}, {2147483648.0, limit}, {1e300, limit},
-        {-1e300, -limit},  {kInf, limit},   {-kInf, -limit},    {kNaN, 0},
+        {0.0, 0},
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.5, 0},
+        {1333.5, 1333},
+        {limit, limit},
+        {-limit, -limit},
+        {limit + 0.5, limit},
+        {2147483648.0, limit},
+        {1e300, limit},
+        {-1e300, -limit},
+        {kInf, limit},
+        {-kInf, -limit},
+        {kNaN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Convert::toPosition(c.in), c.out) << c.in;
 }
@@ -57,11 +77,11 @@ TEST(ConvertTest, TextToNumber) {
         double out;  // NaN means "expect NaN"
     };
     const std::vector<Case> cases = {
-        {"", 0},         {"   ", 0},      {"12", 12},      {" 12 ", 12},     {"-3.5", -3.5},
-        {"+4", 4},       {".5", 0.5},     {"5.", 5},       {"1e3", 1000},    {"1E-2", 0.01},
-        {"0x10", 16},    {"0XfF", 255},   {"-0x10", -16},  {"12abc", kNaN},  {"abc", kNaN},
-        {"inf", kNaN},   {"nan", kNaN},   {"Infinity", kNaN}, {"0x1p3", kNaN}, {"0x", kNaN},
-        {"1e", kNaN},    {"-", kNaN},     {".", kNaN},     {"1 2", kNaN},    {"1e400", kInf},
+        {"", 0},       {"   ", 0},    {"12", 12},         {" 12 ", 12},    {"-3.5", -3.5},
+        {"+4", 4},     {".5", 0.5},   {"5.", 5},          {"1e3", 1000},   {"1E-2", 0.01},
+        {"0x10", 16},  {"0XfF", 255}, {"-0x10", -16},     {"12abc", kNaN}, {"abc", kNaN},
+        {"inf", kNaN}, {"nan", kNaN}, {"Infinity", kNaN}, {"0x1p3", kNaN}, {"0x", kNaN},
+        {"1e", kNaN},  {"-", kNaN},   {".", kNaN},        {"1 2", kNaN},   {"1e400", kInf},
     };
     for (const auto& c : cases) {
         const double value = Convert::toNumber(c.in);

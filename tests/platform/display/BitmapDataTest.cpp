@@ -21,9 +21,8 @@ TEST(BitmapDataTest, SizeLimitsOfTheReferenceRuntime) {
         int width, height;
         bool valid;
     } cases[] = {
-        {1, 1, true},         {8191, 1, true},    {1, 8191, true},    {8191, 2048, true},
-        {0, 10, false},       {10, 0, false},     {-1, 10, false},    {8192, 1, false},
-        {1, 8192, false},     {4096, 4097, false}, {8191, 8191, false},
+        {1, 1, true},    {8191, 1, true},  {1, 8191, true},  {8191, 2048, true},  {0, 10, false},      {10, 0, false},
+        {-1, 10, false}, {8192, 1, false}, {1, 8192, false}, {4096, 4097, false}, {8191, 8191, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BitmapData::validSize(c.width, c.height), c.valid) << c.width << "x" << c.height;
@@ -82,7 +81,7 @@ TEST(BitmapDataTest, FillRectAndCopyPixelsClipToTheImages) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(row.getPixel32(x, 0) & 0xFF, static_cast<std::uint32_t>(x == 0 ? 1 : x));
 
     BitmapData target(3, 3, true, 0);
-    target.copyPixels(data, {-1, 0, 3, 3}, {0, 1});  // source clipped on the left, target at the bottom
+    target.copyPixels(data, {-1, 0, 3, 3}, {0, 1});   // source clipped on the left, target at the bottom
     EXPECT_EQ(target.getPixel32(1, 2), 0xFF0000FFu);  // from source (0, 1)
     EXPECT_EQ(target.getPixel32(0, 2), 0u);
     EXPECT_EQ(target.getPixel32(1, 1), 0u);
@@ -94,12 +93,9 @@ TEST(BitmapDataTest, DisposedDataFailsClearlyAndShowsNothing) {
     data->dispose();
     EXPECT_TRUE(data->isDisposed());
     const std::function<void()> uses[] = {
-        [&] { (void)data->width(); },
-        [&] { (void)data->getPixel32(0, 0); },
-        [&] { data->setPixel32(0, 0, 0); },
-        [&] { data->fillRect({0, 0, 1, 1}, 0); },
-        [&] { data->draw(bitmap); },
-        [&] { BitmapData(1, 1).draw(*data); },
+        [&] { (void)data->width(); },         [&] { (void)data->getPixel32(0, 0); },
+        [&] { data->setPixel32(0, 0, 0); },   [&] { data->fillRect({0, 0, 1, 1}, 0); },
+        [&] { data->draw(bitmap); },          [&] { BitmapData(1, 1).draw(*data); },
         [&] { (void)data->toPixelBuffer(); },
     };
     for (const auto& use : uses) {

@@ -159,11 +159,9 @@ TEST(DisplayObjectTest, HitTestPointByBoxOrByPixel) {
         double x, y;
         bool box, shape;
     } cases[] = {
-        {22, 22, true, false},   // the transparent corner
-        {35, 22, true, true},
-        {22, 28, true, true},
-        {39.9, 29.9, true, true},
-        {41, 25, false, false},  // beyond the scaled width
+        {22, 22, true, false},  // the transparent corner
+        {35, 22, true, true},     {22, 28, true, true},
+        {39.9, 29.9, true, true}, {41, 25, false, false},  // beyond the scaled width
         {19, 25, false, false},
     };
     for (const auto& c : cases) {

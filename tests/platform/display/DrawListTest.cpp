@@ -56,10 +56,10 @@ const CoverCase kCoverCases[] = {
          shape->graphics().beginFill(0x123456);
          shape->graphics().drawRect(0, 0, W, H);
      }},
-    {"one a pixel short", false,
-     [](Stage& s) { addBackground(s, W, H, false)->setX(1); }},
+    {"one a pixel short", false, [](Stage& s) { addBackground(s, W, H, false)->setX(1); }},
     {"a transparent bitmap", false, [](Stage& s) { addBackground(s, W, H, true); }},
-    {"an opaque bitmap at less than full alpha", false, [](Stage& s) { addBackground(s, W, H, false)->setAlpha(0.99); }},
+    {"an opaque bitmap at less than full alpha", false,
+     [](Stage& s) { addBackground(s, W, H, false)->setAlpha(0.99); }},
     {"a tinted one", false,
      [](Stage& s) { addBackground(s, W, H, false)->setColorTransform(ColorTransform(1, 0.5, 1, 1)); }},
     {"one scaled exactly to the frame, smoothed: its edges fade", false,

@@ -39,8 +39,7 @@ TEST(MatrixTest, DecompositionRebuildsTheMatrix) {
         Matrix(0, -2, 2, 0, 0, 0),
     };
     for (const Matrix& m : cases) {
-        const Matrix rebuilt =
-            Matrix::fromComponents(m.xScale(), m.yScale(), m.xRotation(), m.yRotation(), m.tx, m.ty);
+        const Matrix rebuilt = Matrix::fromComponents(m.xScale(), m.yScale(), m.xRotation(), m.yRotation(), m.tx, m.ty);
         EXPECT_NEAR(rebuilt.a, m.a, 1e-12);
         EXPECT_NEAR(rebuilt.b, m.b, 1e-12);
         EXPECT_NEAR(rebuilt.c, m.c, 1e-12);

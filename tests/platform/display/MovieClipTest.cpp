@@ -93,9 +93,10 @@ TEST(MovieClipTest, GotoByNumberOrLabelClampsAndReadsBothLabelKinds) {
         std::optional<std::string> label;
     };
     const Case cases[] = {
-        {1, 1, "intro", "intro"},  {3, 3, std::nullopt, "intro"}, {4, 4, "walk_2", "walk_2"},
-        {6, 6, std::nullopt, "walk_2"}, {7, 7, "_", "_"},         {99, 10, std::nullopt, "_"},
-        {0, 1, "intro", "intro"},  {-5, 1, "intro", "intro"},
+        {1, 1, "intro", "intro"},   {3, 3, std::nullopt, "intro"},
+        {4, 4, "walk_2", "walk_2"}, {6, 6, std::nullopt, "walk_2"},
+        {7, 7, "_", "_"},           {99, 10, std::nullopt, "_"},
+        {0, 1, "intro", "intro"},   {-5, 1, "intro", "intro"},
     };
     for (const Case& c : cases) {
         clip->gotoAndStop(c.frame);
@@ -110,8 +111,7 @@ TEST(MovieClipTest, GotoByNumberOrLabelClampsAndReadsBothLabelKinds) {
     clip->gotoAndPlay("_");
     EXPECT_EQ(clip->currentFrame(), 7);
     EXPECT_TRUE(clip->isPlaying());
-    EXPECT_EQ(clip->currentLabels(),
-              (std::vector<std::pair<int, std::string>>{{1, "intro"}, {4, "walk_2"}, {7, "_"}}));
+    EXPECT_EQ(clip->currentLabels(), (std::vector<std::pair<int, std::string>>{{1, "intro"}, {4, "walk_2"}, {7, "_"}}));
     EXPECT_TRUE(clip->hasLabel("_"));
     EXPECT_FALSE(clip->hasLabel("walk"));
 
@@ -313,8 +313,8 @@ TEST(MovieClipTest, OnTheHostEveryClipAdvancesByItsOwnPlayheadBeforeEnterFrame) 
 
     std::vector<std::string> order;
     EventQueue::main().post([&] { order.push_back("result sees " + std::to_string(clip->currentFrame())); });
-    host.stage().addEventListener(Event::ENTER_FRAME,
-                                  [&](Event&) { order.push_back("frame sees " + std::to_string(clip->currentFrame())); });
+    host.stage().addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { order.push_back("frame sees " + std::to_string(clip->currentFrame())); });
     host.tick();
     EXPECT_EQ(order, (std::vector<std::string>{"result sees 1", "frame sees 2"}));
     EXPECT_EQ(always->currentFrame(), 2);

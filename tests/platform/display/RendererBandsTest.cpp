@@ -51,8 +51,14 @@ void buildBusyScene(Stage& stage) {
         switch (i % 5) {
             case 0: bitmap->setRotation(between(-180, 180)); break;
             case 1: bitmap->setScaleX(i % 2 == 0 ? -1 : -between(0.5, 3)); break;
-            case 2: bitmap->setScaleY(between(0.5, 6)); bitmap->setScaleX(between(0.5, 3)); break;
-            case 3: bitmap->setRotation(between(-20, 20)); bitmap->setScaleY(between(2, 5)); break;
+            case 2:
+                bitmap->setScaleY(between(0.5, 6));
+                bitmap->setScaleX(between(0.5, 3));
+                break;
+            case 3:
+                bitmap->setRotation(between(-20, 20));
+                bitmap->setScaleY(between(2, 5));
+                break;
             default: break;
         }
         bitmap->setColorTransform(tints[i % 5]);
@@ -147,8 +153,8 @@ TEST(RendererBandsTest, AnyNumberOfThreadsDrawsTheSameBytes) {
                     BitmapData actual(scene.width, scene.height, false, 0xFF00FF00);
                     renderer.render(stage, actual);
                     EXPECT_TRUE(sameBytes(actual, expected))
-                        << scene.name << ", " << threads << " threads, fast paths " << fastPaths << ", frame "
-                        << frame << ": " << firstDifference(actual, expected);
+                        << scene.name << ", " << threads << " threads, fast paths " << fastPaths << ", frame " << frame
+                        << ": " << firstDifference(actual, expected);
                 }
             }
         }

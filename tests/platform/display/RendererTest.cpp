@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "RendererScenes.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "RendererScenes.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -73,12 +73,7 @@ TEST(RendererTest, ScaledAndRotatedBitmapLandsOnTheExpectedPixels) {
     // A quarter turn clockwise: the left column of the source becomes the top row, read
     // from right to left, and every source pixel covers 2x2 target pixels.
     const char* expected[] = {
-        "......BBRR..",
-        "......BBRR..",
-        "......WWGG..",
-        "......WWGG..",
-        "............",
-        "............",
+        "......BBRR..", "......BBRR..", "......WWGG..", "......WWGG..", "............", "............",
     };
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 12; ++x) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/display/Bitmap.h"
-#include "platform/display/Rectangle.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Rectangle.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 
@@ -199,8 +199,8 @@ int largestDifference(const std::vector<std::uint32_t>& a, const std::vector<std
     int largest = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (int shift = 0; shift < 32; shift += 8) {
-            largest = std::max(largest, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
-                                                 static_cast<int>((b[i] >> shift) & 0xFF)));
+            largest = std::max(
+                largest, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
         }
     }
     return largest;
@@ -225,9 +225,9 @@ TEST(ScaledImageCacheTest, FramesFromTheCopyShowWhatSamplingShows) {
     // the sampling counts from another corner, whose 16.16 rounding may move a weight by a
     // step of 1/128 each way: on noise of full contrast, up to 4 levels. An opaque layer
     // fades at its rim like any other; where it covers the frame, it is copied.
-    for (const Case& c : {Case{1.12, 10.3, 7.6, false, 0}, Case{1.5, -40.25, -30.5, false, 4},
-                          Case{0.8, 200.7, 150.2, false, 4}, Case{1.12, 10.3, 7.6, true, 0},
-                          Case{2, -40.25, -30.5, true, 4}, Case{5, -500.5, -300.25, false, 4}}) {
+    for (const Case& c :
+         {Case{1.12, 10.3, 7.6, false, 0}, Case{1.5, -40.25, -30.5, false, 4}, Case{0.8, 200.7, 150.2, false, 4},
+          Case{1.12, 10.3, 7.6, true, 0}, Case{2, -40.25, -30.5, true, 4}, Case{5, -500.5, -300.25, false, 4}}) {
         LayerScene scene(c.scale, c.x, c.y, c.opaque);
         const auto expected = sampledFrame(scene.stage, 400, 300);
         Renderer renderer(3);
@@ -235,7 +235,8 @@ TEST(ScaledImageCacheTest, FramesFromTheCopyShowWhatSamplingShows) {
         // The largest copy takes frames to fill.
         for (int i = 0; i < 3 * ScaledImageCache::MADE_AFTER_FRAMES; ++i) {
             renderer.render(scene.stage, frame);
-            EXPECT_LE(largestDifference(pixelsOf(frame), expected), c.tolerance) << c.scale << (c.opaque ? " opaque" : "") << " frame " << i;
+            EXPECT_LE(largestDifference(pixelsOf(frame), expected), c.tolerance)
+                << c.scale << (c.opaque ? " opaque" : "") << " frame " << i;
         }
     }
 }

@@ -140,7 +140,8 @@ TEST(HeadlessHostTest, TouchesBecomeStageEventsAndATapNeedsTheSameTarget) {
     host.stage().addChild(button);
 
     std::vector<std::string> seen;
-    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP}) {
+    for (const char* type :
+         {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP}) {
         host.stage().addEventListener(type, [&seen](Event& e) {
             auto& touch = static_cast<TouchEvent&>(e);
             seen.push_back(e.type() + "@" + std::to_string(touch.touchPointID()));
@@ -184,7 +185,8 @@ TEST(HeadlessHostTest, StartingAHostMakesRunsRepeatable) {
 // and a frame the game changes between ticks is drawn afresh on every one.
 TEST(HeadlessHostTest, FramesAreTheSameOnAnyNumberOfDrawingThreads) {
     const auto run = [](int threads) {
-        HeadlessHost host(HostSettings{.width = 200, .height = 150, .backgroundColor = 0x204060, .renderThreads = threads});
+        HeadlessHost host(
+            HostSettings{.width = 200, .height = 150, .backgroundColor = 0x204060, .renderThreads = threads});
         EXPECT_EQ(host.renderThreads(), threads);
         EXPECT_EQ(platform::display::BitmapData::largeDrawThreads(), threads) << "images the game makes too";
         auto art = std::make_shared<platform::display::BitmapData>(40, 30, true, 0x80FF8040);
@@ -192,7 +194,8 @@ TEST(HeadlessHostTest, FramesAreTheSameOnAnyNumberOfDrawingThreads) {
         sprite->graphics().beginFill(0x40FF40, 0.7);
         sprite->graphics().drawCircle(0, 0, 35);
         for (int i = 0; i < 6; ++i) {
-            auto bitmap = sprite->addChild(std::make_shared<platform::display::Bitmap>(art, platform::display::PixelSnapping::Auto, true));
+            auto bitmap = sprite->addChild(
+                std::make_shared<platform::display::Bitmap>(art, platform::display::PixelSnapping::Auto, true));
             bitmap->setRotation(i * 60);
         }
         std::vector<std::vector<std::uint32_t>> frames;

@@ -101,7 +101,8 @@ TEST(SdlHostTest, AClickReachesAButtonAsOneBeginAndOneEnd) {
     ASSERT_NE(host, nullptr);
     auto target = host->stage().addChild(button(400, 200, 200, 100));
     std::vector<std::string> seen;
-    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP}) {
+    for (const char* type :
+         {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP}) {
         target->addEventListener(type, [&seen](Event& e) {
             auto& touch = static_cast<TouchEvent&>(e);
             seen.push_back(touch.type() + " " + std::to_string(touch.touchPointID()) + " " +

@@ -77,7 +77,8 @@ TEST_F(TouchTrackerTest, TheTapIsDecidedWhereTheFingerLifted) {
     int buttonTaps = 0;
     button->addEventListener(TouchEvent::TOUCH_TAP, [&buttonTaps](Event&) { ++buttonTaps; });
 
-    const auto covering = button->addEventListener(TouchEvent::TOUCH_END, [&](Event&) { host.stage().addChild(cover); });
+    const auto covering =
+        button->addEventListener(TouchEvent::TOUCH_END, [&](Event&) { host.stage().addChild(cover); });
     host.tap(50, 50);
     EXPECT_EQ(buttonTaps, 1) << "covered by the end's listener";
     host.stage().removeChild(cover.get());

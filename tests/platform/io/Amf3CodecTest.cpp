@@ -27,39 +27,38 @@ using Bytes = std::vector<std::uint8_t>;
 //   same:   the sparse array again, by object reference
 //   vecs:   Vector.<Object> [Vector.<Number> fixed [0.5], Vector.<uint> [4294967295]]
 const Bytes FIXTURE = {
-    0x0A, 0x0B, 0x01,                                      // object, inline dynamic traits, class ""  (obj 0, traits 0)
-    0x0D, 'g', 'r', 'o', 'u', 'n', 'd',                    // "ground" (string 0)
-    0x09, 0x05, 0x01,                                      // array, 2 dense, no names                 (obj 1)
-    0x11, 0x05, 0x00,                                      // dictionary, 2 entries, strong keys       (obj 2)
-    0x04, 0x0A,                                            //   key 10
-    0x0A, 0x23, 0x01, 0x03, 'x', 0x03, 'y',                //   object, sealed x, y (strings 1, 2)  (obj 3, traits 1)
-    0x05, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0,                    //     x = 1.5
-    0x04, 0x02,                                            //     y = 2
-    0x06, 0x03, 'k',                                       //   key "k" (string 3)
-    0x0A, 0x05,                                            //   object with traits 1 by reference      (obj 4)
-    0x04, 0x03, 0x04, 0x04,                                //     x = 3, y = 4
-    0x0A, 0x06,                                            // object reference 3
-    0x0D, 'c', 'e', 'n', 't', 'e', 'r',                    // "center" (string 4)
-    0x11, 0x03, 0x01,                                      // dictionary, 1 entry, weak keys           (obj 5)
-    0x06, 0x02, 0x01,                                      //   key: string reference 1 ("x") -> null
-    0x0D, 's', 'p', 'a', 'r', 's', 'e',                    // "sparse" (string 5)
-    0x09, 0x03, 0x03, '5', 0x03, 0x01, 0x00,               // array: "5" = true, then 1 dense undefined (obj 6)
-    0x09, 'i', 'n', 't', 's',                              // "ints"
-    0x0D, 0x07, 0x00,                                      // Vector.<int>, 3 items                     (obj 7)
-    0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF,
-    0x0B, 'e', 'd', 'g', 'e', 's',                         // "edges"
-    0x09, 0x09, 0x01,                                      // array, 4 dense                            (obj 8)
-    0x04, 0xFF, 0xFF, 0xFF, 0xFF,                          //   -1
-    0x04, 0xBF, 0xFF, 0xFF, 0xFF,                          //   268435455
-    0x04, 0xC0, 0x80, 0x80, 0x00,                          //   -268435456
-    0x04, 0x81, 0x00,                                      //   128
-    0x09, 's', 'a', 'm', 'e',                              // "same"
-    0x09, 0x0C,                                            // object reference 6
-    0x09, 'v', 'e', 'c', 's',                              // "vecs"
-    0x10, 0x05, 0x00, 0x01,                                // Vector.<Object>, 2 items, type ""         (obj 9)
-    0x0F, 0x03, 0x01, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0,        //   Vector.<Number> fixed [0.5]             (obj 10)
-    0x0E, 0x03, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,              //   Vector.<uint> [4294967295]              (obj 11)
-    0x01,                                                  // end of the dynamic members
+    0x0A, 0x0B, 0x01,                                   // object, inline dynamic traits, class ""  (obj 0, traits 0)
+    0x0D, 'g',  'r',  'o',  'u',  'n',  'd',            // "ground" (string 0)
+    0x09, 0x05, 0x01,                                   // array, 2 dense, no names                 (obj 1)
+    0x11, 0x05, 0x00,                                   // dictionary, 2 entries, strong keys       (obj 2)
+    0x04, 0x0A,                                         //   key 10
+    0x0A, 0x23, 0x01, 0x03, 'x',  0x03, 'y',            //   object, sealed x, y (strings 1, 2)  (obj 3, traits 1)
+    0x05, 0x3F, 0xF8, 0,    0,    0,    0,    0,    0,  //     x = 1.5
+    0x04, 0x02,                                         //     y = 2
+    0x06, 0x03, 'k',                                    //   key "k" (string 3)
+    0x0A, 0x05,                                         //   object with traits 1 by reference      (obj 4)
+    0x04, 0x03, 0x04, 0x04,                             //     x = 3, y = 4
+    0x0A, 0x06,                                         // object reference 3
+    0x0D, 'c',  'e',  'n',  't',  'e',  'r',            // "center" (string 4)
+    0x11, 0x03, 0x01,                                   // dictionary, 1 entry, weak keys           (obj 5)
+    0x06, 0x02, 0x01,                                   //   key: string reference 1 ("x") -> null
+    0x0D, 's',  'p',  'a',  'r',  's',  'e',            // "sparse" (string 5)
+    0x09, 0x03, 0x03, '5',  0x03, 0x01, 0x00,           // array: "5" = true, then 1 dense undefined (obj 6)
+    0x09, 'i',  'n',  't',  's',                        // "ints"
+    0x0D, 0x07, 0x00,                                   // Vector.<int>, 3 items                     (obj 7)
+    0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x0B, 'e', 'd', 'g', 'e', 's',  // "edges"
+    0x09, 0x09, 0x01,                                               // array, 4 dense                            (obj 8)
+    0x04, 0xFF, 0xFF, 0xFF, 0xFF,                                   //   -1
+    0x04, 0xBF, 0xFF, 0xFF, 0xFF,                                   //   268435455
+    0x04, 0xC0, 0x80, 0x80, 0x00,                                   //   -268435456
+    0x04, 0x81, 0x00,                                               //   128
+    0x09, 's',  'a',  'm',  'e',                                    // "same"
+    0x09, 0x0C,                                                     // object reference 6
+    0x09, 'v',  'e',  'c',  's',                                    // "vecs"
+    0x10, 0x05, 0x00, 0x01,                                         // Vector.<Object>, 2 items, type ""         (obj 9)
+    0x0F, 0x03, 0x01, 0x3F, 0xE0, 0,    0,    0,    0,    0,    0,  //   Vector.<Number> fixed [0.5]             (obj 10)
+    0x0E, 0x03, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,  //   Vector.<uint> [4294967295]              (obj 11)
+    0x01,                                      // end of the dynamic members
 };
 
 TEST(Amf3CodecTest, ReadsTheHandMadeFixture) {
@@ -174,8 +173,8 @@ TEST(Amf3CodecTest, WhatIsWrittenReadsBackEqual) {
 }
 
 TEST(Amf3CodecTest, IntegersBeyondTwentyNineBitsTravelAsDoubles) {
-    for (const std::int32_t number : {268435456, -268435457, std::numeric_limits<std::int32_t>::max(),
-                                      std::numeric_limits<std::int32_t>::min()}) {
+    for (const std::int32_t number :
+         {268435456, -268435457, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
         const auto back = Amf3Decoder::decode(*Amf3Encoder::encode(AmfValue(number)));
         ASSERT_TRUE(back);
         EXPECT_EQ(back->type(), AmfValue::Type::Double);
@@ -195,13 +194,16 @@ TEST(Amf3CodecTest, ARepeatedMemberNameReadsAsItsLastValue) {
     const Case cases[] = {
         {"dynamic twice",
          {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x00, 0x04, 0x02, 0x01},  // a = 1, a = 2
-         "a", 2},
+         "a",
+         2},
         {"sealed twice",
          {0x0A, 0x23, 0x01, 0x03, 'y', 0x00, 0x04, 0x05, 0x04, 0x06},  // sealed y, y = 5, 6
-         "y", 6},
+         "y",
+         6},
         {"sealed, then dynamic",
          {0x0A, 0x1B, 0x01, 0x03, 'x', 0x04, 0x01, 0x00, 0x04, 0x03, 0x01},  // sealed x = 1, dynamic x = 3
-         "x", 3},
+         "x",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,7 +29,8 @@ TEST(AppFoldersTest, AFolderNotSetHoldsNoFile) {
 
 TEST(AppFoldersTest, AFullPathIsTakenAsItStandsOnlyWhenItLeadsIntoTheFolder) {
     AppFolders::setApplicationFolder("/app");
-    EXPECT_EQ(AppFolders::alreadyInApplicationFolder("/app/levels/a/x.swf"), std::filesystem::path("/app/levels/a/x.swf"));
+    EXPECT_EQ(AppFolders::alreadyInApplicationFolder("/app/levels/a/x.swf"),
+              std::filesystem::path("/app/levels/a/x.swf"));
     EXPECT_EQ(AppFolders::alreadyInApplicationFolder("/app/levels/../commons/x.swf"),
               std::filesystem::path("/app/commons/x.swf"));
     for (const char* other : {"/commons/x.swf", "/app", "/app/../etc/passwd", "/application/x.swf", "", "x.swf"}) {

@@ -83,8 +83,8 @@ TEST(ByteReaderTest, AFailedReadFailsEveryLaterOne) {
 
 TEST(ByteReaderTest, CountsBeyondAnyInputFailWithoutWrapping) {
     const Bytes bytes = {1, 2, 3, 4};
-    for (const std::size_t count : {std::size_t{5}, std::numeric_limits<std::size_t>::max(),
-                                    std::numeric_limits<std::size_t>::max() - 1}) {
+    for (const std::size_t count :
+         {std::size_t{5}, std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max() - 1}) {
         ByteReader reader(bytes);
         ASSERT_TRUE(reader.u8());
         EXPECT_FALSE(reader.bytes(count)) << count;

@@ -30,7 +30,11 @@ TEST(ByteWriterTest, WritesTheBytesTheFormatsSpell) {
         {"u32", [](ByteWriter& w) { w.u32(0x89ABCDEF); }, {0x89, 0xAB, 0xCD, 0xEF}},
         {"f64", [](ByteWriter& w) { w.f64(1.5); }, {0x3F, 0xF8, 0, 0, 0, 0, 0, 0}},
         {"negative zero", [](ByteWriter& w) { w.f64(-0.0); }, {0x80, 0, 0, 0, 0, 0, 0, 0}},
-        {"bytes", [](ByteWriter& w) { w.bytes(Bytes{1, 2, 3}); }, {1, 2, 3}},
+        {"bytes",
+         [](ByteWriter& w) {
+             w.bytes(Bytes{1, 2, 3});
+         },
+         {1, 2, 3}},
         {"text", [](ByteWriter& w) { w.text("T\0S"); }, {'T'}},
         {"text with a zero", [](ByteWriter& w) { w.text(std::string_view("T\0S", 3)); }, {'T', 0, 'S'}},
         {"empty text", [](ByteWriter& w) { w.text(""); }, {}},
@@ -45,8 +49,8 @@ TEST(ByteWriterTest, WritesTheBytesTheFormatsSpell) {
 
 TEST(ByteWriterTest, WhatIsWrittenReadsBack) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double values[] = {0.0, -0.0, 1e-310, -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::max(), nan};
+    const double values[] = {
+        0.0, -0.0, 1e-310, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(), nan};
     ByteWriter writer;
     writer.u8(0);
     writer.u8(0xFF);

@@ -105,7 +105,8 @@ TEST(FileStoreTest, OnlyRegularFilesAreRead) {
     fs::create_directories(folder / "folder");
     using Read = std::function<bool(const fs::path&, FileStore::FileError*)>;
     const std::vector<std::pair<const char*, Read>> reads = {
-        {"bytes", [](const fs::path& p, FileStore::FileError* e) { return FileStore::readBytes(p, 100, e).has_value(); }},
+        {"bytes",
+         [](const fs::path& p, FileStore::FileError* e) { return FileStore::readBytes(p, 100, e).has_value(); }},
         {"text", [](const fs::path& p, FileStore::FileError* e) { return FileStore::readText(p, 100, e).has_value(); }},
         {"int", [](const fs::path& p, FileStore::FileError* e) { return FileStore::readInt32(p, e).has_value(); }},
     };
@@ -125,8 +126,8 @@ TEST(FileStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     const fs::path folder = freshFolder("failed");
     const fs::path file = folder / "progress";
     ASSERT_TRUE(FileStore::writeText(file, "old"));
-    for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
-                            FileStore::WriteStep::DataSynced}) {
+    for (const auto step :
+         {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten, FileStore::WriteStep::DataSynced}) {
         FileStore::setWriteHook([step](FileStore::WriteStep at) { return at != step; });
         ErrorCapture capture;
         EXPECT_FALSE(FileStore::writeText(file, "new content"));
@@ -152,8 +153,8 @@ TEST(FileStoreTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
     const fs::path file = folder / "level";
     const std::string oldText(5000, 'o');
     const std::string newText(9000, 'n');
-    for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
-                            FileStore::WriteStep::DataSynced}) {
+    for (const auto step :
+         {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten, FileStore::WriteStep::DataSynced}) {
         ASSERT_TRUE(FileStore::writeText(file, oldText));
         const pid_t child = fork();
         ASSERT_GE(child, 0);

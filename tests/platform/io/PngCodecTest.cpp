@@ -108,8 +108,7 @@ TEST(PngCodecTest, OtherColourTypesDecodeToPremultipliedArgb) {
         // A palette with a transparent entry.
         const std::uint8_t palette[] = {255, 0, 0, 255, 0, 0, 255, 0};
         const std::uint8_t indices[] = {0, 1, 1, 0};
-        const auto decoded =
-            PngCodec::decode(writeWithLibpng(PNG_FORMAT_RGBA_COLORMAP, 4, 1, indices, palette, 2));
+        const auto decoded = PngCodec::decode(writeWithLibpng(PNG_FORMAT_RGBA_COLORMAP, 4, 1, indices, palette, 2));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0, 0, 0xFFFF0000}));
     }
@@ -167,7 +166,8 @@ TEST(PngCodecTest, FileProblemsAreReported) {
             ErrorCapture refused;
             EXPECT_FALSE(PngCodec::readFile(path)) << path;
             ASSERT_EQ(refused.messages().size(), 1u) << path;
-            EXPECT_TRUE(refused.messages()[0].starts_with("PNG: cannot open " + path.string())) << refused.messages()[0];
+            EXPECT_TRUE(refused.messages()[0].starts_with("PNG: cannot open " + path.string()))
+                << refused.messages()[0];
         }
         EXPECT_FALSE(pipe.rescuedAReader());
     }

@@ -42,8 +42,18 @@ void writeFile(const fs::path& file, const Bytes& bytes) {
 
 // A whole file around a body: the header with the name and version and the length.
 Bytes solFile(const std::string& name, std::uint8_t version, const Bytes& body) {
-    Bytes rest = {'T', 'C', 'S', 'O', 0x00, 0x04, 0x00, 0x00, 0x00, 0x00,
-                  static_cast<std::uint8_t>(name.size() >> 8), static_cast<std::uint8_t>(name.size())};
+    Bytes rest = {'T',
+                  'C',
+                  'S',
+                  'O',
+                  0x00,
+                  0x04,
+                  0x00,
+                  0x00,
+                  0x00,
+                  0x00,
+                  static_cast<std::uint8_t>(name.size() >> 8),
+                  static_cast<std::uint8_t>(name.size())};
     rest.insert(rest.end(), name.begin(), name.end());
     rest.insert(rest.end(), {0x00, 0x00, 0x00, version});
     rest.insert(rest.end(), body.begin(), body.end());
@@ -57,16 +67,16 @@ Bytes solFile(const std::string& name, std::uint8_t version, const Bytes& body) 
 // to a record with its status; the second record reuses the first one's traits and
 // the strings "status" and the names by reference.
 const Bytes LEVELS_BODY = {
-    0x23, 'l', 'e', 'v', 'e', 'l', 's', 'I', 'n', 'f', 'o', 'r', 'm', 'a', 't', 'i', 'o', 'n',
-    0x11, 0x07, 0x00,                                  // dictionary, 3 entries
-    0x06, 0x0B, 'l', 'e', 'v', 'A', '1',               //   "levA1"
-    0x0A, 0x13, 0x01, 0x0D, 's', 't', 'a', 't', 'u', 's', 0x04, 0x01,  // {status: 1}, sealed
-    0x06, 0x0B, 'l', 'e', 'v', 'B', '1',               //   "levB1"
-    0x0A, 0x01, 0x04, 0x02,                            //   {status: 2}, traits 0 by reference
-    0x06, 0x0B, 'l', 'e', 'v', 'C', '1',               //   "levC1"
-    0x0A, 0x0B, 0x01, 0x04, 0x04, 0x00, 0x01,          //   {status: 0} anonymous dynamic, "status" by reference
-    0x00,                                              // end of the member
-    0x05, 'o', 'k', 0x03, 0x00,                        // ok = true
+    0x23, 'l',  'e',  'v',  'e',  'l',  's',  'I',  'n',  'f', 'o',  'r',
+    'm',  'a',  't',  'i',  'o',  'n',  0x11, 0x07, 0x00,                   // dictionary, 3 entries
+    0x06, 0x0B, 'l',  'e',  'v',  'A',  '1',                                //   "levA1"
+    0x0A, 0x13, 0x01, 0x0D, 's',  't',  'a',  't',  'u',  's', 0x04, 0x01,  // {status: 1}, sealed
+    0x06, 0x0B, 'l',  'e',  'v',  'B',  '1',                                //   "levB1"
+    0x0A, 0x01, 0x04, 0x02,                                                 //   {status: 2}, traits 0 by reference
+    0x06, 0x0B, 'l',  'e',  'v',  'C',  '1',                                //   "levC1"
+    0x0A, 0x0B, 0x01, 0x04, 0x04, 0x00, 0x01,  //   {status: 0} anonymous dynamic, "status" by reference
+    0x00,                                      // end of the member
+    0x05, 'o',  'k',  0x03, 0x00,              // ok = true
 };
 
 // Without a storage folder there is nowhere to keep the object; the working folder is
@@ -99,16 +109,15 @@ TEST(SharedObjectTest, ReadsLevelRecordsOfAnOlderRelease) {
 TEST(SharedObjectTest, ReadsAnAmf0Body) {
     const fs::path folder = freshStorage("amf0");
     const Bytes body = {
-        0x00, 0x05, 'l', 'e', 'v', 'e', 'l',  // "level"
-        0x03,                                 // object
-        0x00, 0x06, 's', 't', 'a', 't', 'u', 's', 0x00, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0,  // status: 1.0
-        0x00, 0x04, 'n', 'a', 'm', 'e', 0x02, 0x00, 0x02, 'l', '1',                   // name: "l1"
-        0x00, 0x00, 0x09,                     // object end
-        0x00,
-        0x00, 0x04, 'l', 'i', 's', 't',       // "list"
-        0x0A, 0x00, 0x00, 0x00, 0x02,         // strict array of 2
-        0x05,                                 //   null
-        0x11, 0x04, 0x07,                     //   AMF3 switch: integer 7
+        0x00, 0x05, 'l',  'e',  'v',  'e', 'l',                                             // "level"
+        0x03,                                                                               // object
+        0x00, 0x06, 's',  't',  'a',  't', 'u',  's',  0x00, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0,  // status: 1.0
+        0x00, 0x04, 'n',  'a',  'm',  'e', 0x02, 0x00, 0x02, 'l',  '1',                     // name: "l1"
+        0x00, 0x00, 0x09,                                                                   // object end
+        0x00, 0x00, 0x04, 'l',  'i',  's', 't',                                             // "list"
+        0x0A, 0x00, 0x00, 0x00, 0x02,                                                       // strict array of 2
+        0x05,                                                                               //   null
+        0x11, 0x04, 0x07,                                                                   //   AMF3 switch: integer 7
         0x00,
     };
     writeFile(folder / "old.sol", solFile("old", 0, body));

@@ -46,9 +46,7 @@ std::string contents(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 class SqliteDatabaseTest : public ::testing::Test {
 protected:
@@ -145,9 +143,8 @@ TEST_F(SqliteDatabaseTest, TheFirstFailureSticks) {
 
 TEST_F(SqliteDatabaseTest, ReadsNeedARowInsideTheResult) {
     ASSERT_TRUE(insert("a", 1));
-    const std::vector<std::pair<const char*, int>> cases = {{"before the first step", DONE},
-                                                            {"after the last row", DONE},
-                                                            {"outside the row", RANGE}};
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"before the first step", DONE}, {"after the last row", DONE}, {"outside the row", RANGE}};
     for (const auto& [when, number] : cases) {
         SqliteStatement select = db_.prepare("SELECT name, n FROM t");
         if (std::string(when) == "after the last row") {

@@ -56,7 +56,8 @@ TEST_F(SystemBrowserTest, OnlyPlainHttpsAddressesAreHandedOnTheRestIsReportedAnd
 TEST_F(SystemBrowserTest, WithoutAnOpenerRequestsAreOnlyRecordedInOrder) {
     SystemBrowser::navigateToURL(URLRequest("https://example.org/one"));
     SystemBrowser::navigateToURL(URLRequest("https://example.org/two"));
-    EXPECT_EQ(SystemBrowser::requests(), (std::vector<std::string>{"https://example.org/one", "https://example.org/two"}));
+    EXPECT_EQ(SystemBrowser::requests(),
+              (std::vector<std::string>{"https://example.org/one", "https://example.org/two"}));
     SystemBrowser::clearRequests();
     EXPECT_TRUE(SystemBrowser::requests().empty());
 }

@@ -49,7 +49,8 @@ TEST(ZlibCodecTest, RefusesBrokenAndOversizedStreams) {
     withTail.push_back(0x42);
     EXPECT_TRUE(ZlibCodec::inflate(withTail));
 
-    const std::vector<Bytes> broken = {{}, {0x78}, {0x12, 0x34, 0x56}, Bytes(packed.begin(), packed.end() - 5), badCheck};
+    const std::vector<Bytes> broken = {
+        {}, {0x78}, {0x12, 0x34, 0x56}, Bytes(packed.begin(), packed.end() - 5), badCheck};
     for (const Bytes& bytes : broken) {
         ErrorCapture capture;
         EXPECT_FALSE(ZlibCodec::inflate(bytes)) << bytes.size();

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "SampleLibrary.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -17,7 +18,6 @@
 #include "platform/library/Library.h"
 #include "platform/library/LibraryReader.h"
 #include "platform/library/LibrarySummary.h"
-#include "SampleLibrary.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {

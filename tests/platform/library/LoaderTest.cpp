@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,8 +156,8 @@ TEST_F(LoaderTest, AMalformedFileIsReportedAndLoadsNothing) {
     std::vector<std::uint8_t> bytes = sample::writer().bytes();
     bytes.resize(bytes.size() - 1);
     const auto path = folder_ / "cut.swf";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     Loader loader;
     listen(loader);
     ErrorCapture errors;
@@ -226,8 +226,8 @@ TEST_F(LoaderTest, TakenInWhenFinishedALoadGivesTheSameEventsAndReports) {
     std::vector<std::uint8_t> bytes = sample::writer().bytes();
     bytes.resize(bytes.size() - 1);
     const auto cut = folder_ / "cut.swf";
-    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const std::vector<std::filesystem::path> paths{samplePath_, folder_ / "missing.swf", cut};
     std::vector<std::vector<std::string>> told[2];
     for (const Delivery delivery : {Delivery::AtNextTick, Delivery::WhenFinished}) {

@@ -47,8 +47,9 @@ std::vector<float> limited(std::vector<float> samples, int piece = 333) {
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b, std::size_t from = 0) {
     return a.size() == b.size() && std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
-                                              b.begin() + static_cast<std::ptrdiff_t>(from),
-                                              [](float x, float y) { return std::bit_cast<int>(x) == std::bit_cast<int>(y); });
+                                              b.begin() + static_cast<std::ptrdiff_t>(from), [](float x, float y) {
+                                                  return std::bit_cast<int>(x) == std::bit_cast<int>(y);
+                                              });
 }
 
 TEST(LimiterTest, BelowTheThresholdEverySampleStaysAsItIsBitForBit) {

@@ -77,8 +77,8 @@ TEST_P(MixerSeamTest, RepeatsJoinTheSamplesExactlyAndEndWithOneCompletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MixerSeamTest,
-                         ::testing::Values(SeamCase{2000, 2, 0, 0}, SeamCase{1000, 2, 0, 3},
-                                           SeamCase{1000, 2, 250, 2}, SeamCase{700, 1, 10, 4},
+                         ::testing::Values(SeamCase{2000, 2, 0, 0}, SeamCase{1000, 2, 0, 3}, SeamCase{1000, 2, 250, 2},
+                                           SeamCase{700, 1, 10, 4},
                                            // Passes shorter than a render piece: several wraps in one.
                                            SeamCase{400, 2, 300, 40}));
 
@@ -265,7 +265,8 @@ TEST(MixerTest, MonoPlaysOnBothSides) {
 std::shared_ptr<const PcmData> fullScaleTone() {
     std::vector<std::int16_t> samples;
     for (int f = 0; f < PcmData::SAMPLE_RATE; ++f) {
-        const auto sample = static_cast<std::int16_t>(std::lround(32767 * std::sin(2 * std::numbers::pi * 440 * f / PcmData::SAMPLE_RATE)));
+        const auto sample = static_cast<std::int16_t>(
+            std::lround(32767 * std::sin(2 * std::numbers::pi * 440 * f / PcmData::SAMPLE_RATE)));
         samples.push_back(sample);
         samples.push_back(sample);
     }

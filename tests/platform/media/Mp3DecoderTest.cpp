@@ -24,7 +24,8 @@ constexpr std::int64_t FRAME = 1152;
 std::vector<std::int16_t> channelOf(const PcmData& pcm, int channel) {
     std::vector<std::int16_t> out;
     const auto samples = pcm.samples();
-    for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += static_cast<std::size_t>(pcm.channels()))
+    for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size();
+         i += static_cast<std::size_t>(pcm.channels()))
         out.push_back(samples[i]);
     return out;
 }
@@ -42,7 +43,8 @@ double measuredFrequency(const std::vector<std::int16_t>& samples) {
 
 double peakOf(const std::vector<std::int16_t>& samples) {
     int peak = 0;
-    for (std::size_t i = samples.size() / 4; i < samples.size() * 3 / 4; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    for (std::size_t i = samples.size() / 4; i < samples.size() * 3 / 4; ++i)
+        peak = std::max(peak, std::abs(int{samples[i]}));
     return peak / 32767.0;
 }
 
@@ -83,8 +85,7 @@ TEST_P(Mp3DecoderRoundTrip, GivesTheEncodedLengthPitchAndChannels) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, Mp3DecoderRoundTrip,
                          ::testing::Values(RoundTrip{"mono", 1, 44100, 1000}, RoundTrip{"stereo", 2, 44100, 1500},
-                                           RoundTrip{"shortMono", 1, 44100, 30},
-                                           RoundTrip{"mono22k", 1, 22050, 1000},
+                                           RoundTrip{"shortMono", 1, 44100, 30}, RoundTrip{"mono22k", 1, 22050, 1000},
                                            RoundTrip{"stereo48k", 2, 48000, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -140,7 +141,8 @@ TEST(Mp3DecoderTest, ATruncatedFileKeepsTheAudioBeforeTheCut) {
 TEST(Mp3DecoderTest, GarbageInsideTheStreamIsSkipped) {
     const auto tone = test_support::sineWave(440, 2000, 1);
     auto bytes = test_support::encodeMp3(tone, 1);
-    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 300; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 300; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 37);
     const Mp3Decoder::Result result = Mp3Decoder::decode(bytes);
     ASSERT_NE(result.pcm, nullptr) << result.error;
     EXPECT_GT(result.pcm->lengthMilliseconds(), 1500);

@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -51,8 +51,8 @@ protected:
 
     std::shared_ptr<LocalGameService> service(GameServiceSettings settings = {}) {
         auto made = LocalGameService::create(std::move(settings));
-        listen(*made, {GameServiceEvent::INITIALISED, GameServiceEvent::SIGN_IN_SUCCESS,
-                       GameServiceEvent::SIGN_IN_FAILED});
+        listen(*made,
+               {GameServiceEvent::INITIALISED, GameServiceEvent::SIGN_IN_SUCCESS, GameServiceEvent::SIGN_IN_FAILED});
         listen(made->achievementsPart(), {GameServiceEvent::ACHIEVEMENTS_LOADED, GameServiceEvent::ACHIEVEMENTS_ERROR});
         listen(made->leaderboardsPart(),
                {GameServiceEvent::LEADERBOARDS_LOADED, GameServiceEvent::LEADERBOARDS_ERROR,

@@ -129,7 +129,8 @@ TEST_F(DemoSoundsTest, ALoopJoinsItsEndToItsStartWithoutAClick) {
         ASSERT_GT(frames, 1000U);
         for (int channel = 0; channel < decoded->channels; ++channel) {
             const auto at = [&](std::size_t frame) {
-                return decoded->samples[frame * static_cast<std::size_t>(decoded->channels) + static_cast<std::size_t>(channel)];
+                return decoded
+                    ->samples[frame * static_cast<std::size_t>(decoded->channels) + static_cast<std::size_t>(channel)];
             };
             std::vector<float> steps;
             for (std::size_t frame = 1; frame < frames; ++frame) steps.push_back(std::fabs(at(frame) - at(frame - 1)));

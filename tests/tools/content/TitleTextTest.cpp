@@ -42,15 +42,17 @@ bool inkOnEveryEdge(const PixelBuffer& picture) {
 TEST(TitleTextTest, EveryTextOfTheDemoIsDrawnInEveryLanguageFromItsOwnWords) {
     // The scripts that have no Latin letters must not read English there.
     const auto ownScript = [](std::string_view language) {
-        return language == "ja" || language == "ko" || language == "ru" || language == "ar" || language.starts_with("zh");
+        return language == "ja" || language == "ko" || language == "ru" || language == "ar" ||
+               language.starts_with("zh");
     };
     for (const auto& key : DemoTexts::keys()) {
         for (const auto& language : DemoTexts::languages()) {
             SCOPED_TRACE(key + " in " + language);
             const std::string_view words = DemoTexts::text(key, language);
             if (ownScript(language)) {
-                EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
-                    << words;
+                EXPECT_TRUE(std::none_of(words.begin(), words.end(), [](char c) {
+                    return std::isalpha(static_cast<unsigned char>(c));
+                })) << words;
             }
             const auto picture = TitleText::render(words, style(30)).pixels;
             // Several letters' worth of fill: not blank, not a lone box or dot.
@@ -61,7 +63,8 @@ TEST(TitleTextTest, EveryTextOfTheDemoIsDrawnInEveryLanguageFromItsOwnWords) {
 }
 
 TEST(TitleTextTest, ATextNoFontCanDrawIsRefusedRatherThanDrawnAsBoxes) {
-    for (const std::string_view text : {std::string_view("\xF0\x93\x80\x80"), std::string_view("AB\xFF" "CD")}) {
+    for (const std::string_view text : {std::string_view("\xF0\x93\x80\x80"), std::string_view("AB\xFF"
+                                                                                               "CD")}) {
         EXPECT_THROW(TitleText::render(text, style(30)), std::runtime_error) << text;
     }
     EXPECT_THROW(DemoTexts::text("destinations", "xx"), std::out_of_range);

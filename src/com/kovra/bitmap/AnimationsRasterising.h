@@ -21,8 +21,8 @@ class AnimationsRasterising {
 public:
     // A zoom of -1 is the library's default, settled at the first step. `namedBy` says
     // where the names come from, for the report of a missing clip.
-    AnimationsRasterising(BitmapLibrary& library, std::vector<std::string>& scope,
-                          std::vector<std::string> names, double zoom, std::string namedBy = {});
+    AnimationsRasterising(BitmapLibrary& library, std::vector<std::string>& scope, std::vector<std::string> names,
+                          double zoom, std::string namedBy = {});
     ~AnimationsRasterising();
     AnimationsRasterising(const AnimationsRasterising&) = delete;
     AnimationsRasterising& operator=(const AnimationsRasterising&) = delete;

@@ -45,41 +45,37 @@ void BitmapLibrary::setScaleSources(ScaleSource appScale, ScaleSource deviceZoom
     deviceZoomSource() = std::move(deviceZoom);
 }
 
-BitmapLibrary& BitmapLibrary::getInstance() {
-    return *platform::core::Singleton<BitmapLibrary>::instance();
-}
+BitmapLibrary& BitmapLibrary::getInstance() { return *platform::core::Singleton<BitmapLibrary>::instance(); }
 
 BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
 }
 
 void BitmapLibrary::addLevelAnimations(const std::vector<std::string>& animations, double zoom,
-                                  const std::string& namedBy) {
+                                       const std::string& namedBy) {
     addAnimations(animations, level_, zoom, namedBy);
 }
 
 void BitmapLibrary::addCommonAnimations(const std::vector<std::string>& animations, double zoom,
-                                  const std::string& namedBy) {
+                                        const std::string& namedBy) {
     addAnimations(animations, permanent_, zoom, namedBy);
 }
 
 void BitmapLibrary::addStateAnimations(const std::vector<std::string>& animations, double zoom,
-                                  const std::string& namedBy) {
+                                       const std::string& namedBy) {
     addAnimations(animations, state_, zoom, namedBy);
 }
 
-void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, double zoom,
-                                  const std::string& namedBy) {
+void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, double zoom, const std::string& namedBy) {
     addParts(animations, level_, zoom, namedBy);
 }
 
 void BitmapLibrary::addCommonParts(const std::vector<std::string>& animations, double zoom,
-                                  const std::string& namedBy) {
+                                   const std::string& namedBy) {
     addParts(animations, permanent_, zoom, namedBy);
 }
 
-void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, double zoom,
-                                  const std::string& namedBy) {
+void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, double zoom, const std::string& namedBy) {
     addParts(animations, state_, zoom, namedBy);
 }
 
@@ -121,7 +117,7 @@ void BitmapLibrary::addParts(const std::vector<std::string>& parts, std::vector<
 }
 
 std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string& name, double zoom,
-                                                             const std::string& namedBy) const {
+                                                              const std::string& namedBy) const {
     const std::shared_ptr<platform::display::MovieClip> clip =
         loader::AssetsLibrary::getInstance().getAsset(name, namedBy);
     if (!clip) {

@@ -58,14 +58,12 @@ public:
     // The same adds made one image a step (see AnimationsRasterising), for a loader that
     // spreads them over frames. Nothing happens before the first step.
     std::unique_ptr<AnimationsRasterising> addLevelAnimationsInSteps(std::vector<std::string> animations,
-                                                                     double zoom = -1,
-                                                                     const std::string& namedBy = {});
+                                                                     double zoom = -1, const std::string& namedBy = {});
     std::unique_ptr<AnimationsRasterising> addCommonAnimationsInSteps(std::vector<std::string> animations,
                                                                       double zoom = -1,
                                                                       const std::string& namedBy = {});
     std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
-                                                                     double zoom = -1,
-                                                                     const std::string& namedBy = {});
+                                                                     double zoom = -1, const std::string& namedBy = {});
 
     // Forget every name of the scope (animations and parts) and start it afresh. The
     // level scope's end is the place's: what a scene set aside goes with it.
@@ -99,8 +97,8 @@ private:
         bool empty() const { return !animation && !part; }
     };
 
-    void addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
-                       double zoom, const std::string& namedBy);
+    void addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType, double zoom,
+                       const std::string& namedBy);
     void addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType, double zoom,
                   const std::string& namedBy);
     std::shared_ptr<BitmapFrame> createPartBmpData(const std::string& name, double zoom,

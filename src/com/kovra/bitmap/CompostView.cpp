@@ -308,8 +308,7 @@ std::shared_ptr<Sprite> CompostView::createBmpById(const std::string& id) {
 
 std::shared_ptr<Sprite> CompostView::createPiece(const CompostViewLayerData& data) {
     switch (data.type) {
-        case BITMAP:
-            return createBmp(data);
+        case BITMAP: return createBmp(data);
         case MOVIE: {
             auto piece = std::make_shared<Sprite>();
             auto clip = loader::AssetsLibrary::getInstance().getAsset(data.assetId);

@@ -35,7 +35,7 @@ public:
     // top-left corner is the floor of the content's, its size reaches the ceiling of the
     // far edges, and an empty extent still gets one pixel.
     static std::shared_ptr<BitmapFrame> render(const platform::display::DisplayObject& object,
-                                                       const Placement& placement);
+                                               const Placement& placement);
     // Toward zero, kept inside the int range (NaN gives 0).
     static int truncated(double value);
 };

@@ -14,9 +14,8 @@ void RasterisingQueue::queue(std::function<void()> job) {
 }
 
 void RasterisingQueue::queueAnimations(std::unique_ptr<AnimationsRasterising> animations) {
-    jobs_.emplace_back([animations = std::shared_ptr<AnimationsRasterising>(std::move(animations))] {
-        return animations->step();
-    });
+    jobs_.emplace_back(
+        [animations = std::shared_ptr<AnimationsRasterising>(std::move(animations))] { return animations->step(); });
 }
 
 void RasterisingQueue::runOne() {

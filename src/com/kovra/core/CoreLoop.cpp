@@ -12,9 +12,7 @@ namespace com::kovra::core {
 
 using errors::throwError;
 
-CoreLoop& CoreLoop::getInstance() {
-    return *platform::core::Singleton<CoreLoop>::instance();
-}
+CoreLoop& CoreLoop::getInstance() { return *platform::core::Singleton<CoreLoop>::instance(); }
 
 CoreLoop::CoreLoop(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a Singleton");

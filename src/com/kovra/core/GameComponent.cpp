@@ -6,8 +6,7 @@
 namespace com::kovra::core {
 
 GameComponent::GameComponent()
-    : hasDisposed(std::make_unique<platform::core::OnceSignal<>>()),
-      nestedComponents_(std::in_place) {}
+    : hasDisposed(std::make_unique<platform::core::OnceSignal<>>()), nestedComponents_(std::in_place) {}
 
 void GameComponent::coreUpdate() {
     if (hasComponentsToRemove_) removeComponents();

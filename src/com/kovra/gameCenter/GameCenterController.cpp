@@ -22,9 +22,7 @@ GameCenterController::BackEndFactory& platformBackEnd() {
 [[maybe_unused]] const bool resetWithSingletons =
     platform::core::Singletons::atReset([] { platformBackEnd() = nullptr; });
 
-std::unique_ptr<IGameCenter> createPlatformBackEnd() {
-    return platformBackEnd() ? platformBackEnd()() : nullptr;
-}
+std::unique_ptr<IGameCenter> createPlatformBackEnd() { return platformBackEnd() ? platformBackEnd()() : nullptr; }
 }  // namespace
 
 void GameCenterController::setPlatformBackEnd(BackEndFactory factory) { platformBackEnd() = std::move(factory); }

@@ -169,8 +169,7 @@ void IOSStorage::saveExtrasMix() {
         hasFailed.dispatch();
         return;
     }
-    const std::string joined =
-        progress_.extrasString() + "/" + platform::core::Convert::toText(currentStoredExtras_);
+    const std::string joined = progress_.extrasString() + "/" + platform::core::Convert::toText(currentStoredExtras_);
     saveToFile(EXTRAS, GameCenterController::mergeStringExtrasData(joined));
 }
 

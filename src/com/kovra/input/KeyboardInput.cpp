@@ -14,9 +14,7 @@ namespace com::kovra::input {
 
 using platform::core::ListenerKey;
 
-KeyboardInput& KeyboardInput::getInstance() {
-    return *platform::core::Singleton<KeyboardInput>::instance();
-}
+KeyboardInput& KeyboardInput::getInstance() { return *platform::core::Singleton<KeyboardInput>::instance(); }
 
 KeyboardInput::KeyboardInput(const SingletonEnforcer* singletonEnforcer) {
     // The trace's first line names the error as a run-time trace would, so that the
@@ -72,9 +70,8 @@ void KeyboardInput::subscribeTo(std::uint32_t keyCode, const ListenerKey& key, C
 void KeyboardInput::unSubscribeTo(std::uint32_t keyCode, const ListenerKey& key) {
     const auto found = subscribers_.find(keyCode);
     if (found == subscribers_.end()) return;
-    std::erase_if(found->second, [&key](const std::shared_ptr<Subscriber>& entry) {
-        return entry != nullptr && entry->key == key;
-    });
+    std::erase_if(found->second,
+                  [&key](const std::shared_ptr<Subscriber>& entry) { return entry != nullptr && entry->key == key; });
 }
 
 bool KeyboardInput::isKeyPressed(std::uint32_t keyCode) const {

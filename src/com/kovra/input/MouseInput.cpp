@@ -13,9 +13,7 @@ namespace com::kovra::input {
 using platform::core::ListenerKey;
 using platform::display::TouchEvent;
 
-MouseInput& MouseInput::getInstance() {
-    return *platform::core::Singleton<MouseInput>::instance();
-}
+MouseInput& MouseInput::getInstance() { return *platform::core::Singleton<MouseInput>::instance(); }
 
 MouseInput::MouseInput(const SingletonEnforcer* /*singletonEnforcer*/) {}
 

@@ -23,8 +23,8 @@ AssetLoader::~AssetLoader() { stopListening(); }
 
 void AssetLoader::init() {
     loader_ = std::make_shared<platform::library::Loader>();
-    completeKey_ = loader_->addEventListener(Event::COMPLETE,
-                                             [this](Event& evt) { whileDispatching([&] { onCompleted(evt); }); });
+    completeKey_ =
+        loader_->addEventListener(Event::COMPLETE, [this](Event& evt) { whileDispatching([&] { onCompleted(evt); }); });
     if (onFailed_) {
         failKey_ = loader_->addEventListener(platform::library::Loader::IO_ERROR, [this](Event& evt) {
             const std::string text = static_cast<platform::library::IOErrorEvent&>(evt).text();

@@ -6,8 +6,8 @@
 
 namespace com::kovra::loader {
 
-GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack,
-                           const std::string& /*stateId*/, bool /*isForState*/)
+GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, const std::string& /*stateId*/,
+                           bool /*isForState*/)
     : progress_(std::make_shared<Progress>()) {
     progress_->callBack = std::move(callBack);
     progress_->itemsToLoad = static_cast<int>(files.size());

@@ -10,9 +10,7 @@ namespace com::kovra::memory {
 
 using platform::display::DisplayObject;
 
-AssetsCommon& AssetsCommon::getInstance() {
-    return *platform::core::Singleton<AssetsCommon>::instance();
-}
+AssetsCommon& AssetsCommon::getInstance() { return *platform::core::Singleton<AssetsCommon>::instance(); }
 
 AssetsCommon::AssetsCommon(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) errors::throwError("this is a singleton");

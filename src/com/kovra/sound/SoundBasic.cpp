@@ -61,7 +61,8 @@ void SoundBasic::play(bool isSync) {
         if (lengthMilliseconds() == 0) return;
         if (allowConcurrency_) {
             // A main channel that was stopped plays no more and takes no place among them.
-            if (soundChannel_ && !soundChannel_->hasEnded()) soundChannels_.insert(soundChannels_.begin(), soundChannel_);
+            if (soundChannel_ && !soundChannel_->hasEnded())
+                soundChannels_.insert(soundChannels_.begin(), soundChannel_);
             if (soundChannels_.size() > MAX_EXTRA_CHANNELS) {
                 soundChannel_ = std::move(soundChannels_.back());
                 soundChannels_.pop_back();
@@ -162,9 +163,8 @@ void SoundBasic::keepForReuse(const std::shared_ptr<SoundChannel>& channel) {
 std::shared_ptr<SoundChannel> SoundBasic::reusableChannel() const {
     // Held elsewhere (by the engine until its end is told, by this sound as a playing
     // channel, by whoever asked for it), a channel is still someone's and stays as it is.
-    const auto free = std::find_if(keptChannels_.begin(), keptChannels_.end(), [](const auto& channel) {
-        return channel.use_count() == 1 && channel->hasEnded();
-    });
+    const auto free = std::find_if(keptChannels_.begin(), keptChannels_.end(),
+                                   [](const auto& channel) { return channel.use_count() == 1 && channel->hasEnded(); });
     return free != keptChannels_.end() ? *free : nullptr;
 }
 

@@ -26,9 +26,7 @@ constexpr std::string_view EXTENSION = ".mp3";
 
 }  // namespace
 
-SoundManager& SoundManager::getInstance() {
-    return *platform::core::Singleton<SoundManager>::instance();
-}
+SoundManager& SoundManager::getInstance() { return *platform::core::Singleton<SoundManager>::instance(); }
 
 SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a Singleton");

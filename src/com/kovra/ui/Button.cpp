@@ -9,8 +9,8 @@ namespace com::kovra::ui {
 
 using input::MouseInput;
 
-Button::Button(Construction, std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels,
-               bool blockEvents, bool isActive)
+Button::Button(Construction, std::shared_ptr<platform::display::DisplayObject> view, bool checkPixels, bool blockEvents,
+               bool isActive)
     : hasMouseUp(std::make_shared<platform::core::Signal<Button&>>()),
       hasMouseDown(std::make_shared<platform::core::Signal<Button&>>()),
       view_(std::move(view)),

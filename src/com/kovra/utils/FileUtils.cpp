@@ -103,9 +103,9 @@ std::optional<std::string> FileUtils::loadData(std::string_view filePath) {
 }
 
 std::int32_t FileUtils::loadInt(std::string_view filePath) {
-    return load(filePath, [](const fs::path& file, FileStore::FileError* error) {
-               return FileStore::readInt32(file, error);
-           }).value_or(0);
+    return load(filePath,
+                [](const fs::path& file, FileStore::FileError* error) { return FileStore::readInt32(file, error); })
+        .value_or(0);
 }
 
 std::vector<std::uint8_t> FileUtils::loadByteArrayDataToFile(std::string_view filePath) {

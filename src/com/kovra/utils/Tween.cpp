@@ -4,8 +4,8 @@
 
 namespace com::kovra::utils {
 
-void Tween::addTween(std::weak_ptr<platform::core::NumericProperties> p_scope, int duration,
-                     std::string_view property, double finalValue, Callback p_onComplete, Easing type, int delay) {
+void Tween::addTween(std::weak_ptr<platform::core::NumericProperties> p_scope, int duration, std::string_view property,
+                     double finalValue, Callback p_onComplete, Easing type, int delay) {
     scope_ = std::move(p_scope);
     property_.assign(property);
     const std::shared_ptr<platform::core::NumericProperties> target = scope_.lock();

@@ -108,7 +108,8 @@ void CameraEffects::teleportTravelling(int x, int y, int variation, int frames) 
     const double tx = camera_.xByReference(x);
     const double ty = camera_.yByReference(y);
     const std::weak_ptr<platform::core::NumericProperties> target = camera_.weak_from_this();
-    travellingX_.addTween(target, frames, "x", tx, [this] { onCompletedTravelling(); }, utils::TweenTypes::easeOutQuad);
+    travellingX_.addTween(
+        target, frames, "x", tx, [this] { onCompletedTravelling(); }, utils::TweenTypes::easeOutQuad);
     travellingY_.addTween(target, frames, "y", ty, nullptr, utils::TweenTypes::easeOutQuad);
 }
 

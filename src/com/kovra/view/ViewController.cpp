@@ -73,8 +73,8 @@ void ViewController::onAddedToStage(Event& /*evt*/) {
     if (stage == nullptr) return;  // a listener of hasAddedToStage took the view off again
     deviceWidth_ = std::max(stage->stageWidth(), stage->stageHeight());
     deviceHeight_ = std::min(stage->stageWidth(), stage->stageHeight());
-    appScale_ = std::max(static_cast<double>(deviceHeight_) / MAX_HEIGHT,
-                         static_cast<double>(deviceWidth_) / MAX_WIDTH);
+    appScale_ =
+        std::max(static_cast<double>(deviceHeight_) / MAX_HEIGHT, static_cast<double>(deviceWidth_) / MAX_WIDTH);
     cameraController_ = std::make_shared<CameraController>(*this);
 }
 

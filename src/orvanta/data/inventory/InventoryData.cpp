@@ -9,9 +9,9 @@ InventoryData::InventoryData(const platform::io::XmlNode& xmlData) { parseData(x
 void InventoryData::parseData(const platform::io::XmlNode& xmlData) {
     for (const auto& element : xmlData.children("item")) {
         const bool hasLogic = element.attribute("hasLogic") == "1";
-        const std::int32_t index = addItem(element.attribute("name"), element.attribute("asset"),
-                                           element.attribute("picked") == "1", element.attribute("extra") == "1",
-                                           hasLogic);
+        const std::int32_t index =
+            addItem(element.attribute("name"), element.attribute("asset"), element.attribute("picked") == "1",
+                    element.attribute("extra") == "1", hasLogic);
         if (hasLogic) items_[static_cast<std::size_t>(index)]->logic = element.attribute("logic");
     }
     addItem("autotest", std::nullopt, false);

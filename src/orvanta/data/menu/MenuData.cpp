@@ -23,9 +23,9 @@ void MenuData::parseData(const platform::io::XmlNode& data) {
     std::int32_t levels = 0;
     for (const auto& element : data.children("button")) {
         const std::int32_t piece = element.hasAttribute("piece") ? Convert::toInt(element.attribute("piece")) : 0;
-        auto button = std::make_shared<MenuButtonData>(Convert::toInt(element.attribute("i")), element.attribute("level"),
-                                                       element.attribute("graphic"), element.attribute("comic") == "1",
-                                                       piece);
+        auto button =
+            std::make_shared<MenuButtonData>(Convert::toInt(element.attribute("i")), element.attribute("level"),
+                                             element.attribute("graphic"), element.attribute("comic") == "1", piece);
         if (!button->isComic) button->idxLevel = ++levels;
         buttons.push_back(std::move(button));
     }

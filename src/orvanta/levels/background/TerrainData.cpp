@@ -138,9 +138,7 @@ bool readTypes(const AmfValue& list, std::vector<int>& types, std::string& why) 
 
 }  // namespace
 
-TerrainData& TerrainData::getInstance() {
-    return *platform::core::Singleton<TerrainData>::instance();
-}
+TerrainData& TerrainData::getInstance() { return *platform::core::Singleton<TerrainData>::instance(); }
 
 TerrainData::TerrainData(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) com::kovra::errors::throwError("Singleton error");
@@ -270,9 +268,9 @@ int TerrainData::getType(int ground) const {
 
 void TerrainData::setCollider(int ground, int iniPos, int end, int colliderId, int entityId) {
     if (std::int64_t{end} - iniPos > MAX_COLLIDER_POSITIONS) {
-        com::kovra::errors::throwError("collider of entity " + std::to_string(entityId) + " too long: " +
-                                       std::to_string(std::int64_t{end} - iniPos) + " positions of line " +
-                                       std::to_string(ground));
+        com::kovra::errors::throwError("collider of entity " + std::to_string(entityId) +
+                                       " too long: " + std::to_string(std::int64_t{end} - iniPos) +
+                                       " positions of line " + std::to_string(ground));
         return;
     }
     std::unordered_map<int, int>& positions = colliderGrounds_[ground];
@@ -323,8 +321,7 @@ int TerrainData::distanceToGround(int ground, int x, int y) const {
             distance = std::abs(point->x - x);
             break;
         }
-        default:
-            return -1;
+        default: return -1;
     }
     // Points are finite but may lie anywhere; a distance past the int range is simply far.
     if (distance >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

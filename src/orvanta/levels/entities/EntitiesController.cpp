@@ -57,8 +57,8 @@ void EntitiesController::build() {
     if (level == nullptr) return;
     const int records = static_cast<int>(level->entities().size());
     if (records > MAX_ENTITIES) {
-        throwError("a scene has at most " + std::to_string(MAX_ENTITIES) + " entities; " + level->level +
-                   " has " + std::to_string(records) + " and plays the first " + std::to_string(MAX_ENTITIES));
+        throwError("a scene has at most " + std::to_string(MAX_ENTITIES) + " entities; " + level->level + " has " +
+                   std::to_string(records) + " and plays the first " + std::to_string(MAX_ENTITIES));
     }
     reportUnknownListenedNames(*level);
     for (int id = 0; id < records && id < MAX_ENTITIES; ++id) {
@@ -81,8 +81,8 @@ void EntitiesController::reportUnknownListenedNames(const data::LevelData& level
             if (state == nullptr) continue;
             for (const auto& listen : state->eventsToListen()) {
                 if (listen == nullptr || (listen->name && names.contains(*listen->name))) continue;
-                throwError("entity " + record->name() + " in state " + stateId + " listens to no entity: " +
-                           listen->name.value_or("null"));
+                throwError("entity " + record->name() + " in state " + stateId +
+                           " listens to no entity: " + listen->name.value_or("null"));
             }
         }
     }

@@ -97,7 +97,8 @@ void LibraryFloor::appearAll() {
     tilesToAppearAll_.clear();
     for (int ground = 0; ground < GROUNDS; ++ground) {
         for (int tile = FIRST_TILE; tile <= LAST_TILE; ++tile) {
-            if (!isLeftOpen(ground, tile)) tilesToAppearAll_.push_back(std::to_string(ground) + "," + std::to_string(tile));
+            if (!isLeftOpen(ground, tile))
+                tilesToAppearAll_.push_back(std::to_string(ground) + "," + std::to_string(tile));
         }
     }
 }

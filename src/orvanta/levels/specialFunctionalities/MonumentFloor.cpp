@@ -55,20 +55,13 @@ void MonumentFloor::onPositionChange() {
             if (isBridge("IdleLeft")) calculateForFloorVerticalDown(7);
             break;
         case 12:
-        case 14:
-            calculateForFloorVerticalDown(6);
-            break;
+        case 14: calculateForFloorVerticalDown(6); break;
         case 6:
         case 16:
-        case 13:
-            calculateForFloorHorizontal6();
-            break;
+        case 13: calculateForFloorHorizontal6(); break;
         case 7:
-        case 17:
-            calculateForFloorHorizontal7();
-            break;
-        default:
-            break;
+        case 17: calculateForFloorHorizontal7(); break;
+        default: break;
     }
 }
 

@@ -24,8 +24,8 @@ using com::kovra::bitmap::BitmapFrame;
 using com::kovra::bitmap::BitmapUtils;
 using com::kovra::memory::ObjectPools;
 using platform::display::MovieClip;
-using test_clips::ClipBuilder;
 using test_clips::at;
+using test_clips::ClipBuilder;
 using test_clips::rect;
 
 constexpr std::uint32_t RED = 0xFF0000;
@@ -76,9 +76,7 @@ std::vector<Animation> animations() {
     return {
         {"plain", [] { return ClipBuilder(4).frameMarker().build(); }, 4},
         {"final, then a segment",
-         [] {
-             return ClipBuilder(9).frameMarker().label(3, "final").label(5, "varstart").label(6, "varend").build();
-         },
+         [] { return ClipBuilder(9).frameMarker().label(3, "final").label(5, "varstart").label(6, "varend").build(); },
          6},
         {"glow and hero",
          [] {

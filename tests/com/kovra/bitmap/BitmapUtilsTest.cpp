@@ -42,8 +42,8 @@ using platform::display::PixelSnapping;
 using platform::display::Rectangle;
 using platform::display::Shape;
 using platform::display::Sprite;
-using test_clips::ClipBuilder;
 using test_clips::at;
+using test_clips::ClipBuilder;
 using test_clips::markedFrame;
 using test_clips::rect;
 
@@ -80,8 +80,8 @@ std::shared_ptr<Shape> asymmetricShape() {
     const auto a = actual.bitmapData->toPixelBuffer();
     const auto e = expected.bitmapData->toPixelBuffer();
     if (a.width != e.width || a.height != e.height) {
-        return ::testing::AssertionFailure() << "size " << a.width << "x" << a.height << " vs " << e.width << "x"
-                                             << e.height;
+        return ::testing::AssertionFailure()
+               << "size " << a.width << "x" << a.height << " vs " << e.width << "x" << e.height;
     }
     if (a.pixels != e.pixels) return ::testing::AssertionFailure() << "pixels differ";
     return ::testing::AssertionSuccess();
@@ -249,8 +249,8 @@ TEST_F(BitmapUtilsTest, ImagesMatchTheObjectTransformedInsideAContainer) {
     EXPECT_TRUE(sameImage(*partImage, *BitmapUtils::FrameToBitmap(partWrapper)));
 
     ClipBuilder builder(3);
-    builder.frameMarker().child(
-        "", [] { return std::static_pointer_cast<DisplayObject>(asymmetricShape()); }, {at(1, 3, 1, 2)});
+    builder.frameMarker().child("", [] { return std::static_pointer_cast<DisplayObject>(asymmetricShape()); },
+                                {at(1, 3, 1, 2)});
     auto clip = builder.build();
     transform(*clip);
     const auto record = BitmapUtils::MCToAnimatedBitmap(clip, 1.5);

@@ -82,17 +82,16 @@ protected:
     // Before every test: the shared registries it fills are emptied after each one.
     static void loadShared() {
         loaded_ = test_library::loadPermanent(
-            "compostview_test",
-            {
-                symbol("cv_part", 1, {rectangle("", 4, 4, 0xFF2255DD, {at(1, 1, 3, 5)})}),
-                symbol("cv_other", 1, {rectangle("", 6, 2, 0xFFDD5522, {at(1, 1)})}),
-                symbol("cv_part_Glow", 1, {rectangle("", 8, 8, 0xFFFFEE00, {at(1, 1, -2, -2)})}),
-                symbol("cv_anim_bmp", 5, {frameMarker(5)}),
-                symbol("cv_clip", 6, {frameMarker(6)}),
-                symbol("cv_other_Glow", 4, {frameMarker(4)}),
-                symbol("cv_lamp", 1, {rectangle("", 4, 4, 0xFF22AA44, {at(1, 1)})}),
-                symbol("cv_lamp_Glow", 3, {frameMarker(3)}),
-            });
+            "compostview_test", {
+                                    symbol("cv_part", 1, {rectangle("", 4, 4, 0xFF2255DD, {at(1, 1, 3, 5)})}),
+                                    symbol("cv_other", 1, {rectangle("", 6, 2, 0xFFDD5522, {at(1, 1)})}),
+                                    symbol("cv_part_Glow", 1, {rectangle("", 8, 8, 0xFFFFEE00, {at(1, 1, -2, -2)})}),
+                                    symbol("cv_anim_bmp", 5, {frameMarker(5)}),
+                                    symbol("cv_clip", 6, {frameMarker(6)}),
+                                    symbol("cv_other_Glow", 4, {frameMarker(4)}),
+                                    symbol("cv_lamp", 1, {rectangle("", 4, 4, 0xFF22AA44, {at(1, 1)})}),
+                                    symbol("cv_lamp_Glow", 3, {frameMarker(3)}),
+                                });
         if (!loaded_) return;
         ErrorCapture quiet;
         BitmapLibrary::getInstance().addCommonParts({"cv_part", "cv_other", "cv_part_Glow", "cv_lamp"}, PART_ZOOM);

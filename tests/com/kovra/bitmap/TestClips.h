@@ -24,7 +24,7 @@ using platform::display::Timeline;
 
 // Makes a filled rectangle from (0, 0) on every call.
 inline std::function<std::shared_ptr<DisplayObject>()> rect(double width, double height, std::uint32_t rgb,
-                                                           double alpha = 1) {
+                                                            double alpha = 1) {
     return [=] {
         auto shape = std::make_shared<platform::display::Shape>();
         shape->graphics().beginFill(rgb, alpha);
@@ -67,7 +67,8 @@ public:
     // which frame it was drawn from (its left edge, at zoom 1).
     ClipBuilder& frameMarker() {
         std::vector<Timeline::Placement> placements;
-        for (int frame = 1; frame <= timeline_.totalFrames; ++frame) placements.push_back(at(frame, frame, 10.0 * frame));
+        for (int frame = 1; frame <= timeline_.totalFrames; ++frame)
+            placements.push_back(at(frame, frame, 10.0 * frame));
         return child("marker", rect(2, 2, 0x3366CC), std::move(placements));
     }
 

@@ -156,8 +156,8 @@ TEST_F(GameComponentTest, FlaggedComponentFinishesItsUpdateThenDisposesOnce) {
     parent->addComponent(b);
     parent->removeComponent(b);
     a->onUpdate = [&] { parent->isDisposable = true; };
-    EXPECT_EQ(step(*parent), (Log{"dispose B", "disposed B", "A", "P", "dispose P", "dispose A", "disposed A",
-                                  "disposed P"}));
+    EXPECT_EQ(step(*parent),
+              (Log{"dispose B", "disposed B", "A", "P", "dispose P", "dispose A", "disposed A", "disposed P"}));
     EXPECT_FALSE(parent->isDisposable);
     a->onUpdate = nullptr;
     EXPECT_EQ(step(*parent), (Log{"P"}));
@@ -202,8 +202,8 @@ TEST_F(GameComponentTest, DisposeReentryFromListenersIsSafe) {
     parent->addComponent(first);
     parent->addComponent(second);
     first->onUpdate = [&] { parent->dispose(); };
-    EXPECT_EQ(step(*parent), (Log{"C1", "dispose P", "dispose C1", "disposed C1", "dispose C2", "disposed C2",
-                                  "disposed P", "P"}));
+    EXPECT_EQ(step(*parent),
+              (Log{"C1", "dispose P", "dispose C1", "disposed C1", "dispose C2", "disposed C2", "disposed P", "P"}));
 }
 
 TEST_F(GameComponentTest, OwnerMayDropTheLastReferenceFromAHasDisposedListener) {

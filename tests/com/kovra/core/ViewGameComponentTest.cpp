@@ -85,8 +85,8 @@ TEST_F(ViewGameComponentTest, MovedParentPushesItsPositionThroughTheSubtreeInOne
     parent->setY(50);
     const int settledWrites = settled->positionWrites;
 
-    EXPECT_EQ(step(*parent), (Log{"moved G(100,50)", "G(100,50)", "moved C1(100,50)", "C1(100,50)", "C2(100,50)",
-                                  "N", "moved P(100,50)", "P(100,50)"}));
+    EXPECT_EQ(step(*parent), (Log{"moved G(100,50)", "G(100,50)", "moved C1(100,50)", "C1(100,50)", "C2(100,50)", "N",
+                                  "moved P(100,50)", "P(100,50)"}));
     EXPECT_EQ(settled->positionWrites, settledWrites) << "values that already match are not written";
 
     // Nothing moved since: no pushes, no hooks.

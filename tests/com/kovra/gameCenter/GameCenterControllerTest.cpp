@@ -90,8 +90,8 @@ TEST_F(GameCenterControllerTest, MergeKeepsOneRecordPerIdViewedWhenAnyPieceIs) {
 }
 
 TEST_F(GameCenterControllerTest, WithoutAPlatformBackEndTheFacadeUsesTheDoNothingOne) {
-    for (const auto& factory : std::vector<GameCenterController::BackEndFactory>{
-             nullptr, [] { return std::unique_ptr<IGameCenter>(); }}) {
+    for (const auto& factory :
+         std::vector<GameCenterController::BackEndFactory>{nullptr, [] { return std::unique_ptr<IGameCenter>(); }}) {
         GameCenterController::setPlatformBackEnd(factory);
         const auto facade = ownFacade();
         EXPECT_NE(dynamic_cast<FakeGameCenter*>(&facade->backEnd()), nullptr);

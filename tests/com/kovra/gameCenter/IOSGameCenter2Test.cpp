@@ -106,12 +106,14 @@ TEST_F(IOSGameCenter2Test, AHigherLevelIndexIsWrittenToTheCloudAndSentToTheLeade
 }
 
 TEST_F(IOSGameCenter2Test, WithoutASignInScoresGoToTheCloudOnly) {
-    const auto cases = {std::pair{"failing sign-in", [] {
+    const auto cases = {std::pair{"failing sign-in",
+                                  [] {
                                       GameServiceSettings s;
                                       s.failing = true;
                                       return s;
                                   }()},
-                        std::pair{"no service", [] {
+                        std::pair{"no service",
+                                  [] {
                                       GameServiceSettings s;
                                       s.unsupported = true;
                                       return s;

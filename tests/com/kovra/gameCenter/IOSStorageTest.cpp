@@ -135,7 +135,9 @@ TEST_F(IOSStorageTest, TheLevelDocumentIsAdoptedOnlyWhenItHoldsAWholeNumber) {
                           {"", "is empty"},
                           {"7 8", "is not a level index"},
                           {"99999999999", "is not a level index"},
-                          {"\xff\xfe" "3", "is not UTF-8 text"}};
+                          {"\xff\xfe"
+                           "3",
+                           "is not UTF-8 text"}};
     for (const Case& c : cases) {
         heard.clear();
         ErrorCapture errors;

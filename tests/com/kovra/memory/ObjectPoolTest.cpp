@@ -94,7 +94,7 @@ TEST_F(ObjectPoolTest, AnObjectIsNeverLentTwiceAtOnce) {
     pool.setObject(out[0]);
     errors.clear();
 
-    pool.setObject(out[0]);       // given back twice
+    pool.setObject(out[0]);  // given back twice
     pool.setObject(nullptr);
     EXPECT_EQ(errors.messages().size(), 2u);
     expectCounts(pool, 3, 1);

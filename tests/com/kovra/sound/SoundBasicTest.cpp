@@ -59,8 +59,17 @@ protected:
 
 TEST_F(SoundBasicTest, PlaysAskedForBeforeTheLoadCompletesStartOnePassFromTheStartOffset) {
     const std::vector<std::pair<std::string, std::function<void(SoundBasic&)>>> cases = {
-        {"three plays", [](SoundBasic& sound) { sound.play(); sound.play(); sound.play(true); }},
-        {"a stop does not cancel the held play", [](SoundBasic& sound) { sound.play(); sound.stop(); }},
+        {"three plays",
+         [](SoundBasic& sound) {
+             sound.play();
+             sound.play();
+             sound.play(true);
+         }},
+        {"a stop does not cancel the held play",
+         [](SoundBasic& sound) {
+             sound.play();
+             sound.stop();
+         }},
         {"a held play from a position starts from the offset", [](SoundBasic& sound) { sound.playOnPosition(3000); }},
     };
     for (const auto& [name, before] : cases) {
@@ -200,9 +209,17 @@ TEST_F(SoundBasicTest, WithoutOverlapASecondPlayRestartsFromTheStartOffset) {
 
 TEST_F(SoundBasicTest, AStartBelowZeroStartsAtTheBeginning) {
     const std::vector<std::pair<std::string, std::function<void(SoundBasic&)>>> cases = {
-        {"start offset", [](SoundBasic& sound) { sound.initialTime = -300; sound.play(); }},
+        {"start offset",
+         [](SoundBasic& sound) {
+             sound.initialTime = -300;
+             sound.play();
+         }},
         {"position", [](SoundBasic& sound) { sound.playOnPosition(-50); }},
-        {"offset not a number", [](SoundBasic& sound) { sound.initialTime = NaN; sound.play(); }},
+        {"offset not a number",
+         [](SoundBasic& sound) {
+             sound.initialTime = NaN;
+             sound.play();
+         }},
     };
     for (const auto& [name, start] : cases) {
         SCOPED_TRACE(name);
@@ -258,8 +275,7 @@ struct EndlessPassCase {
 
 // "tone" repeats endlessly: what sounds around its first seam, from 50 frames before it
 // to 2000 after.
-std::vector<float> aroundFirstSeam(SoundBasic& sound, platform::host::HeadlessHost& host,
-                                   const EndlessPassCase& pass) {
+std::vector<float> aroundFirstSeam(SoundBasic& sound, platform::host::HeadlessHost& host, const EndlessPassCase& pass) {
     std::vector<float> audio;
     AudioEngine::main().captureInto(&audio);
     sound.loops = -1;

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "com/kovra/sound/SoundManager.h"
 #include "com/kovra/sound/SoundFolder.h"
+#include "com/kovra/sound/SoundManager.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {

@@ -264,11 +264,11 @@ TEST_F(SoundManagerTest, DisposingFromInsideAChannelCompletionIsSafe) {
     sounds.playSoundByIdOnPos(id, 900);
     ASSERT_NE(sounds.getSoundById(id)->mainChannel(), nullptr);
     int completions = 0;
-    sounds.getSoundById(id)->mainChannel()->addEventListener(
-        platform::media::SoundChannel::SOUND_COMPLETE, [&](platform::core::Event&) {
-            ++completions;
-            sounds.disposeSoundById(id);
-        });
+    sounds.getSoundById(id)->mainChannel()->addEventListener(platform::media::SoundChannel::SOUND_COMPLETE,
+                                                             [&](platform::core::Event&) {
+                                                                 ++completions;
+                                                                 sounds.disposeSoundById(id);
+                                                             });
     host_.tick(20);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(sounds.getSoundById(id), nullptr);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/input/MouseInput.h"
+#include "com/kovra/support/TestScreen.h"
 #include "com/kovra/ui/Button.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
 #include "platform/core/ListenerKey.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "com/kovra/support/TestScreen.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace {

@@ -113,7 +113,8 @@ TEST_F(FileUtilsTest, FailuresAreReportedWithANeutralAnswer) {
         EXPECT_EQ(FileUtils::loadData(path), std::nullopt);
         EXPECT_EQ(FileUtils::loadInt(path), 0);
         EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(path).empty());
-        const std::string notRegular = "Error reading data " + path + " " + std::to_string(EINVAL) + " Not a regular file";
+        const std::string notRegular =
+            "Error reading data " + path + " " + std::to_string(EINVAL) + " Not a regular file";
         EXPECT_EQ(capture.messages(), std::vector<std::string>(3, notRegular));
         EXPECT_FALSE(pipe.rescuedAReader());
     }
@@ -130,8 +131,8 @@ TEST_F(FileUtilsTest, PathsOutsideTheTwoFoldersAreRefused) {
         EXPECT_FALSE(FileUtils::saveStringDataToFile(path, "x")) << path;
         ASSERT_EQ(capture.messages().size(), 4u) << path;
         const std::string denied = " " + std::to_string(EACCES) + " ";
-        EXPECT_EQ(capture.messages()[0], "Error reading data " + path + denied +
-                                             "Path outside the application and storage folders");
+        EXPECT_EQ(capture.messages()[0],
+                  "Error reading data " + path + denied + "Path outside the application and storage folders");
         EXPECT_EQ(capture.messages()[3].rfind("error saving file " + path + denied, 0), 0u);
     }
     EXPECT_EQ(std::ifstream(outside).rdbuf()->sgetc(), 's');  // untouched

@@ -19,13 +19,8 @@ TEST(SplitViewsTest, KeepsEveryItemBetweenSeparatorsAsAViewOfTheText) {
         std::vector<std::string_view> items;
     };
     const std::vector<Case> cases{
-        {"", {""}},
-        {"a", {"a"}},
-        {"a,,b", {"a", "", "b"}},
-        {",", {"", ""}},
-        {"a,", {"a", ""}},
-        {",a", {"", "a"}},
-        {"a;b,c", {"a;b", "c"}},
+        {"", {""}},        {"a", {"a"}},      {"a,,b", {"a", "", "b"}}, {",", {"", ""}},
+        {"a,", {"a", ""}}, {",a", {"", "a"}}, {"a;b,c", {"a;b", "c"}},
     };
     for (const Case& c : cases) {
         const SplitViews split(c.text, ',');

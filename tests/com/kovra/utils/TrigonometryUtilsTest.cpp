@@ -33,11 +33,8 @@ TEST(TrigonometryUtilsTest, AngleToPointPointsFromPointToCenter) {
         double degrees;
     };
     const std::vector<Case> cases = {
-        {{10, 10}, {0, 0}, 45},
-        {{0, 0}, {10, 0}, 180},
-        {{0, 10}, {0, 0}, 90},  // down the screen
-        {{0, 0}, {0, 10}, -90},
-        {{5, 5}, {5, 5}, 0},
+        {{10, 10}, {0, 0}, 45}, {{0, 0}, {10, 0}, 180}, {{0, 10}, {0, 0}, 90},  // down the screen
+        {{0, 0}, {0, 10}, -90}, {{5, 5}, {5, 5}, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(TrigonometryUtils::angleToPoint(c.center, c.point), c.degrees)

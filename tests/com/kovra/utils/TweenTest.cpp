@@ -20,9 +20,7 @@ using com::kovra::utils::TweenTypes;
 class Target : public platform::core::NumericProperties {
 public:
     explicit Target(double x = 0) : x(x) {}
-    double getNumericProperty(std::string_view name) const override {
-        return name == "x" ? x : std::nan("");
-    }
+    double getNumericProperty(std::string_view name) const override { return name == "x" ? x : std::nan(""); }
     bool setNumericProperty(std::string_view name, double value) override {
         if (name != "x") return false;
         x = value;
@@ -53,7 +51,8 @@ TEST(TweenTest, WritesOneFrameShortOfTheEndThenCallsBackOnEveryUpdate) {
         const auto target = std::make_shared<Target>();
         int calls = 0;
         Tween tween;
-        tween.addTween(target, 10, "x", 100, [&] { ++calls; }, c.easing);
+        tween.addTween(
+            target, 10, "x", 100, [&] { ++calls; }, c.easing);
         for (int i = 0; i < 10; ++i) tween.update();
         expectValues(target->writes, c.writes);
         EXPECT_EQ(calls, 0);
@@ -175,7 +174,8 @@ TEST(TweenTest, CallbackMayDisposeOrRestartItsOwnTween) {
     int thirdCalls = 0;
     tween.addTween(target, 1, "x", 100, [&] {
         ++secondCalls;
-        tween.addTween(target, 3, "x", 50, [&] { ++thirdCalls; }, &TweenTypes::linearTween);
+        tween.addTween(
+            target, 3, "x", 50, [&] { ++thirdCalls; }, &TweenTypes::linearTween);
     });
     tween.update();
     tween.update();

@@ -329,8 +329,17 @@ TEST_F(CameraTest, AFinalVariationConvertsAMissingFinalOrOffsetToZero) {
 TEST_F(CameraTest, EffectsWithoutFramesOrAmountAreReportedAndIgnored) {
     follow();
     const std::vector<std::string> broken = {
-        "Variation",           "Variation_0_2",          "Variation_-3_2",          "Variation_5",
-        "Variation_5_abc",     "Variation_5_1e999",      "FinalVariation_0_10",     "FinalVariation_-1_5", "Travelling_100_100_0_0", "Travelling_100_100_0_-5", "Travelling_100_100_0",
+        "Variation",
+        "Variation_0_2",
+        "Variation_-3_2",
+        "Variation_5",
+        "Variation_5_abc",
+        "Variation_5_1e999",
+        "FinalVariation_0_10",
+        "FinalVariation_-1_5",
+        "Travelling_100_100_0_0",
+        "Travelling_100_100_0_-5",
+        "Travelling_100_100_0",
     };
     for (const std::string& effect : broken) {
         SCOPED_TRACE(effect);

@@ -45,9 +45,9 @@ TEST(ViewControllerTest, TheDesignAreaCoversEachDeviceScreenAndIsCentred) {
     };
     const std::vector<Profile> profiles = {
         {1334, 750, 1334, 750, 1334.0 / 1365, 0, -42},
-        {2436, 1125, 2436, 1125, 2436.0 / 1365, 0, -199},   // -199.5, halves go up
-        {2048, 1536, 2048, 1536, 1536.0 / 854, -203, 0},    // -203.5
-        {1125, 2436, 2436, 1125, 2436.0 / 1365, 0, -199},   // the orientation does not matter
+        {2436, 1125, 2436, 1125, 2436.0 / 1365, 0, -199},  // -199.5, halves go up
+        {2048, 1536, 2048, 1536, 1536.0 / 854, -203, 0},   // -203.5
+        {1125, 2436, 2436, 1125, 2436.0 / 1365, 0, -199},  // the orientation does not matter
     };
     for (const Profile& p : profiles) {
         SCOPED_TRACE(testing::Message() << p.stageWidth << "x" << p.stageHeight);

@@ -201,12 +201,9 @@ TEST(StateDataTest, SoundEventsByAction) {
         std::optional<std::string> item;
     };
     const std::vector<Case> cases{
-        {"steps,10,0", 10, 0, -1, std::nullopt},
-        {"steps,10,0,,0.5", 10, 0, 0.5, std::nullopt},
-        {"bell,5,4,key,null", 5, 4, -1, "key"},
-        {"bell,5,4,,0.3", 5, 4, 0.3, std::nullopt},
-        {"drums,1,7,,music", 1, 7, -1, std::nullopt},
-        {"drums,1,7,,null,0.8", 1, 7, 0.8, std::nullopt},
+        {"steps,10,0", 10, 0, -1, std::nullopt},      {"steps,10,0,,0.5", 10, 0, 0.5, std::nullopt},
+        {"bell,5,4,key,null", 5, 4, -1, "key"},       {"bell,5,4,,0.3", 5, 4, 0.3, std::nullopt},
+        {"drums,1,7,,music", 1, 7, -1, std::nullopt}, {"drums,1,7,,null,0.8", 1, 7, 0.8, std::nullopt},
         {"odd,2,9,,0.7", 2, 9, 0.7, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -244,8 +241,7 @@ TEST(StateDataTest, AShortRecordIsReportedAndReadAsEmpty) {
     };
     const std::vector<Case> cases{
         {{"open,0,,,,", "", "", "door,2,0"}, {"state record with fewer than 11 fields: open"}},
-        {{"open"},
-         {"state record with fewer than 11 fields: open", "state record with a short first field: open"}},
+        {{"open"}, {"state record with fewer than 11 fields: open", "state record with a short first field: open"}},
         {{"open,0", "", "", "", "", "", "", "", "", "", ""}, {"state record with a short first field: open"}},
     };
     for (const auto& c : cases) {

@@ -46,8 +46,9 @@ TEST(SoundsDataTest, SoundElementsGiveTheirTypes) {
 }
 
 TEST(SoundsDataTest, ASecondDefinitionReplacesTheFirstAndIsListedTwice) {
-    SoundsData set = parsed("<s><sound id=\"wind\" type=\"loop\"/><sound id=\"rain\"/><sound id=\"wind\" "
-                            "type=\"random\"/><g><sound id=\"deep\"/></g></s>");
+    SoundsData set = parsed(
+        "<s><sound id=\"wind\" type=\"loop\"/><sound id=\"rain\"/><sound id=\"wind\" "
+        "type=\"random\"/><g><sound id=\"deep\"/></g></s>");
     EXPECT_EQ(set.sounds(), (std::vector<std::string>{"wind", "rain", "wind"}));
     EXPECT_EQ(set.getSoundDataById("wind")->type, SoundsData::RANDOM);
     EXPECT_EQ(set.getSoundDataById("deep"), nullptr);

@@ -128,14 +128,27 @@ Bytes groundFixture() {
     Amf3Bytes amf;
     amf.object().name("ground").array(3);
     amf.dictionary(4)
-        .integer(10).point(10, 600)
-        .integer(11).point(11, 600.5)
-        .integer(-3).point(-3, 610)
-        .number(12).point(12, 601);
+        .integer(10)
+        .point(10, 600)
+        .integer(11)
+        .point(11, 600.5)
+        .integer(-3)
+        .point(-3, 610)
+        .number(12)
+        .point(12, 601);
     amf.null();
     amf.dictionary(2)
-        .text("250").point(1250, 250)
-        .text("251").object().name("x").number(1250.25).name("y").integer(251).name("angle").integer(90).end();
+        .text("250")
+        .point(1250, 250)
+        .text("251")
+        .object()
+        .name("x")
+        .number(1250.25)
+        .name("y")
+        .integer(251)
+        .name("angle")
+        .integer(90)
+        .end();
     amf.name("center").array(2).point(0, 0).null();
     amf.name("type").array(3).integer(1).integer(0).integer(2);
     amf.end();
@@ -164,8 +177,8 @@ void expectFixtureRead(const TerrainData& terrain) {
     const struct {
         int ground, position;
         double x, y;
-    } points[] = {{0, 10, 10, 600}, {0, 11, 11, 600.5}, {0, -3, -3, 610}, {0, 12, 12, 601}, {2, 250, 1250, 250},
-                  {2, 251, 1250.25, 251}};
+    } points[] = {{0, 10, 10, 600}, {0, 11, 11, 600.5},  {0, -3, -3, 610},
+                  {0, 12, 12, 601}, {2, 250, 1250, 250}, {2, 251, 1250.25, 251}};
     for (const auto& expected : points) {
         const TerrainData::GroundPoint* point = terrain.getGroundPosition(expected.ground, expected.position);
         ASSERT_NE(point, nullptr) << expected.ground << "/" << expected.position;
@@ -291,8 +304,17 @@ TEST(TerrainDataTest, ABrokenFileIsReportedAndLeavesNoGround) {
          withLine(valueBytes(Amf3Bytes().dictionary(1).integer(4).point(std::nan(""), 600)), floorType),
          malformed + "line 0 position 4"},
         {"an angle of text",
-         withLine(valueBytes(Amf3Bytes().dictionary(1).integer(4).object().name("x").integer(4).name("y").integer(1)
-                                 .name("angle").text("up").end()),
+         withLine(valueBytes(Amf3Bytes()
+                                 .dictionary(1)
+                                 .integer(4)
+                                 .object()
+                                 .name("x")
+                                 .integer(4)
+                                 .name("y")
+                                 .integer(1)
+                                 .name("angle")
+                                 .text("up")
+                                 .end()),
                   floorType),
          malformed + "line 0 position 4"},
         {"types of text", withLine(floor, valueBytes(Amf3Bytes().array(1).text("1"))),
@@ -343,8 +365,8 @@ AmfValue ground(std::vector<AmfValue> lines, const std::vector<int>& types) {
     groundList->dense = std::move(lines);
     auto typeList = std::make_shared<AmfValue::Array>();
     for (const int type : types) typeList->dense.emplace_back(type);
-    return AmfValue::anonymous({{"ground", AmfValue(groundList)}, {"center", AmfValue(nullptr)},
-                                {"type", AmfValue(typeList)}});
+    return AmfValue::anonymous(
+        {{"ground", AmfValue(groundList)}, {"center", AmfValue(nullptr)}, {"type", AmfValue(typeList)}});
 }
 
 TEST(TerrainDataTest, TheClosestLineIsTheOneThatCanMeasureThePointNearest) {
@@ -362,16 +384,16 @@ TEST(TerrainDataTest, TheClosestLineIsTheOneThatCanMeasureThePointNearest) {
     };
     // Lines 0 and 1 are floors at y 100 (x 0..10) and y 60 (x 0..5), line 2 a wall at
     // x 40 (y 0..200), line 3 a circle, which never measures.
-    const AmfValue scene = ground({line(H, 0, 10, 100), line(H, 0, 5, 60), line(V, 0, 200, 40), line(A, 0, 359, 0)},
-                                  {H, H, V, A});
+    const AmfValue scene =
+        ground({line(H, 0, 10, 100), line(H, 0, 5, 60), line(V, 0, 200, 40), line(A, 0, 359, 0)}, {H, H, V, A});
     const std::vector<Case> cases = {
         {"nearer floor", scene, 3, 70, 1},
         {"equal distances keep the lower line", scene, 3, 80, 0},
         {"a floor without a point at x is passed over", scene, 8, 70, 0},
         {"only the wall measures", scene, 30, 150, 2},
         {"nothing measures", scene, 100, 500, 0},
-        {"fractions are dropped before comparing", ground({line(H, 0, 3, 100.75), line(H, 0, 3, 99.5)}, {H, H}), 1,
-         100, 0},
+        {"fractions are dropped before comparing", ground({line(H, 0, 3, 100.75), line(H, 0, 3, 99.5)}, {H, H}), 1, 100,
+         0},
         {"inverted lines measure too",
          ground({line(H, 0, 3, 100), line(HI, 0, 3, 50), line(VI, 0, 300, 2)}, {H, HI, VI}), 1, 200, 2},
         {"an angled wall measures as a wall: a ladder is nearest to a tap on it",

@@ -100,8 +100,11 @@ TEST_F(EntitiesControllerTest, EntityEventsForTheLevelAndTheHeroAreHandledByTheC
         std::string type;
         std::string event;
     };
-    for (const Case& c : std::vector<Case>{{"Level", "LevelCompleted"}, {"HeroSpeed", "4"}, {"HeroEvent", "12"},
-                                           {"HeroWalk", "stepsWood"}, {"HeroSpeed", "fast"}}) {
+    for (const Case& c : std::vector<Case>{{"Level", "LevelCompleted"},
+                                           {"HeroSpeed", "4"},
+                                           {"HeroEvent", "12"},
+                                           {"HeroWalk", "stepsWood"},
+                                           {"HeroSpeed", "fast"}}) {
         entity(0).hasEvent->dispatch(0, c.type, c.event);
     }
     EXPECT_EQ(completed, std::vector<std::string>{"LevelCompleted"});
@@ -124,12 +127,12 @@ TEST_F(EntitiesControllerTest, AListenRecordNamingNoEntityIsReportedOnceAndNever
 }
 
 TEST_F(EntitiesControllerTest, AnEntityOutOfPlayHasNoSubscriptionsAndItsDisposeIsHeard) {
-    scene.setLevel("pier", {door(), entityRecord("Ghost,0,0,0,Dispose", "",
-                                                 {stateRecord("Idle", {{7, "0,Moved,Door,Open"}})}),
-                            entityRecord("Lamp,0,0,0,Idle", "",
-                                         {stateRecord("Idle", {{7, "0,Gone,Door,Gone/1,Dispose,Door,Open"}}),
-                                          stateRecord("Gone"), stateRecord("Moved")}),
-                            listener("Owl", "Lamp", "Dispose")});
+    scene.setLevel(
+        "pier", {door(), entityRecord("Ghost,0,0,0,Dispose", "", {stateRecord("Idle", {{7, "0,Moved,Door,Open"}})}),
+                 entityRecord("Lamp,0,0,0,Idle", "",
+                              {stateRecord("Idle", {{7, "0,Gone,Door,Gone/1,Dispose,Door,Open"}}), stateRecord("Gone"),
+                               stateRecord("Moved")}),
+                 listener("Owl", "Lamp", "Dispose")});
     const auto controller = scene.build();
     EXPECT_EQ(entity(1).getCurrentState(), "Dispose");
     EXPECT_FALSE(entity(1).canUpdate());

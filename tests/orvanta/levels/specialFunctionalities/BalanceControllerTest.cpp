@@ -13,7 +13,9 @@ using test_support::stateRecord;
 
 class BalanceControllerTest : public test_support::BehaviourScene {
 protected:
-    static std::string balanced(const std::string& id) { return stateRecord(id, {{1, id + ",0,,,BalanceController,"}}); }
+    static std::string balanced(const std::string& id) {
+        return stateRecord(id, {{1, id + ",0,,,BalanceController,"}});
+    }
     static std::string ball(const std::string& name) {
         return entityRecord(name + ",0,0,0,Start", "",
                             {stateRecord("Start"), stateRecord("IdleLeft"), stateRecord("Empty")});
@@ -45,8 +47,7 @@ TEST_F(BalanceControllerTest, IdleStatesReachTheBallsOtherStatesEmptyThemAndTheB
 TEST_F(BalanceControllerTest, ABallTheSceneLacksIsSkippedAndEntityZeroIsLeftAlone) {
     // The lookup by name answers 0 for the missing first ball: the lamp must not hear it.
     build({entityRecord("Lamp,0,0,0,Start", "", {stateRecord("Start"), stateRecord("Empty")}), ball("Ball2_CM"),
-           ball("Ball3_CR"),
-           entityRecord("Balance,0,0,0,Start", "", {balanced("Start"), balanced("Swing")})});
+           ball("Ball3_CR"), entityRecord("Balance,0,0,0,Start", "", {balanced("Start"), balanced("Swing")})});
     entity(3).changeState("Swing");
     EXPECT_EQ(entity(0).getCurrentState(), "Start");
     EXPECT_EQ(entity(1).getCurrentState(), "Empty");

@@ -31,7 +31,8 @@ protected:
     static void loadShared() {
         loaded_ = test_library::loadPermanent(
             "behaviour_scene",
-            {test_library::symbol(PAD, 1, {test_library::rectangle("", 40, 40, 0xFF2255DD, {test_library::at(1, 1)})})});
+            {test_library::symbol(PAD, 1,
+                                  {test_library::rectangle("", 40, 40, 0xFF2255DD, {test_library::at(1, 1)})})});
     }
 
     void SetUp() override {

@@ -20,9 +20,9 @@ class ButtonPlayActionTest : public test_support::BehaviourScene {
 protected:
     void SetUp() override {
         BehaviourScene::SetUp();
-        build({entityRecord("Play,200,200,0,Ready", "",
-                            {stateRecord("Ready", {{1, "Ready,0,,,ButtonPlayAction,"}, {4, showsPad()}}),
-                             stateRecord("Gone")})});
+        build({entityRecord(
+            "Play,200,200,0,Ready", "",
+            {stateRecord("Ready", {{1, "Ready,0,,,ButtonPlayAction,"}, {4, showsPad()}}), stateRecord("Gone")})});
         const auto bounds = button().getBounds(&host.stage());
         onX = bounds.x + bounds.width / 2;
         onY = bounds.y + bounds.height / 2;

@@ -16,12 +16,13 @@ namespace PELAGRIN_TEST_FILE {
 using orvanta::levels::specialFunctionalities::GiantRoom;
 using orvanta::levels::specialFunctionalities::Imports;
 using platform::core::ErrorCapture;
-using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
+using test_support::LevelBehaviourScene;
 using test_support::stateRecord;
 
 std::string hand(const std::string& name, const std::string& state) {
-    return entityRecord(name + ",0,0,0," + state, "", {stateRecord("Idle"), stateRecord("Busy"), stateRecord("Protect")});
+    return entityRecord(name + ",0,0,0," + state, "",
+                        {stateRecord("Idle"), stateRecord("Busy"), stateRecord("Protect")});
 }
 std::string bomb() { return entityRecord("BombUp,0,0,0,Idle", "", {stateRecord("Idle")}); }
 
@@ -36,12 +37,12 @@ TEST(GiantRoomTest, OneIdleHandProtectsOnEachHandEvent) {
         std::string rightAfter, leftAfter;
     };
     const std::vector<Case> cases = {
-        {"Idle", "Idle", 0.7, "Idle", "Protect"},   // above one half: the left hand first
-        {"Idle", "Idle", 0.5, "Protect", "Idle"},   // exactly one half: the right hand
+        {"Idle", "Idle", 0.7, "Idle", "Protect"},  // above one half: the left hand first
+        {"Idle", "Idle", 0.5, "Protect", "Idle"},  // exactly one half: the right hand
         {"Idle", "Idle", 0.0, "Protect", "Idle"},
-        {"Idle", "Busy", 0.9, "Protect", "Busy"},   // the other hand when the first is busy
+        {"Idle", "Busy", 0.9, "Protect", "Busy"},  // the other hand when the first is busy
         {"Busy", "Idle", 0.1, "Busy", "Protect"},
-        {"Busy", "Busy", 0.9, "Busy", "Busy"},      // none idle: nothing
+        {"Busy", "Busy", 0.9, "Busy", "Busy"},  // none idle: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.right + "/" + c.left + " draw " + std::to_string(c.draw));

@@ -9,8 +9,8 @@
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/InOutData.h"
 #include "orvanta/data/entity/StateData.h"
-#include "orvanta/levels/specialFunctionalities/LevelBehaviourScene.h"
 #include "orvanta/levels/specialFunctionalities/LavaRoom.h"
+#include "orvanta/levels/specialFunctionalities/LevelBehaviourScene.h"
 #include "platform/core/ErrorHook.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace PELAGRIN_TEST_FILE {
 using orvanta::data::MainData;
 using orvanta::levels::specialFunctionalities::LavaRoom;
 using platform::core::ErrorCapture;
-using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
+using test_support::LevelBehaviourScene;
 using test_support::stateRecord;
 
 constexpr int SNAKE = 6;
@@ -33,15 +33,16 @@ std::vector<std::string> lavaScene(const std::string& snakeState = "Empty1") {
     std::vector<std::string> records;
     const int xs[] = {100, 300, 500, 800, 1000, 1200};
     for (int tile = 1; tile <= 6; ++tile) {
-        records.push_back(entityRecord("Ground" + std::to_string(tile) + "," + std::to_string(xs[tile - 1]) + ",0,0,Idle",
-                                       "", {stateRecord("Idle")}));
+        records.push_back(
+            entityRecord("Ground" + std::to_string(tile) + "," + std::to_string(xs[tile - 1]) + ",0,0,Idle", "",
+                         {stateRecord("Idle")}));
     }
     records.push_back(entityRecord("Snake,0,0,0," + snakeState, "",
                                    {stateRecord("Empty1"), stateRecord("Appear1"), stateRecord("Empty2"),
                                     stateRecord("Appear2"), stateRecord("Empty")}));
-    records.push_back(entityRecord("HeroBomb,0,0,0,Idle", "",
-                                   {stateRecord("Idle", {{5, "0,-20,0,40"}}),
-                                    stateRecord("Action", {{1, "Action,0,5/0,4/0,,"}})}));
+    records.push_back(
+        entityRecord("HeroBomb,0,0,0,Idle", "",
+                     {stateRecord("Idle", {{5, "0,-20,0,40"}}), stateRecord("Action", {{1, "Action,0,5/0,4/0,,"}})}));
     records.push_back(entityRecord("BombThrown,0,0,0,Idle", "", {stateRecord("Idle")}));
     return records;
 }

@@ -6,6 +6,7 @@
 
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/SceneFixture.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/IdleState.h"
@@ -13,7 +14,6 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/display/Sprite.h"
-#include "orvanta/levels/entities/SceneFixture.h"
 
 namespace test_support {
 

@@ -6,8 +6,8 @@
 
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
-#include "orvanta/levels/specialFunctionalities/LevelBehaviourScene.h"
 #include "orvanta/levels/specialFunctionalities/Imports.h"
+#include "orvanta/levels/specialFunctionalities/LevelBehaviourScene.h"
 #include "orvanta/levels/specialFunctionalities/LibraryFloor.h"
 #include "platform/core/ErrorHook.h"
 
@@ -19,8 +19,8 @@ using orvanta::levels::specialFunctionalities::BasicFunctionality;
 using orvanta::levels::specialFunctionalities::Imports;
 using orvanta::levels::specialFunctionalities::LibraryFloor;
 using platform::core::ErrorCapture;
-using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
+using test_support::LevelBehaviourScene;
 using test_support::stateRecord;
 
 std::vector<std::string> requests;
@@ -49,8 +49,9 @@ class LibraryFloorTest : public ::testing::Test {
 protected:
     LibraryFloorTest() {
         requests.clear();
-        Imports::registerEntityBehaviour(std::string(Imports::PACKAGE) + "Recorder",
-                                         [](EntityComposer* entity) { return std::make_unique<RequestRecorder>(entity); });
+        Imports::registerEntityBehaviour(std::string(Imports::PACKAGE) + "Recorder", [](EntityComposer* entity) {
+            return std::make_unique<RequestRecorder>(entity);
+        });
     }
     ~LibraryFloorTest() override { Imports::unregisterEntityBehaviour(std::string(Imports::PACKAGE) + "Recorder"); }
 
@@ -102,10 +103,14 @@ TEST_F(LibraryFloorTest, PrefixRewritesOfEveryStateKind) {
         std::string request;  // empty: none
     };
     const std::vector<Case> cases = {
-        {"Empty", true, "Appear"},          {"Disappear", true, "Appear"},
-        {"DisappearFinal", true, "AppearFinal"}, {"Idle", true, ""},
-        {"Idle", false, "Disappear"},       {"Appear", false, "Disappear"},
-        {"AppearFinal", false, "DisappearFinal"}, {"Final", false, "DisappearFinal"},
+        {"Empty", true, "Appear"},
+        {"Disappear", true, "Appear"},
+        {"DisappearFinal", true, "AppearFinal"},
+        {"Idle", true, ""},
+        {"Idle", false, "Disappear"},
+        {"Appear", false, "Disappear"},
+        {"AppearFinal", false, "DisappearFinal"},
+        {"Final", false, "DisappearFinal"},
         {"Empty", false, ""},
     };
     for (const Case& c : cases) {
@@ -127,8 +132,8 @@ TEST_F(LibraryFloorTest, PrefixRewritesOfEveryStateKind) {
             local.placeHero(0, 330, true);
             floor.update();
         }
-        EXPECT_EQ(requests, c.request.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{"Ground0x02>" + c.request});
+        EXPECT_EQ(requests,
+                  c.request.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Ground0x02>" + c.request});
     }
 }
 
@@ -140,7 +145,8 @@ TEST(LibraryFloorTurnTest, TheTurnedAnimationPlaysFromTheMirroredFrameNeverBelow
 TEST_F(LibraryFloorTest, TheRevealWaitsForAWalkThenShowsFortyNineTilesOnePerFrame) {
     std::vector<std::string> records = {piece("Lamp", "Empty")};
     for (int ground = 0; ground < 4; ++ground) {
-        for (int tile = 1; tile <= 13; ++tile) records.push_back(piece("Ground" + LibraryFloor::tileKey(ground, tile), "Empty"));
+        for (int tile = 1; tile <= 13; ++tile)
+            records.push_back(piece("Ground" + LibraryFloor::tileKey(ground, tile), "Empty"));
     }
     scene.build(records, ITEMS);
     LibraryFloor floor([] { return 0.37; });

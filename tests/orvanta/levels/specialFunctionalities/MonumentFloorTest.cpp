@@ -18,8 +18,8 @@ using orvanta::levels::background::TerrainData;
 using orvanta::levels::specialFunctionalities::MonumentFloor;
 using platform::core::ErrorCapture;
 using platform::io::AmfValue;
-using test_support::LevelBehaviourScene;
 using test_support::entityRecord;
+using test_support::LevelBehaviourScene;
 using test_support::stateRecord;
 
 constexpr int LINES = 19;
@@ -47,9 +47,7 @@ std::string bridge(const std::string& name, const std::string& state) {
 class MonumentFloorTest : public ::testing::Test {
 protected:
     MonumentFloorTest() { TerrainData::getInstance().setCurrentGroundData(stackedLines()); }
-    ~MonumentFloorTest() override {
-        TerrainData::getInstance().setCurrentGroundData(AmfValue::anonymous({}));
-    }
+    ~MonumentFloorTest() override { TerrainData::getInstance().setCurrentGroundData(AmfValue::anonymous({})); }
 
     // A tap nearest to ground `touched` while the hero stands on `heroGround`; answers
     // the walk target and the remembered touch as "target x y".
@@ -60,7 +58,8 @@ protected:
         hero.setTarget(7);
         hero.hasNewPosition.dispatch();
         const auto& touch = hero.groundCalculations().lastTouch();
-        return std::to_string(hero.newPosition()) + " " + std::to_string(int(touch.x)) + " " + std::to_string(int(touch.y));
+        return std::to_string(hero.newPosition()) + " " + std::to_string(int(touch.x)) + " " +
+               std::to_string(int(touch.y));
     }
 
     ErrorCapture errors;
@@ -74,12 +73,12 @@ TEST_F(MonumentFloorTest, TapsThatCannotBeWalkedToSendTheHeroToTheEndOfItsLine) 
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"IdleRight", 11, 6, "2000 10 2000"}, {"IdleLeft", 11, 6, "7 10 600"},
-        {"IdleRight", 15, 6, "2000 10 2000"}, {"IdleLeft", 10, 7, "2000 10 2000"},
-        {"IdleRight", 18, 7, "7 10 700"},     {"IdleRight", 12, 6, "2000 10 2000"},
-        {"IdleLeft", 14, 6, "2000 10 2000"},  {"IdleLeft", 16, 12, "2000 2000 1200"},
-        {"IdleLeft", 7, 12, "7 10 1200"},     {"IdleRight", 13, 11, "0 0 1100"},
-        {"IdleLeft", 13, 11, "7 10 1100"},    {"IdleRight", 6, 11, "0 0 1100"},
+        {"IdleRight", 11, 6, "2000 10 2000"},   {"IdleLeft", 11, 6, "7 10 600"},
+        {"IdleRight", 15, 6, "2000 10 2000"},   {"IdleLeft", 10, 7, "2000 10 2000"},
+        {"IdleRight", 18, 7, "7 10 700"},       {"IdleRight", 12, 6, "2000 10 2000"},
+        {"IdleLeft", 14, 6, "2000 10 2000"},    {"IdleLeft", 16, 12, "2000 2000 1200"},
+        {"IdleLeft", 7, 12, "7 10 1200"},       {"IdleRight", 13, 11, "0 0 1100"},
+        {"IdleLeft", 13, 11, "7 10 1100"},      {"IdleRight", 6, 11, "0 0 1100"},
         {"IdleLeft", 17, 10, "2000 2000 1000"}, {"IdleLeft", 17, 9, "7 10 900"},
         {"IdleRight", 2, 6, "7 10 600"},
     };

@@ -34,8 +34,8 @@ protected:
     std::shared_ptr<RunningEntities> runScene(const std::string& door, const std::string& lamp) {
         using statusTest::entity;
         using statusTest::state;
-        statusTest::useLevel("hall", {entity("Door", {state("Shut"), state("Open")}),
-                                      entity("Lamp", {state("On"), state("Off")})});
+        statusTest::useLevel(
+            "hall", {entity("Door", {state("Shut"), state("Open")}), entity("Lamp", {state("On"), state("Off")})});
         auto scene = std::make_shared<RunningEntities>(std::vector<std::string>{door, lamp});
         AppCommunicationHelper::entitiesController = scene;
         return scene;
@@ -86,10 +86,8 @@ TEST_F(InventoryLogicItemTest, StateRulesAskTheRunningEntities) {
         bool picked;
     };
     const std::vector<Case> cases{
-        {"1,1,Door,Open/1,0,Lamp,Off", "Open", "On", true},
-        {"1,1,Door,Open/1,0,Lamp,Off", "Shut", "On", false},
-        {"1,1,Door,Open/1,0,Lamp,Off", "Open", "Off", false},
-        {"1,1,Lamp,Off", "Open", "Off", true},
+        {"1,1,Door,Open/1,0,Lamp,Off", "Open", "On", true},   {"1,1,Door,Open/1,0,Lamp,Off", "Shut", "On", false},
+        {"1,1,Door,Open/1,0,Lamp,Off", "Open", "Off", false}, {"1,1,Lamp,Off", "Open", "Off", true},
         {"1,1,Door,Open/0,1,rope", "Open", "On", false},
     };
     for (const auto& c : cases) {

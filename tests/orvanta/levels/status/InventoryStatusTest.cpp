@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "orvanta/data/entity/StoredItemsData.h"
+#include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
-#include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
 
@@ -16,9 +16,9 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using orvanta::data::entity::StoredItemsData;
+using orvanta::levels::status::IExtrasStatus;
 using orvanta::levels::status::InventoryItem;
 using orvanta::levels::status::InventoryStatus;
-using orvanta::levels::status::IExtrasStatus;
 using platform::core::ErrorCapture;
 
 const std::string kItems =

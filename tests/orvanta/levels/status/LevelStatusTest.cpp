@@ -37,10 +37,9 @@ protected:
     // Door opens with the key (used up) or stays shut; Chest leaves a coin and takes the
     // key when its "opening" state ends; Lamp simply glows.
     static void useCave() {
-        statusTest::useLevel(
-            "cave", {entity("Door", {state("shut", "", "", "0,open,key,0"), state("open")}),
-                     entity("Chest", {state("closed"), state("opening", "coin,0,1/gem,0,1", "key,1")}),
-                     entity("Lamp", {state("glow")})});
+        statusTest::useLevel("cave", {entity("Door", {state("shut", "", "", "0,open,key,0"), state("open")}),
+                                      entity("Chest", {state("closed"), state("opening", "coin,0,1/gem,0,1", "key,1")}),
+                                      entity("Lamp", {state("glow")})});
     }
 
     // The running scene's composers in these states (a state the entity lacks has no record).

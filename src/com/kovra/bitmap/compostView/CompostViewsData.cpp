@@ -12,13 +12,11 @@
 namespace com::kovra::bitmap::compostView {
 
 using com::kovra::errors::throwError;
-using utils::SplitList;
 using platform::core::Convert;
 using platform::io::XmlNode;
+using utils::SplitList;
 
-CompostViewsData& CompostViewsData::getInstance() {
-    return *platform::core::Singleton<CompostViewsData>::instance();
-}
+CompostViewsData& CompostViewsData::getInstance() { return *platform::core::Singleton<CompostViewsData>::instance(); }
 
 CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");

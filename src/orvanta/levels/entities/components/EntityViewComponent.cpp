@@ -69,18 +69,10 @@ void EntityViewComponent::updateView() {
 
 std::shared_ptr<DisplayObject> EntityViewComponent::viewObjectOfKind(int kind, IView*& view) const {
     switch (kind) {
-        case COMPOST:
-            view = compostView_.get();
-            return compostView_;
-        case BITMAP:
-            view = animatedBitmap_.get();
-            return animatedBitmap_;
-        case VECTOR:
-            view = entitySprite_.get();
-            return entitySprite_;
-        default:
-            view = nullptr;
-            return nullptr;
+        case COMPOST: view = compostView_.get(); return compostView_;
+        case BITMAP: view = animatedBitmap_.get(); return animatedBitmap_;
+        case VECTOR: view = entitySprite_.get(); return entitySprite_;
+        default: view = nullptr; return nullptr;
     }
 }
 
@@ -88,10 +80,8 @@ bool EntityViewComponent::hasShownAnimation(int kind, const std::string& animati
     switch (kind) {
         case COMPOST:
             return data::entity::compostView::CompostViewsData::getInstance().getAnimation(animation) != nullptr;
-        case BITMAP:
-            return com::kovra::bitmap::BitmapLibrary::getInstance().hasAnimatedBitmap(animation);
-        default:
-            return entitySprite_->hasView();
+        case BITMAP: return com::kovra::bitmap::BitmapLibrary::getInstance().hasAnimatedBitmap(animation);
+        default: return entitySprite_->hasView();
     }
 }
 

@@ -28,8 +28,7 @@ class EntitySprite;
 // views (a library clip, a rasterised animation, a composite animation), shows the glow
 // of an entity the hero stands at, and lends the entity to the camera while its
 // animation carries a camera point.
-class EntityViewComponent : public com::kovra::core::ICamera,
-                            public std::enable_shared_from_this<EntityViewComponent> {
+class EntityViewComponent : public com::kovra::core::ICamera, public std::enable_shared_from_this<EntityViewComponent> {
 public:
     static constexpr int VECTOR = 0;
     static constexpr int BITMAP = 1;

@@ -168,7 +168,7 @@ struct LayerFields {
 
 TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeutralValue) {
     using Read = std::function<double(const CompostViewLayerData&)>;
-    const auto frame = [](std::size_t i, double CompostViewFrameData::* field) {
+    const auto frame = [](std::size_t i, double CompostViewFrameData::*field) {
         return Read([=](const CompostViewLayerData& layer) { return (*layer.framesData.at(i)).*field; });
     };
     const auto visibleAt = [](std::size_t i) {

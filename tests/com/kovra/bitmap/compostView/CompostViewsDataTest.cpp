@@ -40,8 +40,10 @@ TEST(CompostViewsDataTest, AnAnimationElementGivesItsRecord) {
     ErrorCapture errors;
     CompostViewsData registry(nullptr);
     errors.clear();
-    const auto file = xml("<root><group><a id=\"walk\" f=\"3\" l=\"open_1,1/close,10/fx_step,1\" h=\"1,2,3/2]5\" "
-                          "io=\"in1/out1\">body_mc" + kLayer + "#g#head" + kLayer + "</a></group></root>");
+    const auto file =
+        xml("<root><group><a id=\"walk\" f=\"3\" l=\"open_1,1/close,10/fx_step,1\" h=\"1,2,3/2]5\" "
+            "io=\"in1/out1\">body_mc" +
+            kLayer + "#g#head" + kLayer + "</a></group></root>");
     registry.addCommonAnimations(file->root());
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
     const std::shared_ptr<CompostViewData> walk = registry.getAnimation("walk");
@@ -120,7 +122,8 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
     const std::vector<Case> cases{
         {"<a id=\"none\" f=\"0\">rock" + kLayer + "</a>", "composite animation with layers and no frames: none"},
         {"<a id=\"huge\" f=\"2000000000\">rock" + kLayer + "</a>", "composite animation with too many frames: huge"},
-        {"<a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a>", "composite animation hero track out of values: hero"},
+        {"<a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a>",
+         "composite animation hero track out of values: hero"},
         {"<a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a>",
          "composite animation hero position that is not finite: far"},
     };
@@ -169,8 +172,8 @@ TEST(CompostViewsDataTest, AFileOfEmptyLayersUnderManyFramesIsRefusedNotAllocate
 TEST(CompostViewsDataTest, TheFrameRecordLimitIsPerFile) {
     const std::string frames = std::to_string(CompostViewsData::kMaxFrameRecordsPerFile / 4);
     // Three layers and a hero track: the whole allowance in one animation.
-    const std::string full = "<a id=\"full\" f=\"" + frames + "\" h=\"\">a" + kLayer + "#b" + kLayer + "#g#c" +
-                             kLayer + "</a>";
+    const std::string full =
+        "<a id=\"full\" f=\"" + frames + "\" h=\"\">a" + kLayer + "#b" + kLayer + "#g#c" + kLayer + "</a>";
     ErrorCapture errors;
     CompostViewsData registry(nullptr);
     registry.addStateAnimations(xml("<r>" + full + "<a id=\"more\" f=\"1\">d" + kLayer + "</a></r>")->root());

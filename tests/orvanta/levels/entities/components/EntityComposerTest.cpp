@@ -45,9 +45,9 @@ protected:
 TEST_F(EntityComposerTest, TheStartStateIsTheRuleOverTheStoredOverTheDefault) {
     // Gate: default Shut; stored Open when pier was left; a rule from "dock" with the key
     // picked (and used) gives Broken.
-    const std::string gate = entityRecord("Gate,0,0,0,Shut", "dock,Broken,1,key#1/harbour,Ajar,2",
-                                          {stateRecord("Shut"), stateRecord("Open"), stateRecord("Broken"),
-                                           stateRecord("Ajar")});
+    const std::string gate =
+        entityRecord("Gate,0,0,0,Shut", "dock,Broken,1,key#1/harbour,Ajar,2",
+                     {stateRecord("Shut"), stateRecord("Open"), stateRecord("Broken"), stateRecord("Ajar")});
     scene.setLevel("pier", {gate}, ITEMS);
     scene.build();
     EXPECT_EQ(entity(0).getCurrentState(), "Shut") << "first scene of the place: no rule applies";
@@ -76,18 +76,18 @@ TEST_F(EntityComposerTest, TheBubbleOffersTheFirstActionItsItemsAllow) {
         int expected;
     };
     const std::vector<Case> cases{
-        {"", -2},                                      // no bubble
-        {"0,0,0,0", -1},                               // no actions
-        {"0,0,0,0/0,Open,key,0/1,Open,coin,1", -1},    // every action needs an item not picked
-        {"0,0,0,0/0,Open,coin,0/1,Open,,1", 1},        // the empty item wins over a later picked one
-        {"0,0,0,0/0,Open,rope,0/1,Open,,1", 0},        // rope is picked
+        {"", -2},                                    // no bubble
+        {"0,0,0,0", -1},                             // no actions
+        {"0,0,0,0/0,Open,key,0/1,Open,coin,1", -1},  // every action needs an item not picked
+        {"0,0,0,0/0,Open,coin,0/1,Open,,1", 1},      // the empty item wins over a later picked one
+        {"0,0,0,0/0,Open,rope,0/1,Open,,1", 0},      // rope is picked
     };
     std::vector<std::string> records;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         std::map<int, std::string> fields;
         if (!cases[i].bubble.empty()) fields[6] = cases[i].bubble;
-        records.push_back(entityRecord("E" + std::to_string(i) + ",0,0,0,S", "",
-                                       {stateRecord("S", fields), stateRecord("Open")}));
+        records.push_back(
+            entityRecord("E" + std::to_string(i) + ",0,0,0,S", "", {stateRecord("S", fields), stateRecord("Open")}));
     }
     scene.setLevel("pier", records, ITEMS);
     pick("rope");
@@ -99,8 +99,8 @@ TEST_F(EntityComposerTest, TheBubbleOffersTheFirstActionItsItemsAllow) {
 
 TEST_F(EntityComposerTest, ABubbleActionUsesItsItemUnlessItKeepsIt) {
     const auto box = [](const std::string& name, const std::string& action) {
-        return entityRecord(name + ",0,0,0,Shut", "", {stateRecord("Shut", {{6, "0,0,0,0/" + action}}),
-                                                       stateRecord("Open")});
+        return entityRecord(name + ",0,0,0,Shut", "",
+                            {stateRecord("Shut", {{6, "0,0,0,0/" + action}}), stateRecord("Open")});
     };
     scene.setLevel("pier", {box("Kept", "0,Open,rope,1"), box("Used", "0,Open,key,0")}, ITEMS);
     pick("rope");
@@ -119,9 +119,10 @@ TEST_F(EntityComposerTest, ABubbleActionUsesItsItemUnlessItKeepsIt) {
 }
 
 TEST_F(EntityComposerTest, AListenRecordWithAnItemNotPickedLetsALaterOneDecide) {
-    scene.setLevel("pier", {entityRecord("Lamp,0,0,0,Off", "",
-                                         {stateRecord("Off", {{7, "0,Bright,Door,Open,key,0/1,Dim,Door,Open,,0"}}),
-                                          stateRecord("Bright"), stateRecord("Dim")})},
+    scene.setLevel("pier",
+                   {entityRecord("Lamp,0,0,0,Off", "",
+                                 {stateRecord("Off", {{7, "0,Bright,Door,Open,key,0/1,Dim,Door,Open,,0"}}),
+                                  stateRecord("Bright"), stateRecord("Dim")})},
                    ITEMS);
     scene.build();
     entity(0).receiveEvent("Door", "Shut");
@@ -186,9 +187,7 @@ public:
     using BasicFunctionality::BasicFunctionality;
     static inline int updates = 0;
     static inline int disposed = 0;
-    std::string changeState(const std::string& newState) override {
-        return newState == "Open" ? "Locked" : newState;
-    }
+    std::string changeState(const std::string& newState) override { return newState == "Open" ? "Locked" : newState; }
     void update() override { ++updates; }
     void dispose() override {
         ++disposed;
@@ -282,11 +281,11 @@ TEST_F(BehaviourLifetimeTest, AnotherClassNoClassDisposeAndReleaseEachEndTheInst
         int disposed;
     };
     const std::vector<Case> cases{
-        {{"C"}, false, 2, 1},       // replaced by another class
-        {{"D"}, false, 1, 1},       // dropped by a state without class
-        {{"Dispose"}, false, 1, 1}, // out of play
-        {{}, true, 1, 1},           // the scene ends
-        {{"D", "A"}, false, 2, 1},  // back to the class after a state without: built again
+        {{"C"}, false, 2, 1},        // replaced by another class
+        {{"D"}, false, 1, 1},        // dropped by a state without class
+        {{"Dispose"}, false, 1, 1},  // out of play
+        {{}, true, 1, 1},            // the scene ends
+        {{"D", "A"}, false, 2, 1},   // back to the class after a state without: built again
     };
     for (const Case& c : cases) {
         scene.controller->dispose();

@@ -38,11 +38,12 @@ protected:
 };
 
 TEST_F(EntityTimelineEventsTest, AStateWithoutAnimationFiresFrameOneOnceAndMovesOnAtOnce) {
-    scene.setLevel("pier", {entityRecord("Bell,0,0,0,Ring", "",
-                                         {stateRecord("Ring", {{8, "ding,Custom,1"}, {9, "0,Still,,0"}, {10, "bong,1,0"}}),
-                                          stateRecord("Still")}),
-                            entityRecord("Owl,0,0,0,Asleep", "",
-                                         {stateRecord("Asleep", {{7, "0,Awake,Bell,ding"}}), stateRecord("Awake")})});
+    scene.setLevel("pier",
+                   {entityRecord("Bell,0,0,0,Ring", "",
+                                 {stateRecord("Ring", {{8, "ding,Custom,1"}, {9, "0,Still,,0"}, {10, "bong,1,0"}}),
+                                  stateRecord("Still")}),
+                    entityRecord("Owl,0,0,0,Asleep", "",
+                                 {stateRecord("Asleep", {{7, "0,Awake,Bell,ding"}}), stateRecord("Awake")})});
     std::vector<std::string> heard;
     scene.build();
     EXPECT_EQ(entity(0).getCurrentState(), "Still") << "changed during its set-up";
@@ -60,8 +61,8 @@ protected:
 
     static void SetUpTestSuite() {
         BehaviourScene::SetUpTestSuite();
-        swingLoaded_ = test_library::loadPermanent(
-            "timeline_events", {test_library::symbol(SWING, 4, {test_library::frameMarker(4)})});
+        swingLoaded_ = test_library::loadPermanent("timeline_events",
+                                                   {test_library::symbol(SWING, 4, {test_library::frameMarker(4)})});
     }
     void SetUp() override {
         BehaviourScene::SetUp();
@@ -103,11 +104,12 @@ TEST_F(EntityTimelineOnStageTest, ALevelEventIsSentOnceAndDisarmsTheTimeline) {
 }
 
 TEST_F(EntityTimelineEventsTest, ASoundWaitsForItsItemAndAMissingSoundIsReported) {
-    scene.setLevel("pier", {entityRecord("Horn,0,0,0,Quiet", "",
-                                         {stateRecord("Quiet", {{6, "0,0,0,0/0,Blow,,1/1,Hush,,1"}}),
-                                          stateRecord("Blow", {{10, "toot,1,0,rope"}}),
-                                          stateRecord("Hush", {{10, "null,1,0"}})})},
-                   R"(<item name="rope" asset="r"/>)");
+    scene.setLevel(
+        "pier",
+        {entityRecord("Horn,0,0,0,Quiet", "",
+                      {stateRecord("Quiet", {{6, "0,0,0,0/0,Blow,,1/1,Hush,,1"}}),
+                       stateRecord("Blow", {{10, "toot,1,0,rope"}}), stateRecord("Hush", {{10, "null,1,0"}})})},
+        R"(<item name="rope" asset="r"/>)");
     scene.build();
     entity(0).heroAction(0);
     EXPECT_TRUE(scene.sounds->played.empty());

@@ -114,8 +114,7 @@ protected:
                 symbol("ev_still", 1, {rectangle("", 4, 4, 0xFF2255DD, {at(1, 1)})}),
                 symbol("ev_cam", 3, {frameMarker(3), rectangle("Hero", 1, 1, 0x00000000, {at(1, 3, 40.6, -20.2)})}),
                 symbol("ev_walk", 5, {frameMarker(5)}),
-                symbol("ev_bmpCam", 2,
-                       {frameMarker(2), rectangle("Hero", 1, 1, 0x00000000, {at(1, 2, -12, 8)})}),
+                symbol("ev_bmpCam", 2, {frameMarker(2), rectangle("Hero", 1, 1, 0x00000000, {at(1, 2, -12, 8)})}),
                 symbol("ev_piece", 1, {rectangle("", 4, 4, 0xFFDD5522, {at(1, 1)})}),
             });
     }
@@ -146,9 +145,9 @@ protected:
     }
 
     static void composite(const std::string& id, int frames, const std::string& attributes) {
-        const auto document = platform::io::XmlDocument::parse("<r><a id=\"" + id + "\" f=\"" + std::to_string(frames) +
-                                                               "\" " + attributes + ">" + compositeLayer("ev_piece") +
-                                                               "</a></r>");
+        const auto document =
+            platform::io::XmlDocument::parse("<r><a id=\"" + id + "\" f=\"" + std::to_string(frames) + "\" " +
+                                             attributes + ">" + compositeLayer("ev_piece") + "</a></r>");
         ASSERT_TRUE(document);
         CompostViewsData::getInstance().addStateAnimations(document->root());
     }
@@ -179,8 +178,8 @@ protected:
     }
     const ICamera* self() const { return &view(); }
 
-    platform::host::HeadlessHost host{platform::host::HostSettings{
-        .width = ViewController::MAX_WIDTH, .height = ViewController::MAX_HEIGHT}};
+    platform::host::HeadlessHost host{
+        platform::host::HostSettings{.width = ViewController::MAX_WIDTH, .height = ViewController::MAX_HEIGHT}};
     const std::shared_ptr<ViewController>& root = ViewController::getInstance();
     std::shared_ptr<EntityComposer> composer = std::make_shared<EntityComposer>();
 

@@ -43,8 +43,8 @@ protected:
 };
 
 TEST_F(StateChangerTest, GlowRequestsChangeNothingButTheGlow) {
-    scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "",
-                                         {stateRecord("Shut", {{11, "2,-1"}}), stateRecord("Open")})});
+    scene.setLevel("pier",
+                   {entityRecord("Door,0,0,0,Shut", "", {stateRecord("Shut", {{11, "2,-1"}}), stateRecord("Open")})});
     scene.build();
     entity(0).changeState("ShowGlow");
     entity(0).changeState("HideGlow");
@@ -57,9 +57,10 @@ TEST_F(StateChangerTest, AWalkedChangeRunsInItsOrderAndCompletesOnArrival) {
     // Leaving Shut: the hero is put at its exit point, coin is used and key stored; Open
     // makes the hero walk to 320; on arrival rope is used, map stored, and only then is
     // "ChangeState" heard.
-    scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "",
-                                         {stateRecord("Shut", {{1, "Shut,0,,300/1/-1,,"}, {2, "key,0,1"}, {3, "coin,1"}}),
-                                          stateRecord("Open", {{1, "Open,1,320/0,,,"}, {2, "map,1,0"}, {3, "rope,0"}})})},
+    scene.setLevel("pier",
+                   {entityRecord("Door,0,0,0,Shut", "",
+                                 {stateRecord("Shut", {{1, "Shut,0,,300/1/-1,,"}, {2, "key,0,1"}, {3, "coin,1"}}),
+                                  stateRecord("Open", {{1, "Open,1,320/0,,,"}, {2, "map,1,0"}, {3, "rope,0"}})})},
                    ITEMS);
     for (const char* item : {"coin", "rope"}) inventory().pickItem(StoredItemsData(item));
     scene.build();
@@ -86,10 +87,11 @@ TEST_F(StateChangerTest, AWalkedChangeRunsInItsOrderAndCompletesOnArrival) {
 }
 
 TEST_F(StateChangerTest, NoWalkHidesTheHeroAndAnExitPointCountsEvenIntoDispose) {
-    scene.setLevel("pier", {entityRecord("Hatch,0,0,0,Shut", "",
-                                         {stateRecord("Shut", {{1, "Shut,0,,40/2/1,,"}}),
-                                          stateRecord("In", {{1, "In,0,50/0/1/1,,,"}})}),
-                            entityRecord("Box,0,0,0,Shut", "", {stateRecord("Shut", {{1, "Shut,0,,60/0/1,,"}})})});
+    scene.setLevel(
+        "pier",
+        {entityRecord("Hatch,0,0,0,Shut", "",
+                      {stateRecord("Shut", {{1, "Shut,0,,40/2/1,,"}}), stateRecord("In", {{1, "In,0,50/0/1/1,,,"}})}),
+         entityRecord("Box,0,0,0,Shut", "", {stateRecord("Shut", {{1, "Shut,0,,60/0/1,,"}})})});
     scene.build();
     entity(0).changeState("In");
     EXPECT_EQ(scene.hero->log, (Log{"teleport 2/40/1", "forceHide"}));
@@ -110,8 +112,9 @@ TEST_F(StateChangerTest, AnEntityDoesNotHearItsOwnChange) {
 }
 
 TEST_F(StateChangerTest, AWalkCutShortByTheEndOfTheSceneFinishesNothing) {
-    scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "",
-                                         {stateRecord("Shut"), stateRecord("Open", {{1, "Open,0,320/0,,,"}, {2, "key,1,1"}})})},
+    scene.setLevel("pier",
+                   {entityRecord("Door,0,0,0,Shut", "",
+                                 {stateRecord("Shut"), stateRecord("Open", {{1, "Open,0,320/0,,,"}, {2, "key,1,1"}})})},
                    ITEMS);
     scene.build();
     const auto door = scene.controller->entities()[0];
@@ -139,9 +142,9 @@ TEST_F(StateChangerTest, TheStateAfterTheAnimationIsTheFirstCompletionActionTheI
         {"1,Late,,0/0,Early,key,0", "Late", true},
     };
     for (const Case& c : cases) {
-        scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "",
-                                             {stateRecord("Shut"), stateRecord("Wait", {{9, c.actions}})})},
-                       ITEMS);
+        scene.setLevel(
+            "pier", {entityRecord("Door,0,0,0,Shut", "", {stateRecord("Shut"), stateRecord("Wait", {{9, c.actions}})})},
+            ITEMS);
         if (!inventory().isPicked("coin")) inventory().pickItem(StoredItemsData("coin"));
         scene.build();
         // Set directly: a state with completion actions and no animation would move on at once.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "com/kovra/errors/throwError.h"
-#include "com/kovra/view/ViewController.h"
 #include "com/kovra/utils/TrigonometryUtils.h"
+#include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "platform/core/Convert.h"
@@ -246,8 +246,8 @@ platform::display::Point HeroGroundCalculations::playAreaTouch(const Touch& touc
     // The play area is the world the camera moves: the touch is read in the space of its
     // background layer, whatever object it landed on (or none, where the world shows
     // through to the stage).
-    const auto& layer = com::kovra::view::ViewController::getInstance()->layer(
-        com::kovra::view::ViewController::BACKGROUND_LAYER);
+    const auto& layer =
+        com::kovra::view::ViewController::getInstance()->layer(com::kovra::view::ViewController::BACKGROUND_LAYER);
     return layer != nullptr ? layer->globalToLocal(touch.onStage) : touch.onStage;
 }
 

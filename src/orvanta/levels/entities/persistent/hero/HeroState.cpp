@@ -1,9 +1,9 @@
 #include "orvanta/levels/entities/persistent/hero/HeroState.h"
 
+#include "orvanta/data/DressInfo.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 #include "orvanta/levels/entities/persistent/hero/IdleState.h"
-#include "orvanta/data/DressInfo.h"
 #include "platform/display/Sprite.h"
 
 namespace orvanta::levels::entities::persistent::hero {

@@ -48,7 +48,7 @@ using test_support::entityRecord;
 using test_support::SceneFixture;
 using test_support::stateRecord;
 
-const std::vector<std::string> PICTURES = {"Asset_Bubble", "Bubble_Hand", "Bubble_Up",   "Bubble_Down",
+const std::vector<std::string> PICTURES = {"Asset_Bubble", "Bubble_Hand",  "Bubble_Up",  "Bubble_Down",
                                            "Bubble_Left",  "Bubble_Right", "Bubble_Exit"};
 
 // Inventory: key and rope are picked, coin is not; rope's icon is missing from the
@@ -183,7 +183,7 @@ TEST_F(BubbleControllerTest, TheBubbleStandsOverItsEntityWithTheIconOfItsChosenA
     };
     const std::vector<Case> cases = {
         {DOOR, 0, 110, 30, 30, "Bubble_Down", nullptr},
-        {CHEST, 1, 300, 0, 0, nullptr, nullptr},  // the key is picked: its icon
+        {CHEST, 1, 300, 0, 0, nullptr, nullptr},         // the key is picked: its icon
         {GATE, -1, 605, 15, 0, "Bubble_Exit", nullptr},  // nothing available: the type's icon
         {BARREL, 0, 700, 0, 0, "Bubble_Left", "no asset find MCIcon_r"},
     };

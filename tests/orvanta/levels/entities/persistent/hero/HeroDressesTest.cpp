@@ -18,10 +18,10 @@ TEST(HeroDressesTest, TheTableHoldsEveryLookAtItsIndex) {
         std::string dress;
         bool isNormal;
     };
-    const std::vector<Case> cases{{0, "Normal", true},  {1, "Shadow", true},     {2, "WaterShadow", false},
-                                  {4, "Small", false},  {12, "3D", true},        {17, "RobotNormal", true},
-                                  {22, "Duck", false},  {24, "Worried", true},   {32, "Worried", true},
-                                  {33, "Room", true},   {38, "Shadow2", true}};
+    const std::vector<Case> cases{{0, "Normal", true}, {1, "Shadow", true},   {2, "WaterShadow", false},
+                                  {4, "Small", false}, {12, "3D", true},      {17, "RobotNormal", true},
+                                  {22, "Duck", false}, {24, "Worried", true}, {32, "Worried", true},
+                                  {33, "Room", true},  {38, "Shadow2", true}};
     for (const Case& c : cases) {
         const auto& dress = *table.dresses()[static_cast<std::size_t>(c.index)];
         EXPECT_EQ(dress.dress, c.dress) << c.index;

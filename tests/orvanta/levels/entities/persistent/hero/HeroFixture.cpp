@@ -38,9 +38,10 @@ AmfValue ground(std::vector<AmfValue> lines, const std::vector<int>& types) {
 
 HeroFixture::HeroFixture() {
     TerrainData& terrain = TerrainData::getInstance();
-    terrain.setCurrentGroundData(ground({line(TerrainData::HORIZONTAL, 0, 200, 300, 150, 159),
-                                         line(TerrainData::HORIZONTAL, 0, 50, 100), line(TerrainData::ANGLE, 0, 359, 0)},
-                                        {TerrainData::HORIZONTAL, TerrainData::HORIZONTAL, TerrainData::ANGLE}));
+    terrain.setCurrentGroundData(
+        ground({line(TerrainData::HORIZONTAL, 0, 200, 300, 150, 159), line(TerrainData::HORIZONTAL, 0, 50, 100),
+                line(TerrainData::ANGLE, 0, 359, 0)},
+               {TerrainData::HORIZONTAL, TerrainData::HORIZONTAL, TerrainData::ANGLE}));
     terrain.setCollider(FLOOR, 50, 60, 3, 3);
     terrain.setCollider(FLOOR, 60, 70, 4, 4);
     terrain.setCollider(FLOOR, 100, 110, -2, 90);

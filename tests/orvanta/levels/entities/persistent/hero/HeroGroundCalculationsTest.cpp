@@ -86,9 +86,9 @@ void useGround(const std::vector<std::optional<Line>>& lines) {
     auto typeList = std::make_shared<AmfValue::Array>();
     for (const auto& line : lines) {
         groundList->dense.push_back(line ? points(*line) : AmfValue(nullptr));
-        centerList->dense.push_back(line && line->center ? AmfValue::anonymous({{"x", line->center->x},
-                                                                               {"y", line->center->y}})
-                                                         : AmfValue(nullptr));
+        centerList->dense.push_back(line && line->center
+                                        ? AmfValue::anonymous({{"x", line->center->x}, {"y", line->center->y}})
+                                        : AmfValue(nullptr));
         typeList->dense.push_back(line ? AmfValue(line->type) : AmfValue(nullptr));
     }
     ErrorCapture errors;
@@ -162,11 +162,11 @@ TEST_F(HeroGroundCalculationsTest, EachLineTypeSetsUpItsTouchRuleViewAndSpeed) {
     };
     // The view starts turned by 30 and squashed to 0.5, the speed at 7: what a set-up
     // leaves alone keeps those values.
-    const int circleTouch = static_cast<int>(
-        std::floor(std::atan2(300 - 40.5, 500 - 112.5) * 180 / std::numbers::pi + 0.5));
+    const int circleTouch =
+        static_cast<int>(std::floor(std::atan2(300 - 40.5, 500 - 112.5) * 180 / std::numbers::pi + 0.5));
     const std::vector<Case> cases = {
-        {H, 113, 0, 1, 7},     {A, circleTouch, 30, 1, 1}, {VI, 41, 90, -1, 5}, {V, 41, 90, 1, 5},
-        {HI, 113, 0, -1, 7},   {VA, 41, 30, 0.5, 4},       {HA, 113, 30, 1, 4},
+        {H, 113, 0, 1, 7},   {A, circleTouch, 30, 1, 1}, {VI, 41, 90, -1, 5}, {V, 41, 90, 1, 5},
+        {HI, 113, 0, -1, 7}, {VA, 41, 30, 0.5, 4},       {HA, 113, 30, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -197,8 +197,7 @@ TEST_F(HeroGroundCalculationsTest, HorizontalLinesKeepTheSpeedTheLineBeforeGave)
     };
     for (const Case& c : std::vector<Case>{{V, 5}, {A, 1}, {HA, 4}, {VA, 4}}) {
         SCOPED_TRACE(c.before);
-        useGround({Line(c.before, 0, 359), Line(H, 0, 10),
-                   Line(HI, 0, 10)});
+        useGround({Line(c.before, 0, 359), Line(H, 0, 10), Line(HI, 0, 10)});
         hero->setSpeed(9);
         walking().setNewGround(0);
         walking().setNewGround(1);
@@ -222,8 +221,7 @@ TEST_F(HeroGroundCalculationsTest, TouchesRoundHalvesUpward) {
 TEST_F(HeroGroundCalculationsTest, ACircleTouchIsTheDirectionTowardTheCentreInWholeDegrees) {
     const double cx = 500;
     const double cy = 300;
-    useGround({Line(A, 0, 359).around(TerrainData::Center{cx, cy}),
-               Line(A, 0, 359)});
+    useGround({Line(A, 0, 359).around(TerrainData::Center{cx, cy}), Line(A, 0, 359)});
     walking().setNewGround(0);
     const auto below = [&](double degrees) { return cy + 100 * std::tan(degrees * std::numbers::pi / 180); };
     struct Case {
@@ -259,9 +257,7 @@ struct WalkCase {
 
 TEST_F(HeroGroundCalculationsTest, StepsTowardTheTargetFollowTheLineType) {
     const auto plain = [](int type) { return Line(type, 0, 400, 50); };
-    const auto angled = [](int type) {
-        return Line(type, 0, 400, 50).angles([](int key) { return key / 10.0; });
-    };
+    const auto angled = [](int type) { return Line(type, 0, 400, 50).angles([](int key) { return key / 10.0; }); };
     const Line circle(A, 0, 359);
     std::vector<int> throughTheSeam = range(351, 359);
     for (const int position : range(0, 10)) throughTheSeam.push_back(position);
@@ -279,8 +275,13 @@ TEST_F(HeroGroundCalculationsTest, StepsTowardTheTargetFollowTheLineType) {
         {"angled wall: 11 away takes a step first", angled(VA), 100, 111, std::nullopt, {104, 111}, 1},
         {"angled wall: 11 back takes a step first", angled(VA), 100, 89, std::nullopt, {96, 89}, -1},
         {"circle, the shorter way through the seam", circle, 350, 10, std::nullopt, throughTheSeam, 1},
-        {"circle, the shorter way back through the seam", circle, 5, 355, std::nullopt, {4, 3, 2, 1, 0, 359, 358,
-                                                                                      357, 356, 355}, -1},
+        {"circle, the shorter way back through the seam",
+         circle,
+         5,
+         355,
+         std::nullopt,
+         {4, 3, 2, 1, 0, 359, 358, 357, 356, 355},
+         -1},
         {"circle, half a turn up goes the direct way", circle, 90, 270, std::nullopt, range(91, 270), 1},
         {"circle, half a turn down goes the direct way", circle, 270, 90, std::nullopt, range(269, 90, -1), -1},
         {"circle at speed 5 through the seam", circle, 350, 10, 5, {355, 0, 5, 10}, 1},
@@ -302,8 +303,7 @@ TEST_F(HeroGroundCalculationsTest, StepsTowardTheTargetFollowTheLineType) {
 
 TEST_F(HeroGroundCalculationsTest, AngledLinesTurnTheHeroToTheGroundUnderIt) {
     const auto angles = [](int key) { return key < 150 ? 20.0 : 250.0; };
-    useGround({Line(HA, 0, 300, 50).angles(angles),
-               Line(VA, 0, 300, 50).angles(angles)});
+    useGround({Line(HA, 0, 300, 50).angles(angles), Line(VA, 0, 300, 50).angles(angles)});
 
     standOn(0, 140, 160);
     walking().move();
@@ -351,20 +351,19 @@ TEST_F(HeroGroundCalculationsTest, AWalkThatCannotArriveEndsWhereTheHeroStands) 
         bool blocker = false;
     };
     const std::vector<Case> cases = {
-        {"a target in a gap of the line", Line(H, 0, 100).without({51, 52, 53, 54, 55, 56}), 40,
-         55, 5, {45, 50, 50}},
+        {"a target in a gap of the line", Line(H, 0, 100).without({51, 52, 53, 54, 55, 56}), 40, 55, 5, {45, 50, 50}},
         {"a target past the end of the line", Line(H, 0, 100), 90, 103, 5, {95, 100, 100}},
-        {"a step past the end stops short of it", Line(H, 0, 100), 90, 130, 4,
-         {94, 98, 98}},
+        {"a step past the end stops short of it", Line(H, 0, 100), 90, 130, 4, {94, 98, 98}},
         {"a blocking collider", Line(H, 0, 200), 60, 90, 5, {65, 65}, true},
         {"a wall with a gap", Line(V, 0, 100).without({20}), 30, 0, 5, {25, 25}},
         {"an angled wall, a target without point",
-         Line(VA, 0, 100).angles([](int) { return 0.0; }).without({45}), 50, 45, 4,
+         Line(VA, 0, 100).angles([](int) { return 0.0; }).without({45}),
+         50,
+         45,
+         4,
          {50}},
-        {"a circle with a target without point", Line(A, 0, 359).without({3}), 358, 3, 5,
-         {358}},
-        {"a circle ending before the seam", Line(A, 0, 355), 350, 10, 1,
-         {351, 352, 353, 354, 355, 355}},
+        {"a circle with a target without point", Line(A, 0, 359).without({3}), 358, 3, 5, {358}},
+        {"a circle ending before the seam", Line(A, 0, 355), 350, 10, 1, {351, 352, 353, 354, 355, 355}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,8 +471,7 @@ TEST_F(HeroGroundCalculationsTest, AGroundTransferToAnAngledLineTurnsTheHero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        useGround({Line(H, 0, 10),
-                   Line(c.type, 0, 600, 50).angles([&](int) { return c.angle; })});
+        useGround({Line(H, 0, 10), Line(c.type, 0, 600, 50).angles([&](int) { return c.angle; })});
         standOn(0, 7, 7);
         view().setX(300);
         view().setY(400);

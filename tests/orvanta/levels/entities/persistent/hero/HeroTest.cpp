@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroFixture.h"
 #include "orvanta/levels/entities/persistent/hero/HeroState.h"
-#include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
 #include "orvanta/levels/entities/persistent/hero/IdleState.h"
 #include "orvanta/levels/entities/persistent/hero/InsideState.h"
 #include "orvanta/levels/entities/persistent/hero/NoState.h"

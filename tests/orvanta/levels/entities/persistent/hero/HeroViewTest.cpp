@@ -33,9 +33,7 @@ using test_library::symbol;
 constexpr double PART_ZOOM = 2;
 
 // A layer visible on every frame of these short animations, at rest.
-std::string layer(const std::string& asset) {
-    return asset + "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
-}
+std::string layer(const std::string& asset) { return asset + "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1"; }
 
 std::string join(const std::vector<std::string>& layers) {
     std::string text;
@@ -76,9 +74,8 @@ protected:
 
     static void animation(const std::string& id, int frames, const std::vector<std::string>& layers,
                           const std::string& attributes = "") {
-        const auto document = platform::io::XmlDocument::parse("<r><a id=\"" + id + "\" f=\"" +
-                                                               std::to_string(frames) + "\" " + attributes + ">" +
-                                                               join(layers) + "</a></r>");
+        const auto document = platform::io::XmlDocument::parse("<r><a id=\"" + id + "\" f=\"" + std::to_string(frames) +
+                                                               "\" " + attributes + ">" + join(layers) + "</a></r>");
         ASSERT_TRUE(document);
         CompostViewsData::getInstance().addStateAnimations(document->root());
     }
