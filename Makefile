@@ -24,7 +24,7 @@ ASAN_SKIP  ?= FullPlaythroughDeviceTest
 # the hosts only, which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
 
-.PHONY: all deps configure build build-game run test test-sanitize test-tsan bench clean
+.PHONY: all deps configure build build-game run test test-sanitize test-tsan bench format format-check clean
 
 all: build
 
@@ -67,6 +67,13 @@ test-tsan: deps
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(TSAN_FLAGS)" > /dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_platform_display test_platform_host test_platform_core test_platform_media
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tree's layout, as .clang-format gives it with the pinned formatter (a few seconds).
+format-check: deps
+	@scripts/format-check
+
+format: deps
+	@scripts/format-check --fix
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
