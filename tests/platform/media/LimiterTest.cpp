@@ -29,6 +29,21 @@ std::vector<float> sine(int frames, double amplitude, double hz) {
     return out;
 }
 
+// Interleaved stereo: the same sine on both sides, so that a block's peak falls to nothing
+// between the tone's peaks.
+std::vector<float> inPhase(int frames, double amplitude, double hz) {
+    std::vector<float> out;
+    for (int f = 0; f < frames; ++f) {
+        const auto sample = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * f / RATE));
+        out.push_back(sample);
+        out.push_back(sample);
+    }
+    return out;
+}
+
+// What the limiter did to sample i: its output over its input.
+float gainAt(const std::vector<float>& in, const std::vector<float>& out, std::size_t i) { return out[i] / in[i]; }
+
 std::vector<float> joined(std::vector<float> first, const std::vector<float>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
@@ -86,6 +101,54 @@ TEST(LimiterTest, AfterAPileUpTheGainComesBackGraduallyToExactlyOne) {
     EXPECT_LT(std::fabs(*justAfter), 0.25f);
     // A second later it is the tone itself again.
     EXPECT_TRUE(sameBits(out, signal, quietStart + 2 * RATE));
+}
+
+// A loud low tone with both sides in phase drops to nothing between its peaks. The gain
+// must hold through those quiet blocks: were it to swing up between the peaks, the tone
+// would pump and each peak would overshoot as the gain fell back.
+TEST(LimiterTest, ASteadyLoudLowToneComesOutAsTheInputTimesOneConstantGain) {
+    // 60 Hz repeats every 735 frames exactly, so every cycle's peak is the same.
+    const std::vector<float> in = inPhase(RATE, 2.0, 60);
+    const std::vector<float> out = limited(in);
+    // After the attack (the first cycle) the gain is the one that takes the peak to the
+    // threshold, and nothing else, at every sample that carries the tone.
+    const float gain = T / 2.0f;
+    for (std::size_t i = 2 * (RATE / 30); i < in.size(); ++i) {
+        if (std::fabs(in[i]) < 0.05f) continue;
+        ASSERT_NEAR(gainAt(in, out, i), gain, 1e-3f) << "sample " << i;
+    }
+}
+
+// After a pile-up the gain holds for 20 ms, then comes back by 1/e (8.7 dB) every 100 ms
+// until it is 1. A faster release pumps audibly on music; a slower one leaves the mix
+// turned down long after the pile-up.
+TEST(LimiterTest, TheGainHoldsThenComesBackByOneOverEEveryTenthOfASecond) {
+    constexpr double LOUD = 4.0;
+    constexpr double HOLD_SECONDS = 0.02;
+    constexpr double RELEASE_SECONDS = 0.1;
+    const std::size_t quietStart = 2 * (RATE / 10);
+    const std::vector<float> in = joined(inPhase(RATE / 10, LOUD, 1000), inPhase(RATE, 0.5, 1000));
+    const std::vector<float> out = limited(in);
+    // The gain near a moment after the pile-up, from the loudest sample of a millisecond.
+    const auto gainAfter = [&](double seconds) {
+        const std::size_t from = quietStart + 2 * static_cast<std::size_t>(seconds * RATE);
+        std::size_t loudest = from;
+        for (std::size_t i = from; i < from + 2 * (RATE / 1000); ++i) {
+            if (std::fabs(in[i]) > std::fabs(in[loudest])) loudest = i;
+        }
+        return gainAt(in, out, loudest);
+    };
+    const auto expected = [&](double seconds) {
+        const double level = LOUD * std::exp(-std::max(0.0, seconds - HOLD_SECONDS) / RELEASE_SECONDS);
+        return static_cast<float>(std::min(1.0, T / level));
+    };
+    for (const double seconds : {0.005, 0.015, 0.05, 0.07, 0.12}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_NEAR(gainAfter(seconds), expected(seconds), 0.03f * expected(seconds));
+    }
+    // The level has fallen to the threshold after 20 ms + 100 ms x ln(4 / 0.95): the tone
+    // comes out as it went in.
+    EXPECT_TRUE(sameBits(out, in, quietStart + 2 * static_cast<std::size_t>(0.2 * RATE)));
 }
 
 struct PileUpCase {
