@@ -13,6 +13,7 @@ namespace {
 struct Waiting {
     std::mutex mutex;
     std::vector<std::vector<std::uint32_t>> buffers;
+    std::size_t bytes = 0;
 };
 
 // Never destroyed: a job may still run while the program's statics go.
@@ -27,6 +28,11 @@ void freeWaiting() {
         const std::lock_guard lock(waiting().mutex);
         taken.swap(waiting().buffers);
     }
+    std::size_t freed = 0;
+    for (const auto& buffer : taken) freed += buffer.capacity() * sizeof(std::uint32_t);
+    taken.clear();
+    const std::lock_guard lock(waiting().mutex);
+    waiting().bytes -= freed;
 }
 }  // namespace
 
@@ -38,9 +44,15 @@ void BufferRelease::release(std::vector<std::uint32_t>& pixels) {
     {
         const std::lock_guard lock(waiting().mutex);
         first = waiting().buffers.empty();
+        waiting().bytes += taken.capacity() * sizeof(std::uint32_t);
         waiting().buffers.push_back(std::move(taken));
     }
     if (first) WorkerPool::shared().submit(freeWaiting);
+}
+
+std::size_t BufferRelease::waitingBytes() {
+    const std::lock_guard lock(waiting().mutex);
+    return waiting().bytes;
 }
 
 }  // namespace platform::core

@@ -17,6 +17,10 @@ public:
 
     // Leaves `pixels` empty, without room.
     static void release(std::vector<std::uint32_t>& pixels);
+
+    // The bytes handed over and not yet freed: memory the program still holds though no
+    // one uses it, until the worker has run.
+    static std::size_t waitingBytes();
 };
 
 }  // namespace platform::core
