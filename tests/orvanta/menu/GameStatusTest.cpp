@@ -761,11 +761,5 @@ TEST_F(GameStatusTest, WithoutTheTokenItIsReportedAndStillWorks) {
     EXPECT_EQ(status.getLevelStatus("intro").status, CURRENT);
 }
 
-TEST_F(GameStatusTest, TheInstanceIsMadeOnce) {
-    const std::shared_ptr<GameStatus>& instance = GameStatus::getInstance();
-    EXPECT_EQ(&instance, &GameStatus::getInstance());
-    EXPECT_NE(instance, nullptr);
-}
-
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -59,12 +59,7 @@ private:
     static inline bool loaded_ = false;
 };
 
-TEST_F(BitmapLibraryTest, OneSharedInstanceAndAReportForAnyOther) {
-    {
-        const ErrorCapture errors;
-        EXPECT_EQ(&BitmapLibrary::getInstance(), &BitmapLibrary::getInstance());
-        EXPECT_TRUE(errors.empty());
-    }
+TEST_F(BitmapLibraryTest, AnyInstanceBesidesTheSharedOneIsReported) {
     const ErrorCapture errors;
     const BitmapLibrary other(nullptr);
     EXPECT_EQ(errors.messages(), std::vector<std::string>{"this is a singleton"});

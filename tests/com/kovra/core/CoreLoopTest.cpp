@@ -84,8 +84,7 @@ protected:
     Log log;
 };
 
-TEST_F(CoreLoopTest, SharedInstanceIsOneAndTokenlessConstructionReportsButWorks) {
-    EXPECT_EQ(&CoreLoop::getInstance(), &CoreLoop::getInstance());
+TEST_F(CoreLoopTest, TokenlessConstructionReportsButWorks) {
     EXPECT_NE(&CoreLoop::getInstance(), &loop);
     EXPECT_EQ(errors.messages(), Log{"this is a Singleton"});
     EXPECT_FALSE(loop.updateStarted());

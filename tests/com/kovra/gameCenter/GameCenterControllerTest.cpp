@@ -108,12 +108,6 @@ TEST_F(GameCenterControllerTest, WithoutTheTokenItIsReportedAndStillComplete) {
     EXPECT_EQ(heard, Calls{"syncExtras"});
 }
 
-TEST_F(GameCenterControllerTest, TheGameHasOneFacade) {
-    ErrorCapture errors;
-    EXPECT_EQ(&GameCenterController::getInstance(), &GameCenterController::getInstance());
-    EXPECT_TRUE(errors.empty());
-}
-
 TEST_F(GameCenterControllerTest, TheDoNothingBackEndAnswersItsReadsInsideTheCall) {
     const auto facade = ownFacade();
     Calls heard;

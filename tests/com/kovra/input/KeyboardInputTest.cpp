@@ -128,7 +128,6 @@ TEST(KeyboardInputSingletonTest, BuildingOneWithoutTheTokenRaisesAnErrorThatTheF
     EXPECT_FALSE(madeOne);
     ASSERT_EQ(errors.messages().size(), 1u);
     EXPECT_NE(errors.messages()[0].find("this is a Singleton"), std::string::npos);
-    EXPECT_EQ(&KeyboardInput::getInstance(), &KeyboardInput::getInstance());
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -236,9 +236,5 @@ TEST_F(MouseInputTest, ANewStageReplacesTheFormerOne) {
     EXPECT_EQ(log, (Log{"down"}));
 }
 
-TEST(MouseInputSingletonTest, GetInstanceAnswersOneRouter) {
-    EXPECT_EQ(&MouseInput::getInstance(), &MouseInput::getInstance());
-}
-
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

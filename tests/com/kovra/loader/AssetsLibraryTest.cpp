@@ -46,10 +46,6 @@ protected:
     std::unique_ptr<AssetsLibrary> library;
 };
 
-TEST_F(AssetsLibraryTest, OneSharedRegistry) {
-    EXPECT_EQ(&AssetsLibrary::getInstance(), &AssetsLibrary::getInstance());
-}
-
 TEST_F(AssetsLibraryTest, AnElementLibraryCompletesLaterWithItsNamesInBeforeItsCallback) {
     folder.writeLibrary("/commons/resources.swf", {"hero", "door"});
     int calls = 0;

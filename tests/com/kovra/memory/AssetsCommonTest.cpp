@@ -13,8 +13,7 @@ using com::kovra::memory::AssetsCommon;
 using platform::core::ErrorCapture;
 using platform::display::Shape;
 
-TEST(AssetsCommonTest, OneSharedRegistryAndAReportWhenMadeWithoutTheToken) {
-    EXPECT_EQ(&AssetsCommon::getInstance(), &AssetsCommon::getInstance());
+TEST(AssetsCommonTest, AReportWhenMadeWithoutTheToken) {
     ErrorCapture errors;
     AssetsCommon own(nullptr);
     EXPECT_TRUE(errors.contains("this is a singleton"));

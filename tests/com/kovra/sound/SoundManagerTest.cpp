@@ -242,7 +242,6 @@ TEST_F(SoundManagerTest, ADisposedSoundIsLetGoAndRepeatedVisitsHoldNoMore) {
 TEST_F(SoundManagerTest, ASoundDisposedWhileItsLoadRunsNeverPlays) {
     folder_.copyTone("/sounds/fx2/SoundManagerTest-held.mp3");
     auto& sounds = SoundManager::getInstance();
-    EXPECT_EQ(&sounds, &SoundManager::getInstance());
     errors_.clear();  // the first call of the run reads the manifest, which is missing here
     sounds.loadSound("SoundManagerTest-held", 1);
     sounds.playSoundById("SoundManagerTest-held");

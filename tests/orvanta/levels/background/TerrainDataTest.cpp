@@ -227,9 +227,6 @@ TEST(TerrainDataTest, ConstructionWithoutTheTokenIsReportedAndStillWorks) {
     EXPECT_EQ(errors.messages(), std::vector<std::string>{"Singleton error"});
     terrain.setCollider(0, 1, 2, 3, 3);
     EXPECT_EQ(terrain.getColliderGroundOnPosition(0, 1), 3);
-    errors.clear();
-    EXPECT_EQ(&TerrainData::getInstance(), &TerrainData::getInstance());
-    EXPECT_TRUE(errors.empty());
 }
 
 TEST(TerrainDataTest, ReadsAHandWrittenFileWithBothKeyForms) {

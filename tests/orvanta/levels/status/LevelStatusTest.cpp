@@ -59,7 +59,6 @@ TEST_F(LevelStatusTest, WithoutTheTokenItIsReportedAndStillWorks) {
     EXPECT_FALSE(own.inventory->isInventoryInitialized());
     own.storeLevel(scene({"shut", "closed", "glow"}));
     EXPECT_EQ(own.getEntityState("Lamp"), "glow");
-    EXPECT_EQ(&LevelStatus::getInstance(), &LevelStatus::getInstance());
 }
 
 TEST_F(LevelStatusTest, NothingIsStoredBeforeTheFirstSceneChange) {

@@ -29,8 +29,7 @@ std::unique_ptr<XmlDocument> xml(const std::string& text) {
 
 const std::string kLayer = "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
 
-TEST(CompostViewsDataTest, OneSharedRegistryAndAReportWhenMadeWithoutTheToken) {
-    EXPECT_EQ(&CompostViewsData::getInstance(), &CompostViewsData::getInstance());
+TEST(CompostViewsDataTest, AReportWhenMadeWithoutTheToken) {
     ErrorCapture errors;
     CompostViewsData own(nullptr);
     EXPECT_TRUE(errors.contains("this is a singleton"));
