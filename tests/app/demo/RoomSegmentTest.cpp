@@ -131,15 +131,8 @@ private:
 TEST_P(RoomSegmentTest, EveryTapOfTheSegmentLiesInsideTheWindow) {
     const auto& device = app::shell::DeviceProfile::defaultProfile();
     const auto inside = [&](double x, double y) { return x >= 0 && x < device.width && y >= 0 && y < device.height; };
-    std::string error;
-    const auto segment = platform::host::TouchScript::load(segmentFile(GetParam()), error);
-    ASSERT_TRUE(segment.has_value()) << error;
-    for (const auto& touch : segment->touches()) {
-        if (!touch.target.empty()) continue;
-        EXPECT_TRUE(inside(touch.x, touch.y)) << "frame " << touch.frame << ": " << touch.x << "," << touch.y
-                                              << " is off the " << device.width << "x" << device.height << " window";
-    }
-
+    // The room segments' taps name their targets: where one lands is known only once the
+    // run has found it.
     LocatedTargets located(targets);
     touchTargets = &located;
     int frames = 0;
