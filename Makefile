@@ -24,21 +24,29 @@ ASAN_SKIP  ?= FullPlaythroughDeviceTest
 # the hosts only, which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
 
-.PHONY: all deps configure build build-game run test test-sanitize test-tsan bench format format-check clean
+.PHONY: all deps configure configure-game build build-game run test test-sanitize test-tsan bench format format-check clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(REL_FLAGS)" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(REL_FLAGS)"
+
+# The developers' and CI's builds stop at a warning. `make run` leaves the build folder's
+# choice as it is (off in a fresh one), so a user's newer compiler with a new warning still
+# builds the game, and a developer's folder is not rebuilt when they play.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) \
-		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(REL_FLAGS)" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(REL_FLAGS)" > /dev/null
+	@$(CONFIGURE) -DPELAGRIN_WERROR=ON > /dev/null
+
+configure-game: deps
+	@$(CONFIGURE) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-build-game: configure
+build-game: configure-game
 	@cmake --build $(BUILD) -j $(JOBS) --target playable
 
 run: build-game
@@ -54,7 +62,7 @@ DEMO_FROM   = $(if $(wildcard $(BUILD)/demo-app.stamp),$(abspath $(BUILD))/demo-
 test-sanitize: deps
 	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*$(ASAN_CXX)$$' $(ASAN_BUILD)/CMakeCache.txt; then \
 		echo "$(ASAN_BUILD) was configured with another compiler: starting it afresh"; rm -rf $(ASAN_BUILD); fi
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_SANITIZE=ON -DPELAGRIN_BENCH=OFF \
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_SANITIZE=ON -DPELAGRIN_BENCH=OFF -DPELAGRIN_WERROR=ON \
 		-DCMAKE_C_COMPILER=$(ASAN_CC) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) \
 		"-DPELAGRIN_DEMO_APP_FROM=$(DEMO_FROM)" \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(ASAN_FLAGS)" > /dev/null
@@ -63,7 +71,7 @@ test-sanitize: deps
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(if $(ASAN_SKIP),-E '$(ASAN_SKIP)',)
 
 test-tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_TSAN=ON -DPELAGRIN_BENCH=OFF \
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_TSAN=ON -DPELAGRIN_BENCH=OFF -DPELAGRIN_WERROR=ON \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(TSAN_FLAGS)" > /dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_platform_display test_platform_host test_platform_core test_platform_media
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
