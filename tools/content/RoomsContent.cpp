@@ -415,8 +415,8 @@ bool RoomsContent::writeLibrary(std::string& error) {
     }
     // Reading the lectern's book sets the floor right: the whole floor shows, then the room
     // is complete.
-    entities.push_back("lectern,1250,600,0,Closed%%" +
-                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1210,80", "0,-230,0,0/0,Read,,0", "",
+    entities.push_back("lectern,1190,600,0,Closed%%" +
+                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1150,80", "0,-230,0,0/0,Read,,0", "",
                               "", "", "wind4,1,0", ""}) +
                        "%" +
                        state({"Read,0,,,,", winning("library", "FloorRight,1,0/Final,1,0"), "", "Lectern_Read,3,0", "",
