@@ -80,7 +80,7 @@ bool insidePolygon(double x, double y, const double* xy, int corners) {
     return inside;
 }
 
-// The harbour's stonework: the tower whose wall the hero climbs (right of x 1250), the
+// The harbour's stonework: the tower whose wall the hero climbs (right of WALL_X), the
 // stone ring the hero walks around with its post, and the quay.
 bool quayAt(double x, double y, const HarbourLook& look, std::uint32_t& c) {
     if (y >= kQuayY) {
@@ -175,7 +175,8 @@ PixelBuffer HarbourArt::harbourBackground(int width, int height, const HarbourLo
         }
         c = look.tone(land);
         // The tower's windows are lit at night.
-        const bool window = std::fabs(x - 1300) < 14 && (std::fabs(y - 318) < 18 || std::fabs(y - 438) < 18);
+        const bool window =
+            std::fabs(x - HarbourLook::WALL_X - 50) < 14 && (std::fabs(y - 318) < 18 || std::fabs(y - 438) < 18);
         if (look.atNight && !look.cove && window) c = mix(0xFFD37A, 0xF4A261, std::fabs(y - 318) < 18 ? 0.0 : 0.4);
         return true;
     });

@@ -36,9 +36,10 @@ struct HarbourLook {
 
     static constexpr double RING_RADIUS = 110;
     static constexpr double QUAY_Y = 600;
-    static constexpr double WALL_X = 1250;
+    // The tower's wall (the bay's cliff), whose face a tablet's view still shows.
+    static constexpr double WALL_X = 1150;
     // The ladder the hero climbs, against the wall.
-    static constexpr double LADDER_X = 1215;
+    static constexpr double LADDER_X = 1115;
 
     // The height of the ground the hero walks at x.
     double groundY(double x) const;

@@ -415,8 +415,8 @@ bool RoomsContent::writeLibrary(std::string& error) {
     }
     // Reading the lectern's book sets the floor right: the whole floor shows, then the room
     // is complete.
-    entities.push_back("lectern,1250,600,0,Closed%%" +
-                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1210,80", "0,-230,0,0/0,Read,,0", "",
+    entities.push_back("lectern,1190,600,0,Closed%%" +
+                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1150,80", "0,-230,0,0/0,Read,,0", "",
                               "", "", "wind4,1,0", ""}) +
                        "%" +
                        state({"Read,0,,,,", winning("library", "FloorRight,1,0/Final,1,0"), "", "Lectern_Read,3,0", "",
@@ -520,14 +520,15 @@ bool RoomsContent::writeMonument(std::string& error) {
             state("IdleLeft,0,,,,", "Bridge_Left,2,0"),
         // The terrace's ends lead onto the columns (the landing lies outside the way back).
         steps("stepsLeftUp", kLeftColumnX, kFloorY, "6,0," + std::to_string(kLeftColumnX - kTerraceReach) + ",14",
-              LEFT_COLUMN),
-        steps("stepsLeftDown", kLeftColumnX, kFloorY, "11,0,605,6", TERRACE),
-        steps("stepsRightUp", kRightColumnX, kFloorY, "6,0," + std::to_string(kRightColumnX + 6) + ",14", RIGHT_COLUMN),
-        steps("stepsRightDown", kRightColumnX, kFloorY, "12,0,605,6", TERRACE),
+              LEFT_CLIMB),
+        steps("stepsLeftDown", kLeftColumnX, kFloorY, std::to_string(LEFT_CLIMB) + ",0,605,6", TERRACE),
+        steps("stepsRightUp", kRightColumnX, kFloorY, "6,0," + std::to_string(kRightColumnX + 6) + ",14", RIGHT_CLIMB),
+        steps("stepsRightDown", kRightColumnX, kFloorY, std::to_string(RIGHT_CLIMB) + ",0,605,6", TERRACE),
         // The beacon's bubble stands beside the head of the hero who climbed to it, not on it.
         "beacon," + std::to_string(kRightColumnX) + "," + std::to_string(kColumnTop) + ",0,Dark%%" +
-            state({"Dark,0,,,,", "", "", "Beacon_Dark,3,0", "12,0," + std::to_string(kColumnTop) + ",40",
-                   "100,-130,0,0/0,Lit,,0", "", "", "", "", ""}) +
+            state({"Dark,0,,,,", "", "", "Beacon_Dark,3,0",
+                   std::to_string(RIGHT_CLIMB) + ",0," + std::to_string(kColumnTop) + ",40", "100,-130,0,0/0,Lit,,0",
+                   "", "", "", "", ""}) +
             "%" +
             state({"Lit,0,,,,", winning("monument", "Final,1,0"), "", "Beacon_Lit,3,0", "", "", "",
                    "LevelCompleted,Level,30", "", "steps,1,0/waterSpray,2,0/waterMove19,3,0", ""}),
@@ -554,7 +555,7 @@ bool RoomsContent::writeMonument(std::string& error) {
 }
 
 bool RoomsContent::writeMonumentGround(std::string& error) {
-    std::vector<GroundLine> lines(RIGHT_COLUMN + 1);
+    std::vector<GroundLine> lines(LEFT_CLIMB + 1);
     const auto line = [&lines](int number) -> GroundLine& { return lines[static_cast<std::size_t>(number)]; };
     // The numbers the floor's rules do not use are short stubs off the play area, so that
     // the terrace and the columns carry the numbers those rules name.
@@ -563,11 +564,19 @@ bool RoomsContent::writeMonumentGround(std::string& error) {
     for (int x = kLeftColumnX - kTerraceReach; x <= kRightColumnX + kTerraceReach; ++x) {
         line(TERRACE).points.push_back({x, double(x), double(kFloorY)});
     }
-    // The columns, keyed by y. Their points turn the hero by their angle, 0, so he climbs
-    // them upright: a plain vertical line would lay him on his side, walking up their face.
-    for (const auto& [column, x] : {std::pair{LEFT_COLUMN, kLeftColumnX}, std::pair{RIGHT_COLUMN, kRightColumnX}}) {
-        line(column) = {TerrainType::VERTICAL_ANGLED, {}};
-        for (int y = kColumnTop; y <= 611; ++y) line(column).points.push_back({y, double(x), double(y), 0.0});
+    // Each column twice, keyed by y: the straight wall a tap on it finds, and the climb
+    // whose points turn the hero by their angle, 0, so that he climbs upright (walking a
+    // plain vertical line would lay him on his side, up the column's face).
+    const struct {
+        int wall, climb, x;
+    } columns[] = {{LEFT_COLUMN, LEFT_CLIMB, kLeftColumnX}, {RIGHT_COLUMN, RIGHT_CLIMB, kRightColumnX}};
+    for (const auto& column : columns) {
+        line(column.wall) = {TerrainType::VERTICAL, {}};
+        line(column.climb) = {TerrainType::VERTICAL_ANGLED, {}};
+        for (int y = kColumnTop; y <= 611; ++y) {
+            line(column.wall).points.push_back({y, double(column.x), double(y)});
+            line(column.climb).points.push_back({y, double(column.x), double(y), 0.0});
+        }
     }
     return writeGround("monument", lines, error);
 }

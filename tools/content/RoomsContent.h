@@ -20,13 +20,18 @@ public:
     // Answers false, with the reason in `error`, when a file could not be written.
     bool writeAll(std::string& error);
 
-    // The monument's ground lines by number: the floor's rules are written for these.
+    // The monument's ground lines by number: the floor's rules are written for these. A
+    // tap finds a column by its straight wall; the hero climbs it on the climb the steps
+    // lead onto, an angled line on the same points, which a tap never finds. The climbs'
+    // numbers are those the rules take for the columns when the hero stands on them.
     static constexpr int TERRACE = 6;
     static constexpr int LEFT_COLUMN = 11;
     static constexpr int RIGHT_COLUMN = 12;
+    static constexpr int RIGHT_CLIMB = 14;
+    static constexpr int LEFT_CLIMB = 15;
 
 private:
-    enum class TerrainType { HORIZONTAL = 1, VERTICAL_ANGLED = 6 };
+    enum class TerrainType { HORIZONTAL = 1, VERTICAL = 2, VERTICAL_ANGLED = 6 };
     struct GroundPoint {
         int key;
         double x, y;

@@ -57,9 +57,9 @@ void iOSZoomSelection::selectZoom() {
         break;
     }
     AppCommunicationHelper::isIphone = !AppCommunicationHelper::isIpad;
-    // A tablet follows the hero too: its 4:3 screen shows the design area's full height
-    // and crops a sixth of its width, and a scene's play area spans the whole width.
-    AppCommunicationHelper::hasCamera = true;
+    // A tablet's 4:3 screen shows the whole height of the design area and its middle
+    // across: the view stays put there and only shakes move it.
+    AppCommunicationHelper::hasCamera = !AppCommunicationHelper::isIpad;
 }
 
 }  // namespace app::shell

@@ -3,8 +3,8 @@
 namespace app::shell {
 
 // Chooses the device profile from the model named in the device's operating-system
-// description: the content zoom and whether the device is a tablet. Every device's
-// camera follows.
+// description: the content zoom, whether the device is a tablet and, on every device
+// that is not, a camera that follows.
 class iOSZoomSelection {
 public:
     iOSZoomSelection() = delete;

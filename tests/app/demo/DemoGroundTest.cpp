@@ -53,7 +53,7 @@ TEST(DemoGroundTest, TheHarbourHasItsQuayLadderAndCapstan) {
 
     const auto* ladder = terrain.getGroundPosition(1, 400);
     ASSERT_NE(ladder, nullptr);
-    EXPECT_EQ(ladder->x, 1215);
+    EXPECT_EQ(ladder->x, 1115);
     EXPECT_EQ(ladder->y, 400);
     EXPECT_EQ(ladder->angle, std::optional<double>(0));
     EXPECT_NE(terrain.getGroundPosition(1, 250), nullptr);
@@ -89,10 +89,38 @@ TEST(DemoGroundTest, TheBayHasAGroundOfItsOwn) {
     }
     const auto* ladder = terrain.getGroundPosition(1, 300);
     ASSERT_NE(ladder, nullptr);
-    EXPECT_EQ(ladder->x, 1215);
+    EXPECT_EQ(ladder->x, 1115);
     ASSERT_NE(terrain.getCenterPosition(2), nullptr);
     EXPECT_EQ(terrain.getCenterPosition(2)->x, 780);
     EXPECT_EQ(terrain.getCenterPosition(2)->y, 300);
+}
+
+// The monument's floor turns a tap into a walk by the line nearest to it, which is never
+// an angled one: each column is a straight wall where a tap finds it, and beside it the
+// climb the hero goes up upright, an angled line on the same points.
+TEST(DemoGroundTest, ATapOnAMonumentColumnFindsItsWallAndTheHeroClimbsBesideIt) {
+    constexpr int TERRACE = 6;
+    const struct { int wall, climb, x; } columns[] = {{11, 15, 180}, {12, 14, 1080}};
+    TerrainData& terrain = groundOf("monument");
+    EXPECT_EQ(terrain.getType(TERRACE), TerrainData::HORIZONTAL);
+    EXPECT_EQ(terrain.closestGroundByPosition(600, 590), TERRACE);
+    for (const auto& column : columns) {
+        SCOPED_TRACE(column.x);
+        EXPECT_EQ(terrain.getType(column.wall), TerrainData::VERTICAL);
+        EXPECT_EQ(terrain.getType(column.climb), TerrainData::VERTICAL_ANGLED);
+        for (const int y : {250, 400, 611}) {
+            const auto* wall = terrain.getGroundPosition(column.wall, y);
+            const auto* climb = terrain.getGroundPosition(column.climb, y);
+            ASSERT_NE(wall, nullptr) << y;
+            ASSERT_NE(climb, nullptr) << y;
+            EXPECT_EQ(wall->x, column.x);
+            EXPECT_EQ(climb->x, column.x);
+            EXPECT_EQ(climb->y, wall->y);
+            EXPECT_EQ(climb->angle, std::optional<double>(0));
+        }
+        EXPECT_EQ(terrain.closestGroundByPosition(column.x, 300), column.wall);
+        EXPECT_EQ(terrain.closestGroundByPosition(column.x - 20, 520), column.wall);
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

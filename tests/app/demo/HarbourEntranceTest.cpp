@@ -68,14 +68,14 @@ TEST_P(HarbourEntranceTest, TheHeroWalksIntoTheHarbourAndTheViewFollowsItToEvery
     // The keeper, the flagpole, the ladder's foot at the far right, and back to the shut
     // gate's side: each tap lies in view before the walk, and each walk ends with the hero
     // in view.
-    for (const double x : {380.0, 900.0, 1215.0, 400.0, 290.0}) {
+    for (const double x : {380.0, 900.0, 1115.0, 400.0, 350.0}) {
         walkTo(x);
         EXPECT_TRUE(inWindow(onScreen(hero().x(), hero().y() - 100))) << "hero at " << hero().x();
-        if (x == 1215.0) {
-            EXPECT_TRUE(inWindow(onScreen(1250, 300))) << "the lever on the harbour wall";
+        if (x == 1115.0) {
+            EXPECT_TRUE(inWindow(onScreen(1150, 300))) << "the lever on the harbour wall";
         }
     }
-    EXPECT_TRUE(inWindow(onScreen(110, QUAY_TAP))) << "the boat beyond the gate";
+    EXPECT_TRUE(inWindow(onScreen(170, QUAY_TAP))) << "the boat beyond the gate";
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
@@ -100,8 +100,8 @@ TEST_P(HarbourEntranceTest, TheHeroComesAshoreFromTheBoatInTheDockAndBackInTheHa
     EXPECT_EQ(state(ARRIVAL), "Done") << "walked in once per visit of the place";
     ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     EXPECT_EQ(state(BOAT), "Returned");
-    EXPECT_EQ(hero().x(), 175) << "beside the boat it came back in";
-    EXPECT_TRUE(inWindow(onScreen(110, QUAY_TAP)));
+    EXPECT_EQ(hero().x(), 240) << "beside the boat it came back in";
+    EXPECT_TRUE(inWindow(onScreen(170, QUAY_TAP)));
     walkTo(900);  // the flagpole
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }

@@ -22,8 +22,8 @@ using platform::display::Point;
 using platform::host::TouchScript;
 
 constexpr int KEEPER = 2;
-constexpr double KEEPER_LEFT = 390;
-constexpr double KEEPER_RIGHT = 450;
+constexpr double KEEPER_LEFT = 435;
+constexpr double KEEPER_RIGHT = 495;
 // The frames of the script's touches.
 constexpr int FLOOR_TAP = 90;
 constexpr int BUBBLE_TAP = 250;
@@ -110,12 +110,12 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
     EXPECT_EQ(positions.at(FLOOR_TAP), 1060);
     EXPECT_EQ(positions.at(FLOOR_TAP + 1), 1055);
     EXPECT_EQ(positions.at(FLOOR_TAP + 20), 960);
-    EXPECT_EQ(bubbleFrame, 212) << "the bubble comes with the first step into the collider";
-    EXPECT_EQ(positions.at(bubbleFrame), 450);
-    EXPECT_EQ(positions.at(226), 420);
-    EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 420) << "standing still at the keeper";
+    EXPECT_EQ(bubbleFrame, 203) << "the bubble comes with the first step into the collider";
+    EXPECT_EQ(positions.at(bubbleFrame), 495);
+    EXPECT_EQ(positions.at(226), 465);
+    EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 465) << "standing still at the keeper";
     // The talk walks the hero to its entry point, and it ends by itself.
-    EXPECT_EQ(positions.at(FRAMES), 420);
+    EXPECT_EQ(positions.at(FRAMES), 465);
     EXPECT_EQ(keeperState(), "Idle");
     EXPECT_TRUE(scene()->hero()->isHeroActive());
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();

@@ -11,7 +11,9 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 enum Monument { ARCHITECTURE, DOOR, BRIDGE, STEPS_LEFT_UP, STEPS_LEFT_DOWN, STEPS_RIGHT_UP, STEPS_RIGHT_DOWN, BEACON };
-enum Ground { TERRACE = 6, LEFT_COLUMN = 11, RIGHT_COLUMN = 12 };
+// A tap finds a column by its straight wall (11 on the left, 12 on the right); the steps
+// put the hero on the column's climb.
+enum Ground { TERRACE = 6, RIGHT_CLIMB = 14, LEFT_CLIMB = 15 };
 
 // The program's monument room: its behaviour, MonumentFloor, turns a tap on a column into
 // the walk round by the terraces.
@@ -53,7 +55,7 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     EXPECT_EQ(targets.front().frame, 12);
     EXPECT_EQ(targets.front().ground, TERRACE);
     EXPECT_EQ(targets.front().target, 0) << "forced to the left end, not the tap's x 80";
-    EXPECT_EQ(hero().currentGround(), LEFT_COLUMN);
+    EXPECT_EQ(hero().currentGround(), LEFT_CLIMB);
     EXPECT_NEAR(hero().y(), 350, 5);
     EXPECT_FALSE(hero().isWalking());
     EXPECT_FALSE(leftUpright) << "the hero climbs the column upright, not lying on its face";
@@ -62,7 +64,7 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     targets.clear();
     walk(targets, 152);
     ASSERT_FALSE(targets.empty());
-    EXPECT_EQ(targets.front().ground, LEFT_COLUMN);
+    EXPECT_EQ(targets.front().ground, LEFT_CLIMB);
     EXPECT_EQ(targets.front().target, 2000) << "forced beyond the column's foot";
     EXPECT_EQ(hero().currentGround(), TERRACE);
     EXPECT_NEAR(hero().x(), 600, 1);
@@ -74,7 +76,7 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.front().ground, TERRACE);
     EXPECT_EQ(targets.front().target, 2000);
-    EXPECT_EQ(hero().currentGround(), RIGHT_COLUMN);
+    EXPECT_EQ(hero().currentGround(), RIGHT_CLIMB);
     EXPECT_NEAR(hero().y(), 270, 5) << "within a step of the tap";
     EXPECT_FALSE(leftUpright) << "upright down the column, along the terrace and up again";
     EXPECT_TRUE(hero().getBubbleController().isShown()) << "the beacon's bubble over the hero";

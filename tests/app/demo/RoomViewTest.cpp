@@ -28,13 +28,13 @@ const std::vector<Sight> SIGHTS = {
     {"lava", 0, 200, 900, 600, "the floor before tile 5"},
     {"lava", 0, 900, 1015, 350, "the bomb's bubble on tile 5"},
     {"library", 0, 683, 1160, 600, "the floor towards the lectern, from the start"},
-    {"library", 0, 1160, 1230, 600, "the lectern"},
-    {"library", 0, 1230, 1250, 370, "the lectern's bubble"},
+    {"library", 0, 1160, 1190, 600, "the lectern"},
+    {"library", 0, 1190, 1190, 370, "the lectern's bubble"},
     {"monument", 6, 300, 180, 520, "the left column, from the door"},
-    {"monument", 11, 350, 600, 520, "the air over the terrace, from the left column"},
+    {"monument", 15, 350, 600, 520, "the air over the terrace, from the left column"},
     {"monument", 6, 300, 1000, 600, "the terrace towards the right column, from the door"},
     {"monument", 6, 600, 1080, 270, "the right column, from the terrace"},
-    {"monument", 12, 270, 1180, 120, "the beacon's bubble, from the right column's top"},
+    {"monument", 14, 270, 1180, 120, "the beacon's bubble, from the right column's top"},
 };
 
 // Every place a room's way needs shows inside the window of each device the program
@@ -80,12 +80,13 @@ protected:
 };
 
 TEST_P(MonumentClimbViewTest, TheClimbingHeroShowsWholeInTheWindow) {
-    constexpr int LEFT_COLUMN = 11;
-    constexpr int RIGHT_COLUMN = 12;
+    // The lines the hero climbs the columns on.
+    constexpr int LEFT_CLIMB = 15;
+    constexpr int RIGHT_CLIMB = 14;
     const auto* device = app::shell::DeviceProfile::find(GetParam());
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(enter());
-    for (const int column : {LEFT_COLUMN, RIGHT_COLUMN}) {
+    for (const int column : {LEFT_CLIMB, RIGHT_CLIMB}) {
         for (const int y : {600, 430, 250}) {
             hero().teleport(column, y, 1);
             tick(90);

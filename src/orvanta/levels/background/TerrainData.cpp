@@ -301,21 +301,18 @@ int TerrainData::getColliderGroundOnPosition(int ground, int position) const {
 
 int TerrainData::distanceToGround(int ground, int x, int y) const {
     double distance = 0;
-    // An angled line is keyed as the straight line of its kind, the way the hero reads a
-    // touch on it; left out, a ladder made of one would never be the line nearest to a tap
-    // on it.
+    // Angled and circular lines are never measured: a level that needs a tap to find its
+    // climb lays a straight line where the player taps.
     switch (getType(ground)) {
         case HORIZONTAL:
-        case HORIZONTAL_INVERTED:
-        case HORIZONTAL_ANGLED: {
+        case HORIZONTAL_INVERTED: {
             const GroundPoint* point = getGroundPosition(ground, x);
             if (point == nullptr) return -1;
             distance = std::abs(point->y - y);
             break;
         }
         case VERTICAL:
-        case VERTICAL_INVERTED:
-        case VERTICAL_ANGLED: {
+        case VERTICAL_INVERTED: {
             const GroundPoint* point = getGroundPosition(ground, y);
             if (point == nullptr) return -1;
             distance = std::abs(point->x - x);
