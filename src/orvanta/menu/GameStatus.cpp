@@ -83,6 +83,10 @@ const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
     return platform::core::Singleton<GameStatus>::instance();
 }
 
+void GameStatus::closeAtExit() {
+    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->close();
+}
+
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
     SharedObjectData::readGameData(GAME_DATA);
