@@ -100,11 +100,26 @@ std::optional<bool> textIsValid(const std::string& relative, std::string_view te
     return std::nullopt;
 }
 
+// What the game moved aside because it could not use it (FileAside's names: ".unreadable",
+// then "-2", "-3", ..., a database's log after it): kept for a person to look at, whatever
+// it holds. The game reported each when it moved it.
+bool isSetAside(const std::string& name) {
+    constexpr std::string_view SUFFIX = ".unreadable";
+    const std::size_t at = name.rfind(SUFFIX);
+    if (at == std::string::npos || at == 0) return false;
+    std::string_view rest = std::string_view(name).substr(at + SUFFIX.size());
+    if (rest.ends_with("-wal")) rest.remove_suffix(4);
+    if (rest.empty()) return true;
+    const std::string_view number = rest.substr(1);
+    return rest.front() == '-' && !number.empty() && number.front() != '0' &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string fileProblem(const std::filesystem::path& file, const std::string& relative) {
     if (relative == "status.db") return databaseProblem(file);
-    // The database's write-ahead log and its index: checked with the database, which
-    // reads them.
-    if (relative == "status.db-wal" || relative == "status.db-shm") return "";
+    // The database's write-ahead log and its index live while it is open: the game closes
+    // it at its end, which takes the log back into the file.
+    if (relative == "status.db-wal" || relative == "status.db-shm") return "left behind: the database was not closed";
     const std::optional<std::string> bytes = contents(file);
     if (!bytes) return "cannot be read";
     if (relative == "level") return levelProblem(*bytes);
@@ -121,8 +136,18 @@ std::vector<std::string> StorageCheck::problems(const std::filesystem::path& fol
     std::error_code error;
     for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
          !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-        if (!entry->is_regular_file()) continue;
         const std::string relative = entry->path().lexically_relative(folder).generic_string();
+        if (isSetAside(entry->path().filename().string())) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        // Never followed: the game makes no link, and one would lead out of the folder.
+        std::error_code ignored;
+        if (entry->is_symlink(ignored)) {
+            found.push_back(relative + ": a symbolic link");
+            continue;
+        }
+        if (!entry->is_regular_file(ignored)) continue;
         // The database's own journal lives only while a transaction is open.
         if (relative == "status.db-journal") {
             found.push_back(relative + ": a journal was left behind");

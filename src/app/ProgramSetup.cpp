@@ -12,12 +12,13 @@
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
 #include "orvanta/menu/CloudProgress.h"
+#include "orvanta/menu/GameStatus.h"
 #include "platform/core/DeviceInfo.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
+#include "platform/io/ProgressNotice.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 
@@ -51,8 +52,7 @@ void chooseFolders(const CommandLine& options) {
     // Without a folder it can write in, the game plays on and keeps nothing: the player
     // hears of it now, once, rather than finding the progress gone next time.
     if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {
-        platform::core::ErrorHook::notice("progress cannot be kept: the storage folder " + storage.string() + " " +
-                                          *why);
+        platform::io::ProgressNotice::cannotBeKept("the storage folder " + storage.string() + " " + *why);
     }
     platform::io::AppFolders::setStorageFolder(storage);
     // A write the last run was killed in left its temporary file beside the saved one.
@@ -121,6 +121,7 @@ std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::displa
 
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
+    orvanta::menu::GameStatus::closeAtExit();
 }
 
 }  // namespace app

@@ -36,7 +36,8 @@ public:
 
     // The application on a stage; it starts as soon as it is on it.
     static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage);
-    // Ends the running state, which lets go of what it holds.
+    // Ends the running state, which lets go of what it holds, and closes the progress
+    // database.
     static void stopApplication(const std::shared_ptr<shell::Pelagrin>& application);
 };
 

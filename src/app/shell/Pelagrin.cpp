@@ -43,6 +43,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
 #include "platform/library/Loader.h"
 #include "platform/media/BrightnessTween.h"
 
@@ -126,8 +127,7 @@ void Pelagrin::initZell() {
     }
     // Only its existence counts, whatever it holds.
     const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
-    std::error_code error;
-    hasDoneFirstTime_ = marker && std::filesystem::exists(*marker, error);
+    hasDoneFirstTime_ = marker && platform::io::FileStore::exists(*marker);
     // What the splash and the title show is decoded while the video plays, once its
     // first pictures are up: started beside its opening, the decodings slowed the
     // video's first picture, which the first frame shows.

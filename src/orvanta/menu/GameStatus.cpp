@@ -83,6 +83,10 @@ const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
     return platform::core::Singleton<GameStatus>::instance();
 }
 
+void GameStatus::closeAtExit() {
+    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->close();
+}
+
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
     SharedObjectData::readGameData(GAME_DATA);
@@ -102,22 +106,25 @@ void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     db_ = std::move(db);
     const int stored = db_->level();
     bool migrated = false;
-    if (storageFileExists(LEVEL_FILE)) {
-        currentShipIdx_ = readLevelFile().value_or(0);
+    const bool hasLevelFile = storageFileExists(LEVEL_FILE);
+    std::optional<int> fromFile;
+    if (hasLevelFile) {
+        fromFile = readLevelFile();
+        currentShipIdx_ = fromFile.value_or(0);
     } else {
         migrated = migrateFromSharedObject();
     }
     // -1 is the store's answer for "no level row".
-    if (stored != -1) {
-        const std::optional<int> fromDatabase = storedLevelIndex(stored, GameStatusDB::FILE_NAME);
-        if (fromDatabase && *fromDatabase > currentShipIdx_) currentShipIdx_ = *fromDatabase;
-    }
-    if (migrated) {
-        // Into both stores, so that the progress of the older release outlives damage to
-        // either of them.
-        writeLevelFile();
-        db_->changeLevel(currentShipIdx_);
-    }
+    const std::optional<int> fromDatabase =
+        stored != -1 ? storedLevelIndex(stored, GameStatusDB::FILE_NAME) : std::nullopt;
+    if (fromDatabase && *fromDatabase > currentShipIdx_) currentShipIdx_ = *fromDatabase;
+    // A kill between the two writes of a change, or a store set aside and made afresh,
+    // leaves them apart; the store behind (or damaged) takes the index chosen, so that
+    // damage to the other one later does not take the player back. Migrated progress
+    // goes into both for the same reason, and "/level" makes the migration run once.
+    const bool fileBehind = hasLevelFile ? fromFile != currentShipIdx_ : currentShipIdx_ != 0;
+    if (migrated || fileBehind) writeLevelFile();
+    if (fromDatabase != currentShipIdx_) db_->changeLevel(currentShipIdx_);
     setLevelsStatus();
     hasDoneFirstTime = currentShipIdx_ != 0 || readFlagFile(FIRST_TIME_FILE);
     hasCompletedGame = readFlagFile(COMPLETED_FILE);

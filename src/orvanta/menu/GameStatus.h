@@ -37,6 +37,9 @@ public:
 
     // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
+    // At the program's end: closes the progress database of the instance, when there is
+    // one, so that its write-ahead log is taken back into the file.
+    static void closeAtExit();
     // Lets the parts of the game below the menu reach this instance (made on their first
     // use): the levels (ISavedGame) and the new-extras badge. Until the next reset.
     static void install();

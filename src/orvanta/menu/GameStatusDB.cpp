@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "orvanta/menu/SetAsideRows.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileAside.h"
+#include "platform/io/ProgressNotice.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
 
@@ -113,6 +115,8 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
 
 GameStatusDB::~GameStatusDB() = default;
 
+void GameStatusDB::close() { conn_->close(); }
+
 std::optional<fs::path> GameStatusDB::open() {
     const std::optional<fs::path> file = platform::io::AppFolders::inStorageFolder(std::string("/") + FILE_NAME);
     if (!file) {
@@ -121,6 +125,11 @@ std::optional<fs::path> GameStatusDB::open() {
     }
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
+    setAsideWhatIsNoFile(*file);
+    // Files of earlier releases were readable by everyone; the player's progress is theirs.
+    if (fs::symlink_status(*file, ignored).type() == fs::file_type::regular) {
+        fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
+    }
     if (conn_->open(*file)) {
         const std::optional<SqliteError> foreign = foreignTable();
         if (!foreign) return std::nullopt;
@@ -131,10 +140,45 @@ std::optional<fs::path> GameStatusDB::open() {
     const SqliteError failure = conn_->error();
     if (!failure.isUnreadableFile()) {
         report(CREATE_DB, failure);
+        cannotBeKept(*file, failure, conn_->systemError());
         return std::nullopt;
     }
     setAside(*file, failure);
     return std::nullopt;
+}
+
+void GameStatusDB::setAsideWhatIsNoFile(const fs::path& file) {
+    // The log and its index first: the file takes a log that is a file along when it goes.
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        const fs::path part = file.string() + suffix;
+        std::error_code ignored;
+        const fs::file_type type = fs::symlink_status(part, ignored).type();
+        if (type == fs::file_type::regular || type == fs::file_type::not_found || type == fs::file_type::none) {
+            continue;
+        }
+        // The engine cannot use it, and would refuse it on every start; a link is not
+        // followed to wherever it leads.
+        const char* what = type == fs::file_type::symlink     ? " is a symbolic link"
+                           : type == fs::file_type::directory ? " is a folder"
+                                                              : " is not a regular file";
+        SqliteError failure = SqliteError::cannotOpen();
+        failure.message = part.string() + what;
+        std::error_code moveFailure;
+        const std::optional<fs::path> aside = platform::io::FileAside::move(part, moveFailure);
+        if (aside) {
+            if (*suffix == '\0') moveLogAside(file, *aside);
+            failure.message += " (moved aside to " + aside->filename().string() + ")";
+        } else {
+            failure.message += " (it could not be moved aside: " + moveFailure.message() + ")";
+        }
+        report(CREATE_DB, failure);
+    }
+}
+
+void GameStatusDB::cannotBeKept(const fs::path& file, const SqliteError& failure, int systemError) {
+    std::string why = file.string() + " cannot be used (" + failure.message;
+    if (systemError != 0) why += ": " + std::string(std::strerror(systemError));
+    platform::io::ProgressNotice::cannotBeKept(why + ")");
 }
 
 std::optional<SqliteError> GameStatusDB::foreignTable() {
@@ -163,7 +207,12 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
     }
     report(CREATE_DB, failure);
     // A file that stayed where it is is used as it is, when the engine can read it.
-    if ((aside || !failure.isUnreadableFile()) && !conn_->open(file)) report(CREATE_DB, conn_->error());
+    if ((aside || !failure.isUnreadableFile()) && !conn_->open(file)) {
+        report(CREATE_DB, conn_->error());
+        cannotBeKept(file, conn_->error(), conn_->systemError());
+    } else if (!aside && failure.isUnreadableFile()) {
+        cannotBeKept(file, failure, 0);
+    }
     return aside;
 }
 
@@ -172,7 +221,7 @@ void GameStatusDB::moveLogAside(const fs::path& file, const fs::path& aside) {
     // to be taken for the fresh file's, and its index (rebuilt from the log) is dropped.
     std::error_code failure;
     const fs::path log = file.string() + "-wal";
-    if (fs::exists(log, failure)) {
+    if (fs::symlink_status(log, failure).type() == fs::file_type::regular) {
         fs::rename(log, aside.string() + "-wal", failure);
         if (failure) fs::remove(log, failure);
     }

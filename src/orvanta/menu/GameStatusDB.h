@@ -54,6 +54,9 @@ public:
     // Inserts the pending batch, if any, all rows or none; a batch that fails is kept
     // and tried again by the next call.
     virtual void updateExtrasTable();
+    // Closes the file, which takes its write-ahead log back in: after a clean exit only
+    // "status.db" is left. Every later operation fails and reports, as without a file.
+    void close();
 
 protected:
     // For a store of its own that opens no file.
@@ -77,6 +80,12 @@ private:
     // Reports the failure, moves the file aside and opens a fresh one in its place.
     std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, platform::io::SqliteError failure);
     static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
+    // Moves aside the file, its log or its log's index when one of them is there and is
+    // no regular file (a folder, a link): reported, and a fresh one is made.
+    void setAsideWhatIsNoFile(const std::filesystem::path& file);
+    // Tells the player once that the file cannot hold their progress, and why.
+    static void cannotBeKept(const std::filesystem::path& file, const platform::io::SqliteError& failure,
+                             int systemError);
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);

@@ -46,6 +46,18 @@ std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::str
     return alreadyInside(storagePath(), path, failure);
 }
 
+std::optional<std::filesystem::path> AppFolders::belowStorageFolder(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    if (storagePath().empty() || path.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path folder = fs::absolute(storagePath(), error).lexically_normal();
+    // "a/b/" would count as a folder with an empty last name that no file below it has.
+    if (!folder.has_filename()) folder = folder.parent_path();
+    fs::path relative = fs::absolute(path, error).lexically_normal().lexically_relative(folder);
+    if (error || relative.empty() || relative == "." || *relative.begin() == "..") return std::nullopt;
+    return relative;
+}
+
 std::optional<std::filesystem::path> AppFolders::inside(const std::filesystem::path& folder,
                                                         std::string_view gamePath) {
     if (folder.empty()) return std::nullopt;

@@ -35,6 +35,12 @@ public:
     static std::optional<std::filesystem::path> alreadyInStorageFolder(std::string_view path,
                                                                        std::error_code* failure = nullptr);
 
+    // The way from the storage folder down to what a path names, when it lies below the
+    // folder: the path taken by its words (a full path, or one relative to the working
+    // folder; "." and ".." folded, no link followed). The storage folder's files are known
+    // by where they lie, not by where a link there would lead.
+    static std::optional<std::filesystem::path> belowStorageFolder(const std::filesystem::path& path);
+
 private:
     static std::optional<std::filesystem::path> inside(const std::filesystem::path& folder, std::string_view gamePath);
     static std::optional<std::filesystem::path> alreadyInside(const std::filesystem::path& folder,

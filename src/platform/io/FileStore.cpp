@@ -12,6 +12,8 @@
 
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/StorageLinks.h"
 
 namespace platform::io {
 namespace {
@@ -81,11 +83,21 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// What a storage file meets when a link on its way stays there: it is not followed.
+FileStore::FileError linkRefused() { return {ELOOP, "Is a symbolic link, not followed"}; }
+
 // Opens a file for reading only when it is a regular file: the game's data never comes
 // from pipes, devices or folders. The open itself does not wait (a named pipe with no
-// writer would hold it until one came); on a regular file that changes nothing.
+// writer would hold it until one came); on a regular file that changes nothing. A file
+// of the storage folder is never opened through a link: the links on its way are set
+// aside first, and one that appears after that fails the open.
 int openRegular(const std::filesystem::path& path, struct stat& info, FileStore::FileError& failure) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const bool inStorage = AppFolders::belowStorageFolder(path).has_value();
+    if (inStorage && !StorageLinks::setAside(path)) {
+        failure = linkRefused();
+        return -1;
+    }
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (inStorage ? O_NOFOLLOW : 0)));
     if (fd.get() < 0) {
         failure = systemError(errno);
         return -1;
@@ -120,6 +132,8 @@ bool FileStore::fail(const std::filesystem::path& path, const char* action, File
 }
 
 bool FileStore::exists(const std::filesystem::path& path) {
+    // A link that stays is there, to be refused by the read that follows.
+    if (!StorageLinks::setAside(path)) return true;
     std::error_code ignored;
     return std::filesystem::exists(path, ignored);
 }
@@ -210,6 +224,7 @@ std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& pa
 }
 
 bool FileStore::makeFoldersFor(const std::filesystem::path& path, FileError* error) {
+    if (!StorageLinks::setAside(path)) return fail(path, "write", linkRefused(), error);
     if (!path.has_parent_path()) return true;
     std::error_code failure;
     std::filesystem::create_directories(path.parent_path(), failure);
@@ -218,6 +233,10 @@ bool FileStore::makeFoldersFor(const std::filesystem::path& path, FileError* err
 
 bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FileError* error) {
     if (path.filename().empty()) return fail(path, "write", systemError(EISDIR), error);
+    // The rename below would replace a link rather than follow it, but a link to a folder
+    // on the way would take the file elsewhere, and a link in the file's place is set
+    // aside for a person to look at, not dropped.
+    if (!StorageLinks::setAside(path)) return fail(path, "write", linkRefused(), error);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // The temporary file lies in the target's folder: a rename within one file system
     // is what makes the replacement all-or-nothing.
@@ -257,6 +276,8 @@ bool FileStore::writeInt32(const std::filesystem::path& path, std::int32_t value
 }
 
 void FileStore::removeLeftoverTemporaries(const std::filesystem::path& folder) {
+    // A storage folder's subfolder that is a link would have files elsewhere removed.
+    if (!StorageLinks::setAside(folder)) return;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;

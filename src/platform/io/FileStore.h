@@ -18,6 +18,10 @@ namespace platform::io {
 // Reads take regular files only: a folder fails with EISDIR, and a pipe, a device or a
 // socket with EINVAL, without a byte read, and no read ever waits for a writer.
 //
+// A file of the storage folder (AppFolders) is never read or written through a symbolic
+// link: every operation first sets aside the links on its way (StorageLinks), so a read
+// finds no file there and a write makes a fresh one.
+//
 // Every operation that fails answers nothing (or false). When the caller passes a
 // FileError, the failure is described there and the caller reports it in its own
 // words; otherwise the failure is reported through the error hook.
@@ -40,6 +44,8 @@ public:
     using WriteHook = std::function<bool(WriteStep)>;
     static WriteHook setWriteHook(WriteHook hook);
 
+    // Whether something is there; for a storage file, after the links on its way were set
+    // aside.
     static bool exists(const std::filesystem::path& path);
 
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,

@@ -1,6 +1,8 @@
 #include "platform/io/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -11,6 +13,21 @@ namespace platform::io {
 namespace {
 
 SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
+
+// The engine refuses, when told not to follow links, a link anywhere on the path: the
+// folders on the way are the user's, so only the file's own name is left to it.
+std::filesystem::path resolvedFolder(const std::filesystem::path& file) {
+    if (!file.has_parent_path()) return file;
+    std::error_code failure;
+    const std::filesystem::path folder = std::filesystem::canonical(file.parent_path(), failure);
+    return failure ? file : folder / file.filename();
+}
+
+// The engine makes a new file readable by everyone, and its log and index after it.
+void makeOwnerOnly(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
 
 bool isEmpty(const std::filesystem::path& file) {
     std::error_code failure;
@@ -26,12 +43,17 @@ SqliteDatabase::~SqliteDatabase() { close(); }
 
 bool SqliteDatabase::open(const std::filesystem::path& file) {
     close();
+    systemError_ = 0;
+    const std::filesystem::path path = resolvedFolder(file);
+    makeOwnerOnly(path);
     sqlite3* connection = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // A failed open still hands over a connection, which carries the message.
     connection_ = connection;
     if (code != SQLITE_OK) {
         fail(code);
+        systemError_ = connection != nullptr ? sqlite3_system_errno(connection) : 0;
         close();
         return false;
     }
@@ -39,6 +61,7 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     // play back the journal a crash left).
     if (!exec("SELECT count(*) FROM sqlite_master")) {
         const SqliteError failure = error_;
+        systemError_ = sqlite3_system_errno(connection_);
         close();
         error_ = failure;
         return false;

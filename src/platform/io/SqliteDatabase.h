@@ -21,10 +21,14 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Opens the file for reading and writing, creating it when missing; a database
+    // Opens the file for reading and writing, creating it when missing, readable and
+    // writable by its owner alone (its log and index take the same mode); a database
     // already open is closed first. The engine reads a file lazily, so the open also
     // reads the schema: a file that is not a database fails here, with an error whose
     // isUnreadableFile() is true, and not at some later statement.
+    //
+    // Neither the file nor its log or index is opened through a symbolic link: the open
+    // fails instead. The folders on the way are taken as the system resolves them.
     bool open(const std::filesystem::path& file);
     void close();
     bool isOpen() const { return connection_ != nullptr; }
@@ -41,6 +45,9 @@ public:
     // The failure of the last open or exec; without an open database, the engine's
     // "unable to open database file".
     const SqliteError& error() const { return error_; }
+    // The system's error number (errno) behind the last failed open; 0 when there was
+    // none or the open succeeded.
+    int systemError() const { return systemError_; }
 
 private:
     bool fail(int code);
@@ -49,6 +56,7 @@ private:
 
     sqlite3* connection_ = nullptr;
     SqliteError error_;
+    int systemError_ = 0;
 };
 
 }  // namespace platform::io

@@ -10,6 +10,8 @@ SqliteError SqliteError::noRow() { return fromCode(SQLITE_DONE); }
 
 SqliteError SqliteError::mismatch() { return fromCode(SQLITE_MISMATCH); }
 
+SqliteError SqliteError::cannotOpen() { return fromCode(SQLITE_CANTOPEN); }
+
 bool SqliteError::isUnreadableFile() const { return number == SQLITE_NOTADB || number == SQLITE_CORRUPT; }
 
 }  // namespace platform::io

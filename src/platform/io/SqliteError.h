@@ -16,6 +16,8 @@ struct SqliteError {
     static SqliteError noRow();
     // A value of another type than the column is meant to hold.
     static SqliteError mismatch();
+    // A file the engine cannot open at all.
+    static SqliteError cannotOpen();
 
     // The file holds no database the engine can read (foreign bytes, or a damaged
     // header or schema): no statement will ever run on it as it stands.

@@ -37,20 +37,32 @@ std::vector<CloudDocument> LocalCloudStore::listDocuments() const {
     std::vector<CloudDocument> documents;
     if (!isAvailable()) return documents;
     const auto folder = io::AppFolders::inStorageFolder(FOLDER);
-    if (!folder) return documents;
+    // A folder that is a link is set aside, not listed.
+    if (!folder || !io::FileStore::exists(*folder)) return documents;
     std::error_code error;
     for (std::filesystem::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (it->is_regular_file(error) && DocumentName::isValid(name)) documents.push_back({name, std::nullopt});
+        // A link is no document: the read or write of its name sets it aside.
+        const bool document = it->symlink_status(error).type() == std::filesystem::file_type::regular;
+        if (document && DocumentName::isValid(name) && !deleting_.contains(name)) {
+            documents.push_back({name, std::nullopt});
+        }
     }
     std::sort(documents.begin(), documents.end(),
               [](const CloudDocument& a, const CloudDocument& b) { return a.fileName < b.fileName; });
     return documents;
 }
 
+std::optional<std::filesystem::path> LocalCloudStore::reachableDocument(const std::string& fileName) const {
+    if (settings_.failing || !isAvailable() || deleting_.contains(fileName)) return std::nullopt;
+    auto path = documentPath(fileName);
+    if (!path || !io::FileStore::exists(*path)) return std::nullopt;
+    return path;
+}
+
 void LocalCloudStore::load(const std::string& fileName) {
-    const auto path = documentPath(fileName);
-    if (settings_.failing || !isAvailable() || !path || !io::FileStore::exists(*path)) {
+    const auto path = reachableDocument(fileName);
+    if (!path) {
         answer(CloudStoreEvent::LOAD_ERROR);
         return;
     }
@@ -73,10 +85,27 @@ void LocalCloudStore::save(const CloudDocument& document) {
 }
 
 void LocalCloudStore::remove(const std::string& fileName) {
-    const auto path = documentPath(fileName);
-    std::error_code error;
-    const bool removed = !settings_.failing && isAvailable() && path && std::filesystem::remove(*path, error);
-    answer(removed ? CloudStoreEvent::DELETE_COMPLETE : CloudStoreEvent::DELETE_ERROR);
+    if (!reachableDocument(fileName)) {
+        answer(CloudStoreEvent::DELETE_ERROR);
+        return;
+    }
+    // The document is gone for every request from now on, but its file stays until the
+    // answer's listeners have had their turn: a save of it there (the game deletes a
+    // document to write it anew) replaces the file in one rename, so a kill at any
+    // moment leaves the old document or the new one, never none.
+    deleting_.insert(fileName);
+    std::weak_ptr<LocalCloudStore> self = weak_from_this();
+    core::EventQueue::main().post(
+        [self, fileName] {
+            const auto alive = self.lock();
+            if (!alive) return;
+            CloudStoreEvent event(CloudStoreEvent::DELETE_COMPLETE);
+            alive->dispatchEvent(event);
+            if (alive->deleting_.erase(fileName) == 0) return;
+            std::error_code ignored;
+            if (const auto file = documentPath(fileName)) std::filesystem::remove(*file, ignored);
+        },
+        settings_.delayMilliseconds);
 }
 
 std::vector<CloudDocument> LocalCloudStore::versions(const std::string& fileName) const {
@@ -105,6 +134,9 @@ bool LocalCloudStore::writeDocument(const std::string& fileName, const std::vect
         core::ErrorHook::report("cloud document name refused: " + fileName);
         return false;
     }
+    // Written again, a document being deleted is replaced instead; a write that fails
+    // leaves it as it was.
+    deleting_.erase(fileName);
     return io::FileStore::makeFoldersFor(*path) && io::FileStore::writeBytes(*path, data);
 }
 

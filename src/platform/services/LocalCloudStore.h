@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class CloudStoreEvent;
 // "cloud" in the storage folder, its name checked (DocumentName) so that it stays
 // there. Set-up, loads, saves and deletes answer later, on the main thread, as events
 // of this object from the event queue; listing, versions and resolving answer at once.
+// A document is replaced whole: a save is one rename, and a delete followed by a save
+// in the delete's answer (the game's way of writing a document anew) is one as well.
 class LocalCloudStore : public core::EventDispatcher, public std::enable_shared_from_this<LocalCloudStore> {
 public:
     static constexpr const char* FOLDER = "/cloud/";
@@ -53,12 +56,16 @@ public:
 private:
     explicit LocalCloudStore(CloudStoreSettings settings) : settings_(std::move(settings)) {}
 
+    // The file of a document there is, when the store takes requests now.
+    std::optional<std::filesystem::path> reachableDocument(const std::string& fileName) const;
     void answer(std::shared_ptr<CloudStoreEvent> event);
     void answer(const char* type);
     bool writeDocument(const std::string& fileName, const std::vector<std::uint8_t>& data);
 
     CloudStoreSettings settings_;
     bool setUp_ = false;
+    // Documents deleted whose files go once their answer has been heard.
+    std::set<std::string> deleting_;
 };
 
 }  // namespace platform::services

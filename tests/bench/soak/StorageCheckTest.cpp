@@ -1,5 +1,6 @@
 #include "soak/StorageCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,9 +40,18 @@ TEST(StorageCheckTest, EachTextFileIsCheckedAgainstWhatItsPlaceHolds) {
         {"gameService/scores.txt", "board.one 120\nboard.two -3\n", true},
         {"gameService/scores.txt", "board.one 12 0\n", false},
         {"gameService/scores.txt", "board.one\n", false},
-        {"status.db-wal", "", true},  // the database's log and index, read with it
-        {"status.db-shm", "", true},
+        // The database's log and index live while it is open; the game closes it at its end.
+        {"status.db-wal", "", false},
+        {"status.db-shm", "", false},
         {"notes.txt", "anything", false},  // a file of no known kind
+        // What the game set aside is kept as it was, for a person to look at.
+        {"status.db.unreadable", "not a database", true},
+        {"status.db.unreadable-wal", "a log", true},
+        {"status.db-wal.unreadable-2", "anything", true},
+        {"gameService/scores.txt.unreadable-12", "anything", true},
+        {"level.unreadable-0", "anything", false},
+        {"level.unreadable-x", "anything", false},
+        {".unreadable", "anything", false},
     };
     int round = 0;
     for (const auto& file : cases) {
@@ -52,6 +62,24 @@ TEST(StorageCheckTest, EachTextFileIsCheckedAgainstWhatItsPlaceHolds) {
         EXPECT_EQ(problems.empty(), file.valid)
             << file.place << " \"" << file.text << "\"" << (problems.empty() ? "" : ": " + problems.front());
     }
+}
+
+// A link is never followed: one the game set aside is kept, any other is a problem.
+TEST(StorageCheckTest, LinksAreNotFollowed) {
+    const std::filesystem::path folder = test_support::scratchFolder("storage-check-links");
+    const std::filesystem::path outside = test_support::scratchFolder("storage-check-outside");
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(outside / "cloud");
+    std::ofstream(outside / "secret") << "not a level";
+    std::ofstream(outside / "cloud" / "notes.txt") << "anything";
+    std::filesystem::create_symlink(outside / "secret", folder / "level.unreadable");
+    std::filesystem::create_symlink(outside / "cloud", folder / "cloud.unreadable");
+    EXPECT_TRUE(soak::StorageCheck::problems(folder).empty());
+    std::filesystem::create_symlink(outside / "secret", folder / "level");
+    std::filesystem::create_symlink(outside / "cloud", folder / "cloud");
+    std::vector<std::string> problems = soak::StorageCheck::problems(folder);
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, (std::vector<std::string>{"cloud: a symbolic link", "level: a symbolic link"}));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

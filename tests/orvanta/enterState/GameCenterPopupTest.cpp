@@ -1,5 +1,6 @@
 #include "orvanta/enterState/GameCenterPopup.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "orvanta/enterState/TitleDialogFixture.h"
 #include "platform/display/MovieClip.h"
+#include "platform/services/LocalCloudStore.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -162,6 +164,29 @@ TEST_F(GameCenterPopupTest, FailuresAndUnreadableDocumentsEndWithTheErrorText) {
     EXPECT_EQ(result(), "ICloudErrorTxt_en");
     EXPECT_EQ(stored("cloud/levelData.txt"), "2");
     cloudStore()->settings().failing = false;
+}
+
+// The store cannot read the extras document at all: the failure comes before the level
+// is read, and the level's read is still heard and ends the Sync.
+TEST_F(GameCenterPopupTest, AnExtrasDocumentTheStoreCannotReadEndsTheSyncWithTheErrorText) {
+    open();
+    const std::string tooLarge(platform::services::LocalCloudStore::MAX_DOCUMENT_BYTES + 1, 'a');
+    for (const bool folder : {false, true}) {
+        writeCloud("levelData.txt", folder ? "3" : "2");
+        std::filesystem::remove_all(storage() / "cloud" / "extrasData.txt");
+        if (folder) {
+            std::filesystem::create_directories(storage() / "cloud" / "extrasData.txt" / "inside");
+        } else {
+            writeCloud("extrasData.txt", tooLarge);
+        }
+        tapSync();
+        settle();
+        EXPECT_EQ(result(), "ICloudErrorTxt_en") << (folder ? "a folder" : "too large");
+        EXPECT_EQ(status->currentShipIdx(), folder ? 3 : 2) << "the level step still ran";
+        tapOn(part("SyncInfo_Popup", "OkBtn"));
+        EXPECT_EQ(result(), "") << "closed";
+        popup->setVisible(true);
+    }
 }
 
 TEST_F(GameCenterPopupTest, ConflictingVersionsAreSettledWithTheFirstBeforeSyncReadsThem) {

@@ -161,6 +161,7 @@ protected:
         return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
     }
 
+    const std::filesystem::path& storage() const { return storage_; }
     void writeCloud(const std::string& name, const std::string& text) const {
         std::filesystem::create_directories(storage_ / "cloud");
         ASSERT_TRUE(platform::io::FileStore::writeText(storage_ / "cloud" / name, text));

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "orvanta/menu/GameStatusDB.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/XmlDocument.h"
 #include "support/TestOutput.h"
@@ -48,6 +51,16 @@ void setData() {
         std::make_shared<orvanta::data::ExtraData>(platform::io::XmlDocument::parse(extras + "</extras>")->root());
 }
 
+// An empty storage folder of that name, the game's, with the data of these tests.
+std::filesystem::path freshStorage(const std::string& name) {
+    const auto storage = test_support::scratchFolder(name);
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    platform::io::AppFolders::setStorageFolder(storage);
+    setData();
+    return storage;
+}
+
 std::unique_ptr<GameStatus> load(com::kovra::gameCenter::GameCenterController& gameCenter) {
     auto status = std::make_unique<GameStatus>(std::make_unique<GameStatusDB>(), gameCenter);
     status->loadExtras();
@@ -57,11 +70,7 @@ std::unique_ptr<GameStatus> load(com::kovra::gameCenter::GameCenterController& g
 // A player's progress written again and again and cut off at any moment: whatever the
 // moment, the next start finds a level index the game had reached and a sound database.
 TEST(GameStatusCrashTest, AKilledGameRestartsFromProgressItHadWritten) {
-    const auto storage = test_support::scratchFolder("GameStatusCrash");
-    std::filesystem::remove_all(storage);
-    std::filesystem::create_directories(storage);
-    platform::io::AppFolders::setStorageFolder(storage);
-    setData();
+    const auto storage = freshStorage("GameStatusCrash");
     platform::core::ErrorCapture errors;
     com::kovra::gameCenter::GameCenterController gameCenter(nullptr);
     errors.clear();
@@ -118,6 +127,62 @@ TEST(GameStatusCrashTest, AKilledGameRestartsFromProgressItHadWritten) {
     ASSERT_TRUE(check.step());
     EXPECT_EQ(check.columnText(0), "ok");
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// The progress database, killed the moment a change of level index reaches it.
+class KilledAtTheRow : public GameStatusDB {
+public:
+    void changeLevel(int lvl) override {
+        if (armed) ::kill(::getpid(), SIGKILL);
+        GameStatusDB::changeLevel(lvl);
+    }
+    bool armed = false;
+};
+
+std::optional<std::int32_t> levelFile(const std::filesystem::path& storage) {
+    const auto bytes = platform::io::FileStore::readBytes(storage / "level");
+    if (!bytes || bytes->size() != 4) return std::nullopt;
+    return static_cast<std::int32_t>((std::uint32_t{(*bytes)[0]} << 24) | (std::uint32_t{(*bytes)[1]} << 16) |
+                                     (std::uint32_t{(*bytes)[2]} << 8) | std::uint32_t{(*bytes)[3]});
+}
+
+// A completion writes "/level", then the database: a kill between the two, or a database
+// set aside and made afresh, leaves them apart, and the next start brings them together.
+TEST(GameStatusCrashTest, TheTwoStoresAgreeAgainAfterAKillBetweenTheirWritesOrASetAside) {
+    const auto storage = freshStorage("GameStatusAgree");
+    platform::core::ErrorCapture errors;
+    com::kovra::gameCenter::GameCenterController gameCenter(nullptr);
+    load(gameCenter)->levelCompleted("L0");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = std::make_unique<KilledAtTheRow>();
+        KilledAtTheRow& row = *db;
+        GameStatus status(std::move(db), gameCenter);
+        row.armed = true;
+        status.levelCompleted("L1");
+        _exit(0);
+    }
+    int ended = 0;
+    ASSERT_EQ(waitpid(child, &ended, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(ended)) << "the kill came between the two writes";
+    EXPECT_EQ(levelFile(storage), 2);
+    EXPECT_EQ(GameStatusDB().level(), 1) << "the row was not written";
+
+    EXPECT_EQ(load(gameCenter)->currentShipIdx(), 2);
+    EXPECT_EQ(GameStatusDB().level(), 2);
+    EXPECT_EQ(levelFile(storage), 2);
+
+    // The database is damaged, set aside and made afresh: its level row starts at 0.
+    for (int i = 2; i < 11; ++i) load(gameCenter)->levelCompleted("L" + std::to_string(i));
+    std::ofstream(storage / GameStatusDB::FILE_NAME, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    std::filesystem::remove(storage / (std::string(GameStatusDB::FILE_NAME) + "-wal"));
+    errors.clear();
+    EXPECT_EQ(load(gameCenter)->currentShipIdx(), 11);
+    EXPECT_TRUE(errors.contains("moved aside to status.db.unreadable")) << errors.messages().front();
+    EXPECT_EQ(GameStatusDB().level(), 11);
+    EXPECT_EQ(levelFile(storage), 11);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

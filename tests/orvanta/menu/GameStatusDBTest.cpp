@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -21,6 +24,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteStatement.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -617,6 +621,114 @@ TEST_F(GameStatusDBTest, AKilledWriterLeavesEveryFinishedWrite) {
         level = read;
     }
     EXPECT_GT(level, 0) << "the writer never got to write: the rounds tested nothing";
+}
+
+// Whatever stands in the place of the file, its log or its log's index and is no file
+// (a folder, a link anywhere, a link round to itself) is moved aside as it is, and the
+// game goes on with a fresh one; a link's target is never opened.
+TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAFreshOne) {
+    const fs::path outside = storage_.parent_path() / (storage_.filename().string() + "-outside");
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    // Another program's database, and a file that is no database at all.
+    Inspector(outside / "other.db").exec("CREATE TABLE other (a); INSERT INTO other VALUES (1);");
+    const std::string otherDatabase = contents(outside / "other.db");
+    write(outside / "passwd", "root:x:0:0");
+    struct Case {
+        const char* place;  // "", "-wal" or "-shm" after "status.db"
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"", "a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "other.db", p); }},
+        {"", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+        {"", "a symbolic link", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+        {"-wal", "a folder", [](const fs::path& p) { fs::create_directories(p); }},
+        {"-wal", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+        {"-wal", "a symbolic link", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+        {"-shm", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string label = "case " + std::to_string(i) + ": status.db" + c.place + " " + c.what;
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        // A player's progress, closed cleanly: only the file is there.
+        {
+            GameStatusDB earlier;
+            earlier.changeLevel(3);
+        }
+        const fs::path place = file().string() + c.place;
+        fs::remove(place);
+        c.make(place);
+        const auto before = fs::symlink_status(place).type();
+        errors_.clear();
+
+        GameStatusDB db;
+        ASSERT_EQ(errors_.messages().size(), 1u) << label;
+        const fs::path aside = place.string() + ".unreadable";
+        EXPECT_EQ(errors_.messages().front(), "Error create db 14 " + place.string() + " is " + c.what +
+                                                  " (moved aside to " + aside.filename().string() + ")")
+            << label;
+        EXPECT_EQ(fs::symlink_status(aside).type(), before) << label;
+        // The progress stays when only the log's place was taken.
+        EXPECT_EQ(db.level(), std::string(c.place).empty() ? 0 : 3) << label;
+        db.changeLevel(5);
+        db.loadExtras();
+        db.modifyExtra("kept", 0, 1);
+        db.updateExtrasTable();
+        db.loadExtras();
+        EXPECT_EQ(db.level(), 5) << label;
+        EXPECT_TRUE(db.extras().contains("kept")) << label;
+        EXPECT_EQ(errors_.messages().size(), 1u) << label << ": " << errors_.messages().back();
+
+        EXPECT_EQ(contents(outside / "other.db"), otherDatabase) << label;
+        EXPECT_EQ(contents(outside / "passwd"), "root:x:0:0") << label;
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2) << label;
+    }
+}
+
+// The player hears once, in one line, when progress cannot be kept in the file, with its
+// path and the cause; later starts in the run only report it.
+TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndCause) {
+    fs::create_directories(file() / "inside");
+    {
+        const test_support::ReadOnlyFolder readOnly(storage_);
+        GameStatusDB first;
+        EXPECT_EQ(first.level(), -1);
+        GameStatusDB second;
+    }
+    EXPECT_EQ(errors_.notices(), std::vector<std::string>{
+                                     "progress cannot be kept: " + file().string() +
+                                     " cannot be used (unable to open database file: " + std::strerror(EISDIR) + ")"});
+    EXPECT_TRUE(errors_.contains("could not be moved aside")) << errors_.messages().front();
+    EXPECT_TRUE(fs::is_directory(file() / "inside"));
+}
+
+// The progress is the player's: the file and its log are theirs alone, and a clean end
+// takes the log back into the file.
+TEST_F(GameStatusDBTest, TheFileIsTheOwnersAloneAndClosingLeavesItWithoutItsLog) {
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    constexpr fs::perms OWNER_ONLY = fs::perms::owner_read | fs::perms::owner_write;
+    {
+        GameStatusDB db;
+        db.changeLevel(2);
+        EXPECT_EQ(mode(file()), OWNER_ONLY);
+        EXPECT_EQ(mode(file().string() + "-wal"), OWNER_ONLY);
+        EXPECT_EQ(mode(file().string() + "-shm"), OWNER_ONLY);
+        db.close();
+        EXPECT_FALSE(fs::exists(file().string() + "-wal"));
+        EXPECT_FALSE(fs::exists(file().string() + "-shm"));
+        errors_.clear();
+        db.changeLevel(3);
+        EXPECT_EQ(errors_.messages(), std::vector<std::string>{"Error create db 14 unable to open database file"});
+    }
+    // A file an earlier release made readable by everyone becomes the owner's.
+    fs::permissions(file(), fs::perms::all);
+    GameStatusDB again;
+    EXPECT_EQ(again.level(), 2);
+    EXPECT_EQ(mode(file()), OWNER_ONLY);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

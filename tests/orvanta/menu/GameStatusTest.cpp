@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,14 +149,17 @@ protected:
     }
 
     // A status started over the files of the storage folder and a store whose level row
-    // holds dbLevel (-1: none) and whose extras rows are dbRows.
+    // holds dbLevel (-1: none) and whose extras rows are dbRows. What the start wrote to
+    // the store is in startCalls_, and the store's calls begin after it.
     std::unique_ptr<GameStatus> start(int dbLevel = -1,
                                       std::map<std::string, orvanta::menu::ExtraStatusData> dbRows = {}) {
         auto db = std::make_unique<InMemoryGameStatusDB>();
         db->levelRow = dbLevel;
         db->rows = std::move(dbRows);
         db_ = db.get();
-        return std::make_unique<GameStatus>(std::move(db), *facade_);
+        auto status = std::make_unique<GameStatus>(std::move(db), *facade_);
+        startCalls_ = std::exchange(db_->calls, {});
+        return status;
     }
 
     fs::path file(const std::string& name) const { return storage_ / name; }
@@ -187,6 +191,7 @@ protected:
     std::unique_ptr<GameCenterController> facade_;
     RecordingGameCenter* backEnd_ = nullptr;
     InMemoryGameStatusDB* db_ = nullptr;
+    Texts startCalls_;
 };
 
 // ---- start-up -------------------------------------------------------------------------
@@ -194,7 +199,8 @@ protected:
 TEST_F(GameStatusTest, AFirstRunStartsAtTheFirstEntryAndWritesNothing) {
     ErrorCapture errors;
     WriteWatch watch;
-    const auto status = start();
+    // A first run's database is made with its level row at 0.
+    const auto status = start(0);
     EXPECT_EQ(status->currentShipIdx(), 0);
     EXPECT_EQ(status->lastLevelSelected, 0);
     EXPECT_EQ(statuses(*status),
@@ -204,26 +210,30 @@ TEST_F(GameStatusTest, AFirstRunStartsAtTheFirstEntryAndWritesNothing) {
     EXPECT_FALSE(status->isChangingLevel);
     EXPECT_EQ(watch.writes, 0);
     EXPECT_FALSE(fs::exists(file("level")));
-    EXPECT_TRUE(db_->calls.empty());
+    EXPECT_TRUE(startCalls_.empty());
     EXPECT_TRUE(backEnd_->calls.empty());
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
-TEST_F(GameStatusTest, TheLargerOfTheLevelFileAndTheDatabaseRowWinsAndNeitherIsRewritten) {
+// The two stores part when a kill falls between the two writes of a change, or when one
+// is set aside and made afresh: the start brings the one behind up to the other.
+TEST_F(GameStatusTest, TheLargerOfTheLevelFileAndTheDatabaseRowWinsAndTheOtherIsBroughtToIt) {
     struct Case {
         std::int32_t file;
         int db;
         int index;
     };
-    for (const Case& c : {Case{3, 5, 5}, Case{5, 3, 5}, Case{4, -1, 4}, Case{0, 2, 2}}) {
+    for (const Case& c : {Case{3, 5, 5}, Case{5, 3, 5}, Case{4, -1, 4}, Case{0, 2, 2}, Case{2, 2, 2}}) {
         writeLevelFile(c.file);
         ErrorCapture errors;
+        WriteWatch watch;
         const auto status = start(c.db);
         EXPECT_EQ(status->currentShipIdx(), c.index) << c.file << " " << c.db;
         EXPECT_EQ(status->lastLevelSelected, c.index);
         EXPECT_TRUE(status->hasDoneFirstTime);
-        EXPECT_EQ(levelFile(), c.file);
-        EXPECT_TRUE(db_->calls.empty());
+        EXPECT_EQ(levelFile(), c.index);
+        EXPECT_EQ(watch.writes, c.file == c.index ? 0 : 1) << c.file << " " << c.db;
+        EXPECT_EQ(startCalls_, c.db == c.index ? Texts{} : Texts{"changeLevel " + std::to_string(c.index)});
         EXPECT_TRUE(errors.empty());
     }
     // Index 3 of 5: three completed, the fourth next.
@@ -233,15 +243,17 @@ TEST_F(GameStatusTest, TheLargerOfTheLevelFileAndTheDatabaseRowWinsAndNeitherIsR
 
 TEST_F(GameStatusTest, ALevelFileOfAnotherLengthReadsAsZeroAndIsReported) {
     for (const std::size_t length : {0u, 3u, 5u, 8u}) {
-        Bytes bytes = bigEndian(3);
-        bytes.resize(length, 0);
-        writeBytes(file("level"), bytes);
         for (const int db : {-1, 2}) {
+            Bytes bytes = bigEndian(3);
+            bytes.resize(length, 0);
+            writeBytes(file("level"), bytes);
             ErrorCapture errors;
             const auto status = start(db);
             EXPECT_EQ(status->currentShipIdx(), db < 0 ? 0 : db) << length;
             EXPECT_EQ(errors.messages(), Texts{"Wrong length of level file " + path("level") + ": " +
                                                std::to_string(length) + " bytes, 4 expected"});
+            // Written again, as the game writes it.
+            EXPECT_EQ(levelFile(), status->currentShipIdx()) << length;
         }
     }
 }
@@ -272,13 +284,13 @@ TEST_F(GameStatusTest, ALevelIndexOutsideTheMenuIsDamagedAndTheOtherStoreWins) {
         fs::remove(file("level"));
         if (c.file) writeLevelFile(*c.file);
         ErrorCapture errors;
-        WriteWatch watch;
         const auto status = start(c.db);
         EXPECT_EQ(status->currentShipIdx(), c.index) << c.file.value_or(-1) << " " << c.db;
         EXPECT_EQ(errors.messages(), c.reports);
-        // Nothing is rewritten at the start: the damaged value stays until the next change.
-        EXPECT_EQ(watch.writes, 0);
-        EXPECT_TRUE(db_->calls.empty());
+        // A damaged value does not stay: both stores hold the index chosen (a missing file
+        // stands for 0).
+        EXPECT_EQ(levelFile(), c.file || c.index != 0 ? std::optional<std::int32_t>(c.index) : std::nullopt);
+        EXPECT_EQ(db_->levelRow, c.index) << c.file.value_or(-1) << " " << c.db;
     }
     // Everything done: no entry is left to play.
     writeLevelFile(MENU_SIZE);
@@ -301,6 +313,7 @@ TEST_F(GameStatusTest, ADamagedDatabaseRowLeavesTheLevelFileInCharge) {
         ASSERT_EQ(errors.messages().size(), 1u) << position;
         EXPECT_EQ(errors.messages().front().rfind("Error SELECT db 20 datatype mismatch", 0), 0u)
             << errors.messages().front();
+        EXPECT_EQ(orvanta::menu::GameStatusDB().level(), 2) << "the row is mended";
     }
 }
 
@@ -363,7 +376,7 @@ TEST_F(GameStatusTest, TheLevelRecordsOfAnOlderReleaseAreMigratedOnceAndWritten)
         const auto status = start();
         EXPECT_EQ(status->currentShipIdx(), c.index) << c.what;
         EXPECT_EQ(levelFile(), c.index) << c.what;
-        EXPECT_EQ(db_->calls, Texts{"changeLevel " + std::to_string(c.index)}) << c.what;
+        EXPECT_EQ(startCalls_, Texts{"changeLevel " + std::to_string(c.index)}) << c.what;
         EXPECT_EQ(status->lastLevelSelected, c.index) << c.what;
         EXPECT_TRUE(errors.empty()) << c.what;
     }
@@ -384,10 +397,10 @@ TEST_F(GameStatusTest, MigratedProgressOutlivesDamageToTheLevelFile) {
         GameStatus status(std::make_unique<orvanta::menu::GameStatusDB>(), *facade_);
         EXPECT_EQ(status.currentShipIdx(), 2) << damage.size();
     }
-    // A database row above the migrated index is not written down by the migration.
+    // A database row above the migrated index wins, and the file takes it.
     fs::remove(file("level"));
     const auto status = start(4);
-    EXPECT_EQ(db_->calls, Texts{"changeLevel 4"});
+    EXPECT_TRUE(startCalls_.empty());
     EXPECT_EQ(levelFile(), 4);
 }
 

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -221,6 +225,53 @@ TEST_F(LocalCloudStoreTest, AStoreDroppedBeforeItsAnswerIsDueAnswersNothing) {
     store.reset();
     EventQueue::main().deliverDue();
     EXPECT_TRUE(heard.empty());
+}
+
+// The game writes a document anew by deleting it and saving it when the delete is done.
+// Killed at any moment of that, the store holds the old document or the new one.
+TEST_F(LocalCloudStoreTest, ADocumentDeletedAndSavedAgainIsReplacedInOneStep) {
+    enum class Kill { BeforeTheSave, TempCreated, DataWritten, DataSynced, Never };
+    for (const Kill kill : {Kill::BeforeTheSave, Kill::TempCreated, Kill::DataWritten, Kill::DataSynced, Kill::Never}) {
+        const std::string round = "kill " + std::to_string(static_cast<int>(kill));
+        auto store = readyStore();
+        store->save({"levelData.txt", bytes("3")});
+        EventQueue::main().deliverDue();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            store->addEventListener(CloudStoreEvent::DELETE_COMPLETE, [&store, kill](Event&) {
+                if (kill == Kill::BeforeTheSave) ::kill(::getpid(), SIGKILL);
+                FileStore::setWriteHook([kill](FileStore::WriteStep step) {
+                    if (static_cast<int>(step) + 1 == static_cast<int>(kill)) ::kill(::getpid(), SIGKILL);
+                    return true;
+                });
+                store->save({"levelData.txt", bytes("12")});
+            });
+            store->remove("levelData.txt");
+            EventQueue::main().deliverDue();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status), kill != Kill::Never) << round;
+        EXPECT_EQ(FileStore::readText(cloudFile("levelData.txt")), kill == Kill::Never ? "12" : "3") << round;
+    }
+}
+
+// A delete that nothing follows takes the file once its answer has been heard; a
+// document being deleted is no longer there for the requests in between.
+TEST_F(LocalCloudStoreTest, ADeletedDocumentIsGoneForEveryRequestAtOnce) {
+    auto store = readyStore();
+    store->save({"levelData.txt", bytes("3")});
+    EventQueue::main().deliverDue();
+    heard.clear();
+    store->remove("levelData.txt");
+    EXPECT_TRUE(store->listDocuments().empty());
+    store->load("levelData.txt");
+    store->remove("levelData.txt");
+    EventQueue::main().deliverDue();
+    EXPECT_EQ(heard, (Heard{"document:delete:complete", "document:load:error", "document:delete:error"}));
+    EXPECT_FALSE(std::filesystem::exists(cloudFile("levelData.txt")));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -207,12 +207,15 @@ TEST_F(LocalGameServiceTest, AFileThatCannotBeReadIsSetAsideAndNeverWrittenOver)
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "scores.txt.unreadable" / "inside"));
     EXPECT_EQ(contents("scores.txt"), "levels 5\n");
 
-    // And a link that leads round to itself: it is not a missing file to write over.
+    // And a link that leads round to itself: it is not a missing file to write over, and
+    // like every link of the storage folder it is set aside unfollowed.
     std::filesystem::remove(folder_ / "achievements.txt");
     std::filesystem::create_symlink("achievements.txt", folder_ / "achievements.txt");
     game->unlockAchievement("B");
     ASSERT_EQ(errors.messages().size(), 2u);
-    EXPECT_NE(errors.messages().back().find("achievements.txt could not be read"), std::string::npos)
+    EXPECT_NE(errors.messages().back().find("achievements.txt is a symbolic link, not followed: set aside as "
+                                            "achievements.txt.unreadable"),
+              std::string::npos)
         << errors.messages().back();
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "achievements.txt.unreadable"));
     EXPECT_EQ(contents("achievements.txt"), "B\n");

@@ -131,8 +131,11 @@ void IOSStorage::document_loadCompleteHandler(Event& event) {
 }
 
 void IOSStorage::document_loadErrorHandler(Event& /*event*/) {
-    hasFailed.dispatch();
+    // Before the failure is told: a listener that answers it with the next load (the
+    // cloud dialog's Sync reads the level after a failed extras read) listens anew, and
+    // its listeners must not be the ones taken away.
     stopListeningToLoads();
+    hasFailed.dispatch();
 }
 
 void IOSStorage::updateLevels(int level) {
@@ -160,8 +163,8 @@ void IOSStorage::document_deleteCompleteHandler(Event& /*event*/) {
 }
 
 void IOSStorage::document_deleteErrorHandler(Event& /*event*/) {
-    hasFailed.dispatch();
     stopListeningToDeletes();
+    hasFailed.dispatch();
 }
 
 void IOSStorage::saveExtrasMix() {

@@ -24,6 +24,12 @@ enum class Use { Read, Write };
 // When there is none, `why` tells the reason: a path the system could not resolve (a
 // loop of links) is no path outside the folders.
 std::optional<fs::path> resolve(std::string_view text, Use use, FileStore::FileError& why) {
+    // A storage file is known by where it lies: were links resolved here, one in the
+    // storage folder would lead its reads and writes wherever it points. The file layer
+    // sets such links aside.
+    if (text.find('\0') == std::string_view::npos && AppFolders::belowStorageFolder(std::string(text))) {
+        return fs::path(std::string(text)).lexically_normal();
+    }
     std::error_code unresolved;
     if (std::optional<fs::path> file = AppFolders::alreadyInApplicationFolder(text, &unresolved)) return file;
     if (std::optional<fs::path> file = AppFolders::alreadyInStorageFolder(text, &unresolved)) return file;
@@ -39,8 +45,10 @@ std::optional<fs::path> resolve(std::string_view text, Use use, FileStore::FileE
 }
 
 // Missing only when the system says nothing is there: a path it cannot look at (a loop
-// of links) is read, and the read reports why it fails.
+// of links) is read, and the read reports why it fails. A link in the storage folder is
+// set aside first, so its file is missing.
 bool absent(const fs::path& file) {
+    if (FileStore::exists(file)) return false;
     std::error_code ignored;
     return fs::status(file, ignored).type() == fs::file_type::not_found;
 }

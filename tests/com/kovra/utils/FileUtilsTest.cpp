@@ -160,10 +160,41 @@ TEST_F(FileUtilsTest, ALoopOfLinksIsReportedAsOne) {
         EXPECT_TRUE(FileUtils::loadByteArrayDataToFile(path).empty());
         EXPECT_EQ(capture.messages(), std::vector<std::string>(3, "Error reading data " + path + looped));
     }
+    // In the storage folder no link is followed, a loop no more than any other: it is set
+    // aside, and the save makes a fresh folder in its place.
     const std::string saved = storage_.string() + "/loop/level";
     ErrorCapture capture;
-    EXPECT_FALSE(FileUtils::saveIntegerToFile(saved, 1));
-    EXPECT_EQ(capture.messages(), std::vector<std::string>{"error saving file " + saved + looped});
+    EXPECT_TRUE(FileUtils::saveIntegerToFile(saved, 1));
+    EXPECT_EQ(capture.messages(),
+              std::vector<std::string>{(storage_ / "loop").string() + " is a symbolic link, not followed: set aside as "
+                                                                      "loop.unreadable"});
+    EXPECT_EQ(FileUtils::loadInt(saved), 1);
+}
+
+// A progress file that is a link reads as missing, wherever the link leads (into the
+// application folder as well), and is written afresh; the file it led to is untouched.
+TEST_F(FileUtilsTest, AStorageFileThatIsALinkIsNeverFollowed) {
+    std::ofstream(app_ / "menuData", std::ios::binary) << std::string("\x00\x00\x00\x05", 4);
+    const fs::path outside = app_.parent_path() / "outside";
+    std::ofstream(outside) << "secret";
+    fs::create_symlink(app_ / "menuData", storage_ / "level");
+    fs::create_symlink(outside, storage_ / "completed");
+    ErrorCapture capture;
+    EXPECT_EQ(FileUtils::loadInt(stored("level")), 0);
+    EXPECT_EQ(FileUtils::loadData(stored("completed")), std::nullopt);
+    EXPECT_EQ(
+        capture.messages(),
+        (std::vector<std::string>{
+            (storage_ / "level").string() + " is a symbolic link, not followed: set aside as level.unreadable",
+            "Missing file " + stored("level"),
+            (storage_ / "completed").string() + " is a symbolic link, not followed: set aside as completed.unreadable",
+            "Missing file " + stored("completed")}));
+    EXPECT_TRUE(FileUtils::saveIntegerToFile(stored("level"), 2));
+    EXPECT_TRUE(FileUtils::saveStringDataToFile(stored("completed"), "1"));
+    EXPECT_EQ(FileUtils::loadInt(stored("level")), 2);
+    EXPECT_EQ(contents((app_ / "menuData").string()), std::string("\x00\x00\x00\x05", 4));
+    EXPECT_EQ(contents(outside.string()), "secret");
+    EXPECT_TRUE(fs::is_symlink(storage_ / "level.unreadable"));
 }
 
 // A save whose folder cannot be made reports why, not the missing folder the write would

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform::io {
+
+// The line the person running the program hears when saved progress cannot be kept:
+// "progress cannot be kept: " and why, told once in a run whether it is verbose or not.
+// A later cause in the same run is a detail only: the player already knows.
+class ProgressNotice {
+public:
+    ProgressNotice() = delete;
+
+    static void cannotBeKept(std::string_view why);
+};
+
+}  // namespace platform::io

@@ -1,0 +1,129 @@
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ProgramRun.h"
+#include "platform/io/SqliteDatabase.h"
+#include "support/FolderFiles.h"
+#include "support/TestOutput.h"
+
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
+// The storage folder after the program has played its tour and ended, run as a user
+// runs it.
+
+namespace fs = std::filesystem;
+
+using test_support::fileBytes;
+using test_support::regularFilesUnder;
+
+class StorageFolderRunTest : public ::testing::Test {
+protected:
+    // The default tour: the start-up, a first run's introduction, the menu into the
+    // harbour; it completes the introduction, so every kind of file is written.
+    test_app::ProgramRun play(const fs::path& storage, const std::string& name) const {
+        return test_app::ProgramRun::of(folder_, name, "--headless --verbose --storage \"" + storage.string() + "\"");
+    }
+
+    fs::path folder_ = test_support::scratchFolder("StorageFolderRun");
+};
+
+// A clean end closes the progress database: its log is taken back into the file, and the
+// file, like every other saved file, is the player's alone.
+TEST_F(StorageFolderRunTest, ACleanRunLeavesTheDatabaseClosedAndEverySavedFileTheOwnersAlone) {
+    const fs::path storage = folder_ / "clean";
+    fs::remove_all(storage);
+    const auto run = play(storage, "clean");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(storage / "status.db"));
+    EXPECT_FALSE(fs::exists(storage / "status.db-wal"));
+    EXPECT_FALSE(fs::exists(storage / "status.db-shm"));
+    const std::vector<fs::path> files = regularFilesUnder(storage);
+    EXPECT_GE(files.size(), 5u) << "the progress files, the database and the cloud documents";
+    for (const fs::path& file : files) {
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+    }
+    platform::io::SqliteDatabase database;
+    ASSERT_TRUE(database.open(storage / "status.db"));
+    auto level = database.prepare("SELECT position FROM level");
+    ASSERT_TRUE(level.step());
+    EXPECT_GE(level.columnInt(0), 1) << "the introduction's completion was kept";
+}
+
+// Every file the game keeps, and its two subfolders, are links to someone else's files:
+// a run leaves those files as they were, brings none of their bytes in, and keeps its
+// progress in fresh files of its own.
+TEST_F(StorageFolderRunTest, LinksInTheStorageFolderAreSetAsideAndNeverFollowed) {
+    const std::vector<std::string> files = {"status.db",
+                                            "status.db-wal",
+                                            "status.db-shm",
+                                            "level",
+                                            "completed",
+                                            "firstTime",
+                                            "GameData_Kovra.io.sol",
+                                            "gameService/achievements.txt",
+                                            "gameService/scores.txt",
+                                            "cloud/levelData.txt",
+                                            "cloud/extrasData.txt"};
+    for (const bool linkedFolders : {false, true}) {
+        const std::string layout = linkedFolders ? "folders" : "files";
+        const fs::path storage = folder_ / ("linked-" + layout);
+        const fs::path outside = folder_ / ("outside-" + layout);
+        fs::remove_all(storage);
+        fs::remove_all(outside);
+        fs::create_directories(storage);
+        for (const char* sub : {"gameService", "cloud"}) {
+            fs::create_directories(outside / sub);
+            if (linkedFolders) {
+                fs::create_symlink(outside / sub, storage / sub);
+            } else {
+                fs::create_directories(storage / sub);
+            }
+        }
+        for (const std::string& file : files) {
+            std::ofstream(outside / file, std::ios::binary) << "outside-secret " << file << " root:x:0:0:\n";
+            const bool inSubfolder = file.find('/') != std::string::npos;
+            if (!linkedFolders || !inSubfolder) fs::create_symlink(outside / file, storage / file);
+        }
+        std::vector<std::timespec> before;
+        for (const std::string& file : files) before.push_back(test_support::modifiedAt(outside / file));
+
+        const auto run = play(storage, layout);
+        ASSERT_EQ(run.status, 0) << layout << "\n" << run.err;
+
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(fileBytes(outside / files[i]), "outside-secret " + files[i] + " root:x:0:0:\n") << layout;
+            EXPECT_TRUE(test_support::sameTime(test_support::modifiedAt(outside / files[i]), before[i]))
+                << layout << ": " << files[i];
+        }
+        for (const fs::path& folder : {outside, outside / "gameService", outside / "cloud"}) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+                      folder == outside ? 9 : 2)
+                << layout << ": nothing new beside them in " << folder;
+        }
+        for (const fs::path& file : regularFilesUnder(storage)) {
+            EXPECT_EQ(fileBytes(file).find("outside-secret"), std::string::npos) << layout << ": " << file;
+        }
+        // The game's own files in their places, the links kept aside.
+        for (const char* kept : {"status.db", "level", "cloud/levelData.txt", "cloud/extrasData.txt"}) {
+            EXPECT_EQ(fs::symlink_status(storage / kept).type(), fs::file_type::regular) << layout << ": " << kept;
+        }
+        for (const char* aside : linkedFolders ? std::vector<const char*>{"gameService.unreadable", "cloud.unreadable"}
+                                               : std::vector<const char*>{"level.unreadable", "status.db.unreadable",
+                                                                          "cloud/levelData.txt.unreadable"}) {
+            EXPECT_TRUE(fs::is_symlink(storage / aside)) << layout << ": " << aside;
+        }
+        EXPECT_NE(run.err.find((storage / "level").string() + " is a symbolic link, not followed"), std::string::npos)
+            << run.err;
+    }
+}
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace
