@@ -180,9 +180,8 @@ void InformationPanel::onStart(Button&) {
     sound::SoundTypesManager::getInstance()->playSound("btnPlay");
     const std::string level = levelId_;
     hide();
-    // The level's own libraries bring its extras' pictures under the same names: kept,
-    // this one would stand in their way.
-    releaseExtras();
+    // The extras library stays: the level that starts next takes its pictures from it, and
+    // releases it with its other libraries when play leaves the place.
     onAction.dispatch(level);
 }
 
