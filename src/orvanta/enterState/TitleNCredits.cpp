@@ -34,8 +34,6 @@ using platform::display::TouchEvent;
 namespace {
 // Every digit place is this wide; a wider picture is cut.
 constexpr int DIGIT_WIDTH = 16;
-constexpr const char* WORDS_HOLDER = "container";
-constexpr const char* WORDS_SUFFIX = "Txt_";
 
 int deviceWidth() { return ViewController::getInstance()->deviceWidth(); }
 int deviceHeight() { return ViewController::getInstance()->deviceHeight(); }
@@ -111,7 +109,6 @@ std::shared_ptr<Sprite> TitleNCredits::createCreditsPart(const std::string& asse
     if (const auto clip = AssetsLibrary::getInstance().getAsset(asset)) {
         clip->setScaleX(scale_);
         clip->setScaleY(scale_);
-        addWords(*clip, asset);
         if (version) addVersion(*clip);
         part->addChild(drawnCentred(clip));
     }
@@ -136,16 +133,6 @@ void TitleNCredits::addVersion(MovieClip& clip) {
         container->removeChildren();
         if (const auto digit = createNumBitmap(names[place])) container->addChild(digit);
     }
-}
-
-void TitleNCredits::addWords(MovieClip& clip, const std::string& asset) {
-    const auto holder = clip.getChildByName(WORDS_HOLDER);
-    auto* container = holder ? holder->asContainer() : nullptr;
-    if (container == nullptr) return;
-    // The library's own clip: the words of an earlier visit, maybe in another language.
-    container->removeChildren();
-    const std::string words = asset + WORDS_SUFFIX + levels::AppCommunicationHelper::language;
-    if (const auto text = AssetsLibrary::getInstance().getAsset(words)) container->addChild(text);
 }
 
 std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset) {
