@@ -149,7 +149,9 @@ void LevelsSelection::update() {
 }
 
 void LevelsSelection::onDown(const com::kovra::input::Touch& touch) {
-    if (isDragging_ || !active_) return;
+    // Taken while the strip is off too: it moves nothing until the strip runs again, which
+    // ends the drag.
+    if (isDragging_) return;
     isDragging_ = true;
     isSlowing_ = false;
     touchID_ = touch.id;
