@@ -42,7 +42,6 @@ ExtrasSlider::ExtrasSlider(std::shared_ptr<platform::display::MovieClip> contain
     buildCells();
     const int count = static_cast<int>(buttons_.size());
     scroll_ = ExtrasScroll::forGrid(gridY(), count, height_);
-    placeHandle();
 }
 
 // The router and the stage hold plain pointers to this grid's handlers.
