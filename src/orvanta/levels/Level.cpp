@@ -117,6 +117,8 @@ void Level::onAssetsLoaded() {
         place.firstScene = id_;
         TopPanel::getInstance()->refreshView();
         RightPanel::getInstance()->refreshView();
+    } else {
+        inventory.newScene();
     }
     levelLoading_ = std::make_shared<LevelLoading>(id_, firstTime_, clockWait_, *loop_);
     connections_ += levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
