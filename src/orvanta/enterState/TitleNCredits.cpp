@@ -63,7 +63,7 @@ TitleNCredits::TitleNCredits(double scale) : scale_(scale) {
         title->setScaleY(scale_);
         titleContainer_->addChild(drawnCentred(title));
     }
-    titleContainer_->setX(static_cast<int>(deviceWidth() * 0.25) * 2);
+    titleContainer_->setX(Convert::toInt32(deviceWidth() * 0.25) * 2);
     centerTitle();
     ViewController::getInstance()->addView(titleContainer_, ViewController::MENU_LAYER);
     auto& router = MouseInput::getInstance();
@@ -79,7 +79,7 @@ std::array<std::string, 5> TitleNCredits::versionDigitNames(const std::string& v
 }
 
 void TitleNCredits::centerTitle() {
-    if (titleContainer_) titleContainer_->setY(static_cast<int>(deviceHeight() / 7.0) * 2);
+    if (titleContainer_) titleContainer_->setY(Convert::toInt32(deviceHeight() / 7.0) * 2);
 }
 
 void TitleNCredits::visibleCredits(bool value) {
@@ -140,7 +140,7 @@ std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset)
     if (!clip) return nullptr;
     Sprite holder;
     holder.addChild(clip);
-    auto pixels = std::make_shared<BitmapData>(DIGIT_WIDTH, static_cast<int>(holder.height() + 1), true, 0x00000000);
+    auto pixels = std::make_shared<BitmapData>(DIGIT_WIDTH, Convert::toInt32(holder.height() + 1), true, 0x00000000);
     pixels->draw(holder);
     holder.removeChild(clip.get());
     auto bitmap = std::make_shared<Bitmap>(pixels, PixelSnapping::Auto, false);

@@ -129,7 +129,7 @@ std::vector<std::string> InformationPanel::extraIds(const std::vector<std::strin
 }
 
 double InformationPanel::slotCentreY(int i, int n) {
-    const int t = static_cast<int>(COLUMN - SLOT * n);
+    const int t = platform::core::Convert::toInt32(COLUMN - SLOT * n);
     const int g = t / (n + 1);
     return g * (i + 1) + SLOT * (i + 1);
 }
