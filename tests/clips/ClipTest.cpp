@@ -3,27 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clips/ClipAudio.h"
-#include "clips/flame3.h"
-#include "clips/machineIdle.h"
-#include "clips/machineIdle2.h"
-#include "clips/magic2.h"
-#include "clips/mechanicMove18.h"
-#include "clips/mechanicTurn.h"
-#include "clips/rain2.h"
-#include "clips/ticketAlarm.h"
-#include "clips/waterFall2.h"
-#include "clips/waterFall3.h"
-#include "clips/waterFountain.h"
-#include "clips/waterMove19.h"
-#include "clips/waterSpray.h"
-#include "clips/wind3.h"
-#include "clips/wind4.h"
+#include "clips/ClipClasses.h"
 #include "platform/core/EventQueue.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/Sound.h"
@@ -34,28 +19,17 @@ namespace PELAGRIN_TEST_FILE {
 using platform::media::PcmData;
 using platform::media::Sound;
 
+// Each clip class by its name, made as the program finds it.
 struct Clip {
     std::string name;
-    std::function<std::shared_ptr<Sound>()> make;
+    std::shared_ptr<Sound> make() const { return clips::ClipClasses::create(name); }
 };
 
 const std::vector<Clip>& everyClip() {
-    static const std::vector<Clip> clips = {
-        {"machineIdle2", [] { return std::shared_ptr<Sound>(std::make_shared<machineIdle2>()); }},
-        {"machineIdle", [] { return std::shared_ptr<Sound>(std::make_shared<machineIdle>()); }},
-        {"magic2", [] { return std::shared_ptr<Sound>(std::make_shared<magic2>()); }},
-        {"flame3", [] { return std::shared_ptr<Sound>(std::make_shared<flame3>()); }},
-        {"mechanicMove18", [] { return std::shared_ptr<Sound>(std::make_shared<mechanicMove18>()); }},
-        {"mechanicTurn", [] { return std::shared_ptr<Sound>(std::make_shared<mechanicTurn>()); }},
-        {"wind3", [] { return std::shared_ptr<Sound>(std::make_shared<wind3>()); }},
-        {"wind4", [] { return std::shared_ptr<Sound>(std::make_shared<wind4>()); }},
-        {"waterFountain", [] { return std::shared_ptr<Sound>(std::make_shared<waterFountain>()); }},
-        {"waterMove19", [] { return std::shared_ptr<Sound>(std::make_shared<waterMove19>()); }},
-        {"waterSpray", [] { return std::shared_ptr<Sound>(std::make_shared<waterSpray>()); }},
-        {"rain2", [] { return std::shared_ptr<Sound>(std::make_shared<rain2>()); }},
-        {"waterFall3", [] { return std::shared_ptr<Sound>(std::make_shared<waterFall3>()); }},
-        {"waterFall2", [] { return std::shared_ptr<Sound>(std::make_shared<waterFall2>()); }},
-        {"ticketAlarm", [] { return std::shared_ptr<Sound>(std::make_shared<ticketAlarm>()); }}};
+    static const std::vector<Clip> clips = {{"machineIdle2"},   {"machineIdle"},  {"magic2"},     {"flame3"},
+                                            {"mechanicMove18"}, {"mechanicTurn"}, {"wind3"},      {"wind4"},
+                                            {"waterFountain"},  {"waterMove19"},  {"waterSpray"}, {"rain2"},
+                                            {"waterFall3"},     {"waterFall2"},   {"ticketAlarm"}};
     return clips;
 }
 
@@ -109,8 +83,12 @@ INSTANTIATE_TEST_SUITE_P(Clips, ClipTest, ::testing::ValuesIn(everyClip()),
 
 TEST(ClipAudioTest, NamesAreExact) {
     EXPECT_FALSE(clips::ClipAudio::samples("wind3").empty());
-    for (const char* name : {"Wind3", "wind", "wind3 ", ""})
+    for (const char* name : {"Wind3", "wind", "wind3 ", ""}) {
         EXPECT_TRUE(clips::ClipAudio::samples(name).empty()) << name;
+        EXPECT_EQ(clips::ClipClasses::create(name), nullptr) << name;
+    }
+    // A sound file name that a clip serves is no class of its own.
+    EXPECT_EQ(clips::ClipClasses::create("ticketAlarm2"), nullptr);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -393,7 +393,8 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
                         {Clips::bitmap(picture + "Big", Clips::steady(1, Clips::at(-bigSize / 2.0, -bigSize / 2.0)))}));
     }
     // The extra: "Icon_Extra_" + its asset in the inventory bar's icons. Its pictures in
-    // the right panel's slot come with the place's extras library (extras.swf).
+    // the right panel's slot come with the place's extras library (extras.swf), which the
+    // level popup's Play leaves loaded for the place.
     const auto centred = Clips::steady(1, Clips::at(-iconSize / 2.0, -iconSize / 2.0));
     Clips::exportClip(library,
                       Clips::clip("Icon_Extra_medalIcon", 1, false, {Clips::bitmap("medalIconPicture", centred)}));

@@ -446,7 +446,7 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         if (!writeLibraryFile(popup, folder / "popup.swf", error)) return false;
 
         // The place's extras, and the empty slots drawn for them while they are not found:
-        // the popup shows them, and the level loads the same library for its right panel.
+        // the popup shows them, and its Play leaves the library for the level's right panel.
         LibraryWriter extras;
         ExtraTokens::addLevelPictures(extras, ExtraTokens::ofLevel(entry.name));
         if (!writeLibraryFile(extras, folder / "extras.swf", error)) return false;

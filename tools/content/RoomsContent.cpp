@@ -93,7 +93,7 @@ std::string levelFile(const std::string& comment, const std::string& library, co
     std::string records;
     for (const auto& entity : entities) records += (records.empty() ? "" : "|") + entity;
     return "<level>\n  <!-- " + comment + " -->\n  <files>\n    <assets>" + library +
-           "</assets>\n    <commons>extras.swf</commons>\n    <inventory>inventory</inventory>\n  </files>\n  "
+           "</assets>\n    <inventory>inventory</inventory>\n  </files>\n  "
            "<extraClass>" +
            behaviour + "</extraClass>\n  <camera>\n    <pos x=\"" + std::to_string(startX) + "\" y=\"" +
            std::to_string(kFloorY) + "\" vari=\"-" + std::to_string(kCameraAboveFeet) +

@@ -135,13 +135,39 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     constexpr int pageWidth = 1400;
     constexpr int pageHeight = 1000;
     addBoard(library, "creditsPage", pageWidth, pageHeight, 80, 0x0B132B, 0x3A506B, 0.55);
+    // Each page's words, laid out on the page from its top-left corner. They are the page's
+    // own art, the same whatever the player's language.
+    struct Line {
+        const char* key;
+        double letters;
+        double y;
+    };
+    const auto pageWords = [&](const std::string& page, const std::vector<Line>& lines) {
+        std::vector<Child> children;
+        for (const Line& line : lines) {
+            const std::string name = page + "_" + line.key;
+            library.addSymbol(TitleText::centred(
+                library, name, name + "Picture", DemoTexts::text(line.key, "en"),
+                {.letters = line.letters, .fill = 0xF1FAEE, .outline = 0x1D3557, .maxWidth = pageWidth - 160.0}));
+            children.push_back(Clips::symbol(name, Clips::steady(1, Clips::at(pageWidth / 2.0, line.y))));
+        }
+        return children;
+    };
+
     // The version's places: their origin is the bottom-left of a digit, three times
     // larger than drawn.
     constexpr double digitScale = 3;
     constexpr double digitStep = 16 * digitScale + 12;
     constexpr double versionBaseline = 910;
-    std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0))),
-                                holder("container", 0, 0)};
+    std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
+    for (Child& words : pageWords("Credits1", {{"creditsTitle", 120, 130},
+                                               {"creditsDesign", 60, 330},
+                                               {"creditsStudio", 60, 450},
+                                               {"creditsArt", 60, 560},
+                                               {"creditsPainters", 48, 660},
+                                               {"creditsVersion", 48, 770}})) {
+        page1.push_back(std::move(words));
+    }
     library.addBitmap("creditsDot", Painter::disc(14, 0xFFD166));
     double x = pageWidth / 2.0 - (5 * digitStep + 2 * 30) / 2.0;
     for (int place = 1; place <= 5; ++place) {
@@ -153,40 +179,15 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
         }
     }
     Clips::exportClip(library, Clips::clip("Credits1", 1, false, std::move(page1)));
-    Clips::exportClip(library, Clips::clip("Credits2", 1, false,
-                                           {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0))),
-                                            holder("container", 0, 0)}));
-
-    // Each page's words in every language, laid out on the page from its top-left corner.
-    struct Line {
-        const char* key;
-        double letters;
-        double y;
-    };
-    const auto addPageText = [&](const std::string& page, const std::vector<Line>& lines) {
-        for (const auto& language : DemoTexts::languages()) {
-            std::vector<Child> children;
-            for (const Line& line : lines) {
-                const std::string name = page + "_" + line.key + "_" + language;
-                library.addSymbol(TitleText::centred(
-                    library, name, name + "Picture", DemoTexts::text(line.key, language),
-                    {.letters = line.letters, .fill = 0xF1FAEE, .outline = 0x1D3557, .maxWidth = pageWidth - 160.0}));
-                children.push_back(Clips::symbol(name, Clips::steady(1, Clips::at(pageWidth / 2.0, line.y))));
-            }
-            Clips::exportClip(library, Clips::clip(page + "Txt_" + language, 1, false, std::move(children)));
-        }
-    };
-    addPageText("Credits1", {{"creditsTitle", 120, 130},
-                             {"creditsDesign", 60, 330},
-                             {"creditsStudio", 60, 450},
-                             {"creditsArt", 60, 560},
-                             {"creditsPainters", 48, 660},
-                             {"creditsVersion", 48, 770}});
-    addPageText("Credits2", {{"creditsMusic", 60, 200},
-                             {"creditsBand", 60, 320},
-                             {"creditsVoices", 60, 500},
-                             {"creditsCrew", 48, 600},
-                             {"creditsThanks", 72, 820}});
+    std::vector<Child> page2 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
+    for (Child& words : pageWords("Credits2", {{"creditsMusic", 60, 200},
+                                               {"creditsBand", 60, 320},
+                                               {"creditsVoices", 60, 500},
+                                               {"creditsCrew", 48, 600},
+                                               {"creditsThanks", 72, 820}})) {
+        page2.push_back(std::move(words));
+    }
+    Clips::exportClip(library, Clips::clip("Credits2", 1, false, std::move(page2)));
 }
 
 void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {

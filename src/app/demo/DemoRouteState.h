@@ -9,9 +9,11 @@ namespace app::demo {
 
 // A state that, as soon as it is started, ends with the (kind, target) it was made with:
 // the tests that play the demo's place without the title and the menu stand it in for
-// them. Into a level, the menu's music is released
-// first, as the menu does; the menu's button sounds stay, the level's pause menu and
-// completion panel play them.
+// them. Into a level, the menu's music is released first, as the menu does; the menu's
+// button sounds stay, the level's pause menu and completion panel play them. The place's
+// extras library is left loading for the level, as the level popup's Play and, before
+// the first play, the title leave it; the final level, which no popup comes before,
+// loads its own.
 class DemoRouteState : public com::kovra::core::GameState {
 public:
     static constexpr const char* DEMO_PLACE = "harbour";
@@ -21,12 +23,16 @@ public:
     ~DemoRouteState() override;
 
     void init() override;
+    // Keeps the place's extras library for the level, as the menu keeps its per-state
+    // libraries but its own.
+    void clearStateAssets() override;
 
     const std::string& kind() const { return kind_; }
     const std::string& target() const { return target_; }
 
 private:
     void leave();
+    void loadPlaceExtras() const;
 
     std::string kind_;
     std::string target_;

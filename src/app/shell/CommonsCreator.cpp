@@ -6,6 +6,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/view/ViewController.h"
+#include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Matrix.h"
@@ -17,6 +18,7 @@ namespace app::shell {
 
 using com::kovra::memory::AssetsCommon;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 
 void CommonsCreator::createModalBackground() {
     auto data = std::make_shared<platform::display::BitmapData>(10, 10, true, 0xFF000000);
@@ -40,8 +42,8 @@ void CommonsCreator::createPauseButton() {
     const platform::display::Rectangle bounds = holder->getBounds(holder.get());
     const double left = std::floor(bounds.x) - 1;
     const double top = std::floor(bounds.y) - 1;
-    const int width = static_cast<int>(std::ceil(bounds.width)) + 2;
-    const int height = static_cast<int>(std::ceil(bounds.height)) + 2;
+    const int width = Convert::toInt32(std::ceil(bounds.width)) + 2;
+    const int height = Convert::toInt32(std::ceil(bounds.height)) + 2;
     auto data = platform::display::BitmapData::tryCreate(width, height, true, 0);
     if (data == nullptr) return;
     data->draw(*holder, platform::display::Matrix(1, 0, 0, 1, -left, -top));

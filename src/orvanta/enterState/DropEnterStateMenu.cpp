@@ -8,6 +8,7 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -155,7 +156,9 @@ void DropEnterStateMenu::setY(int value) {
     if (dropMenu_ != nullptr) dropMenu_->setY(value);
 }
 
-int DropEnterStateMenu::width() const { return dropMenu_ != nullptr ? static_cast<int>(dropMenu_->width()) : 0; }
+int DropEnterStateMenu::width() const {
+    return dropMenu_ != nullptr ? platform::core::Convert::toInt32(dropMenu_->width()) : 0;
+}
 
 void DropEnterStateMenu::dispose() {
     if (dropMenu_ != nullptr) ViewController::getInstance()->removeView(dropMenu_.get(), ViewController::MENU_LAYER);

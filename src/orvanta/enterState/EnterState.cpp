@@ -21,6 +21,7 @@
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 #include "platform/io/SystemBrowser.h"
 #include "platform/io/URLRequest.h"
@@ -33,6 +34,7 @@ using com::kovra::ui::ScaleButton;
 using com::kovra::utils::MCUtils;
 using com::kovra::view::ViewController;
 using levels::AppCommunicationHelper;
+using platform::core::Convert;
 using sound::SoundTypesManager;
 
 namespace {
@@ -94,8 +96,8 @@ void EnterState::onAssetsLoaded() {
     const auto& view = ViewController::getInstance();
     const int width = view->deviceWidth();
     const int height = view->deviceHeight();
-    const int q = static_cast<int>(width * 0.25);
-    const int u = static_cast<int>(height / 7.0);
+    const int q = Convert::toInt32(width * 0.25);
+    const int u = Convert::toInt32(height / 7.0);
     auto& assets = AssetsLibrary::getInstance();
 
     background_ = assets.getAsset("Background");
@@ -114,7 +116,7 @@ void EnterState::onAssetsLoaded() {
         view->addView(background_, ViewController::BACK_MENU_LAYER);
     }
     if (back_ != nullptr) {
-        const int t = static_cast<int>(height / 10.0);
+        const int t = Convert::toInt32(height / 10.0);
         makeUniform(*back_, t * 1.4);
         back_->setX(t * 0.25 + back_->width() * 0.5);
         back_->setY(t * 0.25 + back_->height() * 0.5);
@@ -151,13 +153,13 @@ void EnterState::onAssetsLoaded() {
         addComponent(credits_);
     }
     dropSettings_ = DropEnterStateMenu::create("Settings", playScaleX);
-    dropSettings_->setX(static_cast<int>(q * 0.125));
-    dropSettings_->setY(static_cast<int>(q / 10.0));
+    dropSettings_->setX(Convert::toInt32(q * 0.125));
+    dropSettings_->setY(Convert::toInt32(q / 10.0));
     connections_ += dropSettings_->hasPressed->add(this, &EnterState::onSettings);
     addComponent(dropSettings_);
     dropSocial_ = DropEnterStateMenu::create("Social", playScaleX);
-    dropSocial_->setX(static_cast<int>(4 * q - static_cast<int>(q * 0.125)));
-    dropSocial_->setY(static_cast<int>(q / 10.0));
+    dropSocial_->setX(Convert::toInt32(4 * q - Convert::toInt32(q * 0.125)));
+    dropSocial_->setY(Convert::toInt32(q / 10.0));
     connections_ += dropSocial_->hasPressed->add(this, &EnterState::onSocial);
     addComponent(dropSocial_);
     if (parts_.restartPopup) {

@@ -34,8 +34,6 @@ using platform::display::TouchEvent;
 namespace {
 // Every digit place is this wide; a wider picture is cut.
 constexpr int DIGIT_WIDTH = 16;
-constexpr const char* WORDS_HOLDER = "container";
-constexpr const char* WORDS_SUFFIX = "Txt_";
 
 int deviceWidth() { return ViewController::getInstance()->deviceWidth(); }
 int deviceHeight() { return ViewController::getInstance()->deviceHeight(); }
@@ -65,7 +63,7 @@ TitleNCredits::TitleNCredits(double scale) : scale_(scale) {
         title->setScaleY(scale_);
         titleContainer_->addChild(drawnCentred(title));
     }
-    titleContainer_->setX(static_cast<int>(deviceWidth() * 0.25) * 2);
+    titleContainer_->setX(Convert::toInt32(deviceWidth() * 0.25) * 2);
     centerTitle();
     ViewController::getInstance()->addView(titleContainer_, ViewController::MENU_LAYER);
     auto& router = MouseInput::getInstance();
@@ -81,7 +79,7 @@ std::array<std::string, 5> TitleNCredits::versionDigitNames(const std::string& v
 }
 
 void TitleNCredits::centerTitle() {
-    if (titleContainer_) titleContainer_->setY(static_cast<int>(deviceHeight() / 7.0) * 2);
+    if (titleContainer_) titleContainer_->setY(Convert::toInt32(deviceHeight() / 7.0) * 2);
 }
 
 void TitleNCredits::visibleCredits(bool value) {
@@ -111,7 +109,6 @@ std::shared_ptr<Sprite> TitleNCredits::createCreditsPart(const std::string& asse
     if (const auto clip = AssetsLibrary::getInstance().getAsset(asset)) {
         clip->setScaleX(scale_);
         clip->setScaleY(scale_);
-        addWords(*clip, asset);
         if (version) addVersion(*clip);
         part->addChild(drawnCentred(clip));
     }
@@ -138,22 +135,12 @@ void TitleNCredits::addVersion(MovieClip& clip) {
     }
 }
 
-void TitleNCredits::addWords(MovieClip& clip, const std::string& asset) {
-    const auto holder = clip.getChildByName(WORDS_HOLDER);
-    auto* container = holder ? holder->asContainer() : nullptr;
-    if (container == nullptr) return;
-    // The library's own clip: the words of an earlier visit, maybe in another language.
-    container->removeChildren();
-    const std::string words = asset + WORDS_SUFFIX + levels::AppCommunicationHelper::language;
-    if (const auto text = AssetsLibrary::getInstance().getAsset(words)) container->addChild(text);
-}
-
 std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset) {
     const auto clip = AssetsLibrary::getInstance().getAsset(asset == "num" ? "num0" : asset);
     if (!clip) return nullptr;
     Sprite holder;
     holder.addChild(clip);
-    auto pixels = std::make_shared<BitmapData>(DIGIT_WIDTH, static_cast<int>(holder.height() + 1), true, 0x00000000);
+    auto pixels = std::make_shared<BitmapData>(DIGIT_WIDTH, Convert::toInt32(holder.height() + 1), true, 0x00000000);
     pixels->draw(holder);
     holder.removeChild(clip.get());
     auto bitmap = std::make_shared<Bitmap>(pixels, PixelSnapping::Auto, false);

@@ -61,7 +61,6 @@ private:
     void centerTitle();
     void centerCredits();
     void addVersion(platform::display::MovieClip& clip);
-    static void addWords(platform::display::MovieClip& clip, const std::string& asset);
     int distance();
     void recheckPositions();
     void moveBy(double dy);

@@ -1,18 +1,19 @@
 #include "orvanta/levels/ClockWait.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/ClockAnimatedBitmap.h"
+#include "platform/core/Convert.h"
 #include "platform/display/DisplayObject.h"
 
 namespace orvanta::levels {
 
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 
 namespace {
 constexpr const char* MODAL_BACKGROUND = "modalBackground";
@@ -41,8 +42,8 @@ void ClockWait::show() {
     }
     shown_ = true;
     if (clock_ == nullptr) return;
-    clock_->setX(static_cast<int>(root->deviceWidth() * 0.5 - clock_->width() * 0.5));
-    clock_->setY(static_cast<int>(root->deviceHeight() * 0.5 - clock_->height() * 0.5));
+    clock_->setX(Convert::toInt32(root->deviceWidth() * 0.5 - clock_->width() * 0.5));
+    clock_->setY(Convert::toInt32(root->deviceHeight() * 0.5 - clock_->height() * 0.5));
     root->addView(clock_, ViewController::UI_LAYER);
 }
 
@@ -51,21 +52,16 @@ int ClockWait::shownFrame() const { return clock_ ? clock_->currentFrame() : 0; 
 void ClockWait::frameUpdate(double value) {
     if (hasMoved == nullptr) return;
     currentFrame_ += value;
-    awaitingDraw_ = true;
-    if (clock_ != nullptr && clock_->totalFrames() > 0) {
-        // Half up. Small steps added up land a hair below a half (ten of 0.15 make
-        // 2.4999...), which is still the half the steps mean.
-        const int frame = static_cast<int>(std::floor(currentFrame_ + 0.5 + 1e-9));
-        clock_->gotoAndStop(std::min(frame, clock_->totalFrames()));
+    if (clock_ == nullptr || clock_->totalFrames() <= 0) {
+        // No picture draws the position: the step is answered all the same.
+        hasMoved->dispatch();
+        return;
     }
-    // No picture drew the position: the step is answered all the same.
-    if (awaitingDraw_) onDrawn();
+    const int frame = Convert::toInt32(Convert::roundHalfUp(currentFrame_));
+    clock_->gotoAndStop(std::min(frame, clock_->totalFrames()));
 }
 
 void ClockWait::onDrawn() {
-    // Only a move the loading asked for answers it, and only once.
-    if (!awaitingDraw_) return;
-    awaitingDraw_ = false;
     if (hasMoved) hasMoved->dispatch();
 }
 

@@ -11,7 +11,7 @@ class ClockAnimatedBitmap;
 
 // The clock shown over a full-screen modal background while the first scene of a place
 // loads and makes its material. It shows the loading's progress: each frameUpdate moves
-// the hand on (to the rounded position, held at the last picture) and ends in exactly one
+// the hand on (to the position rounded half up, held at the last picture) and ends in one
 // hasMoved, sent when the picture has drawn the new position, or at once when there is
 // no picture to draw, so that the loading it paces never stalls.
 class ClockWait {
@@ -45,8 +45,6 @@ private:
     std::shared_ptr<ClockAnimatedBitmap> clock_;
     double currentFrame_ = 1;
     bool shown_ = false;
-    // A frameUpdate waits for the picture to draw its position.
-    bool awaitingDraw_ = false;
     platform::core::Connections connections_;
 };
 

@@ -9,6 +9,7 @@
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 
@@ -25,7 +26,7 @@ constexpr double SMALL_SCALE = 0.1;
 IconBig::IconBig(CallBack callBack) : callBack_(std::move(callBack)) {
     const auto& root = ViewController::getInstance();
     devWidth_ = root->deviceWidth();
-    centerX_ = static_cast<int>(root->deviceHeight() * 0.5);
+    centerX_ = platform::core::Convert::toInt32(root->deviceHeight() * 0.5);
 }
 
 IconBig::~IconBig() {

@@ -129,7 +129,7 @@ std::vector<std::string> InformationPanel::extraIds(const std::vector<std::strin
 }
 
 double InformationPanel::slotCentreY(int i, int n) {
-    const int t = static_cast<int>(COLUMN - SLOT * n);
+    const int t = platform::core::Convert::toInt32(COLUMN - SLOT * n);
     const int g = t / (n + 1);
     return g * (i + 1) + SLOT * (i + 1);
 }
@@ -180,9 +180,8 @@ void InformationPanel::onStart(Button&) {
     sound::SoundTypesManager::getInstance()->playSound("btnPlay");
     const std::string level = levelId_;
     hide();
-    // The level's own libraries bring its extras' pictures under the same names: kept,
-    // this one would stand in their way.
-    releaseExtras();
+    // The extras library stays: the level that starts next takes its pictures from it, and
+    // releases it with its other libraries when play leaves the place.
     onAction.dispatch(level);
 }
 

@@ -21,7 +21,8 @@ namespace orvanta::levels {
 
 // The level popup of the menu: the entry's number, the level's title and animation from
 // its "popup.swf", one icon per extra of its "extras.swf" (found, or an empty slot), and
-// Play and Close. The choice comes out of onAction: the level id, or CLOSE.
+// Play and Close. The choice comes out of onAction: the level id, or CLOSE. Close lets
+// both libraries go; Play keeps the extras library for the level it leads to.
 class InformationPanel : public VerticalSlidePanel {
 public:
     static constexpr const char* CLOSE = "Close";

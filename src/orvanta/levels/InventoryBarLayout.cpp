@@ -1,10 +1,14 @@
 #include "orvanta/levels/InventoryBarLayout.h"
 
+#include "platform/core/Convert.h"
+
 namespace orvanta::levels {
 
+using platform::core::Convert;
+
 InventoryBarLayout::InventoryBarLayout(int deviceWidth, int deviceHeight)
-    : iconSize_(static_cast<int>(deviceHeight / 12.0)),
-      iconSpace_(static_cast<int>(iconSize_ * 0.25)),
+    : iconSize_(Convert::toInt32(deviceHeight / 12.0)),
+      iconSpace_(Convert::toInt32(iconSize_ * 0.25)),
       barX_(deviceWidth - iconSize_ - iconSpace_),
       barY_(deviceHeight - iconSize_) {}
 

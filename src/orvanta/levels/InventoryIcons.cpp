@@ -16,6 +16,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/core/Singletons.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -29,6 +30,7 @@ using com::kovra::errors::throwError;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::memory::AssetsCommon;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::DisplayObject;
@@ -234,8 +236,8 @@ void InventoryIcons::onUpdateIcons(const std::string& item) {
         if (newFlight && id == item) {
             flyingItem_ = id;
             hasIconBig_ = true;
-            iconBig_->showIcon(id, static_cast<int>(iconsViewer_->x() + icon->x()),
-                               static_cast<int>(iconsViewer_->y()));
+            iconBig_->showIcon(id, Convert::toInt32(iconsViewer_->x() + icon->x()),
+                               Convert::toInt32(iconsViewer_->y()));
         } else if (id != waiting) {
             iconsViewer_->addChild(icon);
         }

@@ -22,7 +22,6 @@
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/CommonLevelAssetsLoading.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
-#include "orvanta/levels/HeroEntrance.h"
 #include "orvanta/levels/InventoryIcons.h"
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PauseMenu.h"
@@ -118,6 +117,8 @@ void Level::onAssetsLoaded() {
         place.firstScene = id_;
         TopPanel::getInstance()->refreshView();
         RightPanel::getInstance()->refreshView();
+    } else {
+        inventory.newScene();
     }
     levelLoading_ = std::make_shared<LevelLoading>(id_, firstTime_, clockWait_, *loop_);
     connections_ += levelLoading_->hasCompleted->add(this, &Level::onClockMoved);
@@ -184,16 +185,6 @@ void Level::startWith(std::shared_ptr<PauseMenu> pauseMenu) {
 
 void Level::update() {
     if (hasExtraClass_ && extraClass_ != nullptr) extraClass_->update();
-    checkHeroArrived();
-}
-
-void Level::checkHeroArrived() {
-    // The hero stays hidden until an entity's exit point puts it down. Once no entity is
-    // bringing it in any more, nothing will: the scene cannot be played, and says so once.
-    if (!started_ || finished_ || heroArrivalKnown_ || hero_ == nullptr || entitiesController_ == nullptr) return;
-    if (hero_->currentGround() == -1 && HeroEntrance::isUnderway(*entitiesController_)) return;
-    heroArrivalKnown_ = true;
-    if (hero_->currentGround() == -1) throwError("scene " + id_ + " never places the hero");
 }
 
 void Level::setPause(bool value) {

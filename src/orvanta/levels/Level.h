@@ -113,7 +113,6 @@ protected:
 private:
     // Back to the temporary route after a scene that cannot be played was reported.
     void abandon(const std::string& why);
-    void checkHeroArrived();
     void releaseSharedHooks();
 
     bool started_ = false;
@@ -122,8 +121,6 @@ private:
     bool paused_ = false;
     bool disposed_ = false;
     com::kovra::core::CoreLoop* loop_;
-    // The hero has been placed, or its absence reported.
-    bool heroArrivalKnown_ = false;
     // The hero's events reaching this scene's entities.
     platform::core::Connection heroEvents_;
     platform::core::Connections connections_;

@@ -13,6 +13,7 @@
 #include "orvanta/levels/RightPanel.h"
 #include "orvanta/levels/TopPanel.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 
@@ -63,7 +64,7 @@ void playSound(const char* id) { sound::SoundTypesManager::getInstance()->playSo
 PauseMenu::PauseMenu(const std::shared_ptr<Level>& level) : level_(level) {
     const int deviceWidth = rootView().deviceWidth();
     const int buttonHeight = rootView().deviceHeight() / 7;
-    const int gap = static_cast<int>(buttonHeight * 0.2);
+    const int gap = platform::core::Convert::toInt32(buttonHeight * 0.2);
 
     const auto pauseView = sharedAsset(PAUSE_BUTTON);
     if (pauseView != nullptr) {

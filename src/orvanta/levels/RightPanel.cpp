@@ -7,6 +7,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Convert.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -16,6 +17,7 @@ namespace orvanta::levels {
 using com::kovra::errors::throwError;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 using platform::display::Sprite;
@@ -49,14 +51,14 @@ void RightPanel::createView() {
     view_->setHeight(deviceHeight / 10.0 * 6);
     view_->setScaleX(view_->scaleY());
     view_->setX(showPosition_ + view_->width() + 10);
-    hiddenPosition_ = static_cast<int>(view_->x());
+    hiddenPosition_ = Convert::toInt32(view_->x());
     view_->setY(deviceHeight * 0.5 - view_->height() * 0.5);
 }
 
 void RightPanel::refreshView() {
     const auto& inventory = status::LevelStatus::getInstance().inventory;
     const int n = inventory->extrasNumber;
-    const int gap = static_cast<int>(n * -SLOT_STEP + SLOT_SPACE) / (n + 1);
+    const int gap = Convert::toInt32(n * -SLOT_STEP + SLOT_SPACE) / (n + 1);
     // The slots of an earlier refresh stay in the view under the new ones (the first
     // place of a run is refreshed twice: on the panel's construction and by its first
     // scene); only dispose empties it.
@@ -94,12 +96,12 @@ void RightPanel::showIconBig() {
         // More extras than slots: the picture still flies to the panel's edge.
         throwError("no slot for extra " + element_);
         const double middle = view_ != nullptr ? view_->y() + view_->height() * 0.5 : 0;
-        moveIconBigTo(showPosition_, static_cast<int>(middle));
+        moveIconBigTo(showPosition_, Convert::toInt32(middle));
         return;
     }
     const double scale = view_->scaleX();
-    moveIconBigTo(static_cast<int>(showPosition_ + scale * slots->x()),
-                  static_cast<int>(view_->y() + (slot->y() + SLOT_TARGET_Y) * scale));
+    moveIconBigTo(Convert::toInt32(showPosition_ + scale * slots->x()),
+                  Convert::toInt32(view_->y() + (slot->y() + SLOT_TARGET_Y) * scale));
 }
 
 std::shared_ptr<MovieClip> RightPanel::finalIcon() {

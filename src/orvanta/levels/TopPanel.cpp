@@ -4,6 +4,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/Convert.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 
@@ -11,6 +12,7 @@ namespace orvanta::levels {
 
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 using platform::display::MovieClip;
 
 const std::shared_ptr<TopPanel>& TopPanel::getInstance() {
@@ -38,7 +40,7 @@ void TopPanel::createView() {
     view_->setScaleY(view_->scaleX());
     view_->setX(deviceWidth * 0.5);
     view_->setY(-10 - view_->height());
-    hiddenPosition_ = static_cast<int>(view_->y());
+    hiddenPosition_ = Convert::toInt32(view_->y());
 }
 
 void TopPanel::refreshView() {
@@ -64,7 +66,7 @@ void TopPanel::showIconBig() {
         moveIconBigTo(0, 0);
         return;
     }
-    moveIconBigTo(static_cast<int>(view_->x()), static_cast<int>(slot->y() * view_->scaleX()));
+    moveIconBigTo(Convert::toInt32(view_->x()), Convert::toInt32(slot->y() * view_->scaleX()));
 }
 
 std::shared_ptr<MovieClip> TopPanel::finalIcon() { return AssetsLibrary::getInstance().getAsset("Icon_Final"); }
@@ -76,6 +78,6 @@ void TopPanel::disposeView() {
     clearAssets();
 }
 
-int TopPanel::height() const { return view_ == nullptr ? 0 : static_cast<int>(view_->height()); }
+int TopPanel::height() const { return view_ == nullptr ? 0 : Convert::toInt32(view_->height()); }
 
 }  // namespace orvanta::levels

@@ -58,8 +58,17 @@ void FirstLevelPanel::onPanelMoved() {
 
 void FirstLevelPanel::update() {
     VerticalSlidePanel::update();
-    if (closed_ || play_ == nullptr || animation_ == nullptr) return;
-    if (animation_->currentFrame() == animation_->totalFrames()) play_->setVisible(true);
+    if (closed_) return;
+    if (play_ == nullptr) {
+        // Without its art the panel could never be closed and the menu would wait behind
+        // it for ever: it goes on as if it had been.
+        closed_ = true;
+        const auto self = weak_from_this().lock();
+        onAction.dispatch();
+        return;
+    }
+    // Without its explanation there is nothing to wait for.
+    if (animation_ == nullptr || animation_->currentFrame() == animation_->totalFrames()) play_->setVisible(true);
 }
 
 void FirstLevelPanel::onStartMovement(Button&) {

@@ -15,7 +15,8 @@ namespace orvanta::menu {
 
 // The panel shown on the way back to the menu after the first entry was completed: it
 // slides up over the dark background, plays its explanation and only then offers its
-// play button, which closes it once.
+// play button, which closes it once. Without its panel or play button it closes itself
+// at its first update.
 class FirstLevelPanel : public levels::VerticalSlidePanel {
 public:
     FirstLevelPanel();
@@ -26,7 +27,7 @@ public:
     const std::shared_ptr<platform::display::MovieClip>& animation() const { return animation_; }
     bool isClosed() const { return closed_; }
 
-    // Dispatched once, when the play button has closed the panel.
+    // Dispatched once, when the play button has closed the panel (or it closed itself).
     platform::core::Signal<> onAction;
 
 protected:

@@ -52,9 +52,9 @@ LevelsSelection::LevelsSelection(MenuState& state) : menuState_(&state) {
         menuContainer_->setScaleX(menuContainer_->scaleY());
         scale_ = menuContainer_->scaleY();
     }
-    const int limitLeft = static_cast<int>(root->deviceWidth() * 0.5);
+    const int limitLeft = Convert::toInt32(root->deviceWidth() * 0.5);
     // A strip of one entry, or none, cannot move: both limits are its middle.
-    const int limitRight = static_cast<int>(std::max(entries_ - 1, 0) * -SPACING * scale_ + limitLeft);
+    const int limitRight = Convert::toInt32(std::max(entries_ - 1, 0) * -SPACING * scale_ + limitLeft);
     motion_ = StripMotion(limitLeft, limitRight);
     setMenuXByIdx(GameStatus::getInstance()->lastLevelSelected);
     menuContainer_->setY(h10 * 5);
@@ -149,7 +149,9 @@ void LevelsSelection::update() {
 }
 
 void LevelsSelection::onDown(const com::kovra::input::Touch& touch) {
-    if (isDragging_ || !active_) return;
+    // Taken while the strip is off too: it moves nothing until the strip runs again, which
+    // ends the drag.
+    if (isDragging_) return;
     isDragging_ = true;
     isSlowing_ = false;
     touchID_ = touch.id;

@@ -9,6 +9,7 @@
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "orvanta/ui/PiecesButton.h"
+#include "platform/core/Convert.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::menu {
@@ -39,7 +40,7 @@ MenuHeader::MenuHeader(MenuState& menuState) : menuState_(&menuState) {
         view_->setScaleY(view_->scaleX());
     }
     const double k = view_->scaleX() != 0 ? view_->scaleX() : 1.0;
-    const int off = static_cast<int>((view_->width() - root->deviceWidth()) * 0.5);
+    const int off = platform::core::Convert::toInt32((view_->width() - root->deviceWidth()) * 0.5);
     view_->setX(-off);
 
     const auto backView = view_->getChildByName("Button_Back");

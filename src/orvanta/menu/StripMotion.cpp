@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Convert.h"
+
 namespace orvanta::menu {
+
+using platform::core::Convert;
 
 StripMotion::StripMotion(int limitLeft, int limitRight)
     : limitLeft_(std::max(limitLeft, limitRight)), limitRight_(std::min(limitLeft, limitRight)) {}
@@ -14,11 +18,11 @@ int StripMotion::dragTo(int x, int distance) const {
 }
 
 StripMotion::Coast StripMotion::coast(int x, int& speed) const {
-    speed = static_cast<int>(speed / 1.12);
+    speed = Convert::toInt32(speed / 1.12);
     const bool goesOn = std::abs(speed) >= 1;
     int candidate = x + speed;
     if (candidate > limitLeft_ || candidate < limitRight_) {
-        speed = static_cast<int>(speed * -0.5);
+        speed = Convert::toInt32(speed * -0.5);
         // Half a step back can still land outside when the limits lie close together.
         candidate = clamp(x + speed);
     }
@@ -26,7 +30,7 @@ StripMotion::Coast StripMotion::coast(int x, int& speed) const {
 }
 
 int StripMotion::clamp(double x) const {
-    return static_cast<int>(std::clamp(x, static_cast<double>(limitRight_), static_cast<double>(limitLeft_)));
+    return Convert::toInt32(std::clamp(x, static_cast<double>(limitRight_), static_cast<double>(limitLeft_)));
 }
 
 }  // namespace orvanta::menu

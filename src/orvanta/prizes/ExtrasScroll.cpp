@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/Convert.h"
+
 namespace orvanta::prizes {
 
 namespace {
@@ -26,7 +28,7 @@ int ExtrasScroll::dragTo(int y, int step) const {
 }
 
 ExtrasScroll::Glide ExtrasScroll::glide(int y, int& speed, int halfToSlow) const {
-    speed = static_cast<int>(speed / SLOWING);
+    speed = platform::core::Convert::toInt32(speed / SLOWING);
     const int next = y + speed;
     if (next > limitTop_) return {limitTop_, false};
     if (next < limitBottom_) return {limitBottom_, false};

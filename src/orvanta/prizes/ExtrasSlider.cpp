@@ -42,7 +42,6 @@ ExtrasSlider::ExtrasSlider(std::shared_ptr<platform::display::MovieClip> contain
     buildCells();
     const int count = static_cast<int>(buttons_.size());
     scroll_ = ExtrasScroll::forGrid(gridY(), count, height_);
-    placeHandle();
 }
 
 // The router and the stage hold plain pointers to this grid's handlers.
@@ -63,13 +62,13 @@ void ExtrasSlider::buildCells() {
     background->setScaleY(scale_);
     const auto tile = std::make_shared<platform::display::Sprite>();
     tile->addChild(background);
-    height_ = static_cast<int>(background->height() / scale_);
+    height_ = Convert::toInt32(background->height() / scale_);
 
     const auto bounds = tile->getBounds(tile.get());
     const double left = std::floor(bounds.x);
     const double top = std::floor(bounds.y);
-    const int width = static_cast<int>(std::ceil(bounds.width));
-    const int height = static_cast<int>(std::ceil(bounds.height));
+    const int width = Convert::toInt32(std::ceil(bounds.width));
+    const int height = Convert::toInt32(std::ceil(bounds.height));
     const platform::display::Matrix toCorner(1, 0, 0, 1, -left, -top);
 
     // Drawn at the cells' own display scale, once for every cell.
@@ -143,7 +142,7 @@ void ExtrasSlider::clearIcon(const std::string& id) {
 void ExtrasSlider::onButtonExtra(com::kovra::ui::Button& pressed) {
     const auto& cell = static_cast<ExtraButton&>(pressed);
     const int v = cell.idx();
-    const int row = (v / ExtrasScroll::COLUMNS) * height_ + static_cast<int>(CELL_MARGIN);
+    const int row = (v / ExtrasScroll::COLUMNS) * height_ + Convert::toInt32(CELL_MARGIN);
     const int top = row + gridY();
     const int windowTop = scroll_.limitTop();
     if (top + height_ < windowTop || top > windowTop + height_ * VISIBLE_CELLS) return;
@@ -176,7 +175,7 @@ void ExtrasSlider::onUp(const com::kovra::input::Touch& touch) {
     stopFollowingTouch();
     isDragging_ = false;
     isSlowing_ = true;
-    halfToSlow_ = static_cast<int>(speedMedia_ * 0.5);
+    halfToSlow_ = Convert::toInt32(speedMedia_ * 0.5);
 }
 
 int ExtrasSlider::distance() {

@@ -28,8 +28,8 @@ class ExtraButton;
 // cell is rasterised once (its tile with the extra's icon, or its shadow while the extra
 // is not found) and shows a "new" badge while a found extra was not viewed. One finger
 // drags the grid up and down anywhere on the screen; released, it glides to a stop. The
-// handle follows the position. A tap on a visible cell moves the selection frame there
-// and tells hasSelected.
+// handle stands where the art puts it until the grid is first dragged, then follows the
+// position. A tap on a visible cell moves the selection frame there and tells hasSelected.
 class ExtrasSlider : public com::kovra::core::GameComponent {
 public:
     // A cell whose top lies further than this many cells below the window's top is not

@@ -97,8 +97,10 @@ TEST_F(HarbourLeaveCycleTest, BackHalfWayReleasesTheScenesAndThePlacesLibrariesS
 
     leaveThroughThePauseMenu();
 
-    // The scenes' and the place's libraries are gone; the game's permanent one stays.
-    EXPECT_EQ(libraries.libraryIds(), Names{"commons_resources.swf"});
+    // The scenes' and the place's libraries are gone; the game's permanent one stays, and
+    // the place's extras library is on its way in again: the route leads straight back, as
+    // the level popup's Play does.
+    EXPECT_EQ(libraries.libraryIds(), (Names{"commons_resources.swf", "harbour_extras.swf"}));
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
     // The dock's own set, then the place's.
     for (const char* id : {"surf", "wind", "crabClick", "creak", "horn", "engine"}) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/menu/MenuRunFixture.h"
+#include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -53,6 +54,13 @@ TEST_F(MenuIntoRoomTest, TheGiantsEntryOpensItsPopupWhosePlayRunsTheRoomWithItsB
     ASSERT_TRUE(tickUntil([&] { return level() != nullptr && level()->isPlaying(); }, 900));
     EXPECT_EQ(level()->id(), "giant");
     EXPECT_TRUE(level()->hasExtraClass()) << "the room's behaviour is built";
+    // The room's right panel shows its extras from the library the popup's Play kept.
+    const auto& assets = com::kovra::loader::AssetsLibrary::getInstance();
+    EXPECT_TRUE(assets.isLoaded("giant_extras.swf"));
+    EXPECT_FALSE(assets.isLoaded("giant_popup.swf"));
+    level()->levelExit(orvanta::levels::Level::EXIT_MENU);
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }, 900));
+    EXPECT_FALSE(assets.isLoaded("giant_extras.swf")) << "released with the place";
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 

@@ -261,6 +261,17 @@ TEST_F(MenuRunTest, WhileThePopupIsOpenOnlyTheLastEntryStillTakesATouchAndItLead
     ASSERT_FALSE(entry(last)->isLocked());
     menu()->onButtonClicked(*entry(1));
     ASSERT_TRUE(menu()->informationPanel()->visible());
+    // A finger on the dimmed strip is taken for a drag as ever, which moves nothing while
+    // the strip is off.
+    const int x = stripX();
+    const double bottom = com::kovra::view::ViewController::getInstance()->deviceHeight() - 10;
+    host.touchBegin(3, 10, bottom);
+    EXPECT_TRUE(strip()->isDragging());
+    host.touchMove(3, 300, bottom);
+    tick(2);
+    EXPECT_EQ(stripX(), x);
+    host.touchEnd(3, 300, bottom);
+    EXPECT_FALSE(strip()->isDragging());
     const auto press = [&](int p) {
         const auto point = centreOf(*entry(p)->view());
         host.touchBegin(0, point.x, point.y);

@@ -441,6 +441,9 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
         Names clips = resources;
         addAll(clips, own);
         for (const auto& file : files.commonAssetsFiles) addAll(clips, exportsOf(scene->path + file));
+        // And the place's extras library beside its inventory, which the level popup's Play
+        // (before the introduction, the title) leaves loaded for the place.
+        addAll(clips, exportsOf(fs::path(scene->path + files.inventoryData).parent_path() / "extras.swf"));
         Names rasterisable = clips;
         PartsList parts = commonParts;
         for (const auto& [list, library] :

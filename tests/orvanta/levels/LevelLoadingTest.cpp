@@ -126,8 +126,8 @@ TEST_F(ClockedLoadingTest, AfterEachStepTheClockShowsTheRoundedPositionHeldAtIts
     };
     for (const Case& c : std::vector<Case>{
              {4, {3, 4, 6, 7, 9, 10, 12}},
-             // Ten steps of 0.15 make the half 2.5.
-             {11, {1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}},
+             // Ten steps of 0.15 add up to a hair below 2.5.
+             {11, {1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3}},
              {6, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
              {0, {5, 9, 12}},
          }) {
@@ -144,23 +144,6 @@ TEST_F(ClockedLoadingTest, AfterEachStepTheClockShowsTheRoundedPositionHeldAtIts
         loading->dispose();
         clock->hide();
     }
-}
-
-// Only the loading's own steps move it on: the picture drawn for another reason is no
-// step, and a step is answered once.
-TEST_F(ClockedLoadingTest, OnlyAStepOfTheLoadingAnswersWithAMove) {
-    ASSERT_TRUE(loaded);
-    ClockWait clock;
-    int moves = 0;
-    clock.hasMoved->add(token, [&] { ++moves; });
-    clock.clock()->gotoAndStop(5);
-    clock.clock()->play();
-    clock.clock()->update();
-    EXPECT_EQ(moves, 0);
-    clock.frameUpdate(1.5);
-    EXPECT_EQ(moves, 1);
-    EXPECT_EQ(clock.shownFrame(), 3);
-    clock.hide();
 }
 
 TEST_F(LevelLoadingTest, ALaterSceneIsMadeInsideInitAndAMissingClockNeverStallsAFirstOne) {

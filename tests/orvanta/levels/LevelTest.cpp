@@ -280,42 +280,25 @@ TEST_F(LevelTest, ACompletedSceneLeavesOnceHoweverOftenThePanelIsTapped) {
     EXPECT_EQ(exits, std::vector<std::string>{"special menu"});
 }
 
-// The hero is hidden until an exit point puts it down; a scene that is done bringing it
-// in without doing so is reported, once.
-TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPointAndASceneThatNeverPlacesItIsReported) {
+// The hero is hidden until an exit point puts it down, for good in a scene whose entities
+// never do.
+TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPoint) {
     struct Case {
         std::string scene;
-        int x;                // where the hero ends up, -1 for nowhere
-        std::string arrival;  // the arrival's state when the report comes, if one does
+        int x;  // where the hero ends up, -1 for nowhere
     };
-    const std::vector<Case> cases = {
-        {PIER, 200, ""},
-        {SHORE, -1, "Done"},
-        {QUAY, -1, ""},
-    };
+    const std::vector<Case> cases = {{PIER, 200}, {SHORE, -1}, {QUAY, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         resetHero();
-        errors.clear();
         ASSERT_TRUE(play(c.scene));
         EXPECT_EQ(level->hero()->currentGround(), -1) << "hidden while the scene starts";
-        const std::string report = "scene " + c.scene + " never places the hero";
-        std::string arrivalWhenReported;
-        for (int frame = 0; frame < 30; ++frame) {
-            host.tick();
-            if (errors.contains(report) && arrivalWhenReported.empty() && c.scene != QUAY) {
-                arrivalWhenReported = entity(0).getCurrentState();
-            }
-        }
+        host.tick(30);
         if (c.x >= 0) {
             EXPECT_EQ(level->hero()->currentGround(), 0);
             EXPECT_EQ(level->hero()->newPosition(), c.x);
-            EXPECT_FALSE(errors.contains(report));
         } else {
-            EXPECT_EQ(level->hero()->currentGround(), -1) << "no place of its own";
-            EXPECT_EQ(std::count(errors.messages().begin(), errors.messages().end(), report), 1)
-                << testing::PrintToString(errors.messages());
-            EXPECT_EQ(arrivalWhenReported, c.arrival) << "not while the arrival is still under way";
+            EXPECT_EQ(level->hero()->currentGround(), -1);
         }
         EXPECT_TRUE(level->isPlaying());
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "com/kovra/memory/ObjectPools.h"
+#include "platform/core/Convert.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Rectangle.h"
@@ -41,7 +42,7 @@ private:
 // caller still gets a usable (empty) 1 x 1 image.
 std::shared_ptr<BitmapData> transparentImage(double width, double height) {
     const auto side = [](double value) {
-        return static_cast<int>(std::min(value, static_cast<double>(BitmapData::MAX_SIDE) + 1));
+        return platform::core::Convert::toInt32(std::min(value, static_cast<double>(BitmapData::MAX_SIDE) + 1));
     };
     if (auto image = BitmapData::tryCreate(side(width), side(height), true, 0)) return image;
     return std::make_shared<BitmapData>(1, 1, true, 0);

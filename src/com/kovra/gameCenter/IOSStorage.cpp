@@ -173,7 +173,8 @@ void IOSStorage::saveExtrasMix() {
         return;
     }
     const std::string joined = progress_.extrasString() + "/" + platform::core::Convert::toText(currentStoredExtras_);
-    saveToFile(EXTRAS, GameCenterController::mergeStringExtrasData(joined));
+    // An empty document would be refused by the next read, and that Sync would fail.
+    saveToFile(EXTRAS, orPlaceholder(GameCenterController::mergeStringExtrasData(joined)));
 }
 
 void IOSStorage::saveCurrentExtraStatus() {
@@ -181,10 +182,12 @@ void IOSStorage::saveCurrentExtraStatus() {
         hasFailed.dispatch();
         return;
     }
-    std::string extras = progress_.extrasString();
+    saveToFile(EXTRAS, orPlaceholder(progress_.extrasString()));
+}
+
+std::string IOSStorage::orPlaceholder(const std::string& extras) {
     // The store keeps no empty document: a placeholder entry stands for "no extras".
-    if (extras.empty()) extras = "nothing,1";
-    saveToFile(EXTRAS, extras);
+    return extras.empty() ? NO_EXTRAS : extras;
 }
 
 void IOSStorage::saveToFile(const std::string& file, const std::string& content) {

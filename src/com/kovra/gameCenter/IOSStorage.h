@@ -24,6 +24,8 @@ class IOSStorage {
 public:
     static constexpr const char* LEVELS = "levelData.txt";
     static constexpr const char* EXTRAS = "extrasData.txt";
+    // What the extras document holds when there are no extras.
+    static constexpr const char* NO_EXTRAS = "nothing,1";
     static constexpr std::int64_t RE_READ_DELAY_MILLISECONDS = 30000;
 
     // Where the local progress comes from: the game's saved status, or a test's values.
@@ -58,6 +60,8 @@ public:
 
 private:
     using Event = platform::services::CloudStoreEvent;
+
+    static std::string orPlaceholder(const std::string& extras);
 
     void ds_conflictHandler(Event& event);
     void ds_initialisedHandler(Event& event);

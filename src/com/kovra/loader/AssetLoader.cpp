@@ -54,6 +54,8 @@ std::shared_ptr<platform::display::MovieClip> AssetLoader::getMovieClipById(cons
     return nullptr;
 }
 
+std::shared_ptr<platform::media::Sound> AssetLoader::getSoundById(const std::string& /*id*/) { return nullptr; }
+
 void AssetLoader::onCompleted(Event& evt) {
     stopListening();
     if (hasLoaded) {

@@ -17,6 +17,9 @@ class MovieClip;
 namespace platform::library {
 class Loader;
 }
+namespace platform::media {
+class Sound;
+}
 
 namespace com::kovra::loader {
 
@@ -44,6 +47,8 @@ public:
     // once, instead of the completion and its callback.
     void setFailureCallback(Callback onFailed) { onFailed_ = std::move(onFailed); }
     virtual std::shared_ptr<platform::display::MovieClip> getMovieClipById(const std::string& id);
+    // A new sound of the class of that name; null here, as an element library has none.
+    virtual std::shared_ptr<platform::media::Sound> getSoundById(const std::string& id);
 
     // Forgets the names, unloads the library (every clip of it stops) and drops the
     // platform's loader, then the callback and the signal.

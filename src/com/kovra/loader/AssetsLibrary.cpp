@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "clips/ClipClasses.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetLoader.h"
 #include "com/kovra/loader/ElementLoader.h"
@@ -87,6 +88,10 @@ std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, s
     }
     const std::shared_ptr<AssetLoader> library = getLibraryById(found->second);
     return library ? library->getMovieClipById(assetId) : nullptr;
+}
+
+std::shared_ptr<platform::media::Sound> AssetsLibrary::getSound(const std::string& assetId) const {
+    return clips::ClipClasses::create(assetId);
 }
 
 std::shared_ptr<const std::vector<std::string>> AssetsLibrary::getAllAssetsFromLibrary(const std::string& libId) const {

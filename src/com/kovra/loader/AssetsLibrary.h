@@ -13,6 +13,9 @@
 namespace platform::display {
 class MovieClip;
 }
+namespace platform::media {
+class Sound;
+}
 
 namespace com::kovra::loader {
 
@@ -25,9 +28,6 @@ class AssetLoader;
 //
 // A name that two libraries give belongs to the one that completed last, and releasing
 // either library forgets the name.
-//
-// Libraries hold pictures and clips only: there is no sound to ask one for. The game's
-// sounds are MP3 files (SoundManager) and the compiled-in clips.
 class AssetsLibrary {
     using SingletonEnforcer = platform::core::Singleton<AssetsLibrary>::Token;
 
@@ -64,6 +64,9 @@ public:
     // class library a new one. An unknown name is reported and gives null; `namedBy`
     // (a parts list, say) tells the report where the name came from.
     std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId, std::string_view namedBy = {});
+    // A new sound of the class of that name in the application's own domain, or null.
+    // Its only sound classes are the compiled-in clips: a library's classes are clips.
+    std::shared_ptr<platform::media::Sound> getSound(const std::string& assetId) const;
     // The asset names of one library; null while it loads or when it is not registered.
     std::shared_ptr<const std::vector<std::string>> getAllAssetsFromLibrary(const std::string& libId) const;
     bool hasAsset(const std::string& assetId) const;

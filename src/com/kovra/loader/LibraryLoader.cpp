@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "clips/ClipClasses.h"
 #include "platform/display/MovieClip.h"
 #include "platform/library/Loader.h"
+#include "platform/media/Sound.h"
 
 namespace com::kovra::loader {
 
@@ -22,6 +24,11 @@ void LibraryLoader::onCompleted(platform::core::Event& evt) {
 std::shared_ptr<MovieClip> LibraryLoader::getMovieClipById(const std::string& id) {
     if (!loader_) return nullptr;
     return std::dynamic_pointer_cast<MovieClip>(loader_->createInstance(id));
+}
+
+std::shared_ptr<platform::media::Sound> LibraryLoader::getSoundById(const std::string& id) {
+    if (!loader_) return nullptr;
+    return clips::ClipClasses::create(id);
 }
 
 }  // namespace com::kovra::loader

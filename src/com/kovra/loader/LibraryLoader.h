@@ -17,6 +17,10 @@ public:
     // A new instance on every call; null for a class the library lacks, for a class that
     // is no movie clip, or once the library is released.
     std::shared_ptr<platform::display::MovieClip> getMovieClipById(const std::string& id) override;
+    // The library's domain sees the application's classes, where the compiled-in clips
+    // are, before its own, which are movie clips and so never sounds. Null once the
+    // library is released.
+    std::shared_ptr<platform::media::Sound> getSoundById(const std::string& id) override;
 
 protected:
     void onCompleted(platform::core::Event& evt) override;

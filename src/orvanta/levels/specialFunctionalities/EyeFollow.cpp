@@ -6,13 +6,14 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
+#include "platform/core/Convert.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
 using entities::persistent::hero::IHero;
 
 EyeFollow::EyeFollow(entities::components::EntityComposer* entityComposer) : BasicFunctionality(entityComposer) {
-    if (entityComposer_ != nullptr) x_ = static_cast<int>(entityComposer_->x());
+    if (entityComposer_ != nullptr) x_ = platform::core::Convert::toInt32(entityComposer_->x());
 }
 
 void EyeFollow::update() {

@@ -2,6 +2,7 @@
 
 #include "orvanta/sound/SoundIdBasic.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/Convert.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
@@ -13,7 +14,7 @@ MusicDisordered::MusicDisordered(entities::components::EntityComposer* entityCom
 void MusicDisordered::jumpHalfAhead(sound::SoundIdBasic& music) {
     const int length = music.length();
     if (length <= 0) return;
-    const int target = static_cast<int>(music.currentPosition() + length * 0.5);
+    const int target = platform::core::Convert::toInt32(music.currentPosition() + length * 0.5);
     music.playOnMillisecond(target < length ? target : target - length);
 }
 

@@ -30,6 +30,7 @@ const std::map<std::string, std::shared_ptr<InventoryItem>>& InventoryStatus::al
 
 void InventoryStatus::dispose() {
     itemsPicked_.clear();
+    unknownReported_.clear();
     inventory_.reset();
     hasExtra->removeAll();
     hasFinal->removeAll();
@@ -48,6 +49,7 @@ void InventoryStatus::saveExtras(IExtrasStatus& status) {
 void InventoryStatus::init() {
     inventory_.emplace();
     itemsPicked_.clear();
+    unknownReported_.clear();
     extrasNumber = 0;
     extrasStored.clear();
     const auto& data = data::MainData::inventoryData;
@@ -122,7 +124,7 @@ void InventoryStatus::usedItem(const std::string& id) {
 bool InventoryStatus::isPicked(const std::string& id) const {
     const auto item = getItem(id);
     if (item == nullptr) {
-        throwError("Item non existent: " + id);
+        if (unknownReported_.insert(id).second) throwError("Item non existent: " + id);
         return false;
     }
     return item->isPicked();

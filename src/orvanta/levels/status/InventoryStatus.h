@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,11 @@ public:
     void pickItem(const data::entity::StoredItemsData& storeItem);
     // An id the table lacks is reported; nothing is used and nothing signalled.
     void usedItem(const std::string& id);
-    // An id the table lacks is reported and answers false.
+    // An id the table lacks answers false, and is reported once a scene: behaviours ask
+    // every frame.
     bool isPicked(const std::string& id) const;
+    // A scene of the place begins: an unknown id asked about is reported again, once.
+    void newScene() { unknownReported_.clear(); }
     bool isInventoryInitialized() const { return inventory_.has_value(); }
 
     std::unique_ptr<platform::core::Signal<const std::string&>> hasExtra;
@@ -60,6 +64,8 @@ private:
 
     std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>> inventory_;
     std::vector<std::string> itemsPicked_;
+    // The unknown ids isPicked has reported in this scene.
+    mutable std::set<std::string> unknownReported_;
 };
 
 }  // namespace orvanta::levels::status

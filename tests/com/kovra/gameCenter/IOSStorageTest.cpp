@@ -186,6 +186,19 @@ TEST_F(IOSStorageTest, SavingTheMixMergesTheLocalStringWithTheOneLastRead) {
     EXPECT_EQ(cloud("extrasData.txt"), "a,1/c,0/b,1");
 }
 
+// An empty document is refused when it is read: the mix of no extras at all is saved as
+// the placeholder, which the next Sync reads.
+TEST_F(IOSStorageTest, AMixOfNoExtrasSavesThePlaceholderSoTheNextSyncSucceeds) {
+    IOSStorage& storage = ready();
+    storage.saveExtrasMix();
+    deliver();
+    EXPECT_EQ(cloud("extrasData.txt"), "nothing,1");
+    storage.onRetrieveExtras();
+    deliver();
+    EXPECT_EQ(heard, (Heard{"saved", "syncExtras"}));
+    EXPECT_EQ(storage.extrasData(), "nothing,1");
+}
+
 TEST_F(IOSStorageTest, RewritingTheLevelDeletesItAndWritesTheLocalIndexOrFails) {
     IOSStorage& storage = ready();
     localLevel = 6;

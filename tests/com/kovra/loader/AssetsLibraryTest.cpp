@@ -5,16 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include "clips/ClipAudio.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/ElementLoader.h"
 #include "com/kovra/loader/LibraryFolder.h"
+#include "com/kovra/loader/LibraryLoader.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/media/PcmData.h"
+#include "platform/media/Sound.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::loader::AssetsLibrary;
+using com::kovra::loader::ElementLoader;
+using com::kovra::loader::LibraryLoader;
 using loader_test::LibraryFolder;
 using platform::core::ErrorCapture;
 using platform::display::MovieClip;
@@ -276,6 +283,48 @@ TEST_F(AssetsLibraryTest, ACallbackMayReleaseItsOwnLibrary) {
     EXPECT_FALSE(library->hasAsset("hero"));
     EXPECT_TRUE(errors.empty());
     // The platform's loader is let go on the next delivery.
+    LibraryFolder::deliver();
+}
+
+// The compiled-in clips are the application's own sound classes; what libraries bring into
+// its domain are clips.
+TEST_F(AssetsLibraryTest, ASoundIsANewInstanceOfTheCompiledInClipClassOfThatName) {
+    loadLibrary("level", {"door"});
+    const auto first = library->getSound("wind4");
+    const auto second = library->getSound("wind4");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isLoaded());
+    ASSERT_NE(first->pcm(), nullptr);
+    EXPECT_EQ(first->pcm()->samples().data(), clips::ClipAudio::samples("wind4").data());
+    // A sound file name served by a clip, a library's asset and class, another case, nothing.
+    for (const char* name : {"ticketAlarm2", "door", "Part", "Wind4", ""}) {
+        EXPECT_EQ(library->getSound(name), nullptr) << name;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(AssetsLibraryTest, OnlyALoadedClassLibrarySeesTheApplicationsSoundClasses) {
+    folder.writeLibrary("/classes.swf", {"hero"});
+    const auto classes = std::make_shared<LibraryLoader>("classes", "/classes.swf", nullptr);
+    const auto elements = std::make_shared<ElementLoader>("elements", "/classes.swf", nullptr);
+    classes->init();
+    elements->init();
+    LibraryFolder::deliver();
+    ASSERT_TRUE(classes->isLoaded());
+    ASSERT_TRUE(elements->isLoaded());
+    const auto sound = classes->getSoundById("magic2");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->pcm()->samples().data(), clips::ClipAudio::samples("magic2").data());
+    EXPECT_NE(classes->getSoundById("magic2"), sound);
+    EXPECT_EQ(classes->getSoundById("Part"), nullptr) << "its own class is a clip";
+    EXPECT_EQ(classes->getSoundById("nothing"), nullptr);
+    EXPECT_EQ(elements->getSoundById("magic2"), nullptr) << "an element library has no sounds";
+    classes->dispose();
+    elements->dispose();
+    EXPECT_EQ(classes->getSoundById("magic2"), nullptr) << "released";
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
     LibraryFolder::deliver();
 }
 

@@ -43,6 +43,8 @@ protected:
                                "AskRoseFairy", "AskToothFairy", "AskEverything", "GiveReward", "Stir"}) {
             states.push_back(stateRecord(id, {{1, std::string(id) + ",0,,,CauldronWitch,"}}));
         }
+        // The hero walks in to stir.
+        states.push_back(stateRecord("Approach", {{1, "Approach,0,320/0,,CauldronWitch,"}}));
         build({entityRecord("Witch,0,0,0,Idle", "", states)},
               R"(<item name="GotFairy" asset="f"/><item name="GotTooth" asset="t"/>)"
               R"(<item name="GotRose" asset="r"/><item name="SpecialClassAll" asset="s"/>)");
@@ -79,6 +81,20 @@ TEST_F(CauldronWitchTest, ThreeIngredientsGrantNothing) {
     EXPECT_FALSE(inventory().isPicked("SpecialClassAll"));
     entity(0).changeState("AskSpecialClass");
     EXPECT_EQ(entity(0).getCurrentState(), "AskRose");
+}
+
+// The state change asked for during the walk is dropped: no reward may come of it.
+TEST_F(CauldronWitchTest, AGivingRequestWhileTheHeroWalksInGrantsNothing) {
+    entity(0).changeState("Approach");
+    ASSERT_TRUE(entity(0).isChangingState());
+    pick("GotFairy");
+    pick("GotRose");
+    entity(0).changeState("GiveReward");
+    EXPECT_FALSE(inventory().isPicked("SpecialClassAll"));
+    scene.hero->arrive();
+    EXPECT_EQ(entity(0).getCurrentState(), "Approach");
+    entity(0).changeState("GiveReward");
+    EXPECT_TRUE(inventory().isPicked("SpecialClassAll")) << "arrived, the witch grants it";
 }
 
 }  // namespace PELAGRIN_TEST_FILE

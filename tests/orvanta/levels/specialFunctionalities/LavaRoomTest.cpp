@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,16 @@ TEST(LavaRoomMissingPiecesTest, WithoutTileOneTheCycleNeverStartsAndEntityZeroSt
     for (int frame = 0; frame < 50; ++frame) room.update();
     EXPECT_TRUE(room.isWaitingForStart());
     EXPECT_EQ(scene.entity(0).x(), 300);
+}
+
+// The room asks every frame whether the snake is won.
+TEST(LavaRoomWithoutItsItemTest, AnInventoryLackingTheWonItemIsReportedOnce) {
+    ErrorCapture errors;
+    LevelBehaviourScene scene;
+    scene.build(lavaScene(), "");
+    LavaRoom room;
+    for (int frame = 0; frame < 60; ++frame) room.update();
+    EXPECT_EQ(std::count(errors.messages().begin(), errors.messages().end(), "Item non existent: SnakeWon"), 1);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -166,6 +166,22 @@ TEST_F(InventoryStatusTest, AnIdOutsideTheTableIsReportedAndChangesNothing) {
     }
 }
 
+// Behaviours ask about their items every frame: an id the table lacks is told once a
+// scene, not sixty times a second.
+TEST_F(InventoryStatusTest, AnUnknownIdAskedAboutIsReportedOnceAScene) {
+    ErrorCapture errors;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(inventory().isPicked("ghost"));
+        EXPECT_FALSE(inventory().isPicked("wraith"));
+    }
+    EXPECT_EQ(errors.messages(), (Names{"Item non existent: ghost", "Item non existent: wraith"}));
+    errors.clear();
+    inventory().newScene();
+    inventory().isPicked("ghost");
+    inventory().isPicked("ghost");
+    EXPECT_EQ(errors.messages(), Names{"Item non existent: ghost"});
+}
+
 TEST_F(InventoryStatusTest, DisposeForgetsTheTableAndListenersButKeepsTheExtras) {
     pick("key");
     pick("gem");

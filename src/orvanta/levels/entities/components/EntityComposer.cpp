@@ -149,9 +149,12 @@ int EntityComposer::actionForBubble() const {
 void EntityComposer::changeState(const std::string& newState) {
     // Out of play, released or never set up: nothing can change any more.
     if (!canChange()) return;
+    // A behaviour kept across a run of states has no say while the next state is not yet
+    // running (the hero walking in, its delay), as none would be there.
+    const bool behaviourRuns = dynamicClass != nullptr && !hasDelay_ && !isChangingState();
     hasDelay_ = false;
     std::string target = newState;
-    if (dynamicClass != nullptr) target = dynamicClass->changeState(target);
+    if (behaviourRuns) target = dynamicClass->changeState(target);
     if (target != DISPOSE && target != SHOW_GLOW && target != HIDE_GLOW && stateData(target) == nullptr) {
         throwError("entity " + name() + " has no state " + target);
         return;
@@ -280,7 +283,7 @@ void EntityComposer::update() {
         delayControl();
         return;
     }
-    if (dynamicClass != nullptr) dynamicClass->update();
+    if (dynamicClass != nullptr && !isChangingState()) dynamicClass->update();
     view_->update();
     events_->update();
 }

@@ -60,16 +60,25 @@ void StateChanger::exitStateCompleted() {
     }
     entityComposer_.previousState = entityComposer_.currentState;
     entityComposer_.collider().clearCollider();
-    // The behaviour stays: the entry's completion keeps it for a state naming the same
-    // class and replaces or drops it otherwise, so a run of such states shares what it
-    // learnt, and requests made while the hero walks in still pass through it. Going out
-    // of play and the release dispose it.
+    // A run of states naming one behaviour class shares one instance and what it learnt;
+    // any other change ends it here. The entity does not consult a kept one until the new
+    // state's components start.
+    if (!namesBehaviourOfEntity(newState_)) entityComposer_.clearDynamicClass();
     entityComposer_.viewEntity().clearCameraReference();
     if (newState_ == EntityComposer::DISPOSE) {
         entityComposer_.clearForDisposeState();
         return;
     }
     enterState();
+}
+
+bool StateChanger::namesBehaviourOfEntity(const std::string& state) const {
+    if (!entityComposer_.hasDynamicClass) return false;
+    const auto& record = entityComposer_.entityData();
+    if (record == nullptr) return false;
+    const auto found = record->states().find(state);
+    if (found == record->states().end() || found->second == nullptr) return false;
+    return found->second->extraClass.value_or("") == entityComposer_.dynamicClassName;
 }
 
 void StateChanger::enterState() {

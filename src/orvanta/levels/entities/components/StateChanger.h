@@ -13,9 +13,10 @@ namespace orvanta::levels::entities::components {
 class EntityComposer;
 
 // Carries out one state change of one entity: leaves the current state (hero to the
-// exit point, end items, collider and camera dropped; the behaviour waits for the
-// entry), enters the new one (hero walks in or is hidden), applies its start items,
-// announces "ChangeState" and starts its components. A change that waits for the hero's walk completes on arrival.
+// exit point, end items, collider, behaviour and camera dropped; a behaviour the new state
+// names too is kept), enters the new one (hero walks in or is hidden), applies its start
+// items, announces "ChangeState" and starts its components. A change that waits for the
+// hero's walk completes on arrival.
 class StateChanger {
 public:
     explicit StateChanger(EntityComposer& entityComposer);
@@ -40,6 +41,9 @@ protected:
     virtual void pickItems(const std::vector<std::shared_ptr<data::entity::StoredItemsData>>& items);
 
 private:
+    // Whether `state` names the class of the behaviour the entity has.
+    bool namesBehaviourOfEntity(const std::string& state) const;
+
     EntityComposer& entityComposer_;
     std::string newState_;
     // Counts resets, so that the hero's arrival after one finishes nothing.

@@ -221,17 +221,19 @@ TEST_F(EntityComposerTest, ABehaviourNamedByTheStateRewritesChangesAndIsDisposed
     Imports::unregisterEntityBehaviour("orvanta.levels.specialFunctionalities.Lock");
 }
 
-// Counts the instances built and disposed, and the requests each saw.
+// Counts the instances built and disposed, their updates and the requests each saw.
 class Counted : public BasicFunctionality {
 public:
     explicit Counted(EntityComposer* entity) : BasicFunctionality(entity) { ++built; }
     static inline int built = 0;
     static inline int disposed = 0;
+    static inline int updates = 0;
     static inline std::vector<std::string> seen;
     std::string changeState(const std::string& newState) override {
         seen.push_back(newState);
         return newState;
     }
+    void update() override { ++updates; }
     void dispose() override {
         ++disposed;
         BasicFunctionality::dispose();
@@ -247,12 +249,16 @@ protected:
                                          [](EntityComposer* entity) { return std::make_unique<Counted>(entity); });
         Counted::built = 0;
         Counted::disposed = 0;
+        Counted::updates = 0;
         Counted::seen.clear();
-        // A walks the hero in; B names the class too; C names another; D none.
-        scene.setLevel("pier", {entityRecord("Witch,0,0,0,A", "",
-                                             {stateRecord("A", {{1, "A,0,,,Counted,"}}),
-                                              stateRecord("B", {{1, "B,0,320/0,,Counted,"}}),
-                                              stateRecord("C", {{1, "C,0,,,Other,"}}), stateRecord("D")})});
+        // A names the class; B too, walking the hero in; F too, after a delay of 2; C names
+        // another; D none; E none, walking the hero in.
+        scene.setLevel(
+            "pier",
+            {entityRecord("Witch,0,0,0,A", "",
+                          {stateRecord("A", {{1, "A,0,,,Counted,"}}), stateRecord("B", {{1, "B,0,320/0,,Counted,"}}),
+                           stateRecord("F", {{1, "F,0,,,Counted,2"}}), stateRecord("C", {{1, "C,0,,,Other,"}}),
+                           stateRecord("D"), stateRecord("E", {{1, "E,0,320/0,,,"}})})});
         scene.build();
     }
     void TearDown() override {
@@ -261,16 +267,29 @@ protected:
     }
 };
 
-TEST_F(BehaviourLifetimeTest, OneInstanceServesARunOfStatesAndSeesRequestsDuringTheWalkIn) {
+// Kept, the instance still has no say until its next state runs, as none would be there.
+TEST_F(BehaviourLifetimeTest, OneInstanceServesARunOfStatesAndSitsOutEachEntry) {
+    const int updatesBefore = Counted::updates;
     entity(0).changeState("B");
     ASSERT_TRUE(entity(0).isChangingState()) << "B waits for the hero's walk";
-    EXPECT_TRUE(entity(0).hasDynamicClass) << "kept while the hero walks in";
+    EXPECT_TRUE(entity(0).hasDynamicClass) << "B names its class: kept";
     entity(0).changeState("C");
-    EXPECT_EQ(Counted::seen, (std::vector<std::string>{"B", "C"})) << "the walk's request reached it, then dropped";
+    scene.step();
+    EXPECT_EQ(Counted::seen, (std::vector<std::string>{"B"})) << "the request made during the walk passed it by";
+    EXPECT_EQ(Counted::updates, updatesBefore) << "not updated during the walk";
     scene.hero->arrive();
     EXPECT_EQ(entity(0).getCurrentState(), "B");
+    EXPECT_EQ(Counted::updates, updatesBefore + 1) << "once when B's components start";
+
+    entity(0).changeState("F");
+    ASSERT_TRUE(entity(0).hasDelay());
+    entity(0).changeState("A");
+    EXPECT_EQ(entity(0).getCurrentState(), "A") << "asked during F's delay, unchanged";
+    EXPECT_EQ(Counted::seen, (std::vector<std::string>{"B", "F"}));
+    entity(0).changeState("D");
+    EXPECT_EQ(Counted::seen, (std::vector<std::string>{"B", "F", "D"})) << "A runs: asked again";
     EXPECT_EQ(Counted::built, 1);
-    EXPECT_EQ(Counted::disposed, 0);
+    EXPECT_EQ(Counted::disposed, 1) << "D names no class";
 }
 
 TEST_F(BehaviourLifetimeTest, AnotherClassNoClassDisposeAndReleaseEachEndTheInstance) {
@@ -286,6 +305,7 @@ TEST_F(BehaviourLifetimeTest, AnotherClassNoClassDisposeAndReleaseEachEndTheInst
         {{"Dispose"}, false, 1, 1},  // out of play
         {{}, true, 1, 1},            // the scene ends
         {{"D", "A"}, false, 2, 1},   // back to the class after a state without: built again
+        {{"E"}, false, 1, 1},        // left for a walk into a state without class: ended at once
     };
     for (const Case& c : cases) {
         scene.controller->dispose();

@@ -17,6 +17,7 @@
 #include "orvanta/levels/entities/persistent/hero/NoState.h"
 #include "orvanta/levels/entities/persistent/hero/RepositionState.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
+#include "platform/core/Convert.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/XmlDocument.h"
@@ -26,6 +27,7 @@ namespace orvanta::levels::entities::persistent::hero {
 using background::TerrainData;
 using com::kovra::errors::throwError;
 using com::kovra::view::ViewController;
+using platform::core::Convert;
 
 namespace {
 
@@ -109,9 +111,9 @@ void Hero::setPause(bool value) { isStopped_ = value; }
 
 bool Hero::isWalking() const { return currentState_ == walkState_.get(); }
 
-int Hero::x() const { return static_cast<int>(graphicalView_->x()); }
+int Hero::x() const { return Convert::toInt32(graphicalView_->x()); }
 
-int Hero::y() const { return static_cast<int>(graphicalView_->y()); }
+int Hero::y() const { return Convert::toInt32(graphicalView_->y()); }
 
 void Hero::setNewPosition(int value) {
     newPosition_ = value;

@@ -17,8 +17,8 @@ void HeroState::start() {
     graphicalView.removeChildren();
     if (!view_) return;
     graphicalView.addChild(view_);
-    // From the first frame even when the view was left playing by an earlier scene.
-    view_->stop();
+    // A view its state stopped on leaving starts again from its first frame; one still
+    // playing (the scene before ended with its state running) goes on where it stands.
     view_->play();
 }
 

@@ -69,7 +69,7 @@ std::string entity(const std::string& name, int x, int y, const std::string& bub
                         {stateRecord("S", fields), stateRecord("Open")});
 }
 
-enum Entity { DOOR, CHEST, POST, WALL, GATE, BARREL, SHELF };
+enum Entity { DOOR, CHEST, POST, WALL, GATE, BARREL, SHELF, CRATE, HAUNT };
 
 class BubbleControllerTest : public ::testing::Test {
 protected:
@@ -103,6 +103,8 @@ protected:
                            entity("Gate", 600, 10, "5,5,0,5/0,Open,coin,0"),
                            entity("Barrel", 700, 0, "0,0,0,3/0,Open,rope,0"),
                            entity("Shelf", 800, 0, "0,0,0,4/0,HeroDontKnow,key,1"),
+                           entity("Crate", 900, 0, "0,0,0,6/0,Open,,0"),
+                           entity("Haunt", 1000, 0, "0,0,0,2/0,Open,ghost,0"),
                        },
                        ITEMS);
         pick("key");
@@ -290,6 +292,21 @@ TEST_F(BubbleControllerTest, TheEntitiesActOnTheBubbleEventOnlyForARealAction) {
     EXPECT_EQ(stateOf(GATE), "S") << "no action available";
     EXPECT_EQ(stateOf(WALL), "S") << "the hero only reacts";
     EXPECT_EQ(stateOf(DOOR), "Open");
+}
+
+// The data may name a bubble type that has no icon, or an item the place's inventory
+// lacks: each is reported, and the bubble still shows and takes its tap.
+TEST_F(BubbleControllerTest, AnUnknownTypeOrItemIsReportedAndTheBubbleStillWorks) {
+    ErrorCapture errors;
+    bubble->setBubbleForEntity(CRATE);
+    EXPECT_TRUE(errors.contains("unknown bubble type 6"));
+    EXPECT_TRUE(bubble->isShown());
+    EXPECT_EQ(icon(), nullptr);
+    bubble->setBubbleForEntity(HAUNT);
+    EXPECT_TRUE(errors.contains("Item non existent: ghost"));
+    EXPECT_EQ(pixelsOf(icon()), part("Bubble_Down")) << "the action is not offered: its type's icon";
+    EXPECT_TRUE(tapAt(1000, 0));
+    EXPECT_EQ(events, std::vector<std::string>{std::to_string(hero().currentEntity()) + " Bubble -1"});
 }
 
 TEST_F(BubbleControllerTest, MissingPicturesAreReportedAndTheBubbleStillWorks) {

@@ -100,6 +100,30 @@ TEST_F(HeroStatesTest, ADressChangeRebuildsTheViewsInPlaceAndASameNamedDressNoth
     EXPECT_TRUE(showsOnly(hero, hero.noState()));
 }
 
+TEST_F(HeroStatesTest, AStartedStatePlaysOnUnlessLeavingItStoppedItsView) {
+    {
+        ErrorCapture quiet;
+        const std::string layer = "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
+        const auto file = platform::io::XmlDocument::parse("<r><a id=\"HeroIdle\" f=\"3\">rock" + layer + "</a></r>");
+        ASSERT_NE(file, nullptr);
+        CompostViewsData::getInstance().addCommonAnimations(file->root());
+    }
+    HeroFixture scene;
+    Hero& hero = *scene.hero;
+    scene.standAt(40);
+    hero.coreUpdate();
+    const HeroView* idle = hero.idleState().heroView();
+    ASSERT_EQ(idle->currentFrame(), 2);
+    // The next scene: the idle state was not left, only the scene.
+    hero.dispose();
+    hero.init();
+    scene.standAt(40);
+    EXPECT_EQ(idle->currentFrame(), 2);
+    hero.changeState(hero.walkState());
+    hero.changeState(hero.idleState());
+    EXPECT_EQ(idle->currentFrame(), 1);
+}
+
 TEST_F(HeroStatesTest, TapsMoveAnIdleHeroAndRetargetAWalkingOne) {
     HeroFixture scene;
     Hero& hero = *scene.hero;

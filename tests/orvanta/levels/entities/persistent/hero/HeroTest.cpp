@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,13 @@ TEST(HeroTest, TeleportPlacesTheHeroIdleFacingTheGivenWay) {
     // On a circle the hero stands across the line.
     hero.teleport(HeroFixture::CIRCLE, 30);
     EXPECT_DOUBLE_EQ(hero.graphicalView().rotation(), -60);
+
+    // A facing the data gives other than 1 or -1 is taken by its side: 0 would squash the
+    // hero to nothing, 2 stretch it.
+    for (const auto& [direction, facing] : std::vector<std::pair<int, double>>{{0, 1}, {2, 1}, {-3, -1}}) {
+        hero.teleport(HeroFixture::FLOOR, 40, direction);
+        EXPECT_EQ(hero.graphicalView().scaleX(), facing) << direction;
+    }
     EXPECT_TRUE(scene.errors.empty());
 }
 
@@ -171,6 +179,27 @@ TEST(HeroTest, WalkingAcrossCollidersRaisesExitBeforeEnterOnceEach) {
         EXPECT_EQ(scene.events, step.raised);
         EXPECT_EQ(hero.currentEntity(), step.entity);
     }
+}
+
+// An "Exit" listener may put the hero into another collider at once (a state change that
+// teleports it there and rechecks): the "Enter" it gave stands, and is not given again.
+TEST(HeroTest, AnEnterGivenWhileTheExitIsHeardStands) {
+    HeroFixture scene;
+    Hero& hero = *scene.hero;
+    scene.standAt(40);
+    hero.changeState(hero.walkState());
+    scene.step(55);
+    hero.hasEvent.add([&](int id, const std::string& type, int) {
+        if (id != 3 || type != Hero::EXIT) return;
+        hero.teleport(HeroFixture::FLOOR, 65);
+        hero.forceRecheck();
+    });
+    scene.events.clear();
+    scene.step(80);
+    EXPECT_EQ(scene.events, (Events{"3 Exit 0", "4 Enter 0"}));
+    EXPECT_EQ(hero.currentEntity(), 4);
+    hero.checkEntityCollider();
+    EXPECT_EQ(scene.events, (Events{"3 Exit 0", "4 Enter 0"}));
 }
 
 TEST(HeroTest, AnInactiveHeroRaisesNoColliderEvents) {
