@@ -49,7 +49,7 @@ void paintFrame(int index, std::vector<std::uint32_t>& pixels) {
 
 IntroVideo::IntroVideo(std::filesystem::path output) : output_(std::move(output)) {}
 
-Mp4Video IntroVideo::video() { return Mp4Video{WIDTH, HEIGHT, FRAME_RATE, FRAMES, paintFrame}; }
+Mp4Video IntroVideo::video() { return Mp4Video{WIDTH, HEIGHT, FRAME_RATE, FRAMES, paintFrame, {}}; }
 
 bool IntroVideo::writeAll(std::string& error) {
     const auto bytes = video().encode(error);
