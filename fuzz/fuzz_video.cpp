@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,12 +10,15 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "platform/media/PcmData.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrame.h"
+#include "platform/media/VideoSoundDecoder.h"
 
 // Any bytes as a video file: refused with a reason, or opened with a picture size within
 // the limits and decoded picture by picture at a plane's size, each picture the size
-// asked for, until the end or a failure with a reason.
+// asked for, until the end or a failure with a reason. Its sound, decoded from the same
+// bytes, is no sound or one of one or two channels within the length limit.
 namespace {
 // Enough pictures to pass the first key frame and a few that lean on it; a long video
 // costs time in FFmpeg, not in the code under test.
@@ -34,10 +38,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+void decodeSound(platform::media::Mp4Input::Bytes bytes) {
+    using platform::media::VideoSoundDecoder;
+    const std::atomic<bool> never{false};
+    const VideoSoundDecoder::Result sound = VideoSoundDecoder::decode(std::move(bytes), never);
+    if (!sound.pcm) return;
+    const platform::media::PcmData& pcm = *sound.pcm;
+    if (pcm.channels() < 1 || pcm.channels() > 2 || pcm.frames() <= 0 || pcm.frames() > VideoSoundDecoder::MAX_FRAMES ||
+        pcm.samples().size() != static_cast<std::size_t>(pcm.frames()) * static_cast<std::size_t>(pcm.channels())) {
+        std::abort();
+    }
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using platform::media::VideoDecoder;
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+    decodeSound(bytes);
     std::string error;
-    const auto decoder = VideoDecoder::open(std::vector<std::uint8_t>(data, data + size), error);
+    const auto decoder = VideoDecoder::open(bytes, error);
     if (!decoder) {
         if (error.empty()) std::abort();
         return 0;

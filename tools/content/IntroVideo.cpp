@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "tools/content/IntroMusic.h"
 #include "tools/content/OutputFile.h"
 
 namespace tools::content {
@@ -49,7 +50,9 @@ void paintFrame(int index, std::vector<std::uint32_t>& pixels) {
 
 IntroVideo::IntroVideo(std::filesystem::path output) : output_(std::move(output)) {}
 
-Mp4Video IntroVideo::video() { return Mp4Video{WIDTH, HEIGHT, FRAME_RATE, FRAMES, paintFrame}; }
+Mp4Video IntroVideo::video() {
+    return Mp4Video{WIDTH, HEIGHT, FRAME_RATE, FRAMES, paintFrame, IntroMusic::compose(MUSIC_SEED)};
+}
 
 bool IntroVideo::writeAll(std::string& error) {
     const auto bytes = video().encode(error);

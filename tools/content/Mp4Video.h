@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/AudioClip.h"
+
 namespace tools::content {
 
-// MP4 files of generated pictures, encoded with libavcodec's MPEG-4 video encoder on one
-// thread with FFmpeg's bit-exact flags, so the same pictures give the same bytes.
+// MP4 files of generated pictures, encoded with libavcodec's MPEG-4 video encoder, and
+// of their sound, if they have one, encoded with its AAC encoder; each on one thread with
+// FFmpeg's bit-exact flags, so the same pictures and sound give the same bytes.
 struct Mp4Video {
     int width = 0;
     int height = 0;
@@ -17,6 +20,8 @@ struct Mp4Video {
     int frameCount = 0;
     // Paints picture `index` as opaque 0xAARRGGBB pixels, rows packed (width * height).
     std::function<void(int index, std::vector<std::uint32_t>& pixels)> paint;
+    // The sound track, starting with the first picture; none when it has no frames.
+    AudioClip sound;
 
     std::optional<std::vector<std::uint8_t>> encode(std::string& error) const;
 };

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "com/kovra/sound/SoundManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventQueue.h"
+#include "platform/core/Singleton.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageVideo.h"
 #include "platform/media/NetConnection.h"
@@ -38,6 +40,10 @@ void IntroVideo::play(platform::display::Stage& stage, const std::string& url,
     connection_->connect(std::nullopt);
     stream_ = std::make_shared<platform::media::NetStream>(connection_);
     stream_->setClient(std::make_shared<platform::media::NetStreamClient>());
+    // The game's mute silences the video's sound as it does every sound. No menu that
+    // could change it shows while the video plays.
+    const auto& sounds = platform::core::Singleton<com::kovra::sound::SoundManager>::current();
+    if (sounds != nullptr && sounds->mute()) stream_->soundTransform({.volume = 0, .pan = 0});
     startTime_ = platform::core::Clock::getTimer();
     const auto& planes = stage.stageVideos();
     if (!planes.empty() && planes.front() != nullptr) {

@@ -23,7 +23,7 @@ namespace app::shell {
 // The intro video on the stage's video plane. It calls `ended` once: when the stream
 // reports its stop, when it reports an error (a file that cannot be opened or decoded),
 // or when it stalls STALL_MILLISECONDS past its length, so that a start never waits on
-// a video for ever.
+// a video for ever. Started while the game's sound is muted, it plays without sound.
 class IntroVideo {
 public:
     static constexpr std::int64_t STALL_MILLISECONDS = 3000;

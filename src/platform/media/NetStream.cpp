@@ -8,8 +8,10 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singletons.h"
+#include "platform/media/AudioEngine.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
+#include "platform/media/SoundChannel.h"
 #include "platform/media/VideoFrame.h"
 #include "platform/media/VideoPlayback.h"
 
@@ -27,7 +29,10 @@ std::atomic<bool>& exactFramesSetting() {
 
 }  // namespace
 
-NetStream::NetStream(std::shared_ptr<NetConnection> connection) : connection_(std::move(connection)) {}
+NetStream::NetStream(std::shared_ptr<NetConnection> connection) : connection_(std::move(connection)) {
+    // Made first, so that the engine outlives a stream that stops its sound at exit.
+    AudioEngine::main();
+}
 
 NetStream::~NetStream() { close(); }
 
@@ -47,6 +52,7 @@ void NetStream::play(const std::string& url) {
 
 void NetStream::close() {
     if (pendingTick_ != 0) core::EventQueue::main().cancel(std::exchange(pendingTick_, 0));
+    stopSound();
     playback_.reset();
     current_.reset();
     duration_.reset();
@@ -69,6 +75,11 @@ void NetStream::setOutputSize(int width, int height) {
     outputWidth_ = width > 0 && height > 0 ? width : 0;
     outputHeight_ = width > 0 && height > 0 ? height : 0;
     if (playback_) playback_->setOutputSize(outputWidth_, outputHeight_);
+}
+
+void NetStream::soundTransform(const SoundTransform& transform) {
+    soundTransform_ = transform;
+    if (sound_) sound_->soundTransform(transform);
 }
 
 void NetStream::scheduleTick() {
@@ -119,6 +130,8 @@ void NetStream::tickOpening(bool exact) {
     if (opened->info.durationMilliseconds) duration_ = static_cast<double>(*opened->info.durationMilliseconds) / 1000.0;
     startedAt_ = core::Clock::getTimer();
     phase_ = Phase::Playing;
+    soundDue_ = true;
+    startSound(exact, 0);
     report(NetStatusEvent::PLAY_START, NetStatusEvent::LEVEL_STATUS);
     if (phase_ == Phase::Playing && client_ && client_->onMetaData) {
         VideoMetaData meta;
@@ -132,6 +145,7 @@ void NetStream::tickOpening(bool exact) {
 
 void NetStream::tickPlaying(bool exact) {
     const std::int64_t elapsed = core::Clock::getTimer() - startedAt_;
+    startSound(exact, elapsed);
     for (;;) {
         // Pictures stand at least one interval apart, so a picture that cannot be due yet
         // is not waited for. Exact frames do not even look: one that happens to be ready
@@ -157,6 +171,7 @@ void NetStream::tickPlaying(bool exact) {
         const std::int64_t end = (current_ ? current_->timeMilliseconds() : 0) + frameInterval_;
         if (elapsed < end) return;
         reportDamage();
+        stopSound();
         playback_.reset();
         phase_ = Phase::Idle;
         report(NetStatusEvent::PLAY_STOP, NetStatusEvent::LEVEL_STATUS);
@@ -177,9 +192,28 @@ void NetStream::reportDamage() {
     }
 }
 
+void NetStream::startSound(bool exact, std::int64_t elapsed) {
+    if (!soundDue_ || !playback_) return;
+    const std::optional<VideoSoundDecoder::Result> sound = playback_->sound(exact);
+    if (!sound) return;
+    soundDue_ = false;
+    if (!sound->problem.empty()) {
+        core::ErrorHook::report("the sound of video " + url_ + (sound->pcm ? " is damaged: " : " cannot be played: ") +
+                                sound->problem);
+    }
+    if (sound->pcm) sound_ = AudioEngine::main().play(sound->pcm, static_cast<double>(elapsed), 0, soundTransform_);
+}
+
+void NetStream::stopSound() {
+    soundDue_ = false;
+    if (sound_) sound_->stop();
+    sound_.reset();
+}
+
 void NetStream::fail(const char* code, const std::string& reason) {
     reportDamage();
     core::ErrorHook::report("video " + url_ + " cannot be played: " + reason);
+    stopSound();
     playback_.reset();
     current_.reset();
     phase_ = Phase::Idle;

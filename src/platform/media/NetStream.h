@@ -8,10 +8,12 @@
 
 #include "platform/core/EventDispatcher.h"
 #include "platform/media/NetStreamClient.h"
+#include "platform/media/SoundTransform.h"
 
 namespace platform::media {
 
 class NetConnection;
+class SoundChannel;
 class VideoFrame;
 class VideoPlayback;
 
@@ -25,6 +27,13 @@ class VideoPlayback;
 // With exact frames on (the default, and the headless host's), the frame shown at a
 // clock time is the same in every run: a tick waits for the worker when it is behind.
 // With it off (the window host), a tick never waits: it shows the newest frame due.
+//
+// The video's sound plays on a channel of the program's mixer from the first picture on,
+// at the place in the sound that the pictures have reached, through the stream's sound
+// transform; it ends with the stream (its stop, a failure, close() or another play()).
+// With exact frames the first picture waits for the sound to be decoded, so that it
+// starts with the picture in every run; without, a sound decoded late joins the pictures
+// where they are.
 class NetStream : public core::EventDispatcher, public std::enable_shared_from_this<NetStream> {
 public:
     // Files larger than this are refused as not found.
@@ -54,6 +63,10 @@ public:
     // Asks the worker for pictures of this size from now on (0: the video's own size).
     void setOutputSize(int width, int height);
 
+    // The volume and pan of the video's sound; a change takes effect at once.
+    const SoundTransform& soundTransform() const { return soundTransform_; }
+    void soundTransform(const SoundTransform& transform);
+
     // CPU time the thread decoding the stream has used so far; 0 when none decodes (before
     // play, after the end).
     std::chrono::nanoseconds decoderCpuTime() const;
@@ -76,6 +89,9 @@ private:
     // The playback's first damage, once it has been reached: the picture keeps playing,
     // the damage goes to the error hook (once a video).
     void reportDamage();
+    // Starts the sound, once it is decoded, where the pictures are `elapsed` ms in.
+    void startSound(bool exact, std::int64_t elapsed);
+    void stopSound();
 
     std::shared_ptr<NetConnection> connection_;
     std::shared_ptr<NetStreamClient> client_;
@@ -89,6 +105,10 @@ private:
     std::shared_ptr<VideoFrame> current_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
+    SoundTransform soundTransform_;
+    std::shared_ptr<SoundChannel> sound_;
+    // Playback has started and the sound has not been looked at yet.
+    bool soundDue_ = false;
 };
 
 }  // namespace platform::media

@@ -17,12 +17,12 @@ extern "C" {
 
 #include "platform/core/HugePages.h"
 #include "platform/media/FfmpegLog.h"
+#include "platform/media/Mp4Input.h"
 #include "platform/media/VideoFrame.h"
 
 namespace platform::media {
 namespace {
 
-constexpr int IO_BUFFER_BYTES = 64 * 1024;
 // Timestamps beyond this are taken for damage rather than for a very long video.
 constexpr std::int64_t MAX_TIMESTAMP = std::int64_t{1} << 52;
 
@@ -38,45 +38,13 @@ bool sizeFits(int width, int height) {
     return sideFits(width) && sideFits(height) && static_cast<std::int64_t>(width) * height <= VideoDecoder::MAX_PIXELS;
 }
 
-// The file's bytes as FFmpeg's input: every read and seek is kept inside them.
-struct MemorySource {
-    std::vector<std::uint8_t> bytes;
-    std::size_t position = 0;
-
-    static int read(void* opaque, std::uint8_t* buffer, int size) {
-        auto& self = *static_cast<MemorySource*>(opaque);
-        if (size <= 0) return 0;
-        if (self.position >= self.bytes.size()) return AVERROR_EOF;
-        const std::size_t count = std::min(static_cast<std::size_t>(size), self.bytes.size() - self.position);
-        std::memcpy(buffer, self.bytes.data() + self.position, count);
-        self.position += count;
-        return static_cast<int>(count);
-    }
-
-    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-        auto& self = *static_cast<MemorySource*>(opaque);
-        const auto size = static_cast<std::int64_t>(self.bytes.size());
-        if ((whence & AVSEEK_SIZE) != 0) return size;
-        std::int64_t base = 0;
-        switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET: base = 0; break;
-            case SEEK_CUR: base = static_cast<std::int64_t>(self.position); break;
-            case SEEK_END: base = size; break;
-            default: return AVERROR(EINVAL);
-        }
-        if (offset < -size || offset > size) return AVERROR(EINVAL);
-        const std::int64_t target = base + offset;
-        if (target < 0 || target > size) return AVERROR(EINVAL);
-        self.position = static_cast<std::size_t>(target);
-        return target;
-    }
-};
-
 }  // namespace
 
 struct VideoDecoder::Impl {
-    MemorySource source;
-    AVIOContext* io = nullptr;
+    explicit Impl(Mp4Input::Bytes bytes) : input(std::move(bytes)) {}
+
+    // Destroyed last: the codec and the scaler go first.
+    Mp4Input input;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -104,27 +72,12 @@ struct VideoDecoder::Impl {
         av_frame_free(&picture);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io != nullptr) av_freep(&io->buffer);
-        avio_context_free(&io);
     }
 
     bool open(std::string& error, Info& info) {
-        auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
-        if (buffer == nullptr) return fail(error, "out of memory");
-        io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, &source, &MemorySource::read, nullptr, &MemorySource::seek);
-        if (io == nullptr) {
-            av_free(buffer);
-            return fail(error, "out of memory");
-        }
-        format = avformat_alloc_context();
-        if (format == nullptr) return fail(error, "out of memory");
-        format->pb = io;
-        format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        // MP4 only: no other demuxer ever sees the bytes.
-        const AVInputFormat* mp4 = av_find_input_format("mp4");
-        int result = avformat_open_input(&format, nullptr, mp4, nullptr);
-        if (result < 0) return fail(error, "not an MP4 file (" + ffmpegText(result) + ")");
+        if (!input.open(error)) return false;
+        format = input.format();
+        int result = 0;
         // The MP4 header names a track's codec and clock; probing decodes pictures with a
         // decoder of its own, which delays the first picture, so it is left to files whose
         // header leaves something out.
@@ -136,6 +89,7 @@ struct VideoDecoder::Impl {
         const AVCodec* decoder = nullptr;
         streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (streamIndex < 0 || decoder == nullptr) return fail(error, "no video track that can be decoded");
+        input.readOnly(streamIndex);
         const AVStream* stream = format->streams[streamIndex];
         const AVCodecParameters* parameters = stream->codecpar;
         // Some codecs leave the size to the decoder (the MP4 demuxer does for MPEG-4 video):
@@ -336,13 +290,17 @@ VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(std::vector<std::uint8_t> bytes, std::string& error) {
-    if (bytes.empty()) {
+    return open(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), error);
+}
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                 std::string& error) {
+    if (bytes == nullptr || bytes->empty()) {
         error = "empty file";
         return nullptr;
     }
     FfmpegLog::install();
-    auto impl = std::make_unique<Impl>();
-    impl->source.bytes = std::move(bytes);
+    auto impl = std::make_unique<Impl>(std::move(bytes));
     Info info;
     const FfmpegLog::Capture capture(impl->damage);
     if (!impl->open(error, info)) return nullptr;

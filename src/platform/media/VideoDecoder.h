@@ -39,6 +39,9 @@ public:
 
     // Null with the reason in `error` when the bytes are no playable video.
     static std::unique_ptr<VideoDecoder> open(std::vector<std::uint8_t> bytes, std::string& error);
+    // The same over bytes that others read too (the decoder of the file's sound).
+    static std::unique_ptr<VideoDecoder> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                              std::string& error);
 
     const Info& info() const { return info_; }
 

@@ -19,6 +19,7 @@ std::int64_t threadCpuNanoseconds() {
 VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth, int outputHeight)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes), outputWidth_(outputWidth), outputHeight_(outputHeight) {
     picturesAhead_ = std::thread([this] { makePicturesAhead(); });
+    soundWorker_ = std::thread([this] { decodeSound(); });
     worker_ = std::thread([this] { run(); });
 }
 
@@ -27,8 +28,10 @@ VideoPlayback::~VideoPlayback() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    stopSound_ = true;
     changed_.notify_all();
     worker_.join();
+    soundWorker_.join();
     picturesAhead_.join();
 }
 
@@ -56,13 +59,21 @@ void VideoPlayback::run() {
     io::FileStore::FileError fileError;
     std::optional<std::vector<std::uint8_t>> bytes =
         io::FileStore::readBytes(path_, static_cast<std::uintmax_t>(maxFileBytes_), &fileError);
+    Mp4Input::Bytes shared =
+        bytes ? std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)) : Mp4Input::Bytes();
+    {
+        std::lock_guard lock(mutex_);
+        bytes_ = shared;
+        bytesRead_ = true;
+    }
+    changed_.notify_all();
     Opened outcome;
     std::unique_ptr<VideoDecoder> decoder;
-    if (!bytes) {
+    if (!shared) {
         outcome.failure = Failure::NotFound;
         outcome.reason = fileError.number == EFBIG ? "the file is larger than the limit" : fileError.message;
     } else {
-        decoder = VideoDecoder::open(std::move(*bytes), outcome.reason);
+        decoder = VideoDecoder::open(std::move(shared), outcome.reason);
         if (decoder) {
             outcome.ok = true;
             outcome.info = decoder->info();
@@ -114,6 +125,29 @@ void VideoPlayback::run() {
         changed_.notify_all();
         if (step != VideoDecoder::Step::Frame) return;
     }
+}
+
+void VideoPlayback::decodeSound() {
+    Mp4Input::Bytes bytes;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || bytesRead_; });
+        if (stopping_) return;
+        bytes = std::move(bytes_);
+    }
+    VideoSoundDecoder::Result sound;
+    if (bytes) sound = VideoSoundDecoder::decode(std::move(bytes), stopSound_);
+    {
+        std::lock_guard lock(mutex_);
+        sound_ = std::move(sound);
+    }
+    changed_.notify_all();
+}
+
+std::optional<VideoSoundDecoder::Result> VideoPlayback::sound(bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait) changed_.wait(lock, [this] { return sound_.has_value(); });
+    return sound_;
 }
 
 std::optional<VideoPlayback::Opened> VideoPlayback::opened(bool wait) {

@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/media/Mp4Input.h"
 #include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoSoundDecoder.h"
 
 namespace platform::media {
 
@@ -24,7 +26,8 @@ class VideoFrame;
 // main thread is done with go back to the worker to be filled again, so steady
 // playback allocates nothing. The ring's pictures are made by a thread of their own while
 // the worker opens the file and decodes: a screen-sized picture's fresh memory costs as
-// much as decoding one.
+// much as decoding one. The file's sound is decoded whole by a third thread, beside the
+// pictures, from the same bytes.
 class VideoPlayback {
 public:
     static constexpr std::size_t RING_FRAMES = 4;
@@ -63,12 +66,17 @@ public:
 
     void setOutputSize(int width, int height);
 
+    // The file's sound (no pcm: none); nullopt while it is still being decoded and `wait`
+    // is false.
+    std::optional<VideoSoundDecoder::Result> sound(bool wait);
+
     // CPU time the worker thread has used, as of its last picture.
     std::chrono::nanoseconds workerCpuTime() const { return std::chrono::nanoseconds(workerCpu_.load()); }
 
 private:
     void run();
     void makePicturesAhead();
+    void decodeSound();
 
     const std::filesystem::path path_;
     const std::int64_t maxFileBytes_;
@@ -87,10 +95,17 @@ private:
     std::size_t damagedPicture_ = 0;  // the index of the picture the damage came with
     bool damageTaken_ = false;
     bool stopping_ = false;
+    // The file's bytes, from the worker to the sound's thread; `bytesRead_` once the
+    // worker has read the file, whether it could or not.
+    Mp4Input::Bytes bytes_;
+    bool bytesRead_ = false;
+    std::optional<VideoSoundDecoder::Result> sound_;
+    std::atomic<bool> stopSound_{false};
     int outputWidth_;
     int outputHeight_;
     std::atomic<std::int64_t> workerCpu_{0};
     std::thread picturesAhead_;
+    std::thread soundWorker_;
     std::thread worker_;
 };
 

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,10 +12,14 @@
 
 #include "app/shell/IntroVideo.h"
 #include "app/shell/Pelagrin.h"
+#include "com/kovra/sound/SoundManager.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageVideo.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/Mp3Decoder.h"
 #include "platform/media/NetStream.h"
 #include "platform/media/StageVideoPlane.h"
 #include "support/DrawnWhenRead.h"
@@ -85,6 +93,48 @@ TEST_F(IntroVideoTest, TheDemoVideoEndsWithItsStopAndLeavesThePlaneEmptyWhenClos
     EXPECT_EQ(plane->videoWidth(), 0);
     host.tick(10);
     EXPECT_EQ(ended, 1);
+}
+
+// The demo's intro has music of its own, as loud as the menu's music plays, silent when
+// the game's sound was muted before it started; closing the video ends it.
+TEST_F(IntroVideoTest, TheDemoVideoIsHeardUnlessTheGameIsMutedUntilItIsClosed) {
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    const auto loudness = [](std::span<const float> heard) {
+        double sum = 0;
+        for (const float sample : heard) sum += static_cast<double>(sample) * sample;
+        return heard.empty() ? 0 : std::sqrt(sum / static_cast<double>(heard.size()));
+    };
+    // The menu's music at the volume its sound set gives it.
+    std::ifstream file(std::filesystem::path(PELAGRIN_DEMO_APP) / "sounds" / "fx2" / "menuMusic.mp3", std::ios::binary);
+    const std::vector<std::uint8_t> mp3{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto menuMusic = platform::media::Mp3Decoder::decode(mp3);
+    ASSERT_TRUE(menuMusic.pcm) << menuMusic.error;
+    std::vector<float> menu;
+    for (const std::int16_t sample : menuMusic.pcm->samples()) menu.push_back(0.7F * sample / 32768.0F);
+
+    for (const bool muted : {false, true}) {
+        SCOPED_TRACE(muted ? "muted" : "sound on");
+        com::kovra::sound::SoundManager::getInstance().mute(muted);
+        std::vector<float> heard;
+        platform::media::AudioEngine::main().captureInto(&heard);
+        play(std::filesystem::path(PELAGRIN_DEMO_APP) / "enterState" / "splash.mp4");
+        // Past the music's first swell, to the middle of the video.
+        host.tick(30);
+        heard.clear();
+        host.tick(60);
+        if (muted) {
+            EXPECT_EQ(loudness(heard), 0);
+        } else {
+            EXPECT_GT(loudness(heard), 0.75 * loudness(menu));
+            EXPECT_LT(loudness(heard), 1.25 * loudness(menu));
+        }
+        video.close();
+        host.tick();
+        heard.clear();
+        host.tick(30);
+        EXPECT_EQ(loudness(heard), 0) << "closed";
+        platform::media::AudioEngine::main().captureInto(nullptr);
+    }
 }
 
 TEST_F(IntroVideoTest, AFileThatCannotBePlayedEndsTheVideoAtOnce) {

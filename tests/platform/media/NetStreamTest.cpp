@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/media/AudioEngine.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
 #include "platform/media/NetStream.h"
@@ -38,22 +41,66 @@ using platform::media::NetConnection;
 using platform::media::NetStatusEvent;
 using platform::media::NetStream;
 using platform::media::NetStreamClient;
+using platform::media::SoundTransform;
 using platform::media::VideoMetaData;
+using tools::content::AudioClip;
 
 constexpr int VIDEO_WIDTH = 64;
 constexpr int VIDEO_HEIGHT = 32;
 
+constexpr double BURST_LEVEL = 0.5;
+constexpr double BURST_MILLISECONDS = 20;
+
 // Picture i is grey level 20 + 20 * i all over, so the picture shown tells its index.
-std::vector<std::uint8_t> greyRamp(int frames, int frameRate) {
-    tools::content::Mp4Video video{VIDEO_WIDTH, VIDEO_HEIGHT, frameRate, frames,
+std::vector<std::uint8_t> greyRamp(int frames, int frameRate, AudioClip sound = {}) {
+    tools::content::Mp4Video video{VIDEO_WIDTH,
+                                   VIDEO_HEIGHT,
+                                   frameRate,
+                                   frames,
                                    [](int index, std::vector<std::uint32_t>& pixels) {
                                        const auto level = static_cast<std::uint32_t>(20 + 20 * index);
                                        for (auto& p : pixels) p = 0xFF000000u | level << 16 | level << 8 | level;
-                                   }};
+                                   },
+                                   std::move(sound)};
     std::string error;
     auto bytes = video.encode(error);
     EXPECT_TRUE(bytes) << error;
     return bytes.value_or(std::vector<std::uint8_t>{});
+}
+
+// A mono sound as long as `frames` pictures at `frameRate`, silent but for a burst of a
+// 2 kHz tone at the start of every picture.
+AudioClip burstsWithEachPicture(int frames, int frameRate) {
+    AudioClip sound;
+    sound.samples.resize(static_cast<std::size_t>(frames) * AudioClip::SAMPLE_RATE /
+                         static_cast<std::size_t>(frameRate));
+    const auto burst = static_cast<std::size_t>(BURST_MILLISECONDS * AudioClip::SAMPLE_RATE / 1000);
+    for (int picture = 0; picture < frames; ++picture) {
+        const auto start =
+            static_cast<std::size_t>(picture) * AudioClip::SAMPLE_RATE / static_cast<std::size_t>(frameRate);
+        for (std::size_t i = 0; i < burst; ++i) {
+            const double t = static_cast<double>(i) / AudioClip::SAMPLE_RATE;
+            sound.samples[start + i] = static_cast<float>(BURST_LEVEL * std::sin(2 * 3.141592653589793 * 2000 * t));
+        }
+    }
+    return sound;
+}
+
+// Where bursts begin in captured stereo output, in milliseconds from its first frame: the
+// first frame above a fifth of the burst's level after 30 ms below it.
+std::vector<double> burstsHeard(const std::vector<float>& heard) {
+    std::vector<double> onsets;
+    constexpr auto quiet = static_cast<std::size_t>(30 * AudioClip::SAMPLE_RATE / 1000);
+    std::size_t quietFrames = quiet;
+    for (std::size_t frame = 0; 2 * frame < heard.size(); ++frame) {
+        if (std::abs(heard[2 * frame]) <= BURST_LEVEL / 5) {
+            ++quietFrames;
+            continue;
+        }
+        if (quietFrames >= quiet) onsets.push_back(static_cast<double>(frame) * 1000 / AudioClip::SAMPLE_RATE);
+        quietFrames = 0;
+    }
+    return onsets;
 }
 
 // The index of the grey picture that a pixel shows (MPEG-4 is lossy: nearest level).
@@ -82,6 +129,24 @@ protected:
         });
     }
 
+    void TearDown() override { platform::media::AudioEngine::main().captureInto(nullptr); }
+
+    // A new host from clock 0, whose sound is heard into `heard_`.
+    void listenAfresh() {
+        host_ = std::make_unique<HeadlessHost>(HostSettings{VIDEO_WIDTH, VIDEO_HEIGHT});
+        heard_.clear();
+        platform::media::AudioEngine::main().captureInto(&heard_);
+    }
+
+    // The clock time of each status report of the kind `code`.
+    std::vector<int> timesOf(const std::string& code) const {
+        std::vector<int> times;
+        for (const std::string& event : events_) {
+            if (event.rfind(code + "/", 0) == 0) times.push_back(std::stoi(event.substr(event.find('@') + 1)));
+        }
+        return times;
+    }
+
     static void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -103,6 +168,7 @@ protected:
     std::shared_ptr<NetConnection> connection_;
     std::shared_ptr<NetStream> stream_;
     std::vector<std::string> events_;
+    std::vector<float> heard_;
 };
 
 TEST_F(NetStreamTest, StartsOnTheNextTickAndStopsWhenTheLastPictureHasStoodItsTime) {
@@ -234,13 +300,18 @@ TEST_F(NetStreamTest, AFileThatCannotBePlayedReportsAnErrorOnceAndEnds) {
 // and the first damage of the video is reported once, however many pictures it spoils.
 TEST_F(NetStreamTest, ADamagedVideoPlaysOnAndReportsItsFirstDamageOnce) {
     // Busy pictures, so that every picture carries data the damage can hit.
-    tools::content::Mp4Video busy{128, 64, 10, 10, [](int index, std::vector<std::uint32_t>& pixels) {
+    tools::content::Mp4Video busy{128,
+                                  64,
+                                  10,
+                                  10,
+                                  [](int index, std::vector<std::uint32_t>& pixels) {
                                       std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
                                       for (auto& p : pixels) {
                                           seed = seed * 1664525u + 1013904223u;
                                           p = 0xFF000000u | (seed >> 8);
                                       }
-                                  }};
+                                  },
+                                  {}};
     std::string error;
     const auto clean = busy.encode(error);
     ASSERT_TRUE(clean) << error;
@@ -359,6 +430,126 @@ TEST_F(NetStreamTest, OnTheRealClockATickNeverWaitsAndTheStreamStillPlaysOut) {
     ASSERT_EQ(events_.size(), 2u);
     EXPECT_EQ(events_[0].substr(0, events_[0].find('@')), "NetStream.Play.Start/status");
     EXPECT_EQ(events_[1].substr(0, events_[1].find('@')), "NetStream.Play.Stop/status");
+}
+
+// The sound goes with the pictures: the burst that starts with a picture is heard at the
+// clock time that picture is due, from wherever the stream started; it follows the
+// stream's transform and ends with the stream. The status reports stay as they are.
+TEST_F(NetStreamTest, TheSoundIsHeardInTimeWithThePicturesUntilTheStreamEnds) {
+    const std::filesystem::path file = folder_ / "bursts.mp4";
+    write(file, greyRamp(10, 10, burstsWithEachPicture(10, 10)));
+    const auto everyPictureFrom = [](int start, int pictures) {
+        std::vector<double> times;
+        for (int i = 0; i < pictures; ++i) times.push_back(start + 100.0 * i);
+        return times;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(NetStream&)> halfway;  // at 616 ms, 550 ms into the video
+        double volumeFirst;
+        // Where bursts are heard, given the two starts (the second: 0 without one).
+        std::function<std::vector<double>(int, int)> expected;
+    };
+    const Case cases[] = {
+        {"played through", [](NetStream&) {}, 1, [&](int first, int) { return everyPictureFrom(first, 10); }},
+        {"closed", [](NetStream& s) { s.close(); }, 1, [&](int first, int) { return everyPictureFrom(first, 6); }},
+        {"turned down", [](NetStream& s) { s.soundTransform({.volume = 0, .pan = 0}); }, 1,
+         [&](int first, int) { return everyPictureFrom(first, 6); }},
+        {"silent from the start", [](NetStream&) {}, 0, [](int, int) { return std::vector<double>{}; }},
+        {"played again", [&](NetStream& s) { s.play(urlOf(file)); }, 1,
+         [&](int first, int second) {
+             auto times = everyPictureFrom(first, 6);
+             const auto again = everyPictureFrom(second, 10);
+             times.insert(times.end(), again.begin(), again.end());
+             return times;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listenAfresh();
+        events_.clear();
+        ErrorCapture errors;
+        stream_->soundTransform({.volume = c.volumeFirst, .pan = 0});
+        host_->tick(4);
+        stream_->play(urlOf(file));
+        host_->tick(33);
+        c.halfway(*stream_);
+        playOut();
+        host_->tick(10);
+
+        const std::vector<int> starts = timesOf(NetStatusEvent::PLAY_START);
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts[0], 66) << "the first picture comes on the tick after play()";
+        const std::vector<double> expected = c.expected(starts[0], starts.size() > 1 ? starts[1] : 0);
+        const std::vector<double> heard = burstsHeard(heard_);
+        ASSERT_EQ(heard.size(), expected.size()) << ::testing::PrintToString(heard);
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_NEAR(heard[i], expected[i], 3) << "burst " << i;
+        }
+        const std::vector<int> stops = timesOf(NetStatusEvent::PLAY_STOP);
+        if (!stops.empty()) {
+            EXPECT_EQ(stops.back(), starts.back() + 1000) << "the pictures' length, as without sound";
+            // Nothing after the stop but the voice's fade.
+            const auto after = static_cast<std::size_t>((stops.back() + 10) * AudioClip::SAMPLE_RATE / 1000) * 2;
+            EXPECT_TRUE(std::all_of(heard_.begin() + static_cast<std::ptrdiff_t>(std::min(after, heard_.size())),
+                                    heard_.end(), [](float sample) { return sample == 0; }));
+        }
+        EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+        stream_->soundTransform({});
+    }
+}
+
+// On the real clock the first picture does not wait for the sound: a sound decoded later
+// joins the pictures where they are by then. The ticks keep to the real clock, as a
+// window's do, so the sound's decoding has the video's two seconds to be done.
+TEST_F(NetStreamTest, OnTheRealClockTheSoundJoinsThePicturesWhereTheyAre) {
+    const std::filesystem::path file = folder_ / "bursts.mp4";
+    write(file, greyRamp(20, 10, burstsWithEachPicture(20, 10)));
+    listenAfresh();
+    NetStream::setExactFrames(false);
+    stream_->play(urlOf(file));
+    const auto started = std::chrono::steady_clock::now();
+    for (int ticks = 0; stream_->isPlaying() && ticks < 60 * 20; ++ticks) {
+        std::this_thread::sleep_until(started + std::chrono::microseconds(ticks * 1000000LL / 60));
+        host_->tick();
+    }
+    NetStream::setExactFrames(true);
+    const std::vector<int> starts = timesOf(NetStatusEvent::PLAY_START);
+    ASSERT_EQ(starts.size(), 1u);
+    std::vector<double> heard = burstsHeard(heard_);
+    // The sound may have joined in the middle of a burst.
+    ASSERT_GE(heard.size(), 2u);
+    heard.erase(heard.begin());
+    EXPECT_LE(heard.back(), starts[0] + 1900 + 3);
+    for (const double onset : heard) {
+        const double intoTheVideo = onset - starts[0];
+        EXPECT_NEAR(intoTheVideo, 100 * std::round(intoTheVideo / 100), 3) << "a burst away from its picture";
+    }
+}
+
+// A video whose sound cannot be decoded plays on without it, and says so once.
+TEST_F(NetStreamTest, AVideoWhoseSoundCannotBeDecodedPlaysSilentAndSaysSo) {
+    std::vector<std::uint8_t> bytes = greyRamp(10, 10, burstsWithEachPicture(10, 10));
+    // The sound's decoder configuration (AAC LC, 44.1 kHz, one channel) made one of no
+    // kind of audio at all.
+    const std::string box = "esds";
+    const auto esds = std::search(bytes.begin(), bytes.end(), box.begin(), box.end());
+    const std::vector<std::uint8_t> config = {0x12, 0x08};
+    const auto found = std::search(esds, bytes.end(), config.begin(), config.end());
+    ASSERT_NE(found, bytes.end());
+    found[0] = 0;
+    found[1] = 0;
+    const std::filesystem::path file = folder_ / "unknown-sound.mp4";
+    write(file, bytes);
+    listenAfresh();
+    ErrorCapture errors;
+    stream_->play(urlOf(file));
+    playOut();
+    EXPECT_EQ(timesOf(NetStatusEvent::PLAY_START), std::vector<int>{0});
+    EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), std::vector<int>{1000});
+    EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"the sound of video " + urlOf(file) +
+                                                          " cannot be played: no audio track that can be decoded"});
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -1,0 +1,102 @@
+#include "platform/media/Mp4Input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+namespace platform::media {
+namespace {
+
+constexpr int IO_BUFFER_BYTES = 64 * 1024;
+
+std::string ffmpegText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+Mp4Input::Mp4Input(Bytes bytes) : bytes_(std::move(bytes)) {}
+
+Mp4Input::~Mp4Input() {
+    avformat_close_input(&format_);
+    if (io_ != nullptr) av_freep(&io_->buffer);
+    avio_context_free(&io_);
+}
+
+bool Mp4Input::open(std::string& error) {
+    if (bytes_ == nullptr || bytes_->empty()) {
+        error = "empty file";
+        return false;
+    }
+    auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_BYTES));
+    if (buffer == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    io_ = avio_alloc_context(buffer, IO_BUFFER_BYTES, 0, this, &Mp4Input::read, nullptr, &Mp4Input::seek);
+    if (io_ == nullptr) {
+        av_free(buffer);
+        error = "out of memory";
+        return false;
+    }
+    format_ = avformat_alloc_context();
+    if (format_ == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    const AVInputFormat* mp4 = av_find_input_format("mp4");
+    // On failure the context is freed and the pointer cleared.
+    const int result = avformat_open_input(&format_, nullptr, mp4, nullptr);
+    if (result < 0) {
+        error = "not an MP4 file (" + ffmpegText(result) + ")";
+        return false;
+    }
+    return true;
+}
+
+void Mp4Input::readOnly(int streamIndex) {
+    if (format_ == nullptr) return;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        format_->streams[i]->discard = static_cast<int>(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
+}
+
+int Mp4Input::read(void* opaque, std::uint8_t* buffer, int size) {
+    auto& self = *static_cast<Mp4Input*>(opaque);
+    const std::vector<std::uint8_t>& bytes = *self.bytes_;
+    if (size <= 0) return 0;
+    if (self.position_ >= bytes.size()) return AVERROR_EOF;
+    const std::size_t count = std::min(static_cast<std::size_t>(size), bytes.size() - self.position_);
+    std::memcpy(buffer, bytes.data() + self.position_, count);
+    self.position_ += count;
+    return static_cast<int>(count);
+}
+
+std::int64_t Mp4Input::seek(void* opaque, std::int64_t offset, int whence) {
+    auto& self = *static_cast<Mp4Input*>(opaque);
+    const auto size = static_cast<std::int64_t>(self.bytes_->size());
+    if ((whence & AVSEEK_SIZE) != 0) return size;
+    std::int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET: base = 0; break;
+        case SEEK_CUR: base = static_cast<std::int64_t>(self.position_); break;
+        case SEEK_END: base = size; break;
+        default: return AVERROR(EINVAL);
+    }
+    if (offset < -size || offset > size) return AVERROR(EINVAL);
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > size) return AVERROR(EINVAL);
+    self.position_ = static_cast<std::size_t>(target);
+    return target;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVIOContext;
+
+namespace platform::media {
+
+// An MP4 file held in memory as libavformat's input: only the MP4 demuxer ever sees the
+// bytes, and every read and seek is kept inside them. The bytes are shared and never
+// changed, so the decoders of a file's pictures and of its sound read them at once, each
+// through an input of its own.
+class Mp4Input {
+public:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    explicit Mp4Input(Bytes bytes);
+    ~Mp4Input();
+    Mp4Input(const Mp4Input&) = delete;
+    Mp4Input& operator=(const Mp4Input&) = delete;
+
+    // False with the reason in `error` when the bytes are no MP4 file.
+    bool open(std::string& error);
+    // Null until open() succeeded.
+    AVFormatContext* format() const { return format_; }
+    // The demuxer skips the packets of every other track.
+    void readOnly(int streamIndex);
+
+private:
+    static int read(void* opaque, std::uint8_t* buffer, int size);
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
+
+    Bytes bytes_;
+    std::size_t position_ = 0;
+    AVIOContext* io_ = nullptr;
+    AVFormatContext* format_ = nullptr;
+};
+
+}  // namespace platform::media

@@ -1,0 +1,286 @@
+#include "platform/media/VideoSoundDecoder.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
+#include <libswresample/swresample.h>
+}
+
+#include "platform/media/FfmpegLog.h"
+
+namespace platform::media {
+namespace {
+
+// Timestamps beyond this are taken for damage rather than for a very long sound.
+constexpr std::int64_t MAX_TIMESTAMP = std::int64_t{1} << 52;
+// More channels than any layout FFmpeg names.
+constexpr int MAX_CHANNELS = 64;
+constexpr const char* TOO_LONG = "the sound is longer than 20 minutes";
+
+std::string ffmpegText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// One decoding of a file's sound, from its opening to its last sample.
+class Decoding {
+public:
+    explicit Decoding(Mp4Input::Bytes bytes) : input_(std::move(bytes)) {}
+
+    ~Decoding() {
+        swr_free(&resampler_);
+        av_channel_layout_uninit(&inLayout_);
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&codec_);
+    }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    VideoSoundDecoder::Result run(const std::atomic<bool>& stop) {
+        VideoSoundDecoder::Result result;
+        if (!open(result.problem)) return result;
+        if (!decodeAll(stop)) {
+            if (!stop) result.problem = TOO_LONG;
+            return result;
+        }
+        trimToTheTracksLength();
+        if (samples_.empty()) {
+            result.problem = damage_.empty() ? "no sound could be decoded" : damage_;
+            return result;
+        }
+        result.pcm = PcmData::own(std::move(samples_), channels_);
+        result.problem = damage_;
+        return result;
+    }
+
+    std::string& damage() { return damage_; }
+
+private:
+    // True once the track's decoder is open. Otherwise `problem` says why an audio track
+    // cannot be decoded; it stays empty for a file without one, or that is no MP4.
+    bool open(std::string& problem) {
+        std::string error;
+        // A file that is no MP4 cannot be played at all, and the pictures' decoder says so.
+        if (!input_.open(error)) return false;
+        AVFormatContext* format = input_.format();
+        const AVCodec* decoder = nullptr;
+        streamIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+        if (streamIndex_ < 0 || decoder == nullptr) {
+            // Tracks without a decoder, or that do not say their rate and channels, are
+            // passed over: a silent video has no audio track at all.
+            for (unsigned i = 0; i < format->nb_streams; ++i) {
+                if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+                    return fail(problem, "no audio track that can be decoded");
+                }
+            }
+            return false;
+        }
+        input_.readOnly(streamIndex_);
+        const AVStream* stream = format->streams[streamIndex_];
+        if (stream->time_base.num > 0 && stream->time_base.den > 0 && stream->duration != AV_NOPTS_VALUE &&
+            stream->duration > 0) {
+            if (stream->duration > MAX_TIMESTAMP ||
+                av_rescale_q(stream->duration, stream->time_base, AVRational{1, PcmData::SAMPLE_RATE}) >
+                    VideoSoundDecoder::MAX_FRAMES) {
+                return fail(problem, TOO_LONG);
+            }
+        }
+        codec_ = avcodec_alloc_context3(decoder);
+        packet_ = av_packet_alloc();
+        frame_ = av_frame_alloc();
+        if (codec_ == nullptr || packet_ == nullptr || frame_ == nullptr) return fail(problem, "out of memory");
+        int result = avcodec_parameters_to_context(codec_, stream->codecpar);
+        if (result < 0) return fail(problem, ffmpegText(result));
+        // One thread: the decoding already runs beside the game, and its output must not
+        // depend on scheduling.
+        codec_->thread_count = 1;
+        result = avcodec_open2(codec_, decoder, nullptr);
+        if (result < 0) return fail(problem, "decoder refused the track (" + ffmpegText(result) + ")");
+        return true;
+    }
+
+    static bool fail(std::string& problem, const std::string& reason) {
+        problem = reason;
+        return false;
+    }
+
+    // False when the sound is too long, or `stop` turned true. Damage inside the track
+    // costs the damaged part only; it is noted.
+    bool decodeAll(const std::atomic<bool>& stop) {
+        for (;;) {
+            if (stop) return false;
+            const int read = av_read_frame(input_.format(), packet_);
+            if (read < 0) {
+                if (read != AVERROR_EOF) noteDamage("reading failed (" + ffmpegText(read) + ")");
+                break;
+            }
+            if (packet_->stream_index != streamIndex_) {
+                av_packet_unref(packet_);
+                continue;
+            }
+            const int sent = avcodec_send_packet(codec_, packet_);
+            av_packet_unref(packet_);
+            if (sent < 0 && sent != AVERROR(EAGAIN)) {
+                noteDamage(ffmpegText(sent));
+                if (sent != AVERROR_INVALIDDATA) break;
+            }
+            const Received received = receive();
+            if (received == Received::TooLong) return false;
+            if (received == Received::Failed) return drain();
+        }
+        avcodec_send_packet(codec_, nullptr);
+        if (receive() == Received::TooLong) return false;
+        return drain();
+    }
+
+    enum class Received { More, Failed, TooLong };
+
+    // Converts every frame the decoder has ready.
+    Received receive() {
+        for (;;) {
+            const int received = avcodec_receive_frame(codec_, frame_);
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Received::More;
+            if (received == AVERROR_INVALIDDATA) {
+                noteDamage(ffmpegText(received));
+                continue;
+            }
+            if (received < 0) {
+                noteDamage("decoding failed (" + ffmpegText(received) + ")");
+                return Received::Failed;
+            }
+            const bool fits = convert();
+            av_frame_unref(frame_);
+            if (!fits) return Received::TooLong;
+        }
+    }
+
+    // The encoder's padding, which fills the last frame, is decoded too: the track's
+    // length says where the sound ends.
+    void trimToTheTracksLength() {
+        const AVStream* stream = input_.format()->streams[streamIndex_];
+        if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0 || stream->duration > MAX_TIMESTAMP ||
+            stream->time_base.num <= 0 || stream->time_base.den <= 0) {
+            return;
+        }
+        const std::int64_t length =
+            av_rescale_q(stream->duration, stream->time_base, AVRational{1, PcmData::SAMPLE_RATE});
+        const auto count = static_cast<std::size_t>(length) * static_cast<std::size_t>(channels_);
+        if (length > 0 && count < samples_.size()) samples_.resize(count);
+    }
+
+    // The samples the resampler still holds. False when they make the sound too long.
+    bool drain() { return resampler_ == nullptr || append(nullptr, 0); }
+
+    // False when the frame makes the sound too long; a frame that cannot be converted is
+    // left out.
+    bool convert() {
+        const AVFrame& frame = *frame_;
+        if (frame.nb_samples <= 0) return true;
+        const int rate = frame.sample_rate > 0 ? frame.sample_rate : codec_->sample_rate;
+        const int count = frame.ch_layout.nb_channels;
+        const auto format = static_cast<AVSampleFormat>(frame.format);
+        if (rate < VideoSoundDecoder::MIN_SAMPLE_RATE || rate > VideoSoundDecoder::MAX_SAMPLE_RATE) {
+            noteDamage("sample rate " + std::to_string(rate) + " out of range");
+            return true;
+        }
+        if (count < 1 || count > MAX_CHANNELS || format <= AV_SAMPLE_FMT_NONE || format >= AV_SAMPLE_FMT_NB) {
+            noteDamage("sound of a channel count or format out of range");
+            return true;
+        }
+        AVChannelLayout layout{};
+        if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&frame.ch_layout) == 0) {
+            av_channel_layout_default(&layout, count);
+        } else if (av_channel_layout_copy(&layout, &frame.ch_layout) < 0) {
+            noteDamage("out of memory");
+            return true;
+        }
+        const bool same = resampler_ != nullptr && rate == inRate_ && format == inFormat_ &&
+                          av_channel_layout_compare(&layout, &inLayout_) == 0;
+        if (!same) {
+            // A sound that changes its form on the way: what the old form left is kept.
+            if (!drain()) {
+                av_channel_layout_uninit(&layout);
+                return false;
+            }
+            if (!resampleFrom(layout, format, rate)) {
+                av_channel_layout_uninit(&layout);
+                return true;
+            }
+        }
+        av_channel_layout_uninit(&layout);
+        return append(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+    }
+
+    // Sets the resampler up for frames of this form. The output's channels are fixed by the
+    // first frame.
+    bool resampleFrom(AVChannelLayout& layout, AVSampleFormat format, int rate) {
+        swr_free(&resampler_);
+        av_channel_layout_uninit(&inLayout_);
+        if (channels_ == 0) channels_ = layout.nb_channels == 1 ? 1 : 2;
+        AVChannelLayout out{};
+        av_channel_layout_default(&out, channels_);
+        const int result = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_S16, PcmData::SAMPLE_RATE, &layout,
+                                               format, rate, 0, nullptr);
+        av_channel_layout_uninit(&out);
+        if (result < 0 || resampler_ == nullptr || swr_init(resampler_) < 0) {
+            swr_free(&resampler_);
+            noteDamage("the sound cannot be converted");
+            return false;
+        }
+        inRate_ = rate;
+        inFormat_ = format;
+        av_channel_layout_copy(&inLayout_, &layout);
+        return true;
+    }
+
+    // Converts `count` frames (none: what the resampler holds) onto the samples.
+    bool append(const std::uint8_t** in, int count) {
+        const int room = swr_get_out_samples(resampler_, count);
+        if (room <= 0) return true;
+        const std::int64_t have = static_cast<std::int64_t>(samples_.size()) / channels_;
+        if (have + room > VideoSoundDecoder::MAX_FRAMES) return false;
+        samples_.resize(static_cast<std::size_t>(have + room) * static_cast<std::size_t>(channels_));
+        auto* out = reinterpret_cast<std::uint8_t*>(samples_.data() + have * channels_);
+        const int got = swr_convert(resampler_, &out, room, in, count);
+        samples_.resize(static_cast<std::size_t>(have + (got > 0 ? got : 0)) * static_cast<std::size_t>(channels_));
+        if (got < 0) noteDamage("the sound cannot be converted (" + ffmpegText(got) + ")");
+        return true;
+    }
+
+    void noteDamage(const std::string& what) {
+        if (damage_.empty()) damage_ = what;
+    }
+
+    Mp4Input input_;
+    AVCodecContext* codec_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    SwrContext* resampler_ = nullptr;
+    // The form of the frames the resampler was set up for.
+    AVChannelLayout inLayout_{};
+    AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
+    int inRate_ = 0;
+    int streamIndex_ = -1;
+    int channels_ = 0;
+    std::vector<std::int16_t> samples_;
+    std::string damage_;
+};
+
+}  // namespace
+
+VideoSoundDecoder::Result VideoSoundDecoder::decode(Mp4Input::Bytes bytes, const std::atomic<bool>& stop) {
+    FfmpegLog::install();
+    Decoding decoding(std::move(bytes));
+    const FfmpegLog::Capture capture(decoding.damage());
+    return decoding.run(stop);
+}
+
+}  // namespace platform::media
