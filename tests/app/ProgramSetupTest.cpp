@@ -49,8 +49,9 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
     app::ProgramSetup::apply(options);
     EXPECT_TRUE(AppFolders::applicationFolder().is_absolute()) << AppFolders::applicationFolder();
     EXPECT_TRUE(fs::equivalent(AppFolders::applicationFolder(), PELAGRIN_DEMO_APP));
-    EXPECT_EQ(AppFolders::storageFolder(), working / "storage");
-    EXPECT_TRUE(fs::is_directory(working / "storage"));
+    EXPECT_TRUE(AppFolders::storageFolder().is_absolute()) << AppFolders::storageFolder();
+    ASSERT_TRUE(fs::is_directory(working / "storage"));
+    EXPECT_TRUE(fs::equivalent(AppFolders::storageFolder(), working / "storage"));
 
     platform::host::HeadlessHost host{{.width = 32, .height = 18}};
     std::vector<float> heard;

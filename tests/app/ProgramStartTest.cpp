@@ -173,16 +173,18 @@ TEST_F(ProgramStartTest, WithoutASoundCardTheWindowSaysOnceThatItPlaysWithoutSou
 // sounds play (their reader takes full paths only), and a saved file that is a link out
 // of the storage folder is reported as one, not as missing.
 TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
-    const auto storage = fs::absolute(folder_ / "relative-storage");
+    const auto storage = fs::relative(folder_ / "relative-storage");
     fs::remove_all(storage);
     fs::create_directories(storage);
     fs::create_symlink(aFile(), storage / "completed");
     const auto done =
         run("relative", "--headless --frames 1000 --verbose --app \"" + fs::relative(PELAGRIN_DEMO_APP).string() +
-                            "\" --storage \"" + fs::relative(storage).string() + "\"");
+                            "\" --storage \"" + storage.string() + "\"");
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.err.find("Stream Error"), std::string::npos) << done.err;
-    EXPECT_NE(done.err.find("Error reading data " + (storage / "completed").string() + " " + std::to_string(EACCES) +
+    // The working folder and the folder as given, as the program puts them together.
+    const auto full = fs::absolute(storage);
+    EXPECT_NE(done.err.find("Error reading data " + (full / "completed").string() + " " + std::to_string(EACCES) +
                             " Path outside the application and storage folders"),
               std::string::npos)
         << done.err;
