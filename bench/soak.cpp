@@ -64,7 +64,7 @@ app::OptionTable optionTable(Options& options, app::CommandLine& program) {
     table.add({"--keep"}, "", app::OptionTable::set(options.keep));
     table.setPositional(
         "FRAMES", app::OptionTable::number<std::int64_t>(options.frames, 1, std::numeric_limits<std::int64_t>::max(),
-                                                         "FRAMES is a whole number from 1"));
+                                                         "FRAMES is a whole number"));
     return table;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using Refusal = std::optional<std::string>;
 
-// "10,250,900": at least one number, each from 1.
+// "10,250,900": at least one number, each a frame from 1.
 bool readFrameList(const std::string& text, std::vector<int>& frames) {
     frames.clear();
     for (const std::string& item : platform::core::Convert::split(text, ",")) {
@@ -47,13 +47,14 @@ OptionTable CommandLine::optionTable(CommandLine& options) {
     table.add({"--language"}, "CODE", OptionTable::text(options.language));
     table.add({"--locale"}, "NAME", OptionTable::text(options.locale));
     table.add({"--headless"}, "", OptionTable::set(options.headless));
-    table.add(
-        {"--frames"}, "N",
-        OptionTable::number(options.frames, 0, MANY, "--frames takes a whole number of frames", &options.framesGiven));
+    table.add({"--frames"}, "N",
+              OptionTable::number(options.frames, 0, MANY, "--frames takes a whole number", &options.framesGiven));
     table.add({"--screenshot"}, "DIR", OptionTable::text(options.screenshotFolder));
-    table.add({"--every"}, "K", OptionTable::number(options.every, 1, MANY, "--every takes a whole number from 1"));
+    table.add({"--every"}, "K", OptionTable::number(options.every, 1, MANY, "--every takes a whole number"));
     table.add({"--shots"}, "F,F...", [&options](const std::string& value) -> Refusal {
-        if (!readFrameList(value, options.shots)) return "--shots takes frame numbers from 1 separated by commas";
+        if (!readFrameList(value, options.shots)) {
+            return "--shots takes frame numbers " + OptionTable::range(1, MANY) + " separated by commas";
+        }
         return std::nullopt;
     });
     table.add({"--touches"}, "FILE", OptionTable::text(options.touchesFile, "--touches takes a file"));
@@ -66,8 +67,7 @@ OptionTable CommandLine::optionTable(CommandLine& options) {
         return std::nullopt;
     });
     table.add({"--render-threads"}, "N",
-              OptionTable::number(options.renderThreads, 1, MAX_THREADS,
-                                  "--render-threads takes a whole number from 1 to " + std::to_string(MAX_THREADS)));
+              OptionTable::number(options.renderThreads, 1, MAX_THREADS, "--render-threads takes a whole number"));
     table.add({"--stats"}, "", OptionTable::set(options.stats));
     table.add({"--verbose"}, "", OptionTable::set(options.verbose));
     table.add({"--help", "-h"}, "", OptionTable::set(options.help));

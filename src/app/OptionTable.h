@@ -32,17 +32,25 @@ public:
 
     // Rows' takers: a switch that sets `flag`; text kept as given (the empty one refused
     // when `refusal` says why); a whole number from `minimum` to `maximum`, `given` (if
-    // any) set when one was taken.
+    // any) set when one was taken, a value out of range or no number refused with `what`
+    // ("--every takes a whole number") and the range.
     static Take set(bool& flag);
     static Take text(std::string& target, std::optional<std::string> refusal = std::nullopt);
     template <class Number>
-    static Take number(Number& target, Number minimum, Number maximum, std::string refusal, bool* given = nullptr) {
-        return [&target, minimum, maximum, refusal = std::move(refusal),
+    static Take number(Number& target, Number minimum, Number maximum, const std::string& what, bool* given = nullptr) {
+        return [&target, minimum, maximum, refusal = what + " " + range(minimum, maximum),
                 given](const std::string& value) -> std::optional<std::string> {
-            if (!readNumber(value, target, minimum) || target > maximum) return refusal;
+            Number read{};
+            if (!readNumber(value, read, minimum) || read > maximum) return refusal;
+            target = read;
             if (given != nullptr) *given = true;
             return std::nullopt;
         };
+    }
+    // "from 1 to 8": how a refusal says which numbers are taken.
+    template <class Number>
+    static std::string range(Number minimum, Number maximum) {
+        return "from " + std::to_string(minimum) + " to " + std::to_string(maximum);
     }
     // The whole text as a decimal number of at least `minimum`.
     template <class Number>

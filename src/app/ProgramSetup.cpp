@@ -40,15 +40,24 @@ void chooseServices(const CommandLine& options) {
     });
 }
 
+// The folders are taken from the working folder the program starts in, once: the game
+// builds full paths from them, and the sound and video readers open full paths only.
+std::filesystem::path fromStart(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(folder, error);
+    // Without a working folder a relative one leads nowhere; the checks say so.
+    return error ? folder : full;
+}
+
 std::filesystem::path applicationFolder(const CommandLine& options) {
-    return options.applicationFolder.empty() ? std::filesystem::path(PELAGRIN_DEFAULT_APP)
-                                             : std::filesystem::path(options.applicationFolder);
+    return fromStart(options.applicationFolder.empty() ? std::filesystem::path(PELAGRIN_DEFAULT_APP)
+                                                       : std::filesystem::path(options.applicationFolder));
 }
 
 void chooseFolders(const CommandLine& options) {
     platform::io::AppFolders::setApplicationFolder(applicationFolder(options));
     const std::filesystem::path storage =
-        options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder;
+        fromStart(options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder);
     // Without a folder it can write in, the game plays on and keeps nothing: the player
     // hears of it now, once, rather than finding the progress gone next time.
     if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -44,7 +45,8 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     auto tour = app::demo::DemoTour::harbour();
     app::demo::StageTargets targets(host.stage());
     app::FrameStats stats(settings.frameRate);
-    for (int frame = 1; frame <= options.frames; ++frame) {
+    // Counted wider than a frame number: the loop ends past the largest one --frames takes.
+    for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
         const bool wanted = shots && (options.shots.empty() ? frame % options.every == 0 || frame == options.frames
                                                             : std::find(options.shots.begin(), options.shots.end(),
                                                                         frame) != options.shots.end());
@@ -57,7 +59,7 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
             host.tickUndrawn();
         }
         if (touches) {
-            touches->send(frame, host, &targets);
+            touches->send(static_cast<int>(frame), host, &targets);
         } else {
             tour.step(*application, host);
         }

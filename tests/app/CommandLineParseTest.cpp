@@ -35,5 +35,37 @@ TEST(CommandLineParseTest, ShotsAreAListOfFramesFromOne) {
     }
 }
 
+// A number an option does not take is refused with the numbers it does take; the ends of
+// each range are taken.
+TEST(CommandLineParseTest, ANumberOutOfRangeIsRefusedWithTheRangeTaken) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--every", "2147483648"}, "--every takes a whole number from 1 to 2147483647"},
+        {{"--every", "0"}, "--every takes a whole number from 1 to 2147483647"},
+        {{"--frames", "99999999999999999999"}, "--frames takes a whole number from 0 to 2147483647"},
+        {{"--frames", "-1"}, "--frames takes a whole number from 0 to 2147483647"},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number from 0 to 18446744073709551615"},
+        {{"--render-threads", "9"}, "--render-threads takes a whole number from 1 to 8"},
+        {{"--shots", "1,2147483648"}, "--shots takes frame numbers from 1 to 2147483647 separated by commas"},
+    };
+    for (const auto& [arguments, expected] : refused) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(arguments, error)) << arguments[1];
+        EXPECT_EQ(error, expected);
+    }
+    std::string error;
+    const auto largest = CommandLine::parse(
+        {"--every", "2147483647", "--frames", "2147483647", "--seed", "18446744073709551615", "--shots", "2147483647"},
+        error);
+    ASSERT_TRUE(largest) << error;
+    EXPECT_EQ(largest->every, 2147483647);
+    EXPECT_EQ(largest->frames, 2147483647);
+    EXPECT_EQ(largest->seed, 18446744073709551615u);
+    EXPECT_EQ(largest->shots, std::vector<int>({2147483647}));
+    EXPECT_EQ(CommandLine::parse({"--frames", "0"}, error)->frames, 0);
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -24,7 +24,8 @@ struct Tool {
 
     Tool() : table(CommandLine::optionTable(program).only({"--seed", "--device"})) {
         table.add({"--keep"}, "", OptionTable::set(keep));
-        table.setPositional("FRAMES", OptionTable::number<std::int64_t>(frames, 1, 1000000, "FRAMES from 1"));
+        table.setPositional("FRAMES",
+                            OptionTable::number<std::int64_t>(frames, 1, 1000000, "FRAMES is a whole number"));
     }
 };
 
@@ -44,8 +45,8 @@ TEST(OptionTableTest, ATableOfSomeOfTheProgramsOptionsChecksTheirValuesAsTheProg
     } refused[] = {
         {{"--app", "folder"}, "unknown option --app"},  // the program's, not taken here
         {{"-5"}, "unknown option -5"},                  // an option's look is no count
-        {{"0"}, "FRAMES from 1"},
-        {{"12x"}, "FRAMES from 1"},
+        {{"0"}, "FRAMES is a whole number from 1 to 1000000"},
+        {{"12x"}, "FRAMES is a whole number from 1 to 1000000"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "-1"}, "--seed takes a whole number"},
         {{"--device", "toaster"}, "--device takes one of:"},

@@ -1,8 +1,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,16 @@ std::size_t count(const std::string& text, const std::string& part) {
     std::size_t found = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
     return found;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
 }
 
 class ProgramStartTest : public ::testing::Test {
@@ -155,6 +167,113 @@ TEST_F(ProgramStartTest, WithoutASoundCardTheWindowSaysOnceThatItPlaysWithoutSou
     EXPECT_EQ(verbose.status, 0) << verbose.err;
     EXPECT_EQ(count(verbose.err, "playing without sound"), 1u) << verbose.err;
     EXPECT_EQ(count(verbose.err, "ALSA lib"), 0u) << "the library's own printing";
+}
+
+// Folders given relative to the working folder are the ones the program started in: the
+// sounds play (their reader takes full paths only), and a saved file that is a link out
+// of the storage folder is reported as one, not as missing.
+TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
+    const auto storage = fs::relative(folder_ / "relative-storage");
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    fs::create_symlink(aFile(), storage / "completed");
+    const auto done =
+        run("relative", "--headless --frames 1000 --verbose --app \"" + fs::relative(PELAGRIN_DEMO_APP).string() +
+                            "\" --storage \"" + storage.string() + "\"");
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err.find("Stream Error"), std::string::npos) << done.err;
+    // The working folder and the folder as given, as the program puts them together.
+    const auto full = fs::absolute(storage);
+    EXPECT_NE(done.err.find("Error reading data " + (full / "completed").string() + " " + std::to_string(EACCES) +
+                            " Path outside the application and storage folders"),
+              std::string::npos)
+        << done.err;
+    EXPECT_EQ(done.err.find("Missing file"), std::string::npos) << done.err;
+}
+
+// Damage that breaks the game is told in one line each, quiet run or not, naming the file
+// and what the player loses: a common library, the sounds (once, however many fail), a
+// scene's level file. The game plays on.
+TEST_F(ProgramStartTest, DamageThatBreaksTheGameIsToldInOneLineEach) {
+    const auto app = folder_ / "damaged-app";
+    fs::remove_all(app);
+    fs::copy(PELAGRIN_DEMO_APP, app, fs::copy_options::recursive);
+    const auto cut = [](const fs::path& file, std::size_t keep) {
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_GT(bytes.size(), keep) << file;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, keep);
+    };
+    cut(app / "commons" / "resources.swf", 100);
+    cut(app / "levels" / "introductionFlashback" / "lev", 200);
+    for (const auto& entry : fs::recursive_directory_iterator(app / "sounds")) {
+        if (entry.is_regular_file()) std::ofstream(entry.path(), std::ios::trunc) << "no sound";
+    }
+    const std::vector<std::string> told = {
+        "pelagrin: the game cannot be played: the common library " + (app / "commons" / "resources.swf").string() +
+            " cannot be loaded (",
+        "pelagrin: the game plays without some of its sounds: the sound file " + (app / "sounds").string() + "/",
+        "pelagrin: the scene introductionFlashback cannot be played: its level file " +
+            (app / "levels" / "introductionFlashback" / "lev").string() + " cannot be read (",
+    };
+    for (const std::string verbose : {"", " --verbose"}) {
+        const auto done = run(
+            "damaged", storageOption("damaged") + " --headless --frames 600 --app \"" + app.string() + "\"" + verbose);
+        EXPECT_EQ(done.status, 0) << done.err;
+        std::vector<std::string> notices;
+        for (const std::string& line : linesOf(done.err)) {
+            if (line.starts_with("pelagrin: ")) notices.push_back(line);
+        }
+        EXPECT_EQ(notices.size(), told.size()) << done.err;
+        for (const std::string& start : told) {
+            EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                                    [&start](const std::string& line) { return line.starts_with(start); }),
+                      1)
+                << start << "\n"
+                << done.err;
+        }
+        if (verbose.empty()) {
+            EXPECT_EQ(linesOf(done.err).size(), told.size()) << done.err;
+        }
+    }
+}
+
+// Without a display the program plays headless, as it does when asked to: it writes the
+// pictures it is asked for, and a quiet run prints nothing. A window driver the user names
+// that finds no display does the same; what Wayland's library says about it is a detail.
+TEST_F(ProgramStartTest, WithoutADisplayTheProgramRunsHeadless) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
+    const struct {
+        std::string environment;
+        std::string detail;
+    } cases[] = {
+        {noDisplay, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; running headless\n"},
+        {noDisplay + " SDL_VIDEODRIVER=x11", "; running headless\n"},
+        // Wayland's library is unloaded before the program ends; leaks are the headless runs' to check.
+        {noDisplay + " SDL_VIDEODRIVER=wayland ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "XDG_RUNTIME_DIR"},
+    };
+    const auto shots = folder_ / "no-display-shots";
+    for (const auto& [environment, detail] : cases) {
+        SCOPED_TRACE(environment);
+        for (const std::string verbose : {"", " --verbose"}) {
+            fs::remove_all(shots);
+            const auto done = run("no-display",
+                                  storageOption("no-display") + " --frames 20 --every 10 --screenshot \"" +
+                                      shots.string() + "\"" + verbose,
+                                  environment);
+            EXPECT_EQ(done.status, 0) << done.err;
+            EXPECT_TRUE(fs::is_regular_file(shots / "frame-00010.png")) << done.err;
+            EXPECT_TRUE(fs::is_regular_file(shots / "frame-00020.png")) << done.err;
+            if (verbose.empty()) {
+                EXPECT_EQ(done.err, "");
+            } else {
+                EXPECT_NE(done.err.find(detail), std::string::npos) << done.err;
+            }
+        }
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

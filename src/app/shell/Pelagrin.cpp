@@ -38,6 +38,7 @@
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/DeferredReports.h"
 #include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -72,6 +73,14 @@ constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
 
 // Halves upwards, also below zero.
 double roundHalfUp(double value) { return std::floor(value + 0.5); }
+
+// Without a common library the hero, the bubbles or the panels are missing: the player
+// hears of it whether or not the run is verbose.
+void tellCommonLibraryLost(const std::string& id, const std::string& file) {
+    const std::string why = AssetsLibrary::getInstance().failureOf(id);
+    platform::core::ErrorHook::noticeOnce(file, "the game cannot be played: the common library " + file +
+                                                    " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
+}
 
 int fullScreenWidth() { return platform::core::DeviceInfo::get().screenWidth; }
 int fullScreenHeight() { return platform::core::DeviceInfo::get().screenHeight; }
@@ -271,16 +280,25 @@ void Pelagrin::loadCommons() {
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
     MainData::menuData = MainData::loadMenuData(root + "/mainMenu/menuData");
     MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");
-    // A common library that cannot be loaded is reported by the registry; the start
-    // goes on without it rather than stopping short of the title.
+    // A common library that cannot be loaded is reported by the registry and told; the
+    // start goes on without it rather than stopping short of the title.
+    const std::string file = root + RESOURCES_FILE;
     const auto next = connections_.guard([this] { loadParts(); });
-    AssetsLibrary::getInstance().loadAsset(RESOURCES_ID, root + RESOURCES_FILE, next, false, true, next);
+    const auto failed = connections_.guard([this, file] {
+        tellCommonLibraryLost(RESOURCES_ID, file);
+        loadParts();
+    });
+    AssetsLibrary::getInstance().loadAsset(RESOURCES_ID, file, next, false, true, failed);
 }
 
 void Pelagrin::loadParts() {
+    const std::string file = orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE;
     const auto next = connections_.guard([this] { onCommonsLoaded(); });
-    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE,
-                                           next, true, true, next);
+    const auto failed = connections_.guard([this, file] {
+        tellCommonLibraryLost(COMMON_PARTS_ID, file);
+        onCommonsLoaded();
+    });
+    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, file, next, true, true, failed);
 }
 
 void Pelagrin::onCommonsLoaded() {

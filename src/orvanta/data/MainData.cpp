@@ -32,12 +32,15 @@ std::string MainData::assetsPath() { return FileUtils::applicationPath(); }
 
 std::string MainData::getLevelPath(const std::string& level) { return assetsPath() + "/levels/" + level + "/"; }
 
-std::unique_ptr<XmlDocument> MainData::loadXml(const std::string& filePath) {
-    const std::optional<std::string> text = FileUtils::loadData(filePath);
+std::unique_ptr<XmlDocument> MainData::loadXml(const std::string& filePath, std::string* why) {
+    const std::optional<std::string> text = FileUtils::loadData(filePath, why);
     if (!text) return nullptr;
     std::string reason;
     auto document = XmlDocument::parse(*text, &reason);
-    if (!document) throwError("Malformed data file " + filePath + ": " + reason);
+    if (!document) {
+        throwError("Malformed data file " + filePath + ": " + reason);
+        if (why != nullptr) *why = reason;
+    }
     return document;
 }
 

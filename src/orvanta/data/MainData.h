@@ -45,8 +45,8 @@ public:
     static std::string getLevelPath(const std::string& level);
 
     // A data file read whole and parsed; null after a report when it is missing,
-    // unreadable or not well-formed XML.
-    static std::unique_ptr<platform::io::XmlDocument> loadXml(const std::string& filePath);
+    // unreadable or not well-formed XML, and then why in `why`, when given.
+    static std::unique_ptr<platform::io::XmlDocument> loadXml(const std::string& filePath, std::string* why = nullptr);
     // The data sets of the files at these native paths. A file that cannot be read is
     // reported and gives an empty set, so a caller never holds a null set.
     static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath);

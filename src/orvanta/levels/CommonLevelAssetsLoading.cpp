@@ -12,6 +12,7 @@
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/XmlDocument.h"
 
@@ -32,7 +33,15 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         return;
     }
     const bool firstSceneOfPlace = MainData::inventoryData == nullptr;
-    if (const auto document = MainData::loadXml(level->path + "lev")) level->parseData(document->root());
+    const std::string levelFile = level->path + "lev";
+    std::string why;
+    if (const auto document = MainData::loadXml(levelFile, &why)) {
+        level->parseData(document->root());
+    } else {
+        // The scene is left at once: the player hears why, quiet run or not.
+        platform::core::ErrorHook::noticeOnce(levelFile, "the scene " + stateId + " cannot be played: its level file " +
+                                                             levelFile + " cannot be read (" + why + ")");
+    }
 
     std::vector<GroupLoaderItem> items;
     const auto& files = level->filesData();
@@ -44,8 +53,14 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
     }
     if (firstSceneOfPlace) {
-        MainData::inventoryData =
-            MainData::loadInventoryData(level->path + (files != nullptr ? files->inventoryData : std::string()));
+        // A level file that names no inventory (one that could not be read) gives the place
+        // an empty one: read, the scene's folder would be reported as a folder, hiding why.
+        const std::string inventory = files != nullptr ? files->inventoryData : std::string();
+        if (inventory.empty() && files != nullptr)
+            com::kovra::errors::throwError("level file without inventory: " + stateId);
+        MainData::inventoryData = inventory.empty()
+                                      ? std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode())
+                                      : MainData::loadInventoryData(level->path + inventory);
         if (files != nullptr) {
             for (const std::string& name : files->commonAssetsFiles) add("commons", name);
             if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);

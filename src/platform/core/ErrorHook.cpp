@@ -1,13 +1,30 @@
 #include "platform/core/ErrorHook.h"
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "platform/core/Singletons.h"
 
 namespace platform::core {
 namespace {
+struct ToldTopics {
+    std::mutex mutex;
+    std::set<std::string, std::less<>> topics;
+};
+
+ToldTopics& told() {
+    static ToldTopics state;
+    return state;
+}
+
 // A test starts from what a fresh process has.
-[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] { ErrorHook::setSink(nullptr); });
+[[maybe_unused]] const bool resetWithSingletons = Singletons::atReset([] {
+    ErrorHook::setSink(nullptr);
+    const std::scoped_lock lock(told().mutex);
+    told().topics.clear();
+});
 
 ErrorHook::Sink& currentSink() {
     static ErrorHook::Sink sink;
@@ -20,6 +37,15 @@ thread_local std::vector<ErrorHook::Report>* collectedHere = nullptr;
 void ErrorHook::report(std::string_view message) { send({std::string(message), Kind::Detail}); }
 
 void ErrorHook::notice(std::string_view message) { send({std::string(message), Kind::Notice}); }
+
+void ErrorHook::noticeOnce(std::string_view topic, std::string_view message) {
+    {
+        ToldTopics& state = told();
+        const std::scoped_lock lock(state.mutex);
+        if (!state.topics.emplace(topic).second) return;
+    }
+    notice(message);
+}
 
 void ErrorHook::send(Report report) {
     if (collectedHere != nullptr) {

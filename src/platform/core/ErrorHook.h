@@ -24,6 +24,9 @@ public:
 
     static void report(std::string_view message);
     static void notice(std::string_view message);
+    // A notice told once a run for each `topic`: damage met again and again (every sound
+    // of a broken folder, a scene entered twice) is one line for the person running it.
+    static void noticeOnce(std::string_view topic, std::string_view message);
     // Installs a sink and answers the one it replaces.
     static Sink setSink(Sink sink);
 

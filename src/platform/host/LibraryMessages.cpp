@@ -24,6 +24,10 @@ namespace {
 // system without ALSA simply has nothing to quiet.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+// The Wayland client library's log handler (it prints that XDG_RUNTIME_DIR is not set
+// while SDL looks for a compositor), taken the same way.
+using WaylandLogHandler = void (*)(const char* format, va_list arguments);
+using WaylandSetLogHandler = void (*)(WaylandLogHandler handler);
 
 // Enough to say what went wrong; a flood (an audio thread that underruns every buffer)
 // is counted instead of kept.
@@ -37,6 +41,7 @@ struct Kept {
     SDL_LogOutputFunction previousLog = nullptr;
     void* previousLogData = nullptr;
     AlsaSetErrorHandler setAlsaHandler = nullptr;
+    WaylandSetLogHandler setWaylandHandler = nullptr;
 };
 
 Kept& kept() {
@@ -74,12 +79,19 @@ void alsaError(const char*, int, const char* function, int error, const char* fo
     keep(std::move(message));
 }
 
-AlsaSetErrorHandler loadAlsa() {
-    // Kept loaded for the process: SDL unloads its own handle when audio closes, and a
-    // library loaded afresh would come back with its default handler.
-    void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (library == nullptr) return nullptr;
-    return reinterpret_cast<AlsaSetErrorHandler>(::dlsym(library, "snd_lib_error_set_handler"));
+void waylandLog(const char* format, va_list arguments) {
+    char text[512] = "";
+    if (format != nullptr) std::vsnprintf(text, sizeof text, format, arguments);
+    std::string message = std::string("Wayland: ") + text;
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    keep(std::move(message));
+}
+
+// Kept loaded for the process: SDL unloads its own handle when it is done with a
+// library, and one loaded afresh would come back with its default handler.
+void* loadForTheProcess(const char* name, const char* function) {
+    void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    return library != nullptr ? ::dlsym(library, function) : nullptr;
 }
 
 void release() {
@@ -106,8 +118,17 @@ void LibraryMessages::capture() {
     state.captured = true;
     SDL_LogGetOutputFunction(&state.previousLog, &state.previousLogData);
     SDL_LogSetOutputFunction(sdlLog, nullptr);
-    if (state.setAlsaHandler == nullptr) state.setAlsaHandler = loadAlsa();
+    if (state.setAlsaHandler == nullptr) {
+        state.setAlsaHandler =
+            reinterpret_cast<AlsaSetErrorHandler>(loadForTheProcess("libasound.so.2", "snd_lib_error_set_handler"));
+    }
     if (state.setAlsaHandler != nullptr) state.setAlsaHandler(alsaError);
+    // Wayland's library has no default handler to go back to: it keeps this one.
+    if (state.setWaylandHandler == nullptr) {
+        state.setWaylandHandler = reinterpret_cast<WaylandSetLogHandler>(
+            loadForTheProcess("libwayland-client.so.0", "wl_log_set_handler_client"));
+        if (state.setWaylandHandler != nullptr) state.setWaylandHandler(waylandLog);
+    }
 }
 
 void LibraryMessages::deliver() {
@@ -120,7 +141,7 @@ void LibraryMessages::deliver() {
         left = std::exchange(state.left, 0);
     }
     for (const std::string& message : messages) core::ErrorHook::report(message);
-    if (left > 0) core::ErrorHook::report(std::to_string(left) + " more messages from SDL and ALSA left out");
+    if (left > 0) core::ErrorHook::report(std::to_string(left) + " more messages from SDL, ALSA and Wayland left out");
 }
 
 }  // namespace platform::host

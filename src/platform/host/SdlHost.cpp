@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/Clock.h"
@@ -18,6 +22,7 @@
 #include "platform/host/SdlAudioOutput.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
+#include "platform/host/VideoDriverChoice.h"
 #include "platform/io/SystemBrowser.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/NetStream.h"
@@ -42,7 +47,21 @@ void initialWindowSize(const HostSettings& settings, const SdlHost::WindowOption
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string& error, const WindowOptions& window) {
+    std::string noDisplay;
+    const std::optional<std::string> drivers = VideoDriverChoice::drivers(std::getenv, noDisplay);
+    if (!drivers) {
+        error = "no display: " + noDisplay;
+        return nullptr;
+    }
     LibraryMessages::capture();
+    // What SDL and the libraries under it said while it failed, for a verbose run.
+    const auto fail = [&error](std::string why) -> std::unique_ptr<SdlHost> {
+        error = std::move(why);
+        LibraryMessages::deliver();
+        return nullptr;
+    };
+    // Set in the environment, the user's own choice stands over this one.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers->c_str());
     // One press is one touch: no mouse events made from fingers, no touches from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -52,10 +71,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     // software driver does: twice the upload). SDL tries the others where it is missing;
     // the environment's SDL_RENDER_DRIVER still chooses.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
     int width = 0;
     int height = 0;
     initialWindowSize(settings, window, width, height);
@@ -69,11 +85,11 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
                                                    settings.width, settings.height)
                                : nullptr;
     if (texture == nullptr) {
-        error = std::string("no window: ") + SDL_GetError();
+        std::string why = std::string("no window: ") + SDL_GetError();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return fail(std::move(why));
     }
     return std::unique_ptr<SdlHost>(new SdlHost(settings, sdlWindow, renderer, texture));
 }

@@ -34,8 +34,8 @@ class TouchTracker;
 // fixed frame rate on the real clock, whatever the monitor's refresh, through the same
 // stage loop as the headless host, and each frame is uploaded to one streaming texture.
 // Sound plays through SDL's audio device; without one the clock drives the mixer as in
-// the headless host, and a notice says once that the run plays without sound. What SDL
-// and ALSA would print themselves goes to the error hook as details.
+// the headless host, and a notice says once that the run plays without sound. What SDL,
+// ALSA and Wayland would print themselves goes to the error hook as details.
 class SdlHost {
 public:
     struct WindowOptions {
@@ -46,7 +46,7 @@ public:
     };
 
     // Null, with the reason in `error`, when no display can be opened: the caller goes on
-    // headless.
+    // headless. Only a display the environment names is tried (see VideoDriverChoice).
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error, const WindowOptions& window);
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error);
     ~SdlHost();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ std::string readTouch(std::string_view line, TouchScript::Touch& touch) {
     const std::string_view frame = parts[0];
     const auto [frameEnd, frameError] = std::from_chars(frame.data(), frame.data() + frame.size(), touch.frame);
     if (frameError != std::errc() || frameEnd != frame.data() + frame.size() || touch.frame < 1) {
-        return "the frame is a whole number from 1";
+        return "the frame is a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max());
     }
 
     if (named) touch.target = std::string(parts[1].substr(1));
@@ -75,6 +76,9 @@ bool earlierFrame(const TouchScript::Touch& a, const TouchScript::Touch& b) { re
 }  // namespace
 
 std::optional<TouchScript> TouchScript::parse(std::string_view text, std::string& error) {
+    // Editors that save UTF-8 with a byte order mark put it before the first line.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     TouchScript script;
     std::size_t lineNumber = 0;
     while (!text.empty()) {

@@ -134,8 +134,10 @@ bool FileStore::fail(const std::filesystem::path& path, const char* action, File
 bool FileStore::exists(const std::filesystem::path& path) {
     // A link that stays is there, to be refused by the read that follows.
     if (!StorageLinks::setAside(path)) return true;
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
+    // Missing only when the system says nothing is there: a path it cannot look at (a
+    // loop of links outside the storage folder) is there, and the read that follows says why.
+    std::error_code unknown;
+    return std::filesystem::status(path, unknown).type() != std::filesystem::file_type::not_found;
 }
 
 namespace {

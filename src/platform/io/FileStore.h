@@ -44,8 +44,10 @@ public:
     using WriteHook = std::function<bool(WriteStep)>;
     static WriteHook setWriteHook(WriteHook hook);
 
-    // Whether something is there; for a storage file, after the links on its way were set
-    // aside.
+    // Whether something is at the path; for a storage file, after the links on its way
+    // were set aside. Only what the system says is not there is missing: a path it cannot
+    // look at (a loop of links, a folder it may not search) counts as there, so that the
+    // read that follows reports why.
     static bool exists(const std::filesystem::path& path);
 
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,

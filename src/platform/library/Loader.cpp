@@ -35,19 +35,21 @@ struct Loader::Decoded {
     enum class Outcome { Read, Unreadable, Malformed };
     Outcome outcome = Outcome::Malformed;
     std::optional<LibraryData> data;
+    // Why there is no content, in the system's or the reader's words.
+    std::string why;
 };
 
 Loader::Decoded Loader::decode(const std::filesystem::path& path) {
     if (const std::shared_ptr<LibraryData> copy = DecodedLibraries::shared().takeLoadCopy(path)) {
-        return {Decoded::Outcome::Read, std::move(*copy)};
+        return {Decoded::Outcome::Read, std::move(*copy), {}};
     }
-    Decoded outcome{Decoded::Outcome::Malformed, std::nullopt};
+    Decoded outcome{Decoded::Outcome::Malformed, std::nullopt, {}};
     const std::shared_ptr<const LibraryData> data =
         DecodedLibraries::shared().obtain(path, [&] { return readToKeep(path, outcome); });
     if (!data) return outcome;
     // The kept decoding stays whole for the next load: the library takes a copy, made here
     // on the worker.
-    return {Decoded::Outcome::Read, DecodedLibraries::copyOf(*data)};
+    return {Decoded::Outcome::Read, DecodedLibraries::copyOf(*data), {}};
 }
 
 std::shared_ptr<const LibraryData> Loader::readToKeep(const std::filesystem::path& path, Decoded& outcome) {
@@ -60,13 +62,15 @@ Loader::Decoded Loader::read(const std::filesystem::path& path) {
     const std::optional<std::vector<std::uint8_t>> bytes =
         io::FileStore::readBytes(path, LibraryFormat::MAX_FILE_BYTES, &error);
     if (!bytes) {
-        if (error.number != EFBIG) return {Decoded::Outcome::Unreadable, std::nullopt};
-        core::ErrorHook::report("malformed library " + path.string() + ": the file is larger than the limit");
-        return {Decoded::Outcome::Malformed, std::nullopt};
+        if (error.number != EFBIG) return {Decoded::Outcome::Unreadable, std::nullopt, error.message};
+        const std::string why = "the file is larger than the limit";
+        core::ErrorHook::report("malformed library " + path.string() + ": " + why);
+        return {Decoded::Outcome::Malformed, std::nullopt, why};
     }
-    std::optional<LibraryData> data = LibraryReader::read(*bytes, path.string());
-    if (!data) return {Decoded::Outcome::Malformed, std::nullopt};
-    return {Decoded::Outcome::Read, std::move(data)};
+    std::string why;
+    std::optional<LibraryData> data = LibraryReader::read(*bytes, path.string(), why);
+    if (!data) return {Decoded::Outcome::Malformed, std::nullopt, why};
+    return {Decoded::Outcome::Read, std::move(data), {}};
 }
 
 void Loader::prefetch(const std::filesystem::path& path) {
@@ -91,6 +95,7 @@ Loader::~Loader() {
 
 void Loader::load(const std::filesystem::path& path) {
     unload();
+    failure_.clear();
     pending_ = core::BackgroundJobs::main().run<Decoded>([path] { return decode(path); },
                                                          [this, path](Decoded decoded) {
                                                              pending_.reset();
@@ -99,6 +104,7 @@ void Loader::load(const std::filesystem::path& path) {
 }
 
 void Loader::complete(const std::filesystem::path& path, Decoded decoded) {
+    failure_ = std::move(decoded.why);
     if (decoded.outcome == Decoded::Outcome::Unreadable) {
         fail("Error #2035: URL Not Found. URL: " + urlOf(path));
         return;
@@ -109,6 +115,7 @@ void Loader::complete(const std::filesystem::path& path, Decoded decoded) {
         return;
     }
     library_ = std::move(library);
+    failure_.clear();
     core::Event event(core::Event::COMPLETE);
     dispatchEvent(event);
 }
@@ -123,6 +130,8 @@ void Loader::fail(const std::string& text) {
 }
 
 const std::shared_ptr<Library>& Loader::library() const { return library_; }
+
+const std::string& Loader::failure() const { return failure_; }
 
 std::shared_ptr<display::MovieClip> Loader::content() const { return library_ ? library_->root() : nullptr; }
 

@@ -44,6 +44,9 @@ public:
     static void prefetch(const std::filesystem::path& path);
     // Null until complete and after unload.
     const std::shared_ptr<Library>& library() const;
+    // Why the last load failed, in the system's or the reader's words ("Permission
+    // denied", "the file ends inside the manifest"); empty unless it failed.
+    const std::string& failure() const;
     // The library's root clip: its children are the exported assets, in order, named by
     // their instance names. Null until complete and after unload.
     std::shared_ptr<display::MovieClip> content() const;
@@ -65,6 +68,7 @@ private:
     void fail(const std::string& text);
 
     std::shared_ptr<Library> library_;
+    std::string failure_;
     // The queued completion of a load in progress.
     std::optional<std::uint64_t> pending_;
 };

@@ -32,6 +32,7 @@ Sound::~Sound() { close(); }
 void Sound::load(const std::string& url) {
     close();
     pcm_.reset();
+    failure_.clear();
     pendingLoad_ = core::BackgroundJobs::main().run<Mp3Decoder::Result>([url] { return decode(url); },
                                                                         [this, url](Mp3Decoder::Result decoded) {
                                                                             pendingLoad_ = 0;
@@ -102,6 +103,7 @@ void Sound::finishLoad(const std::string& url, Mp3Decoder::Result decoded) {
 }
 
 void Sound::failLoad(const std::string& url, const std::string& reason) {
+    failure_ = reason;
     const std::string text = "Error #2032: Stream Error. URL: " + url + " (" + reason + ")";
     if (!hasEventListener(library::IOErrorEvent::IO_ERROR)) {
         core::UncaughtErrors::raise({core::UncaughtError::Kind::ErrorEvent, {}, std::nullopt, text});

@@ -47,6 +47,9 @@ public:
     double length() const;
     // The audio itself; null while loading or after a failed load.
     const std::shared_ptr<const PcmData>& pcm() const { return pcm_; }
+    // Why the last load failed ("not an MP3 stream: ...", "Permission denied"); empty
+    // unless it failed.
+    const std::string& failure() const { return failure_; }
 
     // Plays from startTime ms with `loops` repeats (negative: 0) from repeatFrom ms, or
     // from startTime when not given. Null when no channel is free or there is nothing to
@@ -63,6 +66,7 @@ private:
     void failLoad(const std::string& url, const std::string& reason);
 
     std::shared_ptr<const PcmData> pcm_;
+    std::string failure_;
     std::uint64_t pendingLoad_ = 0;
 };
 

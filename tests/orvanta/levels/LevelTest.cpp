@@ -55,6 +55,7 @@ namespace fs = std::filesystem;
 constexpr const char* QUAY = "quay";                  // playable: ground, inventory, a sound, two entities
 constexpr const char* NO_GROUND = "bareQuay";         // a level file but no ground file
 constexpr const char* NO_LEVEL_FILE = "missingQuay";  // nothing at all
+constexpr const char* CUT_LEVEL_FILE = "cutQuay";     // a level file cut short
 // Scenes with an arrival entity that leaves "Arrive" for "Done" by itself, 5 frames after
 // the scene starts, with an exit point on the floor, or beyond its end.
 constexpr const char* PIER = "pier";
@@ -119,6 +120,7 @@ protected:
         fs::create_directories(hum.parent_path());
         fs::copy_file(humFile(), hum);
         writeText(levels / NO_GROUND / "lev", quay);
+        writeText(levels / CUT_LEVEL_FILE / "lev", quay.substr(0, quay.size() / 2));
         writeText(levels / NO_GROUND / "inventory", "<inventory/>");
         for (const auto& [scene, exit] : {std::pair{PIER, "200/0/1"}, std::pair{SHORE, "5000/0/1"}}) {
             writeText(levels / scene / "lev",
@@ -304,14 +306,19 @@ TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPoint) {
     }
 }
 
+// A scene whose level file cannot be read is also told to the player, once a run, with
+// the file and its cause (not the scene's folder, which the missing names would leave).
 TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
     struct Case {
         std::string scene;
         std::string report;
+        std::string cause;  // of the notice; none without one
     };
     const std::vector<Case> cases = {
-        {NO_LEVEL_FILE, "scene missingQuay has no readable level file"},
-        {NO_GROUND, "scene bareQuay has no ground to play on"},
+        {NO_LEVEL_FILE, "scene missingQuay has no readable level file", "(No such file or directory)"},
+        {CUT_LEVEL_FILE, "scene cutQuay has no readable level file", " at offset "},
+        {NO_GROUND, "scene bareQuay has no ground to play on", ""},
+        {CUT_LEVEL_FILE, "scene cutQuay has no readable level file", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -321,6 +328,16 @@ TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
         host.tick(10);
         EXPECT_EQ(exits, std::vector<std::string>{"special menu"});
         EXPECT_TRUE(errors.contains(c.report)) << testing::PrintToString(errors.messages());
+        EXPECT_FALSE(errors.contains("Is a directory")) << testing::PrintToString(errors.messages());
+        if (c.cause.empty()) {
+            EXPECT_TRUE(errors.notices().empty()) << testing::PrintToString(errors.notices());
+        } else {
+            const std::string told = "the scene " + c.scene + " cannot be played: its level file " +
+                                     (appFolder / "levels" / c.scene / "lev").string() + " cannot be read (";
+            ASSERT_EQ(errors.notices().size(), 1u) << testing::PrintToString(errors.messages());
+            EXPECT_EQ(errors.notices()[0].rfind(told, 0), 0u) << errors.notices()[0];
+            EXPECT_NE(errors.notices()[0].find(c.cause), std::string::npos) << errors.notices()[0];
+        }
         EXPECT_FALSE(level->isPlaying());
         EXPECT_EQ(level->entitiesController(), nullptr);
         EXPECT_EQ(level->clockWait(), nullptr) << "the waiting clock is taken down";

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -41,8 +43,8 @@ TEST(LibraryMessagesTest, AFloodIsCountedInsteadOfKept) {
     ASSERT_FALSE(errors.empty());
     EXPECT_LT(errors.messages().size(), 1000u);
     EXPECT_EQ(errors.messages().front(), "SDL: underrun 0");
-    EXPECT_EQ(errors.messages().back(),
-              std::to_string(1000 - (errors.messages().size() - 1)) + " more messages from SDL and ALSA left out");
+    EXPECT_EQ(errors.messages().back(), std::to_string(1000 - (errors.messages().size() - 1)) +
+                                            " more messages from SDL, ALSA and Wayland left out");
 }
 
 // The sound system's complaint about a device it cannot find, as it makes it without a
@@ -64,6 +66,29 @@ TEST(LibraryMessagesTest, AlsasErrorsReachTheErrorHookInsteadOfTheTerminal) {
     EXPECT_EQ(errors.messages().front().rfind("ALSA: ", 0), 0u) << errors.messages().front();
     EXPECT_TRUE(errors.contains("pelagrin_no_such_device")) << errors.messages().front();
     ::dlclose(alsa);
+}
+
+// Looking for a compositor without XDG_RUNTIME_DIR, as SDL does when it tries Wayland, the
+// Wayland client library complains on its own.
+TEST(LibraryMessagesTest, WaylandsComplaintsReachTheErrorHookInsteadOfTheTerminal) {
+    void* wayland = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (wayland == nullptr) GTEST_SKIP() << "no Wayland client library here";
+    using Connect = void* (*)(const char* name);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(wayland, "wl_display_connect"));
+    ASSERT_NE(connect, nullptr);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> kept = runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ErrorCapture errors;
+    LibraryMessages::capture();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(connect("pelagrin-no-such-compositor"), nullptr);
+    LibraryMessages::deliver();
+    if (kept) ::setenv("XDG_RUNTIME_DIR", kept->c_str(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(errors.contains("Wayland: ")) << (errors.empty() ? "" : errors.messages().front());
+    EXPECT_TRUE(errors.contains("XDG_RUNTIME_DIR")) << (errors.empty() ? "" : errors.messages().front());
+    ::dlclose(wayland);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

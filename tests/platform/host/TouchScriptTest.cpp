@@ -74,6 +74,21 @@ TEST(TouchScriptTest, PointsOffTheScreenUpToTheLimitAreKept) {
     }
 }
 
+// A script saved with a byte order mark reads as one without; the last frame there is
+// is a frame too.
+TEST(TouchScriptTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    std::string error;
+    for (const char* text : {"\xEF\xBB\xBF"
+                             "2147483647 1 2 begin\n",
+                             "\xEF\xBB\xBF"
+                             "# a tap\n2147483647 1 2 begin\n"}) {
+        const auto script = TouchScript::parse(text, error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(script->touches().size(), 1u);
+        EXPECT_EQ(script->touches()[0].frame, 2147483647);
+    }
+}
+
 TEST(TouchScriptTest, AnEmptyScriptHasNoTouches) {
     std::string error;
     for (const char* text : {"", "\n\n", "# nothing\n"}) {
@@ -91,11 +106,15 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumber) {
     const Case cases[] = {
         {"10 1 2", "line 2: a touch is: frame x y phase, or frame @target phase"},
         {"10 1 2 begin extra", "line 2: a touch is: frame x y phase, or frame @target phase"},
-        {"0 1 2 begin", "line 2: the frame is a whole number from 1"},
-        {"-1 1 2 begin", "line 2: the frame is a whole number from 1"},
-        {"1.5 1 2 begin", "line 2: the frame is a whole number from 1"},
-        {"+3 1 2 begin", "line 2: the frame is a whole number from 1"},
-        {"99999999999999999999 1 2 begin", "line 2: the frame is a whole number from 1"},
+        {"0 1 2 begin", "line 2: the frame is a whole number from 1 to 2147483647"},
+        {"-1 1 2 begin", "line 2: the frame is a whole number from 1 to 2147483647"},
+        {"1.5 1 2 begin", "line 2: the frame is a whole number from 1 to 2147483647"},
+        {"+3 1 2 begin", "line 2: the frame is a whole number from 1 to 2147483647"},
+        {"99999999999999999999 1 2 begin", "line 2: the frame is a whole number from 1 to 2147483647"},
+        {"2147483648 1 2 begin", "line 2: the frame is a whole number from 1 to 2147483647"},
+        {"\xEF\xBB\xBF"
+         "10 1 2 begin",
+         "line 2: the frame is a whole number from 1 to 2147483647"},
         {"10 x 2 begin", "line 2: x is not a number"},
         {"10 1 2px begin", "line 2: y is not a number"},
         {"10 nan 2 begin", "line 2: x is not a finite number"},
@@ -115,7 +134,7 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumber) {
         {"10 @ begin", "line 2: a touch is: frame x y phase, or frame @target phase"},
         {"10 @Play begin end", "line 2: a touch is: frame x y phase, or frame @target phase"},
         {"10 Play begin", "line 2: a touch is: frame x y phase, or frame @target phase"},
-        {"0 @Play begin", "line 2: the frame is a whole number from 1"},
+        {"0 @Play begin", "line 2: the frame is a whole number from 1 to 2147483647"},
         {"10 @Play tap", "line 2: the phase is begin, move or end"},
     };
     for (const Case& c : cases) {

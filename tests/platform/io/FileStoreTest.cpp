@@ -97,6 +97,26 @@ TEST(FileStoreTest, ReadFailuresCarryTheSystemError) {
     EXPECT_NE(capture.messages()[0].find("missing"), std::string::npos);
 }
 
+// Missing is what the system says is not there; what it cannot look at (a loop of links,
+// as a file or on the way) is there, and the read says why.
+TEST(FileStoreTest, OnlyWhatIsNotThereIsMissing) {
+    const fs::path folder = freshFolder("there");
+    fs::create_symlink("loop", folder / "loop");
+    fs::create_symlink("nowhere", folder / "dangling");
+    ASSERT_TRUE(FileStore::writeText(folder / "file", "1"));
+    const struct {
+        fs::path path;
+        bool exists;
+    } cases[] = {
+        {folder / "file", true},      {folder / "missing", false}, {folder / "file" / "below", false},
+        {folder / "dangling", false}, {folder / "loop", true},     {folder / "loop" / "below", true},
+    };
+    for (const auto& [path, exists] : cases) EXPECT_EQ(FileStore::exists(path), exists) << path;
+    FileStore::FileError error;
+    EXPECT_FALSE(FileStore::readText(folder / "loop", FileStore::DEFAULT_MAX_BYTES, &error));
+    EXPECT_EQ(error.number, ELOOP);
+}
+
 // A pipe or a folder where a data file should be is refused without waiting for a
 // writer and without reading it.
 TEST(FileStoreTest, OnlyRegularFilesAreRead) {

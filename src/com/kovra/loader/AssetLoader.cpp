@@ -82,7 +82,8 @@ void AssetLoader::dispose() {
 
 void AssetLoader::onFailed(const std::string& text) {
     stopListening();
-    errors::throwError("library " + id_ + " not loaded: " + text);
+    failure_ = loader_ != nullptr ? loader_->failure() : std::string();
+    errors::throwError("library " + id_ + " not loaded: " + text + (failure_.empty() ? "" : " (" + failure_ + ")"));
     // The completion never comes: its callback goes unused.
     callBack_ = nullptr;
     Callback onFailed = std::move(onFailed_);

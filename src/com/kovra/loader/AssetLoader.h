@@ -43,9 +43,12 @@ public:
     // The file a path names in the application folder (see init); none for one outside it.
     static std::optional<std::filesystem::path> fileOf(const std::string& path);
     // Set before init(): when the platform cannot load the library, the failure is
-    // reported as "library " + id + " not loaded: " + the platform's text and this runs
-    // once, instead of the completion and its callback.
+    // reported as "library " + id + " not loaded: " + the platform's text and its cause,
+    // and this runs once, instead of the completion and its callback.
     void setFailureCallback(Callback onFailed) { onFailed_ = std::move(onFailed); }
+    // Why the library could not be loaded ("Permission denied", "the file ends inside the
+    // manifest"); empty unless it failed.
+    const std::string& failure() const { return failure_; }
     virtual std::shared_ptr<platform::display::MovieClip> getMovieClipById(const std::string& id);
     // A new sound of the class of that name; null here, as an element library has none.
     virtual std::shared_ptr<platform::media::Sound> getSoundById(const std::string& id);
@@ -68,6 +71,7 @@ private:
     void stopListening();
 
     Callback onFailed_;
+    std::string failure_;
     platform::core::ListenerKey completeKey_;
     platform::core::ListenerKey failKey_;
     // While the platform's loader dispatches its completion or failure to this one.

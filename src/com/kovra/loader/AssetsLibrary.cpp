@@ -80,6 +80,11 @@ bool AssetsLibrary::isLoaded(const std::string& libId) const {
     return library && library->isLoaded();
 }
 
+std::string AssetsLibrary::failureOf(const std::string& libId) const {
+    const std::shared_ptr<AssetLoader> library = getLibraryById(libId);
+    return library ? library->failure() : std::string();
+}
+
 std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, std::string_view namedBy) {
     const auto found = assetsToLibrary_.find(assetId);
     if (found == assetsToLibrary_.end()) {

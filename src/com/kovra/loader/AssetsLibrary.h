@@ -60,6 +60,8 @@ public:
     static void decodeAhead(const std::string& url);
     // False for an id that is still loading or not registered.
     bool isLoaded(const std::string& libId) const;
+    // Why the library registered under the id could not be loaded; empty unless it failed.
+    std::string failureOf(const std::string& libId) const;
     // The asset of that name: for an element library the same clip on every call, for a
     // class library a new one. An unknown name is reported and gives null; `namedBy`
     // (a parts list, say) tells the report where the name came from.

@@ -1,10 +1,13 @@
 #include "com/kovra/sound/SoundLoader.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/sound/CompiledSounds.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
@@ -17,13 +20,29 @@ namespace {
 using platform::library::IOErrorEvent;
 using platform::media::Sound;
 
-// Sound files are only ever read from the application folder; a path that leads
-// anywhere else counts as missing.
-bool fileExistsAt(std::string_view url) {
+std::string_view filePathOf(std::string_view url) {
     constexpr std::string_view scheme = "file://";
     if (url.starts_with(scheme)) url.remove_prefix(scheme.size());
-    const std::optional<std::filesystem::path> file = platform::io::AppFolders::alreadyInApplicationFolder(url);
-    return file && platform::io::FileStore::exists(*file);
+    return url;
+}
+
+// Sound files are only ever read from the application folder; a path that leads
+// anywhere else counts as missing. `why` tells the player which.
+bool fileExistsAt(std::string_view url, std::string* why = nullptr) {
+    std::error_code unresolved;
+    const std::optional<std::filesystem::path> file =
+        platform::io::AppFolders::alreadyInApplicationFolder(filePathOf(url), &unresolved);
+    if (file && platform::io::FileStore::exists(*file)) return true;
+    if (why != nullptr) *why = unresolved ? unresolved.message() : "no such file in the application folder";
+    return false;
+}
+
+// A damaged sound folder fails every sound alike: the player is told of the first, once a
+// run, and a verbose run names every one.
+void tellSoundLost(std::string_view url, std::string_view why) {
+    platform::core::ErrorHook::noticeOnce("sound", "the game plays without some of its sounds: the sound file " +
+                                                       std::string(filePathOf(url)) + " cannot be played (" +
+                                                       std::string(why) + ")");
 }
 
 }  // namespace
@@ -43,8 +62,10 @@ void SoundLoader::init() {
             return;
         }
     }
-    if (!fileExistsAt(path_)) {
+    std::string missing;
+    if (!fileExistsAt(path_, &missing)) {
         errors::throwError("error sound path " + path_);
+        tellSoundLost(path_, missing);
         return;
     }
     sound_ = std::make_shared<Sound>();
@@ -66,6 +87,7 @@ void SoundLoader::dispose() {
 void SoundLoader::onIOErrorHandler(IOErrorEvent& event) {
     removeLoadListeners();
     errors::throwError("onIOErrorHandler Sound error: " + event.text());
+    tellSoundLost(path_, sound_ != nullptr && !sound_->failure().empty() ? sound_->failure() : event.text());
 }
 
 void SoundLoader::onCompleted(platform::core::Event&) {

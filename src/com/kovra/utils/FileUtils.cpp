@@ -63,21 +63,26 @@ void saveFailed(std::string_view path, const FileStore::FileError& error) {
                        error.message);
 }
 
-// What `read` makes of the file a game path names; nothing, reported, for a path outside
-// the folders, a missing file or a failed read.
-auto load(std::string_view path, auto&& read) -> decltype(read(fs::path(), nullptr)) {
+// What `read` makes of the file a game path names; nothing, reported (and its cause in
+// `why` when given), for a path outside the folders, a missing file or a failed read.
+auto load(std::string_view path, auto&& read, std::string* why = nullptr) -> decltype(read(fs::path(), nullptr)) {
     FileStore::FileError error;
+    const auto failed = [&] {
+        readFailed(path, error);
+        if (why != nullptr) *why = error.message;
+    };
     const std::optional<fs::path> file = resolve(path, Use::Read, error);
     if (!file) {
-        readFailed(path, error);
+        failed();
         return std::nullopt;
     }
     if (absent(*file)) {
         errors::throwError("Missing file " + std::string(path));
+        if (why != nullptr) *why = std::strerror(ENOENT);
         return std::nullopt;
     }
     auto value = read(*file, &error);
-    if (!value) readFailed(path, error);
+    if (!value) failed();
     return value;
 }
 
@@ -104,10 +109,13 @@ std::string FileUtils::applicationPath() {
     return path;
 }
 
-std::optional<std::string> FileUtils::loadData(std::string_view filePath) {
-    return load(filePath, [](const fs::path& file, FileStore::FileError* error) {
-        return FileStore::readText(file, FileStore::DEFAULT_MAX_BYTES, error);
-    });
+std::optional<std::string> FileUtils::loadData(std::string_view filePath, std::string* why) {
+    return load(
+        filePath,
+        [](const fs::path& file, FileStore::FileError* error) {
+            return FileStore::readText(file, FileStore::DEFAULT_MAX_BYTES, error);
+        },
+        why);
 }
 
 std::int32_t FileUtils::loadInt(std::string_view filePath) {

@@ -22,8 +22,9 @@ public:
     // The application folder's native path, without a trailing separator.
     static std::string applicationPath();
 
-    // The whole file as UTF-8 text; nothing when it is missing or cannot be read.
-    static std::optional<std::string> loadData(std::string_view filePath);
+    // The whole file as UTF-8 text; nothing when it is missing or cannot be read, and then
+    // the cause in the system's words in `why`, when given (the report is made all the same).
+    static std::optional<std::string> loadData(std::string_view filePath, std::string* why = nullptr);
     // The first 4 bytes as a signed big-endian integer; 0 when the file is missing,
     // shorter or cannot be read.
     static std::int32_t loadInt(std::string_view filePath);

@@ -25,8 +25,8 @@ bool flush() {
 }  // namespace
 
 void SharedObjectData::readGameData(std::string_view dataType) {
-    std::string reason;
-    std::shared_ptr<platform::io::SharedObject> object = platform::io::SharedObject::getLocal(dataType, &reason);
+    // The platform's own report comes first: the file and why it failed.
+    std::shared_ptr<platform::io::SharedObject> object = platform::io::SharedObject::getLocal(dataType);
     if (!object) {
         errors::throwError("trying to read sharedObject and failed");
         return;

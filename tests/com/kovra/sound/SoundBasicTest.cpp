@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "orvanta/sound/NamesOnLoopSounds.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
+#include "platform/core/Singletons.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/SoundChannel.h"
@@ -124,8 +126,42 @@ TEST_F(SoundBasicTest, AFileThatIsMissingOrNoSoundIsReportedAndItsPlaysNeverSoun
         EXPECT_FALSE(sound->isPlaying());
         EXPECT_EQ(sound->mainChannel(), nullptr);
         EXPECT_EQ(sound->lengthMilliseconds(), 0);
-        ASSERT_EQ(errors_.messages().size(), 1u);
+        ASSERT_EQ(errors_.messages().size() - errors_.notices().size(), 1u);
         EXPECT_TRUE(errors_.messages()[0].starts_with(report)) << errors_.messages()[0];
+    }
+}
+
+// A damaged folder fails every sound alike: the player is told once a run, of the first
+// sound with its cause; a verbose run names every one.
+TEST(SoundBasicTellTest, ThePlayerIsToldOnceARunThatSoundsCannotBePlayed) {
+    const std::string told = "the game plays without some of its sounds: the sound file ";
+    const struct {
+        std::string name;
+        std::string cause;
+    } cases[] = {
+        {"broken", " cannot be played (not an MP3 stream"},
+        {"absent", " cannot be played (no such file in the application folder)"},
+        {"loop", " cannot be played (Too many levels of symbolic links)"},
+    };
+    for (const auto& [name, cause] : cases) {
+        SCOPED_TRACE(name);
+        // Each case a run of its own.
+        platform::core::Singletons::resetAll();
+        const SoundFolder folder;
+        std::filesystem::create_symlink("loop.mp3", folder.path() / "sounds/fx2/loop.mp3");
+        ErrorCapture errors;
+        platform::host::HeadlessHost host{{.width = 32, .height = 18}};
+        std::vector<std::shared_ptr<SoundBasic>> sounds;
+        for (const std::string& failing : {name, std::string("broken"), std::string("absent")}) {
+            sounds.push_back(std::make_shared<SoundBasic>(failing, folder.url(failing), 1));
+            sounds.back()->init();
+            host.tick(3);
+        }
+        ASSERT_EQ(errors.notices().size(), 1u) << testing::PrintToString(errors.messages());
+        EXPECT_EQ(errors.notices()[0].rfind(told + (folder.path() / "sounds/fx2" / name).string() + ".mp3" + cause, 0),
+                  0u)
+            << errors.notices()[0];
+        EXPECT_EQ(errors.messages().size(), 4u) << "one report for each sound";
     }
 }
 

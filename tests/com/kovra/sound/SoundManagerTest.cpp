@@ -126,8 +126,9 @@ TEST_F(SoundManagerTest, AnIdThatIsNotRegisteredIsReportedOrAnsweredWithMinusOne
 TEST_F(SoundManagerTest, AMissingFileStaysRegisteredAndSilent) {
     const auto sounds = registry();
     sounds->loadSound("absent", 1);
-    EXPECT_EQ(errors_.messages(), std::vector<std::string>{"error sound path file://" + folder_.path().string() +
-                                                           "/sounds/fx2/absent.mp3"});
+    ASSERT_EQ(errors_.messages().size(), 2u) << "the report, and the player told";
+    EXPECT_EQ(errors_.messages()[0], "error sound path file://" + folder_.path().string() + "/sounds/fx2/absent.mp3");
+    EXPECT_EQ(errors_.notices(), std::vector<std::string>{errors_.messages()[1]});
     sounds->playSoundById("absent");
     host_.tick(3);
     ASSERT_NE(sounds->getSoundById("absent"), nullptr);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "com/kovra/utils/SharedObjectData.h"
 #include "platform/core/ErrorHook.h"
@@ -69,18 +74,39 @@ TEST_F(SharedObjectDataTest, ValuesSurviveARestartOnceSaved) {
     EXPECT_TRUE(capture.empty());
 }
 
-TEST_F(SharedObjectDataTest, ABrokenStoreKeepsTheObjectOpenedBefore) {
-    SharedObjectData::readGameData();
-    const auto before = SharedObjectData::gameData();
-    std::ofstream(file(), std::ios::binary) << "not a store file";
-    ErrorCapture capture;
-    SharedObjectData::readGameData();
-    EXPECT_EQ(capture.messages(), std::vector<std::string>{"trying to read sharedObject and failed"});
-    EXPECT_EQ(SharedObjectData::gameData(), before);
+// The store's file and the cause come before the design's report, whether the file is no
+// store or cannot be read.
+TEST_F(SharedObjectDataTest, ABrokenStoreKeepsTheObjectOpenedBeforeAndSaysWhy) {
+    const struct {
+        std::string name;
+        std::function<void()> damage;
+        std::string cause;
+    } cases[] = {
+        {"no store", [this] { std::ofstream(file(), std::ios::binary) << "not a store file"; },
+         " in " + file().string()},
+        {"a folder", [this] { fs::create_directory(file()); },
+         "Cannot read shared object " + file().string() + ": " + std::to_string(EISDIR) + " " + std::strerror(EISDIR)},
+    };
+    for (const auto& [name, damage, cause] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(file());
+        SharedObjectData::closeGameData();
+        SharedObjectData::readGameData();
+        const auto before = SharedObjectData::gameData();
+        ASSERT_NE(before, nullptr);
+        damage();
+        ErrorCapture capture;
+        SharedObjectData::readGameData();
+        ASSERT_EQ(capture.messages().size(), 2u) << testing::PrintToString(capture.messages());
+        EXPECT_NE(capture.messages()[0].find(cause), std::string::npos) << capture.messages()[0];
+        EXPECT_EQ(capture.messages()[1], "trying to read sharedObject and failed");
+        EXPECT_EQ(SharedObjectData::gameData(), before);
 
-    SharedObjectData::closeGameData();
-    SharedObjectData::readGameData();
-    EXPECT_EQ(SharedObjectData::gameData(), nullptr);
+        SharedObjectData::closeGameData();
+        SharedObjectData::readGameData();
+        EXPECT_EQ(SharedObjectData::gameData(), nullptr);
+        fs::remove_all(file());
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE
