@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,7 +170,7 @@ TEST_F(ProgramStartTest, WithoutASoundCardTheWindowSaysOnceThatItPlaysWithoutSou
 
 // Folders given relative to the working folder are the ones the program started in: the
 // sounds play (their reader takes full paths only), and a saved file that is a link out
-// of the storage folder is reported as one, not as missing.
+// of the storage folder is reported as one, by its full path, not as missing.
 TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
     const auto storage = fs::relative(folder_ / "relative-storage");
     fs::remove_all(storage);
@@ -184,9 +183,7 @@ TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
     EXPECT_EQ(done.err.find("Stream Error"), std::string::npos) << done.err;
     // The working folder and the folder as given, as the program puts them together.
     const auto full = fs::absolute(storage);
-    EXPECT_NE(done.err.find("Error reading data " + (full / "completed").string() + " " + std::to_string(EACCES) +
-                            " Path outside the application and storage folders"),
-              std::string::npos)
+    EXPECT_NE(done.err.find((full / "completed").string() + " is a symbolic link, not followed"), std::string::npos)
         << done.err;
     EXPECT_EQ(done.err.find("Missing file"), std::string::npos) << done.err;
 }

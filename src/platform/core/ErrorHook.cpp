@@ -38,13 +38,14 @@ void ErrorHook::report(std::string_view message) { send({std::string(message), K
 
 void ErrorHook::notice(std::string_view message) { send({std::string(message), Kind::Notice}); }
 
-void ErrorHook::noticeOnce(std::string_view topic, std::string_view message) {
+bool ErrorHook::noticeOnce(std::string_view topic, std::string_view message) {
     {
         ToldTopics& state = told();
         const std::scoped_lock lock(state.mutex);
-        if (!state.topics.emplace(topic).second) return;
+        if (!state.topics.emplace(topic).second) return false;
     }
     notice(message);
+    return true;
 }
 
 void ErrorHook::send(Report report) {

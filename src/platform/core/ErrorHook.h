@@ -26,7 +26,8 @@ public:
     static void notice(std::string_view message);
     // A notice told once a run for each `topic`: damage met again and again (every sound
     // of a broken folder, a scene entered twice) is one line for the person running it.
-    static void noticeOnce(std::string_view topic, std::string_view message);
+    // Answers whether it was told now.
+    static bool noticeOnce(std::string_view topic, std::string_view message);
     // Installs a sink and answers the one it replaces.
     static Sink setSink(Sink sink);
 
