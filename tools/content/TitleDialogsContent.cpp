@@ -114,8 +114,9 @@ void TitleDialogsContent::addTexts(LibraryWriter& library) {
 }
 
 void TitleDialogsContent::addCredits(LibraryWriter& library) {
-    // The title graphic: the game's name over a ribbon.
-    const auto name = TitleText::render("PELAGRIN", {.letters = 180, .fill = 0xFFD166, .outline = 0x1D3557}).pixels;
+    // The title graphic: the game's name over a ribbon, narrow enough for the tablet's
+    // screen to show the settings column clear of its left end.
+    const auto name = TitleText::render("PELAGRIN", {.letters = 156, .fill = 0xFFD166, .outline = 0x1D3557}).pixels;
     library.addBitmap("titleName", name);
     addBoard(library, "titleRibbon", name.width + 120, 120, 50, 0x1D3557, 0x0B132B);
     Clips::exportClip(library,
