@@ -33,6 +33,16 @@ PixelBuffer Painter::paint(int width, int height, const Shader& shader) {
     return image;
 }
 
+PixelBuffer Painter::placed(const PixelBuffer& picture, int width, int height, int left, int top) {
+    PixelBuffer image(width, height, 0);
+    for (int y = std::max(0, top); y < std::min(height, top + picture.height); ++y) {
+        for (int x = std::max(0, left); x < std::min(width, left + picture.width); ++x) {
+            image.at(x, y) = picture.at(x - left, y - top);
+        }
+    }
+    return image;
+}
+
 std::uint32_t Painter::shade(std::uint32_t rgb, double factor) {
     const auto channel = [&](int shift) {
         return static_cast<std::uint32_t>(std::clamp(((rgb >> shift) & 0xFF) * factor, 0.0, 255.0));

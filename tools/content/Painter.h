@@ -28,6 +28,11 @@ public:
     // A soft halo for glow variants.
     static platform::io::PixelBuffer halo(int size, std::uint32_t rgb);
 
+    // The picture with its top-left corner at (left, top) of a transparent one of the given
+    // size, cut where it reaches past the edges.
+    static platform::io::PixelBuffer placed(const platform::io::PixelBuffer& picture, int width, int height, int left,
+                                            int top);
+
     static std::uint32_t shade(std::uint32_t rgb, double factor);
 };
 

@@ -57,18 +57,6 @@ void addIcon(LibraryWriter& library, const std::string& symbol, MenuIcons::Icon 
 // The width of the picture the credits cut each digit of the version to.
 constexpr int DIGIT_PLACE = 16;
 
-// The picture in the middle of a transparent one `width` pixels wide.
-PixelBuffer centredAcross(const PixelBuffer& picture, int width) {
-    PixelBuffer placed(width, picture.height, 0);
-    const int left = (width - picture.width) / 2;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (x + left >= 0 && x + left < width) placed.at(x + left, y) = picture.at(x, y);
-        }
-    }
-    return placed;
-}
-
 constexpr int BUTTON_WIDTH = 340;
 constexpr int BUTTON_HEIGHT = 140;
 constexpr int DIALOG_WIDTH = 1000;
@@ -143,12 +131,11 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     // corner, so that the places side by side read as one number.
     for (char digit = '0'; digit <= '9'; ++digit) {
         const std::string id(1, digit);
-        library.addBitmap(
-            "creditsDigit" + id,
-            centredAcross(
-                TitleText::render(id, {.letters = 15, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = DIGIT_PLACE})
-                    .pixels,
-                DIGIT_PLACE));
+        const auto figure =
+            TitleText::render(id, {.letters = 15, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = DIGIT_PLACE})
+                .pixels;
+        library.addBitmap("creditsDigit" + id,
+                          Painter::placed(figure, DIGIT_PLACE, figure.height, (DIGIT_PLACE - figure.width) / 2, 0));
         Clips::exportClip(library, Clips::still("num" + id, "creditsDigit" + id, 0, 0));
     }
 

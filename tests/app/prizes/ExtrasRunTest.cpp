@@ -278,6 +278,44 @@ TEST_F(ExtrasRunTest, ManyExtrasScrollCoastAndTheNewOneBelowTheWindowIsSelectedV
     expectNoErrors();
 }
 
+// Resting at either end of its scroll, the grid shows whole rows in its window: a row may
+// be cut only while it moves.
+TEST_F(ExtrasRunTest, AtEitherEndOfItsScrollTheWindowShowsWholeRows) {
+    openExtras();
+    ASSERT_TRUE(grid()->scroll().canScroll());
+    const auto window = robotChild("containerMask")->getBounds(nullptr);
+    // The cells are drawn into bitmaps a pixel wider than their tile.
+    constexpr double slack = 1.5;
+    const auto expectWholeRows = [&](const char* end) {
+        SCOPED_TRACE(end);
+        int shown = 0;
+        for (const auto& cell : grid()->buttons()) {
+            const auto box = cell->view()->getBounds(nullptr);
+            if (box.bottom() <= window.top() + slack || box.top() >= window.bottom() - slack) continue;
+            ++shown;
+            EXPECT_GE(box.top(), window.top() - slack) << cell->id() << " is cut at the window's top";
+            EXPECT_LE(box.bottom(), window.bottom() + slack) << cell->id() << " is cut at the window's bottom";
+        }
+        EXPECT_GT(shown, 0);
+    };
+    EXPECT_EQ(gridY(), grid()->scroll().limitTop());
+    expectWholeRows("at the top");
+
+    // A long flick up the window: the glide stops on the last rows.
+    const auto from = test_support::MenuRunFixture::centreOf(*robotChild("containerMask"));
+    host.touchBegin(0, from.x, from.y);
+    tick();
+    for (int step = 1; step <= 6; ++step) {
+        host.touchMove(0, from.x, from.y - 40.0 * step);
+        tick();
+    }
+    host.touchEnd(0, from.x, from.y - 240);
+    ASSERT_TRUE(tickUntil([&] { return !grid()->isGliding() && !grid()->isDragging(); }, 120));
+    EXPECT_EQ(gridY(), grid()->scroll().limitBottom());
+    expectWholeRows("at the bottom");
+    expectNoErrors();
+}
+
 TEST_F(ExtrasRunTest, TapsOutsideTheWindowOfASecondFingerOrAfterTheGridMovedSelectNothing) {
     openExtras([](GameStatus& status) {
         store(status, {"harbourMedal", "bayPearl", "nightOwl"}, true);
