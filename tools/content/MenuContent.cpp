@@ -318,15 +318,20 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                      LOCK_OPEN_FRAMES,
                      [](int f) { return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8)); }, fade)),
              Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
-    // The ship rocks gently on the top of the entry it stands on, inside the band of the
-    // two rows: the strip is scaled by its whole height, wherever the ship stands.
+    // The ship rocks gently on the route at the left of the entry it stands by, clear of
+    // the entry's picture, its keel level with the entry's middle (the game lifts the
+    // marker by half its height) and inside the band of the two rows: the strip is scaled
+    // by its whole height, wherever the ship stands. Its trip runs along the line to the
+    // next entry and ends as far to that entry's left.
     constexpr int shipFrames = 16;
+    constexpr double shipBeside = 140;
+    constexpr double shipKeel = 32;
     library.addBitmap("shipPicture", boat(72, 60));
     Clips::exportClip(library, Clips::clip("Menu_Spaceship", shipFrames, false,
                                            {Clips::bitmap("shipPicture", Clips::perFrame(shipFrames, [](int f) {
                                                               return Clips::turned(
                                                                   6 * std::sin(2 * M_PI * (f - 1) / shipFrames), 36, 60,
-                                                                  0, -8);
+                                                                  -shipBeside, shipKeel);
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the
