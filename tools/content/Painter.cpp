@@ -50,6 +50,16 @@ std::uint32_t Painter::shade(std::uint32_t rgb, double factor) {
     return channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
+std::uint32_t Painter::mix(std::uint32_t from, std::uint32_t to, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    const auto channel = [&](int shift) {
+        const double a = (from >> shift) & 0xFF;
+        const double b = (to >> shift) & 0xFF;
+        return static_cast<std::uint32_t>(std::lround(a + (b - a) * t)) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
 PixelBuffer Painter::disc(int size, std::uint32_t rgb, double alpha) {
     const double r = size / 2.0;
     return paint(size, size, [&](double x, double y, std::uint32_t& c, double& a) {

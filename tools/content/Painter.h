@@ -34,6 +34,8 @@ public:
                                             int top);
 
     static std::uint32_t shade(std::uint32_t rgb, double factor);
+    // The colour `t` of the way from `from` to `to` (0..1).
+    static std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t);
 };
 
 }  // namespace tools::content

@@ -24,19 +24,9 @@ using Placement = Clips::Placement;
 
 namespace {
 
-// Linear blend of two 0xRRGGBB colours.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
-    const auto channel = [&](int shift) {
-        const double from = (a >> shift) & 0xFF;
-        const double to = (b >> shift) & 0xFF;
-        return static_cast<std::uint32_t>(std::lround(from + (to - from) * t)) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
 PixelBuffer verticalGradient(int width, int height, std::uint32_t top, std::uint32_t bottom) {
     return Painter::paint(width, height, [=](double, double y, std::uint32_t& rgb, double& alpha) {
-        rgb = mix(top, bottom, y / height);
+        rgb = Painter::mix(top, bottom, y / height);
         alpha = 1;
         return true;
     });
@@ -47,7 +37,7 @@ PixelBuffer waves(int width, int height, std::uint32_t rgb) {
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& colour, double& alpha) {
         const double crest = height * 0.35 + std::sin(x / width * 2 * M_PI * 6) * height * 0.2;
         if (y < crest) return false;
-        colour = mix(rgb, 0x0B2540, (y - crest) / (height - crest) * 0.6);
+        colour = Painter::mix(rgb, 0x0B2540, (y - crest) / (height - crest) * 0.6);
         alpha = 1;
         return true;
     });

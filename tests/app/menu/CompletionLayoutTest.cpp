@@ -30,9 +30,7 @@ class CompletionLayoutTest : public test_support::MenuRunFixture, public ::testi
 protected:
     CompletionLayoutTest() : MenuRunFixture("CompletionLayout", *app::shell::DeviceProfile::find(GetParam())) {}
 
-    std::shared_ptr<Level> level() const {
-        return std::dynamic_pointer_cast<Level>(application->currentGameState());
-    }
+    std::shared_ptr<Level> level() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
     static std::shared_ptr<DisplayObject> findNamed(const DisplayObject& root, const std::string& name) {
         const auto* container = root.asContainer();
         if (container == nullptr) return nullptr;
@@ -80,7 +78,8 @@ TEST_P(CompletionLayoutTest, TheCompletionPanelStartsBelowTheTopPanel) {
     ASSERT_GT(topPanel.bottom(), 0) << "the top panel is in";
     const auto title = findNamed(*level()->completeLevelPanel(), "containerCompleted");
     ASSERT_NE(title, nullptr);
-    const auto* board = dynamic_cast<const platform::display::Bitmap*>(title->parent()->asContainer()->getChildAt(0).get());
+    const auto* board =
+        dynamic_cast<const platform::display::Bitmap*>(title->parent()->asContainer()->getChildAt(0).get());
     ASSERT_NE(board, nullptr);
     EXPECT_GE(firstPaintedRow(*board), topPanel.bottom());
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
