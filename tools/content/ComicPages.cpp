@@ -243,9 +243,11 @@ std::uint32_t theLetter(double x, double y) {
         if (Shapes::inBox(u, v, -133, -14, 133, 94)) {
             if (Shapes::inEllipse(u, v, 40, 96, 120, 56)) c = 0xE9C46A;
             if (u > 92 && v > 40 - (u - 92) * 1.2) c = 0xA68A64;
-            if (Shapes::inTriangle(u, v, -92, 28, -62, 28, -70, 40) || Shapes::inTriangle(u, v, -78, -4, -78, 26, -60, 26))
+            if (Shapes::inTriangle(u, v, -92, 28, -62, 28, -70, 40) ||
+                Shapes::inTriangle(u, v, -78, -4, -78, 26, -60, 26))
                 c = INK;
-            if (Shapes::nearSegment(u, v, 34, 58, 52, 76, 3) || Shapes::nearSegment(u, v, 52, 58, 34, 76, 3)) c = 0xE63946;
+            if (Shapes::nearSegment(u, v, 34, 58, 52, 76, 3) || Shapes::nearSegment(u, v, 52, 58, 34, 76, 3))
+                c = 0xE63946;
             if (std::fabs(v - 34 + 4 * std::sin((u + 60) / 6)) < 1.2 && u > -58 && u < 30 && std::fmod(u, 10) < 6) {
                 c = 0xE63946;
             }
@@ -334,8 +336,8 @@ std::vector<Child> ComicPages::add(LibraryWriter& library, const std::string& na
     const Page page = pageOf(name);
     if (!page.panels[0]) return {};
     const std::string prefix = "comic_" + name;
-    library.addBitmap(prefix + "Page", Painter::paint(WIDTH, HEIGHT, [&](double x, double y, std::uint32_t& rgb,
-                                                                         double& alpha) {
+    library.addBitmap(prefix + "Page",
+                      Painter::paint(WIDTH, HEIGHT, [&](double x, double y, std::uint32_t& rgb, double& alpha) {
                           alpha = 1;
                           rgb = PAPER;
                           for (int k = 0; k < 4; ++k) {
@@ -356,7 +358,8 @@ std::vector<Child> ComicPages::add(LibraryWriter& library, const std::string& na
         library.addBitmap(bitmap, hero.pixels);
         const double x = panelLeft(figure.panel) + figure.footX;
         const double y = panelTop(figure.panel) + figure.footY + hero.top;
-        const auto matrix = figure.facingLeft ? Clips::Matrix(-1, 0, 0, 1, x - hero.left, y) : Clips::at(x + hero.left, y);
+        const auto matrix =
+            figure.facingLeft ? Clips::Matrix(-1, 0, 0, 1, x - hero.left, y) : Clips::at(x + hero.left, y);
         children.push_back(Clips::bitmap(bitmap, Clips::steady(1, matrix)));
     }
     for (const Prop& prop : page.props) {

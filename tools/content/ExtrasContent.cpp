@@ -178,15 +178,19 @@ bool ExtrasContent::writeAll(std::string& error) {
     };
     Clips::exportClip(library, Clips::clip("Robot", 1, false, robot));
 
-    // The grid's tile, its frame and the "new" badge. The tile's picture is the cell's
-    // whole square: the grid spaces its cells by the tile's height.
+    // The grid's tile, its frame and the "new" badge. The grid spaces its cells by the whole
+    // units of the tile's height, measured at the robot's scale and divided by it again: a
+    // clear pixel half a unit below the tile keeps that measure at CELL whatever the
+    // rounding of the scale.
     library.addBitmap("extraTile",
                       Painter::placed(Painter::roundedRect(CELL - 4, CELL - 4, 12, 0xF1FAEE), CELL, CELL, 2, 2));
+    library.addBitmap("extraTileEnd", PixelBuffer(1, 1, 0));
     library.addBitmap("extraFrame", Painter::ring(CELL, 5, 0xFFD166));
     library.addBitmap("extraAlert", Painter::disc(24, 0xEF476F));
     library.addBitmap("extraAlertDot", Painter::disc(8, 0xFFFFFF));
     Clips::exportClip(library, Clips::clip("Extra_Background", 1, false,
-                                           {rect("extraTile", 0, 0), slot("container", CELL / 2.0, CELL / 2.0)}));
+                                           {rect("extraTile", 0, 0), rect("extraTileEnd", 0, CELL - 0.5),
+                                            slot("container", CELL / 2.0, CELL / 2.0)}));
     Clips::exportClip(library, Clips::still("Extra_Selected", "extraFrame", 0, 0));
     Clips::exportClip(
         library, Clips::clip("Extra_ViewAlert", 1, false, {rect("extraAlert", 0, 0), rect("extraAlertDot", 8, 8)}));

@@ -76,7 +76,8 @@ std::vector<Run> runs(int count, Inside inside) {
 int channelSpread(std::uint32_t a, std::uint32_t b) {
     int spread = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
-        spread = std::max(spread, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        spread =
+            std::max(spread, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     }
     return spread;
 }
