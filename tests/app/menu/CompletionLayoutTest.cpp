@@ -23,7 +23,6 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using orvanta::levels::Level;
-using platform::display::DisplayObject;
 
 // The harbour completed on each device the program knows, its top panel in.
 class CompletionLayoutTest : public test_support::MenuRunFixture, public ::testing::WithParamInterface<std::string> {
@@ -31,15 +30,6 @@ protected:
     CompletionLayoutTest() : MenuRunFixture("CompletionLayout", *app::shell::DeviceProfile::find(GetParam())) {}
 
     std::shared_ptr<Level> level() const { return std::dynamic_pointer_cast<Level>(application->currentGameState()); }
-    static std::shared_ptr<DisplayObject> findNamed(const DisplayObject& root, const std::string& name) {
-        const auto* container = root.asContainer();
-        if (container == nullptr) return nullptr;
-        if (auto found = container->getChildByName(name)) return found;
-        for (int i = 0; i < container->numChildren(); ++i) {
-            if (auto found = findNamed(*container->getChildAt(i), name)) return found;
-        }
-        return nullptr;
-    }
     // The stage y of the first row of `picture` that shows anything.
     static double firstPaintedRow(const platform::display::Bitmap& picture) {
         const auto& pixels = *picture.bitmapData();

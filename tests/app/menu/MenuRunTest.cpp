@@ -56,16 +56,6 @@ protected:
         }
         status->isChangingLevel = false;
     }
-    static std::shared_ptr<platform::display::DisplayObject> findNamed(const platform::display::DisplayObject& root,
-                                                                       const std::string& name) {
-        const auto* container = root.asContainer();
-        if (container == nullptr) return nullptr;
-        if (auto found = container->getChildByName(name)) return found;
-        for (int i = 0; i < container->numChildren(); ++i) {
-            if (auto found = findNamed(*container->getChildAt(i), name)) return found;
-        }
-        return nullptr;
-    }
     static constexpr const char* TITLE_FILE = "/enterState/resources.swf";
     // Whether a decoding ahead made the load's copy of the demo's `file` (taken away here),
     // within `waitMs`: the worker tells nobody when it is done.
