@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,15 +23,43 @@
 #include "tools/content/LevelInterfaceContent.h"
 #include "tools/content/LibraryFile.h"
 #include "tools/content/MenuContent.h"
+#include "tools/content/MenuIcons.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/RoomsContent.h"
+#include "tools/content/Shapes.h"
 #include "tools/content/StoryLevelsContent.h"
 #include "tools/content/TitleContent.h"
 #include "tools/content/TitleDialogsContent.h"
 #include "tools/content/WorkshopContent.h"
 
 namespace tools::content {
+
+namespace {
+
+constexpr int BUBBLE_PICTURE = 100;
+constexpr int BUBBLE_ICON = 60;
+
+// A white disc of radius 41 about the picture's middle, ringed in navy, with a tail down
+// to its lower left; the tap area is the disc.
+platform::io::PixelBuffer bubblePicture() {
+    constexpr double middle = BUBBLE_PICTURE / 2.0;
+    constexpr double radius = 41;
+    return Painter::paint(BUBBLE_PICTURE, BUBBLE_PICTURE, [](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const bool disc = Shapes::inCircle(x, y, middle, middle, radius);
+        const bool tail = Shapes::inTriangle(x, y, middle - 22, middle + 25, middle + 2, middle + 34, middle - 26,
+                                             BUBBLE_PICTURE - 2.0);
+        const bool inside = Shapes::inCircle(x, y, middle, middle, radius - 4) ||
+                            Shapes::inTriangle(x, y, middle - 19, middle + 24, middle - 2, middle + 31, middle - 23,
+                                               BUBBLE_PICTURE - 8.0);
+        if (!disc && !tail) return false;
+        rgb = inside ? 0xFFFFFF : 0x1D3557;
+        alpha = 1;
+        return true;
+    });
+}
+
+}  // namespace
 
 using platform::display::Matrix;
 using platform::display::Timeline;
@@ -126,22 +155,21 @@ bool DemoContent::writeCommonParts(std::string& error) {
     library.addSymbol(marker);
     library.exportChild("heroMarker_bmp", "heroMarker_bmp");
 
-    // The action bubble: the speech bubble and the icons of the kinds of action, each
-    // drawn about its centre.
-    library.addBitmap("bubble", Painter::disc(84, 0xFFFFFF, 0.92));
-    library.addBitmap("bubbleHand", Painter::disc(34, 0xE9C46A));
-    library.addBitmap("bubbleUpright", Painter::roundedRect(12, 36, 6, 0x264653));
-    library.addBitmap("bubbleLevel", Painter::roundedRect(36, 12, 6, 0x264653));
-    library.addBitmap("bubbleExit", Painter::ring(36, 6, 0xE76F51));
-    const std::pair<const char*, LibraryWriter::Symbol> bubbleParts[] = {
-        {"Asset_Bubble", Clips::still("Asset_Bubble", "bubble", -42, -42)},
-        {"Bubble_Hand", Clips::still("Bubble_Hand", "bubbleHand", -17, -17)},
-        {"Bubble_Up", Clips::still("Bubble_Up", "bubbleUpright", -6, -18)},
-        {"Bubble_Down", Clips::still("Bubble_Down", "bubbleUpright", -6, -18)},
-        {"Bubble_Left", Clips::still("Bubble_Left", "bubbleLevel", -18, -6)},
-        {"Bubble_Right", Clips::still("Bubble_Right", "bubbleLevel", -18, -6)},
-        {"Bubble_Exit", Clips::still("Bubble_Exit", "bubbleExit", -18, -18)},
+    // The action bubble: a speech bubble whose tail points down at the thing, and the icons
+    // of the kinds of action, each drawn about its centre: dark on the white bubble.
+    library.addBitmap("bubble", bubblePicture());
+    using Icon = MenuIcons::Icon;
+    const std::tuple<const char*, const char*, Icon> icons[] = {
+        {"Bubble_Hand", "bubbleHand", Icon::Use},     {"Bubble_Up", "bubbleUp", Icon::Up},
+        {"Bubble_Down", "bubbleDown", Icon::Down},    {"Bubble_Left", "bubbleLeft", Icon::Left},
+        {"Bubble_Right", "bubbleRight", Icon::Right}, {"Bubble_Exit", "bubbleExit", Icon::Exit},
     };
+    std::vector<std::pair<std::string, LibraryWriter::Symbol>> bubbleParts = {
+        {"Asset_Bubble", Clips::still("Asset_Bubble", "bubble", -BUBBLE_PICTURE / 2.0, -BUBBLE_PICTURE / 2.0)}};
+    for (const auto& [symbol, picture, icon] : icons) {
+        library.addBitmap(picture, MenuIcons::picture(icon, BUBBLE_ICON, 0xFFFFFF, 0x1D3557));
+        bubbleParts.emplace_back(symbol, Clips::still(symbol, picture, -BUBBLE_ICON / 2.0, -BUBBLE_ICON / 2.0));
+    }
     std::string list;
     for (const auto& name : heroParts) list += name + ",";
     list += "heroMarker_bmp";

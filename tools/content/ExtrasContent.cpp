@@ -16,6 +16,7 @@
 #include "tools/content/LibraryFile.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TextSymbols.h"
+#include "tools/content/TitleText.h"
 
 namespace tools::content {
 
@@ -28,10 +29,15 @@ namespace {
 // The robot's drawing, in its own units: its origin is its top-right corner, so it
 // spans x -ROBOT_WIDTH..0 and y 0..1000.
 constexpr int ROBOT_WIDTH = 1000;
-constexpr int CELL = 88;
-constexpr int GRID_X = -880;
-constexpr int GRID_Y = 450;
+// The grid puts its cells one cell's height apart, 3 units in from the container's
+// corner, and scrolls a 240-unit window between its first rows and its last: cells of 80
+// in a window that starts 3 units down show three whole rows at either end.
+constexpr int CELL = 80;
+constexpr int CELL_INSET = 3;
+constexpr int GRID_X = -860;
+constexpr int GRID_Y = 448;
 constexpr int WINDOW_HEIGHT = 240;
+constexpr int WINDOW_WIDTH = 5 * CELL + 2 * CELL_INSET;
 constexpr int SCREEN_X = -740;
 constexpr int SCREEN_Y = 130;
 constexpr int SCREEN_WIDTH = ExtraClips::WIDTH;
@@ -47,42 +53,6 @@ PixelBuffer shadowOf(const PixelBuffer& picture) {
         pixel = (a << 24) | ((0x1D * a / 255) << 16) | ((0x35 * a / 255) << 8) | (0x57 * a / 255);
     }
     return shadow;
-}
-
-// The seven segments of a digit, lit as bits a..g.
-constexpr std::array<int, 10> SEGMENTS = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-PixelBuffer number(int value) {
-    const std::string text = std::to_string(value);
-    constexpr int digitWidth = 34;
-    constexpr int height = 60;
-    constexpr int gap = 8;
-    const int width = static_cast<int>(text.size()) * (digitWidth + gap) - gap + 8;
-    return Painter::paint(width, height + 8, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
-        x -= 4;
-        y -= 4;
-        const int at = static_cast<int>(x / (digitWidth + gap));
-        if (x < 0 || at >= static_cast<int>(text.size())) return false;
-        const double lx = x - at * (digitWidth + gap);
-        if (lx > digitWidth) return false;
-        const int lit = SEGMENTS[static_cast<std::size_t>(text[static_cast<std::size_t>(at)] - '0')];
-        constexpr double t = 7;
-        const double mid = height / 2.0;
-        const bool top = y < t;
-        const bool middle = std::abs(y - mid) < t / 2;
-        const bool bottom = y > height - t && y < height;
-        const bool left = lx < t;
-        const bool right = lx > digitWidth - t;
-        const bool upper = y >= 0 && y <= mid;
-        const bool lower = y >= mid && y <= height;
-        const bool on = ((lit & 0x01) && top && y >= 0) || ((lit & 0x02) && right && upper) ||
-                        ((lit & 0x04) && right && lower) || ((lit & 0x08) && bottom) ||
-                        ((lit & 0x10) && left && lower) || ((lit & 0x20) && left && upper) || ((lit & 0x40) && middle);
-        if (!on) return false;
-        rgb = 0xFFD166;
-        alpha = 1;
-        return true;
-    });
 }
 
 PixelBuffer noise(int width, int height, std::uint32_t seed) {
@@ -151,8 +121,8 @@ bool ExtrasContent::writeAll(std::string& error) {
     library.addBitmap("robotHead", Painter::roundedRect(600, 300, 40, 0x8D99AE));
     library.addBitmap("robotScreenFrame", Painter::roundedRect(SCREEN_WIDTH + 20, SCREEN_HEIGHT + 20, 12, 0x1D3557));
     library.addBitmap("robotTorso", Painter::roundedRect(800, 500, 50, 0xADB5BD));
-    library.addBitmap("robotWindow", Painter::roundedRect(5 * CELL + 10, WINDOW_HEIGHT + 10, 8, 0x1D3557));
-    library.addBitmap("robotMask", Painter::roundedRect(5 * CELL + 4, WINDOW_HEIGHT, 1, 0xFFFFFF));
+    library.addBitmap("robotWindow", Painter::roundedRect(WINDOW_WIDTH + 10, WINDOW_HEIGHT + 10, 8, 0x1D3557));
+    library.addBitmap("robotMask", Painter::roundedRect(WINDOW_WIDTH, WINDOW_HEIGHT, 1, 0xFFFFFF));
     library.addBitmap("robotTrack", Painter::roundedRect(12, 225, 6, 0x495057));
     library.addBitmap("robotHandle", Painter::roundedRect(26, 40, 10, 0xFFD166));
     library.addBitmap("robotArm", Painter::roundedRect(90, 330, 40, 0x6C757D));
@@ -195,25 +165,32 @@ bool ExtrasContent::writeAll(std::string& error) {
         rect("robotScreenFrame", SCREEN_X - 10, SCREEN_Y - 10),
         Clips::symbol("RobotScreen", Clips::steady(1, Clips::at(SCREEN_X, SCREEN_Y)), "screen"),
         rect("robotTorso", -900, 410),
-        rect("robotWindow", GRID_X - 5, GRID_Y - 5),
+        rect("robotWindow", GRID_X - 5, GRID_Y + CELL_INSET - 5),
         Clips::symbol("RobotGrid", Clips::steady(1, Clips::at(GRID_X, GRID_Y)), "container"),
-        Clips::symbol("RobotMaskShape", Clips::steady(1, Clips::at(GRID_X - 2, GRID_Y)), "containerMask"),
+        Clips::symbol("RobotMaskShape", Clips::steady(1, Clips::at(GRID_X, GRID_Y + CELL_INSET)), "containerMask"),
         rect("robotTrack", -413, 451),
         Clips::symbol("RobotHandleGraphic", Clips::steady(1, Clips::at(-420, 451)), "slideHandle"),
-        slot("containerTitle", GRID_X + 5 * CELL / 2.0, 428),
+        // Over the window's frame, clear of it.
+        slot("containerTitle", GRID_X + WINDOW_WIDTH / 2.0, 424),
         rect("robotCounterPlate", -330, 480),
         slot("numberItem", -230, 535),
         Clips::symbol("RobotLamps", Clips::steady(1, Clips::at(-300, 640)), "Turtleon"),
     };
     Clips::exportClip(library, Clips::clip("Robot", 1, false, robot));
 
-    // The grid's tile, its frame and the "new" badge.
-    library.addBitmap("extraTile", Painter::roundedRect(CELL - 4, CELL - 4, 12, 0xF1FAEE));
+    // The grid's tile, its frame and the "new" badge. The grid spaces its cells by the whole
+    // units of the tile's height, measured at the robot's scale and divided by it again: a
+    // clear pixel half a unit below the tile keeps that measure at CELL whatever the
+    // rounding of the scale.
+    library.addBitmap("extraTile",
+                      Painter::placed(Painter::roundedRect(CELL - 4, CELL - 4, 12, 0xF1FAEE), CELL, CELL, 2, 2));
+    library.addBitmap("extraTileEnd", PixelBuffer(1, 1, 0));
     library.addBitmap("extraFrame", Painter::ring(CELL, 5, 0xFFD166));
     library.addBitmap("extraAlert", Painter::disc(24, 0xEF476F));
     library.addBitmap("extraAlertDot", Painter::disc(8, 0xFFFFFF));
     Clips::exportClip(library, Clips::clip("Extra_Background", 1, false,
-                                           {rect("extraTile", 2, 2), slot("container", CELL / 2.0, CELL / 2.0)}));
+                                           {rect("extraTile", 0, 0), rect("extraTileEnd", 0, CELL - 0.5),
+                                            slot("container", CELL / 2.0, CELL / 2.0)}));
     Clips::exportClip(library, Clips::still("Extra_Selected", "extraFrame", 0, 0));
     Clips::exportClip(
         library, Clips::clip("Extra_ViewAlert", 1, false, {rect("extraAlert", 0, 0), rect("extraAlertDot", 8, 8)}));
@@ -242,14 +219,16 @@ bool ExtrasContent::writeAll(std::string& error) {
     Clips::exportClip(library,
                       Clips::still("Video_Play", "videoPlay", SCREEN_WIDTH / 2.0 - 50, SCREEN_HEIGHT / 2.0 - 50));
 
+    // The counter in the lettering of the texts, on its plate.
     for (int n = 0; n <= static_cast<int>(ExtraTokens::all().size()); ++n) {
-        const PixelBuffer picture = number(n);
-        library.addBitmap("count" + std::to_string(n), picture);
+        const auto figures = TitleText::render(std::to_string(n),
+                                               {.letters = 56, .fill = 0xFFD166, .outline = 0x0B132B, .maxWidth = 170});
+        library.addBitmap("count" + std::to_string(n), figures.pixels);
         Clips::exportClip(library, Clips::still("numberItem" + std::to_string(n), "count" + std::to_string(n),
-                                                -picture.width / 2.0, -picture.height / 2.0));
+                                                -figures.middleX, -figures.middleY));
     }
     // Over the grid, no wider than it.
-    const TitleText::Style style{.letters = 24, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = 5 * CELL - 20.0};
+    const TitleText::Style style{.letters = 22, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = WINDOW_WIDTH - 20.0};
     TextSymbols::exportEveryLanguage(library, "MemoriesTxt_", "memories", style);
     return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error) &&
            ExtraClipSounds::writeAll(output_, error);

@@ -167,7 +167,9 @@ PixelBuffer LevelArt::completionBoard(int width, int height, int bannerY, int ba
                     : Painter::shade(0xE63946, 1.1 - 0.2 * (y - bannerY + half) / bannerHeight);
             return true;
         }
-        const double d = roundedBox(x, y, 40, 30, width - 40.0, height, 40);
+        // A banner low in the picture leaves the space above it empty.
+        const double top = std::max(30.0, bannerY - half);
+        const double d = roundedBox(x, y, 40, top, width - 40.0, height, 40);
         if (d > 0) return false;
         a = 1;
         c = d > -8 ? kNavy : Painter::shade(0xF6E7C1, 1.05 - 0.15 * y / height);

@@ -80,11 +80,16 @@ void LevelInterfaceContent::addInventoryBar(LibraryWriter& library) {
 }
 
 void LevelInterfaceContent::addCompletionPanel(LibraryWriter& library) {
+    // The game sizes the panel to 85 % of the screen's height from 15 % down, and the top
+    // panel to a fifth of its width: on the widest screens the top panel reaches below the
+    // panel's top edge. The picture keeps its upper band empty, so the banner starts below
+    // the top panel on every device and covers none of it.
     constexpr int width = 720;
-    constexpr int height = 620;
-    constexpr int bannerY = 78;
+    constexpr int height = 700;
+    constexpr int bannerHeight = 96;
+    constexpr int bannerY = 116 + bannerHeight / 2;
     constexpr int buttonSize = 120;
-    library.addBitmap("completeBoard", LevelArt::completionBoard(width, height, bannerY, 96));
+    library.addBitmap("completeBoard", LevelArt::completionBoard(width, height, bannerY, bannerHeight));
     library.addBitmap("completePlay", LevelArt::roundButton(buttonSize, 0x2A9D8F, LevelArt::Glyph::Play));
     library.addBitmap("completeRobot", LevelArt::roundButton(buttonSize, 0x457B9D, LevelArt::Glyph::Robot));
     library.addSymbol(Clips::still("CompleteButton_Play", "completePlay", 0, 0));
@@ -94,9 +99,9 @@ void LevelInterfaceContent::addCompletionPanel(LibraryWriter& library) {
         library,
         Clips::clip("Panel_Complete", 1, false,
                     {Clips::bitmap("completeBoard", Clips::steady(1, Clips::at(0, 0))),
-                     slot("container", width / 2.0, 255), slot("containerCompleted", width / 2.0, bannerY),
-                     Clips::symbol("CompleteButton_Robot", Clips::steady(1, Clips::at(160, 465)), "Btn_Robot"),
-                     Clips::symbol("CompleteButton_Play", Clips::steady(1, Clips::at(440, 465)), "Btn_Play")}));
+                     slot("container", width / 2.0, 352), slot("containerCompleted", width / 2.0, bannerY),
+                     Clips::symbol("CompleteButton_Robot", Clips::steady(1, Clips::at(160, 550)), "Btn_Robot"),
+                     Clips::symbol("CompleteButton_Play", Clips::steady(1, Clips::at(440, 550)), "Btn_Play")}));
 
     // The titles on the banner, inside its notched ends, centred on their letters so that
     // accents do not push them down.

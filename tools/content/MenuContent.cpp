@@ -11,6 +11,7 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
+#include "tools/content/ComicPages.h"
 #include "tools/content/DemoSounds.h"
 #include "tools/content/ExtraTokens.h"
 #include "tools/content/LevelArt.h"
@@ -318,15 +319,20 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                      LOCK_OPEN_FRAMES,
                      [](int f) { return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8)); }, fade)),
              Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
-    // The ship rocks gently on the top of the entry it stands on, inside the band of the
-    // two rows: the strip is scaled by its whole height, wherever the ship stands.
+    // The ship rocks gently on the route at the left of the entry it stands by, clear of
+    // the entry's picture, its keel level with the entry's middle (the game lifts the
+    // marker by half its height) and inside the band of the two rows: the strip is scaled
+    // by its whole height, wherever the ship stands. Its trip runs along the line to the
+    // next entry and ends as far to that entry's left.
     constexpr int shipFrames = 16;
+    constexpr double shipBeside = 140;
+    constexpr double shipKeel = 32;
     library.addBitmap("shipPicture", boat(72, 60));
     Clips::exportClip(library, Clips::clip("Menu_Spaceship", shipFrames, false,
                                            {Clips::bitmap("shipPicture", Clips::perFrame(shipFrames, [](int f) {
                                                               return Clips::turned(
                                                                   6 * std::sin(2 * M_PI * (f - 1) / shipFrames), 36, 60,
-                                                                  0, -8);
+                                                                  -shipBeside, shipKeel);
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the
@@ -459,28 +465,19 @@ bool MenuContent::writeComics(std::string& error) {
         if (!entry.comic) continue;
         LibraryWriter library;
         addSlot(library);
-        constexpr int width = 1000;
-        constexpr int height = 850;
-        library.addBitmap(
-            "page",
-            Painter::paint(width / 2, height / 2,
-                           [&](double x, double y, std::uint32_t& rgb, double& alpha) {
-                               alpha = 1;
-                               // Four panels on a cream page.
-                               const bool gutter = std::fmod(x, 250) < 10 || std::fmod(y, 170) < 10 || y > 340;
-                               rgb = gutter ? 0xFFF8E7 : Painter::shade(entry.rgb, 0.7 + 0.4 * (y / height));
-                               return true;
-                           }),
-            0.5);
+        std::vector<Child> page = ComicPages::add(library, entry.name);
+        if (page.empty()) {
+            error = std::string("no page is drawn for the comic ") + entry.name;
+            return false;
+        }
+        // The title and Play share the band under the panels: the title in its middle,
+        // clear of Play at its right.
+        constexpr double bandMiddle = (ComicPages::BAND_TOP + ComicPages::HEIGHT) / 2.0;
         library.addBitmap("comicPlay", LevelArt::roundButton(120, 0x2A9D8F, LevelArt::Glyph::Play));
         library.addSymbol(Clips::still("ComicPlayButton", "comicPlay", -60, -60));
-        Clips::exportClip(
-            library,
-            Clips::clip(
-                "Background", 1, false,
-                {Clips::bitmap("page", Clips::steady(1, Clips::at(0, 0))), slot("containerTitle", width / 2.0, 740),
-                 Clips::symbol("ComicPlayButton", Clips::steady(1, Clips::at(880, 760)), "Play_Btn")}));
-        // Centred on the page, clear of the Play button at its right.
+        page.push_back(slot("containerTitle", ComicPages::WIDTH / 2.0, bandMiddle));
+        page.push_back(Clips::symbol("ComicPlayButton", Clips::steady(1, Clips::at(880, bandMiddle)), "Play_Btn"));
+        Clips::exportClip(library, Clips::clip("Background", 1, false, std::move(page)));
         TextSymbols::exportEveryLanguage(library, "Title_", entry.name,
                                          {.letters = 48, .fill = 0x3D405B, .outline = 0xFFF8E7, .maxWidth = 620});
         if (!writeLibraryFile(library, output_ / "comics" / entry.name / "resources.swf", error)) return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tools/content/Painter.h"
+#include "tools/content/Shapes.h"
 
 namespace tools::content {
 
@@ -14,30 +15,17 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-bool inCircle(double u, double v, double cu, double cv, double r) { return std::hypot(u - cu, v - cv) < r; }
-
-bool inBox(double u, double v, double left, double top, double right, double bottom) {
-    return u >= left && u <= right && v >= top && v <= bottom;
-}
-
-// Within `half` of the segment from (au, av) to (bu, bv).
-bool nearSegment(double u, double v, double au, double av, double bu, double bv, double half) {
-    const double du = bu - au, dv = bv - av;
-    const double t = std::clamp(((u - au) * du + (v - av) * dv) / (du * du + dv * dv), 0.0, 1.0);
-    return std::hypot(u - (au + t * du), v - (av + t * dv)) < half;
-}
-
 // The "about" sign: a bold i in a ring.
 bool credits(double u, double v) {
     const bool ring = std::fabs(std::hypot(u, v) - 0.82) < 0.12;
-    const bool dot = inCircle(u, v, 0, -0.4, 0.14);
-    const bool stem = inBox(u, v, -0.12, -0.15, 0.12, 0.5);
+    const bool dot = Shapes::inCircle(u, v, 0, -0.4, 0.14);
+    const bool stem = Shapes::inBox(u, v, -0.12, -0.15, 0.12, 0.5);
     return ring || dot || stem;
 }
 
 bool cloudShape(double u, double v) {
-    return inCircle(u, v, -0.45, 0.12, 0.38) || inCircle(u, v, 0.02, -0.15, 0.5) || inCircle(u, v, 0.48, 0.14, 0.36) ||
-           inBox(u, v, -0.45, 0.12, 0.48, 0.5);
+    return Shapes::inCircle(u, v, -0.45, 0.12, 0.38) || Shapes::inCircle(u, v, 0.02, -0.15, 0.5) ||
+           Shapes::inCircle(u, v, 0.48, 0.14, 0.36) || Shapes::inBox(u, v, -0.45, 0.12, 0.48, 0.5);
 }
 
 // A cloud with the two arrows of a copy going up and coming down cut out of it.
@@ -65,14 +53,14 @@ bool restart(double u, double v) {
 // A speech bubble with three dots of a message being written.
 bool microblog(double u, double v) {
     const bool bubble = std::hypot(u / 0.88, (v + 0.12) / 0.62) < 1;
-    const bool tail = nearSegment(u, v, -0.3, 0.3, -0.6, 0.85, 0.13);
-    const bool dots =
-        inCircle(u, v, -0.42, -0.12, 0.12) || inCircle(u, v, 0, -0.12, 0.12) || inCircle(u, v, 0.42, -0.12, 0.12);
+    const bool tail = Shapes::nearSegment(u, v, -0.3, 0.3, -0.6, 0.85, 0.13);
+    const bool dots = Shapes::inCircle(u, v, -0.42, -0.12, 0.12) || Shapes::inCircle(u, v, 0, -0.12, 0.12) ||
+                      Shapes::inCircle(u, v, 0.42, -0.12, 0.12);
     return (bubble || tail) && !dots;
 }
 
 bool person(double u, double v, double cu, double top, double size) {
-    const bool head = inCircle(u, v, cu, top + 0.28 * size, 0.28 * size);
+    const bool head = Shapes::inCircle(u, v, cu, top + 0.28 * size, 0.28 * size);
     const bool body =
         std::hypot((u - cu) / (0.52 * size), (v - (top + 1.15 * size)) / (0.5 * size)) < 1 && v < top + 1.2 * size;
     return head || body;
@@ -91,7 +79,7 @@ bool socialNetwork(double u, double v) {
 
 // A strip of film with a play sign cut out of its frame.
 bool trailer(double u, double v) {
-    if (!inBox(u, v, -0.9, -0.65, 0.9, 0.65)) return false;
+    if (!Shapes::inBox(u, v, -0.9, -0.65, 0.9, 0.65)) return false;
     const bool edge = std::fabs(v) > 0.4;
     if (edge) {
         const double hole = std::fmod(u + 0.9 + 1.8, 0.36) - 0.18;
@@ -109,16 +97,64 @@ bool achievements(double u, double v) {
     const bool bowl = depth >= 0 && depth < 1 && std::fabs(u) < 0.55 * std::sqrt(1 - depth * depth);
     const bool handle = std::fabs(std::hypot(std::fabs(u) - 0.55, v + 0.42) - 0.22) < 0.08 && std::fabs(u) > 0.55;
     const bool stem = std::fabs(u) < 0.1 && v >= 0.0 && v < 0.5;
-    const bool foot = inBox(u, v, -0.42, 0.48, 0.42, 0.7);
+    const bool foot = Shapes::inBox(u, v, -0.42, 0.48, 0.42, 0.7);
     return bowl || handle || stem || foot;
 }
 
+// A cog: eight teeth about a round hole.
+bool settings(double u, double v) {
+    const double d = std::hypot(u, v);
+    const double rim = std::cos(std::atan2(v, u) * 8) > 0.3 ? 0.92 : 0.7;
+    return d < rim && d > 0.3;
+}
+
+// Three dots joined: one passed on to two.
+bool share(double u, double v) {
+    const bool dots = Shapes::inCircle(u, v, -0.55, 0, 0.28) || Shapes::inCircle(u, v, 0.55, -0.58, 0.28) ||
+                      Shapes::inCircle(u, v, 0.55, 0.58, 0.28);
+    const bool links =
+        Shapes::nearSegment(u, v, -0.55, 0, 0.55, -0.58, 0.09) || Shapes::nearSegment(u, v, -0.55, 0, 0.55, 0.58, 0.09);
+    return dots || links;
+}
+
+// An open hand, fingers up: what the hero does with the thing.
+bool hand(double u, double v) {
+    const bool palm = Shapes::inEllipse(u, v, 0.02, 0.32, 0.47, 0.42);
+    const bool fingers = Shapes::nearSegment(u, v, -0.37, 0.1, -0.37, -0.55, 0.09) ||
+                         Shapes::nearSegment(u, v, -0.12, 0.05, -0.12, -0.8, 0.09) ||
+                         Shapes::nearSegment(u, v, 0.13, 0.05, 0.13, -0.76, 0.09) ||
+                         Shapes::nearSegment(u, v, 0.38, 0.15, 0.38, -0.5, 0.09);
+    const bool thumb = Shapes::nearSegment(u, v, -0.36, 0.42, -0.8, -0.02, 0.1);
+    return palm || fingers || thumb;
+}
+
+// An arrow pointing along (du, dv), one of the four screen directions.
+bool arrow(double u, double v, double du, double dv) {
+    // Turned so that the arrow always points to +u.
+    const double along = u * du + v * dv;
+    const double across = -u * dv + v * du;
+    const bool shaft = along > -0.75 && along < 0.1 && std::fabs(across) < 0.17;
+    const bool head = along >= 0.0 && along < 0.8 && std::fabs(across) < (0.8 - along) * 0.8;
+    return shaft || head;
+}
+
+// A doorway and an arrow going out through its side.
+bool exitDoor(double u, double v) {
+    const bool doorway = Shapes::inBox(u, v, -0.85, -0.85, 0.1, 0.85) &&
+                         !Shapes::inBox(u, v, -0.69, -0.69, -0.06, 0.85) && !(u > -0.1 && std::fabs(v) < 0.36);
+    const bool shaft = Shapes::inBox(u, v, -0.5, -0.13, 0.5, 0.13);
+    const bool head = u >= 0.35 && u < 0.95 && std::fabs(v) < (0.95 - u) * 0.8;
+    return doorway || shaft || head;
+}
+
 bool yes(double u, double v) {
-    return nearSegment(u, v, -0.6, 0.0, -0.15, 0.5, 0.17) || nearSegment(u, v, -0.15, 0.5, 0.65, -0.5, 0.17);
+    return Shapes::nearSegment(u, v, -0.6, 0.0, -0.15, 0.5, 0.17) ||
+           Shapes::nearSegment(u, v, -0.15, 0.5, 0.65, -0.5, 0.17);
 }
 
 bool no(double u, double v) {
-    return nearSegment(u, v, -0.55, -0.55, 0.55, 0.55, 0.17) || nearSegment(u, v, -0.55, 0.55, 0.55, -0.55, 0.17);
+    return Shapes::nearSegment(u, v, -0.55, -0.55, 0.55, 0.55, 0.17) ||
+           Shapes::nearSegment(u, v, -0.55, 0.55, 0.55, -0.55, 0.17);
 }
 
 }  // namespace
@@ -134,11 +170,19 @@ bool MenuIcons::covers(Icon icon, double u, double v) {
         case Icon::Achievements: return achievements(u, v);
         case Icon::Yes: return yes(u, v);
         case Icon::No: return no(u, v);
+        case Icon::Settings: return settings(u, v);
+        case Icon::Share: return share(u, v);
+        case Icon::Use: return hand(u, v);
+        case Icon::Up: return arrow(u, v, 0, -1);
+        case Icon::Down: return arrow(u, v, 0, 1);
+        case Icon::Left: return arrow(u, v, -1, 0);
+        case Icon::Right: return arrow(u, v, 1, 0);
+        case Icon::Exit: return exitDoor(u, v);
     }
     return false;
 }
 
-PixelBuffer MenuIcons::picture(Icon icon, int size, std::uint32_t outline) {
+PixelBuffer MenuIcons::picture(Icon icon, int size, std::uint32_t outline, std::uint32_t fill) {
     // The shape spans 80 % of the picture; its outline takes part of the rest.
     const double half = size * 0.4;
     const double ring = 0.11;
@@ -152,7 +196,7 @@ PixelBuffer MenuIcons::picture(Icon icon, int size, std::uint32_t outline) {
         const double v = (y - size / 2.0) / half;
         alpha = 1;
         if (covers(icon, u, v)) {
-            rgb = Painter::shade(0xFFFFFF, 1.0 - 0.12 * (v + 1) / 2);
+            rgb = Painter::shade(fill, 1.0 - 0.12 * (v + 1) / 2);
             return true;
         }
         rgb = outline;

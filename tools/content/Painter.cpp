@@ -33,11 +33,31 @@ PixelBuffer Painter::paint(int width, int height, const Shader& shader) {
     return image;
 }
 
+PixelBuffer Painter::placed(const PixelBuffer& picture, int width, int height, int left, int top) {
+    PixelBuffer image(width, height, 0);
+    for (int y = std::max(0, top); y < std::min(height, top + picture.height); ++y) {
+        for (int x = std::max(0, left); x < std::min(width, left + picture.width); ++x) {
+            image.at(x, y) = picture.at(x - left, y - top);
+        }
+    }
+    return image;
+}
+
 std::uint32_t Painter::shade(std::uint32_t rgb, double factor) {
     const auto channel = [&](int shift) {
         return static_cast<std::uint32_t>(std::clamp(((rgb >> shift) & 0xFF) * factor, 0.0, 255.0));
     };
     return channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+std::uint32_t Painter::mix(std::uint32_t from, std::uint32_t to, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    const auto channel = [&](int shift) {
+        const double a = (from >> shift) & 0xFF;
+        const double b = (to >> shift) & 0xFF;
+        return static_cast<std::uint32_t>(std::lround(a + (b - a) * t)) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
 }
 
 PixelBuffer Painter::disc(int size, std::uint32_t rgb, double alpha) {

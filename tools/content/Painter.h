@@ -28,7 +28,14 @@ public:
     // A soft halo for glow variants.
     static platform::io::PixelBuffer halo(int size, std::uint32_t rgb);
 
+    // The picture with its top-left corner at (left, top) of a transparent one of the given
+    // size, cut where it reaches past the edges.
+    static platform::io::PixelBuffer placed(const platform::io::PixelBuffer& picture, int width, int height, int left,
+                                            int top);
+
     static std::uint32_t shade(std::uint32_t rgb, double factor);
+    // The colour `t` of the way from `from` to `to` (0..1).
+    static std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t);
 };
 
 }  // namespace tools::content

@@ -17,6 +17,7 @@
 #include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/Shapes.h"
 
 namespace tools::content {
 
@@ -154,6 +155,78 @@ std::string soundIds(const std::vector<std::string>& ids) {
     return text;
 }
 
+// A giant's open hand reaching out with its fingers to the left (or, `mirrored`, to the
+// right): four fingers, the thumb above them, the palm and a cuff at the wrist.
+platform::io::PixelBuffer giantHand(bool mirrored) {
+    constexpr int width = 190;
+    constexpr int height = 130;
+    return Painter::paint(width, height, [=](double px, double y, std::uint32_t& rgb, double& alpha) {
+        const double x = mirrored ? width - px : px;
+        const bool cuff = Shapes::inBox(x, y, 150, 28, 186, 122);
+        const bool palm = Shapes::inEllipse(x, y, 112, 72, 46, 44);
+        bool finger = false;
+        bool crease = false;
+        const double tips[] = {30, 14, 18, 36};
+        for (int k = 0; k < 4; ++k) {
+            const double fy = 42 + 21 * k;
+            finger = finger || Shapes::nearSegment(x, y, 105, fy, tips[k], fy, 10);
+            crease = crease || Shapes::nearSegment(x, y, 100, fy + 10.5, tips[k] + 12, fy + 10.5, 1.2);
+        }
+        const bool thumb = Shapes::nearSegment(x, y, 112, 40, 70, 10, 12);
+        if (!cuff && !palm && !finger && !thumb) return false;
+        alpha = 1;
+        if (cuff) {
+            rgb = Shapes::inBox(x, y, 150, 28, 156, 122) ? 0x3D2C2E : 0x6D597A;
+        } else {
+            rgb = crease && !palm ? 0xB5838D : Painter::shade(0xE5989B, 1.08 - 0.25 * y / height);
+        }
+        return true;
+    });
+}
+
+// A round black bomb with a shine, its brass cap and a fuse curling up to the right.
+platform::io::PixelBuffer bombPicture() {
+    constexpr int size = 100;
+    return Painter::paint(size, 122, [](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const bool shell = Shapes::inCircle(x, y, 50, 76, 45);
+        const bool cap = Shapes::inBox(x, y, 39, 24, 61, 38);
+        const double t = std::clamp((22 - y) / 20, 0.0, 1.0);
+        const bool fuse = y <= 24 && y >= 2 && std::fabs(x - (50 + 12 * t * t)) < 3;
+        if (!shell && !cap && !fuse) return false;
+        alpha = 1;
+        if (fuse) {
+            rgb = 0xC9A227;
+        } else if (cap && !shell) {
+            rgb = Shapes::inBox(x, y, 39, 24, 61, 27) ? 0xE0B040 : 0xA07A2C;
+        } else {
+            const double shine = std::hypot(x - 34, y - 58);
+            rgb = shine < 9 ? 0xB8B8D1 : Painter::shade(0x22223B, 1.25 - 0.5 * std::hypot(x - 40, y - 62) / 60);
+        }
+        return true;
+    });
+}
+
+// The fuse box: a grey case with a lightning sign on its door and its cable down the wall.
+platform::io::PixelBuffer fuseBoxPicture() {
+    constexpr int width = 70;
+    constexpr int height = 110;
+    return Painter::paint(width, height + 120, [](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const bool cable = y > height && std::fabs(x - 35) < 3;
+        const bool box = y <= height && Shapes::inBox(x, y, 0, 0, width, height);
+        if (!cable && !box) return false;
+        alpha = 1;
+        if (cable) {
+            rgb = 0x22223B;
+            return true;
+        }
+        const bool bolt =
+            Shapes::inTriangle(x, y, 40, 40, 22, 72, 36, 68) || Shapes::inTriangle(x, y, 34, 64, 48, 60, 30, 96);
+        const bool door = Shapes::inBox(x, y, 8, 34, 62, 102);
+        rgb = bolt ? 0xFFD166 : (door ? 0x5C6079 : 0x4A4E69);
+        return true;
+    });
+}
+
 }  // namespace
 
 RoomsContent::RoomsContent(std::filesystem::path output) : output_(std::move(output)) {}
@@ -168,7 +241,7 @@ bool RoomsContent::writeGiant(std::string& error) {
     Clips::exportClip(library, Clips::still("Background", "giantBackground", 0, 0));
 
     // The bomb on its pedestal: its fuse sparks while it ticks, twice over.
-    library.addBitmap("bombBody", Painter::disc(90, 0x22223B));
+    library.addBitmap("bombBody", bombPicture());
     library.addBitmap("bombSpark", Painter::halo(50, 0xFFB703));
     library.addBitmap("pedestal", Painter::roundedRect(140, 60, 8, 0x9A8C98));
     constexpr int tickFrames = 30;
@@ -176,52 +249,47 @@ bool RoomsContent::writeGiant(std::string& error) {
         Clips::exportClip(library,
                           Clips::clip(name, tickFrames, true,
                                       {Clips::bitmap("pedestal", Clips::steady(tickFrames, Clips::at(-70, -60))),
-                                       Clips::bitmap("bombBody", Clips::steady(tickFrames, Clips::at(-45, -150))),
+                                       Clips::bitmap("bombBody", Clips::steady(tickFrames, Clips::at(-50, -181))),
                                        Clips::bitmap("bombSpark", Clips::perFrame(tickFrames, [](int f) {
                                                          const double s = 0.6 + 0.4 * std::abs(std::sin(f * 0.5));
-                                                         return Clips::scaledAt(s, 10 - 25 * s, -175 - 25 * s);
+                                                         return Clips::scaledAt(s, 12 - 25 * s, -180 - 25 * s);
                                                      }))}));
     }
-    // The giant's hands: resting open at the sides, then swinging in over the bomb and back.
-    library.addBitmap("palm", HarbourArt::ellipse(150, 110, 0xE5989B));
-    library.addBitmap("thumb", HarbourArt::ellipse(40, 80, 0xB5838D));
+    // The giant's hands: resting open at the sides, their fingers to the bomb, then
+    // swinging in over it and back.
+    library.addBitmap("handRight", giantHand(false));
+    library.addBitmap("handLeft", giantHand(true));
     constexpr int protectFrames = 24;
     for (const int side : {1, -1}) {
         const std::string name = side > 0 ? "HandRight" : "HandLeft";
-        const auto hand = [side](double reach) {
-            return std::vector<Clips::Child>{
-                Clips::bitmap("palm", Clips::steady(1, Clips::at(-75 - side * reach, -260 + 0.5 * reach))),
-                Clips::bitmap("thumb", Clips::steady(1, Clips::at(-20 - side * (reach + 60), -230 + 0.5 * reach)))};
-        };
-        Clips::exportClip(library, Clips::clip(name + "_Idle", 1, false, hand(0)));
-        std::vector<Clips::Child> swing;
+        const std::string picture = side > 0 ? "handRight" : "handLeft";
+        const auto at = [side](double reach) { return Clips::at(-95 - side * (reach + 20), -270 + 0.5 * reach); };
+        Clips::exportClip(library,
+                          Clips::clip(name + "_Idle", 1, false, {Clips::bitmap(picture, Clips::steady(1, at(0)))}));
         const auto reachAt = [](int f) { return 260 * std::sin(M_PI * (f - 1) / (protectFrames - 1)); };
-        swing.push_back(Clips::bitmap("palm", Clips::perFrame(protectFrames, [&](int f) {
-                                          return Clips::at(-75 - side * reachAt(f), -260 + 0.5 * reachAt(f));
-                                      })));
-        swing.push_back(Clips::bitmap("thumb", Clips::perFrame(protectFrames, [&](int f) {
-                                          return Clips::at(-20 - side * (reachAt(f) + 60), -230 + 0.5 * reachAt(f));
-                                      })));
-        Clips::exportClip(library, Clips::clip(name + "_Protect", protectFrames, true, std::move(swing)));
+        Clips::exportClip(library, Clips::clip(name + "_Protect", protectFrames, true,
+                                               {Clips::bitmap(picture, Clips::perFrame(protectFrames, [&](int f) {
+                                                                  return at(reachAt(f));
+                                                              }))}));
     }
     // Defused: the bomb without its spark, for good.
     Clips::exportClip(library, Clips::clip("Bomb_Still", 1, false,
                                            {Clips::bitmap("pedestal", Clips::steady(1, Clips::at(-70, -60))),
-                                            Clips::bitmap("bombBody", Clips::steady(1, Clips::at(-45, -150)))}));
+                                            Clips::bitmap("bombBody", Clips::steady(1, Clips::at(-50, -181)))}));
     // The fuse box on the right wall: its lamp burns while the fuse is live and dies out
     // once the hero cut it.
-    library.addBitmap("fuseBox", Painter::roundedRect(70, 110, 8, 0x4A4E69));
+    library.addBitmap("fuseBox", fuseBoxPicture());
     library.addBitmap("fuseLamp", Painter::halo(40, 0xFFB703));
     constexpr int cutFrames = 30;
     Clips::exportClip(library, Clips::clip("Giant_FuseLive", 1, false,
                                            {Clips::bitmap("fuseBox", Clips::steady(1, Clips::at(-35, -230))),
-                                            Clips::bitmap("fuseLamp", Clips::steady(1, Clips::at(-20, -215)))}));
+                                            Clips::bitmap("fuseLamp", Clips::steady(1, Clips::at(-20, -228)))}));
     Clips::exportClip(library, Clips::clip("Giant_FuseCut", cutFrames, true,
                                            {Clips::bitmap("fuseBox", Clips::steady(cutFrames, Clips::at(-35, -230))),
                                             Clips::bitmap("fuseLamp", Clips::perFrame(cutFrames, [](int f) {
                                                               const double s = 1 - (f - 1) / double(cutFrames - 1);
                                                               return Clips::scaledAt(std::max(s, 0.05), -20 * s,
-                                                                                     -215 + 20 * (1 - s));
+                                                                                     -228 + 20 * (1 - s));
                                                           }))}));
     addFinalItem(library);
     addArrivalClip(library);

@@ -229,19 +229,34 @@ bool StoryLevelsContent::writeEnding(std::string& error) {
     LibraryWriter library;
     library.addBitmap("homeBackground", homeBackground());
     Clips::exportClip(library, Clips::still("Background", "homeBackground", 0, 0));
-    // The bell by the door on its post; rung, it swings to and fro.
-    library.addBitmap("bellPost", Painter::roundedRect(14, 200, 4, 0x5D4037));
-    library.addBitmap("bell", bellPicture(70, 80));
-    Clips::exportClip(library, Clips::clip("Bell_Idle", 1, false,
-                                           {Clips::bitmap("bellPost", Clips::steady(1, Clips::at(-7, -200))),
-                                            Clips::bitmap("bell", Clips::steady(1, Clips::at(-35, -190)))}));
-    Clips::exportClip(
-        library, Clips::clip("Bell_Ring", kActionFrames, true,
-                             {Clips::bitmap("bellPost", Clips::steady(kActionFrames, Clips::at(-7, -200))),
-                              Clips::bitmap("bell", Clips::perFrame(kActionFrames, [](int f) {
-                                                const double fade = 1 - (f - 1) / double(kActionFrames);
-                                                return Clips::turned(25 * fade * std::sin(f * 0.6), 35, 0, 0, -190);
-                                            }))}));
+    // The bell by the door, hung from its post's arm at the right of where the hero stands
+    // to ring it (the entity's origin), over his head's height: rung, it swings to and fro
+    // without reaching him.
+    constexpr double postX = 128;
+    constexpr double postHeight = 240;
+    constexpr double bellX = 96;
+    constexpr double bellTop = -228;
+    constexpr int bellWidth = 56;
+    constexpr int bellHeight = 66;
+    constexpr double swing = 12;
+    library.addBitmap("bellPost", Painter::roundedRect(14, static_cast<int>(postHeight), 4, 0x5D4037));
+    library.addBitmap("bellArm", Painter::roundedRect(static_cast<int>(postX - bellX) + 20, 8, 3, 0x5D4037));
+    library.addBitmap("bell", bellPicture(bellWidth, bellHeight));
+    const auto standing = [&](int frames) {
+        return std::vector<Clips::Child>{
+            Clips::bitmap("bellPost", Clips::steady(frames, Clips::at(postX, -postHeight))),
+            Clips::bitmap("bellArm", Clips::steady(frames, Clips::at(bellX - 10, bellTop - 6)))};
+    };
+    auto idle = standing(1);
+    idle.push_back(Clips::bitmap("bell", Clips::steady(1, Clips::at(bellX - bellWidth / 2.0, bellTop))));
+    Clips::exportClip(library, Clips::clip("Bell_Idle", 1, false, std::move(idle)));
+    auto ringing = standing(kActionFrames);
+    ringing.push_back(Clips::bitmap("bell", Clips::perFrame(kActionFrames, [&](int f) {
+                                        const double fade = 1 - (f - 1) / double(kActionFrames);
+                                        return Clips::turned(swing * fade * std::sin(f * 0.6), bellWidth / 2.0, 0,
+                                                             bellX, bellTop);
+                                    })));
+    Clips::exportClip(library, Clips::clip("Bell_Ring", kActionFrames, true, std::move(ringing)));
     addFinalItem(library, bellIcon);
     addArrival(library);
     if (!writeLibraryFile(library, output_ / "levels" / ENDING / "home.swf", error)) return false;

@@ -24,19 +24,9 @@ using Placement = Clips::Placement;
 
 namespace {
 
-// Linear blend of two 0xRRGGBB colours.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
-    const auto channel = [&](int shift) {
-        const double from = (a >> shift) & 0xFF;
-        const double to = (b >> shift) & 0xFF;
-        return static_cast<std::uint32_t>(std::lround(from + (to - from) * t)) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
 PixelBuffer verticalGradient(int width, int height, std::uint32_t top, std::uint32_t bottom) {
     return Painter::paint(width, height, [=](double, double y, std::uint32_t& rgb, double& alpha) {
-        rgb = mix(top, bottom, y / height);
+        rgb = Painter::mix(top, bottom, y / height);
         alpha = 1;
         return true;
     });
@@ -47,7 +37,7 @@ PixelBuffer waves(int width, int height, std::uint32_t rgb) {
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& colour, double& alpha) {
         const double crest = height * 0.35 + std::sin(x / width * 2 * M_PI * 6) * height * 0.2;
         if (y < crest) return false;
-        colour = mix(rgb, 0x0B2540, (y - crest) / (height - crest) * 0.6);
+        colour = Painter::mix(rgb, 0x0B2540, (y - crest) / (height - crest) * 0.6);
         alpha = 1;
         return true;
     });
@@ -79,10 +69,14 @@ PixelBuffer headphonesPicture(int size) {
 constexpr int SLIDE_FRAMES = 8;
 constexpr int OPEN_FRAME = 1 + SLIDE_FRAMES;
 constexpr int MENU_FRAMES = OPEN_FRAME + SLIDE_FRAMES;
+// The settings column hangs from the top-left corner down the screen's edge: short enough
+// to end above the hero's head and narrow enough to pass left of the title's plaque on
+// every device, the widest screens' taller units and the tablet's narrow width included.
 constexpr int HEAD_SIZE = 180;
-constexpr int ITEM_SIZE = 150;
-constexpr int ITEM_STEP = 170;
-constexpr int ITEM_ICON = 110;
+constexpr int HEAD_ICON = 124;
+constexpr int ITEM_SIZE = 140;
+constexpr int ITEM_STEP = 150;
+constexpr int ITEM_ICON = 100;
 
 }  // namespace
 
@@ -208,21 +202,22 @@ void TitleContent::addTitle(LibraryWriter& library) {
 
     // The settings menu's first item shows the sound button the title puts in.
     using Icon = MenuIcons::Icon;
-    addDropMenu(library, "Settings", {std::nullopt, Icon::Credits, Icon::Cloud, Icon::Restart}, 0xE76F51, false);
-    addDropMenu(library, "Social", {Icon::Microblog, Icon::SocialNetwork, Icon::Trailer, Icon::Achievements}, 0x8338EC,
-                true);
+    addDropMenu(library, "Settings", Icon::Settings, {std::nullopt, Icon::Credits, Icon::Cloud, Icon::Restart},
+                0xE76F51, false);
+    addDropMenu(library, "Social", Icon::Share,
+                {Icon::Microblog, Icon::SocialNetwork, Icon::Trailer, Icon::Achievements}, 0x8338EC, true);
 }
 
-void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, const ItemIcons& icons,
-                               std::uint32_t rgb, bool leftOfOrigin) {
+void TitleContent::addDropMenu(LibraryWriter& library, const std::string& name, MenuIcons::Icon head,
+                               const ItemIcons& icons, std::uint32_t rgb, bool leftOfOrigin) {
     const double centreX = leftOfOrigin ? -HEAD_SIZE / 2.0 : HEAD_SIZE / 2.0;
     const double centreY = HEAD_SIZE / 2.0;
     library.addBitmap(name + "Head", Painter::disc(HEAD_SIZE, rgb));
-    library.addBitmap(name + "HeadRing", Painter::ring(HEAD_SIZE * 6 / 10, 14, 0xFFFFFF));
+    library.addBitmap(name + "HeadIcon", MenuIcons::picture(head, HEAD_ICON, Painter::shade(rgb, 0.55)));
     library.addSymbol(Clips::clip(
         name + "Main", 1, false,
         {Clips::bitmap(name + "Head", Clips::steady(1, Clips::at(-HEAD_SIZE / 2.0, -HEAD_SIZE / 2.0))),
-         Clips::bitmap(name + "HeadRing", Clips::steady(1, Clips::at(-HEAD_SIZE * 0.3, -HEAD_SIZE * 0.3)))}));
+         Clips::bitmap(name + "HeadIcon", Clips::steady(1, Clips::at(-HEAD_ICON / 2.0, -HEAD_ICON / 2.0)))}));
     library.addBitmap(name + "Item", Painter::disc(ITEM_SIZE, Painter::shade(rgb, 0.8)));
     std::vector<Child> children;
     for (int k = 1; k <= 4; ++k) {

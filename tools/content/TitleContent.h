@@ -34,10 +34,10 @@ private:
     static void addTitle(platform::library::LibraryWriter& library);
     // The picture on each item; none leaves the item's graphic empty for the game to fill.
     using ItemIcons = std::array<std::optional<MenuIcons::Icon>, 4>;
-    // A drop menu: a head button and four items that slide out below it. `leftOfOrigin`
-    // draws it to the left of its origin (the menu at the right edge).
-    static void addDropMenu(platform::library::LibraryWriter& library, const std::string& name, const ItemIcons& icons,
-                            std::uint32_t rgb, bool leftOfOrigin);
+    // A drop menu: a head button showing `head` and four items that slide out below it.
+    // `leftOfOrigin` draws it to the left of its origin (the menu at the right edge).
+    static void addDropMenu(platform::library::LibraryWriter& library, const std::string& name, MenuIcons::Icon head,
+                            const ItemIcons& icons, std::uint32_t rgb, bool leftOfOrigin);
 
     std::filesystem::path output_;
     Additions addToTitle_;

@@ -54,6 +54,9 @@ void addIcon(LibraryWriter& library, const std::string& symbol, MenuIcons::Icon 
     library.addSymbol(Clips::still(symbol, symbol + "Picture", -size / 2.0, -size / 2.0));
 }
 
+// The width of the picture the credits cut each digit of the version to.
+constexpr int DIGIT_PLACE = 16;
+
 constexpr int BUTTON_WIDTH = 340;
 constexpr int BUTTON_HEIGHT = 140;
 constexpr int DIALOG_WIDTH = 1000;
@@ -114,8 +117,9 @@ void TitleDialogsContent::addTexts(LibraryWriter& library) {
 }
 
 void TitleDialogsContent::addCredits(LibraryWriter& library) {
-    // The title graphic: the game's name over a ribbon.
-    const auto name = TitleText::render("PELAGRIN", {.letters = 180, .fill = 0xFFD166, .outline = 0x1D3557}).pixels;
+    // The title graphic: the game's name over a ribbon, narrow enough for the tablet's
+    // screen to show the settings column clear of its left end.
+    const auto name = TitleText::render("PELAGRIN", {.letters = 156, .fill = 0xFFD166, .outline = 0x1D3557}).pixels;
     library.addBitmap("titleName", name);
     addBoard(library, "titleRibbon", name.width + 120, 120, 50, 0x1D3557, 0x0B132B);
     Clips::exportClip(library,
@@ -123,12 +127,15 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
                                   {Clips::bitmap("titleRibbon", Clips::steady(1, Clips::at(-60, name.height - 90))),
                                    Clips::bitmap("titleName", Clips::steady(1, Clips::at(0, 0)))}));
 
-    // The digits: drawn from their top-left corner, each fits the 16 pixels of a place.
+    // The digits: each drawn in the middle of the 16 pixels of a place, from its top-left
+    // corner, so that the places side by side read as one number.
     for (char digit = '0'; digit <= '9'; ++digit) {
         const std::string id(1, digit);
-        library.addBitmap(
-            "creditsDigit" + id,
-            TitleText::render(id, {.letters = 13, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = 16}).pixels);
+        const auto figure =
+            TitleText::render(id, {.letters = 15, .fill = 0xFFD166, .outline = 0x1D3557, .maxWidth = DIGIT_PLACE})
+                .pixels;
+        library.addBitmap("creditsDigit" + id,
+                          Painter::placed(figure, DIGIT_PLACE, figure.height, (DIGIT_PLACE - figure.width) / 2, 0));
         Clips::exportClip(library, Clips::still("num" + id, "creditsDigit" + id, 0, 0));
     }
 
@@ -155,9 +162,11 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     };
 
     // The version's places: their origin is the bottom-left of a digit, three times
-    // larger than drawn.
+    // larger than drawn; a narrow dot between the parts.
     constexpr double digitScale = 3;
-    constexpr double digitStep = 16 * digitScale + 12;
+    constexpr double digitStep = DIGIT_PLACE * digitScale;
+    constexpr double dotStep = 24;
+    constexpr int dot = 12;
     constexpr double versionBaseline = 910;
     std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
     for (Child& words : pageWords("Credits1", {{"creditsTitle", 120, 130},
@@ -168,14 +177,15 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
                                                {"creditsVersion", 48, 770}})) {
         page1.push_back(std::move(words));
     }
-    library.addBitmap("creditsDot", Painter::disc(14, 0xFFD166));
-    double x = pageWidth / 2.0 - (5 * digitStep + 2 * 30) / 2.0;
+    library.addBitmap("creditsDot", Painter::disc(dot, 0xFFD166));
+    double x = pageWidth / 2.0 - (5 * digitStep + 2 * dotStep) / 2.0;
     for (int place = 1; place <= 5; ++place) {
         page1.push_back(holder("vNum" + std::to_string(place), x, versionBaseline, digitScale));
         x += digitStep;
         if (place <= 2) {
-            page1.push_back(Clips::bitmap("creditsDot", Clips::steady(1, Clips::at(x - 6, versionBaseline - 14))));
-            x += 30;
+            page1.push_back(Clips::bitmap(
+                "creditsDot", Clips::steady(1, Clips::at(x + (dotStep - dot) / 2.0, versionBaseline - dot - 3))));
+            x += dotStep;
         }
     }
     Clips::exportClip(library, Clips::clip("Credits1", 1, false, std::move(page1)));

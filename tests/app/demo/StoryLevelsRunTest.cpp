@@ -19,6 +19,10 @@
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/FinalPauseMenu.h"
 #include "orvanta/levels/Level.h"
+#include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/LevelsSelection.h"
 #include "orvanta/menu/MenuButton.h"
@@ -135,6 +139,15 @@ protected:
         const platform::display::Rectangle bounds = object.getBounds(&host.stage());
         host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
+    // The view of the ending's bell while it rings, or null.
+    static std::shared_ptr<platform::display::DisplayObject> ringingBell(Level& scene) {
+        if (scene.entitiesController() == nullptr) return nullptr;
+        for (const auto& entity : scene.entitiesController()->entities()) {
+            if (entity->name() == "bell" && entity->getCurrentState() == "Use")
+                return entity->viewEntity().viewObject();
+        }
+        return nullptr;
+    }
 
     platform::core::ErrorCapture errors;
     platform::host::HeadlessHost host{test_support::drawnWhenRead()};
@@ -215,10 +228,20 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
     bool sawFinalLevel = false;
     bool finalPauseMenu = false;
     bool sawPanel = false;
+    int ringing = 0;
+    int bellOnHero = 0;
     while (frame - scriptStart < frames) {
         tick();
         const auto scene = level();
         if (scene == nullptr) continue;
+        // Ringing the bell, the hero stands beside it, not in front of it.
+        if (const auto bell = ringingBell(*scene)) {
+            ++ringing;
+            const auto hero =
+                orvanta::levels::entities::persistent::hero::Hero::getInstance()->graphicalView().getBounds(
+                    &host.stage());
+            if (hero.intersects(bell->getBounds(&host.stage()))) ++bellOnHero;
+        }
         sawFinalLevel = sawFinalLevel || std::dynamic_pointer_cast<orvanta::levels::FinalLevel>(scene) != nullptr;
         if (scene->isPlaying()) {
             finalPauseMenu = std::dynamic_pointer_cast<orvanta::levels::FinalPauseMenu>(scene->pauseMenu()) != nullptr;
@@ -226,6 +249,8 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
         sawPanel = sawPanel || scene->completeLevelPanel() != nullptr;
     }
     EXPECT_TRUE(sawFinalLevel);
+    EXPECT_GT(ringing, 0);
+    EXPECT_EQ(bellOnHero, 0) << "frames of the bell standing on the hero's head";
     EXPECT_TRUE(finalPauseMenu) << "the final level's pause menu leaves the panels alone";
     EXPECT_FALSE(sawPanel) << "straight to the title, no completion panel";
 

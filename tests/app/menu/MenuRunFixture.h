@@ -16,6 +16,7 @@
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -121,6 +122,17 @@ protected:
     static platform::display::Point centreOf(const platform::display::DisplayObject& object) {
         const auto bounds = object.getBounds(nullptr);
         return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    }
+    // The first object named `name` below `root`: its own children before deeper ones.
+    static std::shared_ptr<platform::display::DisplayObject> findNamed(const platform::display::DisplayObject& root,
+                                                                       const std::string& name) {
+        const auto* container = root.asContainer();
+        if (container == nullptr) return nullptr;
+        if (auto found = container->getChildByName(name)) return found;
+        for (int i = 0; i < container->numChildren(); ++i) {
+            if (auto found = findNamed(*container->getChildAt(i), name)) return found;
+        }
+        return nullptr;
     }
     void tapOn(const platform::display::DisplayObject& object, int finger = 0) {
         const auto point = centreOf(object);

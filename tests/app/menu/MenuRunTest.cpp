@@ -56,16 +56,6 @@ protected:
         }
         status->isChangingLevel = false;
     }
-    static std::shared_ptr<platform::display::DisplayObject> findNamed(const platform::display::DisplayObject& root,
-                                                                       const std::string& name) {
-        const auto* container = root.asContainer();
-        if (container == nullptr) return nullptr;
-        if (auto found = container->getChildByName(name)) return found;
-        for (int i = 0; i < container->numChildren(); ++i) {
-            if (auto found = findNamed(*container->getChildAt(i), name)) return found;
-        }
-        return nullptr;
-    }
     static constexpr const char* TITLE_FILE = "/enterState/resources.swf";
     // Whether a decoding ahead made the load's copy of the demo's `file` (taken away here),
     // within `waitMs`: the worker tells nobody when it is done.
@@ -80,6 +70,26 @@ protected:
     void expectNoErrors() {
         for (const auto& message : errors.messages()) ADD_FAILURE() << message;
     }
+    // The ship at rest stands clear of the entry it marks, nearer to it than to any other.
+    void expectShipBesideItsEntry() {
+        const auto ship = strip()->ship()->getBounds(nullptr);
+        const auto& marked = entry(strip()->ship()->position());
+        const auto own = marked->view()->getBounds(nullptr);
+        const auto middle = [](const platform::display::Rectangle& box) {
+            return platform::display::Point{box.x + box.width / 2, box.y + box.height / 2};
+        };
+        const auto distance = [&](const platform::display::Rectangle& box) {
+            const auto a = middle(ship), b = middle(box);
+            return std::hypot(a.x - b.x, a.y - b.y);
+        };
+        for (const auto& other : strip()->buttons()) {
+            const auto box = other->view()->getBounds(nullptr);
+            EXPECT_FALSE(ship.intersects(box)) << "the ship hides an entry";
+            if (other != marked) {
+                EXPECT_LT(distance(own), distance(box));
+            }
+        }
+    }
 };
 
 TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOpen) {
@@ -92,7 +102,17 @@ TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOp
     EXPECT_EQ(strip()->ship()->position(), 0);
     EXPECT_EQ(stripX(), strip()->motion().limitLeft());
     tick(30);
+    expectShipBesideItsEntry();
     EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_rest"));
+    expectNoErrors();
+}
+
+TEST_F(MenuRunTest, OnTheLowerRowTheShipStandsBesideTheEntryToPlayNext) {
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    ASSERT_EQ(strip()->ship()->position(), 1);
+    tick(30);
+    expectShipBesideItsEntry();
     expectNoErrors();
 }
 

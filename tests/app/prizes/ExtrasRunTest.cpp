@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/menu/MenuRunFixture.h"
+#include "app/shell/DeviceProfile.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -43,7 +44,8 @@ constexpr const char* WATCHED = "storeAchievement WatchFlashbackVideo";
 // button, with a game service that writes down what reaches it.
 class ExtrasRunTest : public test_support::MenuRunFixture {
 protected:
-    ExtrasRunTest() : MenuRunFixture("ExtrasRun") {
+    explicit ExtrasRunTest(const app::shell::DeviceProfile& device = app::shell::DeviceProfile::defaultProfile())
+        : MenuRunFixture("ExtrasRun", device) {
         GameCenterController::setPlatformBackEnd([] { return std::make_unique<RecordingGameCenter>(); });
     }
 
@@ -277,6 +279,55 @@ TEST_F(ExtrasRunTest, ManyExtrasScrollCoastAndTheNewOneBelowTheWindowIsSelectedV
     EXPECT_FALSE(menu()->header->piecesButton()->hasIcon()) << "nothing new is left to see";
     expectNoErrors();
 }
+
+// The extras screen on each device the program knows: the robot's scale differs on each.
+class ExtrasWindowTest : public ExtrasRunTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    ExtrasWindowTest() : ExtrasRunTest(*app::shell::DeviceProfile::find(GetParam())) {}
+};
+
+// Resting at either end of its scroll, the grid shows whole rows in its window: a row may
+// be cut only while it moves.
+TEST_P(ExtrasWindowTest, AtEitherEndOfItsScrollTheWindowShowsWholeRows) {
+    openExtras();
+    ASSERT_TRUE(grid()->scroll().canScroll());
+    const auto window = robotChild("containerMask")->getBounds(nullptr);
+    // The cells are drawn into bitmaps up to a pixel larger than their tile, which ends
+    // half a unit above its clear marker pixel.
+    const double slack = 1 + 0.6 * robot()->robot()->scaleY();
+    const auto expectWholeRows = [&](const char* end) {
+        SCOPED_TRACE(end);
+        int shown = 0;
+        for (const auto& cell : grid()->buttons()) {
+            const auto box = cell->view()->getBounds(nullptr);
+            if (box.bottom() <= window.top() + slack || box.top() >= window.bottom() - slack) continue;
+            ++shown;
+            EXPECT_GE(box.top(), window.top() - slack) << cell->id() << " is cut at the window's top";
+            EXPECT_LE(box.bottom(), window.bottom() + slack) << cell->id() << " is cut at the window's bottom";
+        }
+        EXPECT_GT(shown, 0);
+    };
+    EXPECT_EQ(gridY(), grid()->scroll().limitTop());
+    expectWholeRows("at the top");
+
+    // A long flick up the window: the glide stops on the last rows.
+    const auto from = test_support::MenuRunFixture::centreOf(*robotChild("containerMask"));
+    host.touchBegin(0, from.x, from.y);
+    tick();
+    const double step = window.height / 5;
+    for (int k = 1; k <= 6; ++k) {
+        host.touchMove(0, from.x, from.y - step * k);
+        tick();
+    }
+    host.touchEnd(0, from.x, from.y - step * 6);
+    ASSERT_TRUE(tickUntil([&] { return !grid()->isGliding() && !grid()->isDragging(); }, 120));
+    EXPECT_EQ(gridY(), grid()->scroll().limitBottom());
+    expectWholeRows("at the bottom");
+    expectNoErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ExtrasWindowTest,
+                         ::testing::Values("phone", "phone-x", "phone-max", "phone-wide", "tablet"));
 
 TEST_F(ExtrasRunTest, TapsOutsideTheWindowOfASecondFingerOrAfterTheGridMovedSelectNothing) {
     openExtras([](GameStatus& status) {

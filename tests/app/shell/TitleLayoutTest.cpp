@@ -1,0 +1,119 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/DeviceProfile.h"
+#include "app/shell/Pelagrin.h"
+#include "orvanta/enterState/DropEnterStateMenu.h"
+#include "orvanta/enterState/EnterState.h"
+#include "orvanta/enterState/TitleNCredits.h"
+#include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/AppFolders.h"
+#include "support/DrawnWhenRead.h"
+#include "support/TestOutput.h"
+
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using app::shell::DeviceProfile;
+using app::shell::Pelagrin;
+using orvanta::enterState::DropEnterStateMenu;
+using orvanta::enterState::EnterState;
+using orvanta::enterState::TitleNCredits;
+using platform::display::Rectangle;
+
+bool holds(const Rectangle& outer, const Rectangle& inner) {
+    return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+// The title of a returning player on each device the program knows.
+class TitleLayoutTest : public ::testing::TestWithParam<std::string> {
+protected:
+    TitleLayoutTest() : device(*DeviceProfile::find(GetParam())), host(hostSettings(device)) {}
+    ~TitleLayoutTest() override {
+        if (application != nullptr) {
+            if (const auto state = application->currentGameState()) state->dispose();
+        }
+        platform::core::DeviceInfo::reset();
+    }
+
+    static platform::host::HostSettings hostSettings(const DeviceProfile& profile) {
+        platform::host::HostSettings settings = test_support::drawnWhenRead();
+        settings.width = profile.width;
+        settings.height = profile.height;
+        return settings;
+    }
+
+    void start() {
+        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+        const auto storage = test_support::scratchFolder("TitleLayout") / GetParam();
+        std::filesystem::remove_all(storage);
+        std::filesystem::create_directories(storage);
+        std::ofstream(storage / "firstTime") << "1";
+        platform::io::AppFolders::setStorageFolder(storage);
+        platform::core::DeviceInfo::set(device.facts());
+        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
+        host.stage().addChild(application);
+        // The marker is there: a tap skips the video and the splash.
+        for (int i = 0; i < 900 && !titleReady(); ++i) {
+            if (i % 20 == 0) host.tap(1, device.height - 2.0);
+            host.tick();
+        }
+        ASSERT_TRUE(titleReady());
+    }
+    std::shared_ptr<EnterState> title() const {
+        return std::dynamic_pointer_cast<EnterState>(application->currentGameState());
+    }
+    bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
+    Rectangle onStage(const platform::display::DisplayObject& object) { return object.getBounds(&host.stage()); }
+    void open(const DropEnterStateMenu& menu) {
+        const auto head = onStage(*menu.view()->getChildByName("Main"));
+        host.tap(head.x + head.width / 2, head.y + head.height / 2);
+        for (int i = 0; i < 60 && !menu.isOpened(); ++i) host.tick();
+        host.tick(5);
+        ASSERT_TRUE(menu.isOpened());
+    }
+
+    DeviceProfile device;
+    platform::host::HeadlessHost host;
+    std::shared_ptr<Pelagrin> application;
+    platform::core::ErrorCapture errors;
+};
+
+// Both drop menus opened at once: no button of either lies on the hero or on the title's
+// plaque, and all of them stay on the screen.
+TEST_P(TitleLayoutTest, TheOpenMenusCoverNeitherTheHeroNorThePlaque) {
+    start();
+    open(*title()->dropSettings());
+    open(*title()->dropSocial());
+    const auto hero = onStage(*title()->hero());
+    const auto credits = std::dynamic_pointer_cast<TitleNCredits>(title()->credits());
+    ASSERT_NE(credits, nullptr);
+    const auto plaque = onStage(*credits->titlePiece());
+    const Rectangle screen(0, 0, device.width, device.height);
+    for (const auto& menu : {title()->dropSettings(), title()->dropSocial()}) {
+        for (const char* name : {"Main", "Button1", "Button2", "Button3", "Button4"}) {
+            SCOPED_TRACE(name);
+            const auto button = onStage(*menu->view()->getChildByName(name));
+            EXPECT_FALSE(button.intersects(hero)) << "on the hero";
+            EXPECT_FALSE(button.intersects(plaque)) << "on the plaque";
+            EXPECT_TRUE(holds(screen, button)) << "off the screen";
+        }
+    }
+    for (const auto& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TitleLayoutTest,
+                         ::testing::Values("phone", "phone-x", "phone-max", "phone-wide", "tablet"));
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace
