@@ -42,11 +42,11 @@ TEST(BufferReleaseTest, TheOwnerIsLeftEmptyWithoutRoomWhateverTheSize) {
 // Screens are dropped from the main thread while the workers free what went before:
 // every buffer handed over is freed, none is left waiting once the worker has run.
 TEST(BufferReleaseTest, ManyLargeBuffersReleasedFromSeveralThreadsAtOnce) {
-    const std::size_t count = BufferRelease::MIN_BYTES / sizeof(std::uint32_t) + 1;
     {
         std::vector<std::jthread> threads;
         for (int t = 0; t < 4; ++t) {
-            threads.emplace_back([count] {
+            threads.emplace_back([] {
+                constexpr std::size_t count = BufferRelease::MIN_BYTES / sizeof(std::uint32_t) + 1;
                 for (int i = 0; i < 8; ++i) {
                     std::vector<std::uint32_t> pixels(count, static_cast<std::uint32_t>(i));
                     BufferRelease::release(pixels);
