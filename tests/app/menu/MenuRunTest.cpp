@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/menu/MenuRunFixture.h"
+#include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/ui/ScaleButton.h"
