@@ -314,6 +314,8 @@ void EntityComposer::dispose() {
     hasEvent->removeAll();
     clearDynamicClass();
     currentStateData = nullptr;
+    // The record is the ended level's: a composer waiting in the pool keeps none of it.
+    entityData_ = nullptr;
     currentState = DISPOSE;
     angle = -1;
     // The base release is not run: the components stay for the next scene.
