@@ -169,42 +169,10 @@ void tap(char what, EntitiesController& controller, bool& paused) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static platform::host::HeadlessHost made(
-        platform::host::HostSettings{.width = ViewController::MAX_WIDTH, .height = ViewController::MAX_HEIGHT});
-    host = &made;
-    host->stage().addChild(ViewController::getInstance());
-    com::kovra::input::MouseInput::getInstance().setStage(host->stage());
-    com::kovra::memory::ObjectPools::init();
-    orvanta::levels::entities::components::EntityComposer::initPool();
-    orvanta::sound::SoundTypesManager::getInstance();
-
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path folder = base / ("pelagrin-fuzz-scene-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const bool loaded = loadLibrary(folder);
-    fs::remove_all(folder);
-    if (!loaded) std::abort();
-
-    const auto items = platform::io::XmlDocument::parse(
-        R"(<inventory><item name="key" asset="keyIcon"/><item name="rope" asset="ropeIcon"/>)"
-        R"(<item name="coin" asset=""/></inventory>)");
-    inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(items->root());
-    hero = Hero::getInstance();
-    groundData = ground();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void play(std::string_view taps, std::string_view records) {
     using orvanta::data::MainData;
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t lineEnd = input.find('\n');
-    const std::string_view taps = lineEnd == std::string_view::npos ? std::string_view() : input.substr(0, lineEnd);
-    const std::string_view records = lineEnd == std::string_view::npos ? input : input.substr(lineEnd + 1);
     const auto document = platform::io::XmlDocument::parse("<level><files/><e>" + escaped(records) + "</e></level>");
-    if (!document) return 0;
+    if (!document) return;
 
     auto level = std::make_shared<orvanta::data::LevelData>("fuzz");
     level->parseData(document->root());
@@ -245,5 +213,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainData::levelData = nullptr;
     MainData::inventoryData = nullptr;
     platform::core::EventQueue::main().clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static platform::host::HeadlessHost made(
+        platform::host::HostSettings{.width = ViewController::MAX_WIDTH, .height = ViewController::MAX_HEIGHT});
+    host = &made;
+    host->stage().addChild(ViewController::getInstance());
+    com::kovra::input::MouseInput::getInstance().setStage(host->stage());
+    com::kovra::memory::ObjectPools::init();
+    orvanta::levels::entities::components::EntityComposer::initPool();
+    orvanta::sound::SoundTypesManager::getInstance();
+
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path folder = base / ("pelagrin-fuzz-scene-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const bool loaded = loadLibrary(folder);
+    fs::remove_all(folder);
+    if (!loaded) std::abort();
+
+    const auto items = platform::io::XmlDocument::parse(
+        R"(<inventory><item name="key" asset="keyIcon"/><item name="rope" asset="ropeIcon"/>)"
+        R"(<item name="coin" asset=""/></inventory>)");
+    inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(items->root());
+    hero = Hero::getInstance();
+    groundData = ground();
+
+    // Every composer of the pool plays once first: what one keeps for its next scene (its
+    // listener and child lists) is then made, so memory an input leaves behind is a leak
+    // and not a composer lent for the first time.
+    std::string everyComposer;
+    for (int i = 0; i < EntitiesController::MAX_ENTITIES; ++i) {
+        everyComposer += (i == 0 ? "" : "|") + std::string("e,0,600,0,S%%S,0,,,,###sc_still,5,0#######");
+    }
+    play({}, everyComposer);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t lineEnd = input.find('\n');
+    if (lineEnd == std::string_view::npos) {
+        play({}, input);
+    } else {
+        play(input.substr(0, lineEnd), input.substr(lineEnd + 1));
+    }
     return 0;
 }
