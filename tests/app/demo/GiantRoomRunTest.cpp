@@ -1,10 +1,15 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RoomFixture.h"
+#include "platform/io/AppFolders.h"
 #include "support/GoldenImage.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -44,6 +49,37 @@ TEST_F(GiantRoomRunTest, EveryRoundOfTheBombSendsOneIdleHandToGuardIt) {
     EXPECT_FALSE(state(HAND_RIGHT) == "Protect" && state(HAND_LEFT) == "Protect");
     EXPECT_TRUE(pictured) << "the left hand guards in 400 frames";
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+}
+
+// The giant room with its library emptied: no state of the room has an animation, so each
+// completes as soon as it starts, and the bomb's two states complete into each other.
+class DamagedGiantRoomRunTest : public test_support::RoomFixture {
+protected:
+    DamagedGiantRoomRunTest() : RoomFixture("giant") {
+        const auto folder = test_support::scratchFolder("DamagedGiantRoom") / "app";
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(PELAGRIN_DEMO_APP, folder, std::filesystem::copy_options::recursive);
+        std::ofstream(folder / "levels" / "giant" / "giant.swf", std::ios::trunc);
+        // Before the first frame: nothing has been read of the room yet.
+        platform::io::AppFolders::setApplicationFolder(folder);
+    }
+};
+
+TEST_F(DamagedGiantRoomRunTest, TheBombMovesOnAChangeAFrameAndTheRoomPlaysOn) {
+    ASSERT_TRUE(enter());
+    std::vector<std::string> bomb;
+    for (int i = 0; i < 120; ++i) {
+        tick();
+        bomb.push_back(state(BOMB));
+    }
+    EXPECT_TRUE(std::adjacent_find(bomb.begin(), bomb.end()) == bomb.end()) << "a change each frame";
+    EXPECT_TRUE(std::all_of(bomb.begin(), bomb.end(), [](const std::string& s) { return s == "Tick" || s == "Tock"; }));
+    EXPECT_TRUE(scene()->isPlaying());
+    EXPECT_TRUE(errors.contains("giant.swf")) << "the damaged library is reported";
+    EXPECT_EQ(std::count_if(
+                  errors.messages().begin(), errors.messages().end(),
+                  [](const std::string& message) { return message.starts_with("entity BombUp: instant completions"); }),
+              1);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

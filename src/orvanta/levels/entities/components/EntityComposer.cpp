@@ -32,6 +32,22 @@ namespace {
 status::InventoryStatus& inventory() { return *status::LevelStatus::getInstance().inventory; }
 
 bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+// One more start under way while it lives.
+class NestedStart {
+public:
+    explicit NestedStart(int& count) : count_(count) { ++count_; }
+    ~NestedStart() { --count_; }
+    NestedStart(const NestedStart&) = delete;
+    NestedStart& operator=(const NestedStart&) = delete;
+
+private:
+    int& count_;
+};
+
+// A completion while this many starts are under way waits for the next frame: the first
+// state that completes at once moves on inside its start, the next one does not.
+constexpr int STARTS_BEFORE_WAITING = 2;
 }  // namespace
 
 void EntityComposer::initPool() {
@@ -72,6 +88,8 @@ void EntityComposer::init(int entityId) {
     previousState.clear();
     currentState.clear();
     currentStateData = nullptr;
+    deferredState_.reset();
+    deferralReported_ = false;
     if (entityData_ == nullptr) {
         throwError("no entity record " + std::to_string(entityId) + " in the running level");
         canUpdate_ = false;
@@ -159,7 +177,33 @@ void EntityComposer::changeState(const std::string& newState) {
         throwError("entity " + name() + " has no state " + target);
         return;
     }
+    // A change that goes ahead leaves nothing to a waiting one.
+    if (target != SHOW_GLOW && target != HIDE_GLOW && !stateChanger_->isChangingState) deferredState_.reset();
     stateChanger_->changeState(target);
+}
+
+void EntityComposer::changeStateOnCompletion(const std::string& nextState) {
+    if (nestedStarts_ < STARTS_BEFORE_WAITING) {
+        changeState(nextState);
+        return;
+    }
+    if (!canChange()) return;
+    if (!deferralReported_) {
+        deferralReported_ = true;
+        throwError("entity " + name() + ": instant completions in a row (" + currentState + " to " + nextState +
+                   "); each waits for the next frame");
+    }
+    deferredState_ = nextState;
+}
+
+void EntityComposer::resumeDeferredChange() {
+    if (!deferredState_) return;
+    const std::string next = std::move(*deferredState_);
+    deferredState_.reset();
+    // Still the chain it was asked in: if the state it enters completes at once too, that
+    // change waits for the next frame in turn.
+    const NestedStart chain(nestedStarts_);
+    changeState(next);
 }
 
 void EntityComposer::receiveEvent(const std::string& entityName, const std::string& event) {
@@ -199,6 +243,7 @@ void EntityComposer::updateComponents() {
 
 void EntityComposer::completeUpdateComponents() {
     if (currentStateData == nullptr) return;
+    const NestedStart start(nestedStarts_);
     const auto state = currentStateData;
     collider_->setColliderToColliderGround();
 
@@ -237,6 +282,7 @@ void EntityComposer::clearDynamicClass() {
 
 void EntityComposer::clearForDisposeState() {
     canUpdate_ = false;
+    deferredState_.reset();
     events_->dispose();
     view_->clearView();
     currentState = DISPOSE;
@@ -263,6 +309,7 @@ void EntityComposer::dispose() {
     live_ = false;
     canUpdate_ = false;
     isDisposable = false;
+    deferredState_.reset();
     events_->dispose();
     view_->clearView();
     if (currentState != DISPOSE) collider_->clearCollider();
@@ -270,6 +317,8 @@ void EntityComposer::dispose() {
     hasEvent->removeAll();
     clearDynamicClass();
     currentStateData = nullptr;
+    // The record is the ended level's: a composer waiting in the pool keeps none of it.
+    entityData_ = nullptr;
     currentState = DISPOSE;
     angle = -1;
     // The base release is not run: the components stay for the next scene.
@@ -286,6 +335,8 @@ void EntityComposer::update() {
     if (dynamicClass != nullptr && !isChangingState()) dynamicClass->update();
     view_->update();
     events_->update();
+    // Where a completion seen by the timeline would have changed the state.
+    resumeDeferredChange();
 }
 
 void EntityComposer::positionUpdate() { view_->positionUpdate(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "com/kovra/core/ViewGameComponent.h"
@@ -96,6 +97,12 @@ public:
     virtual int actionForBubble() const;
     // Asks for a change; the behaviour may rewrite it, the changer may drop it.
     virtual void changeState(const std::string& newState);
+    // The change the current state's completion actions chose. One asked during the
+    // start of a state that was itself entered during the start of another (two states
+    // in a row that complete at once, say without animation) waits for the end of the
+    // next frame update: states that complete into each other would otherwise start one
+    // inside the other without end.
+    virtual void changeStateOnCompletion(const std::string& nextState);
     // An entity this one listens to sent `event`.
     virtual void receiveEvent(const std::string& entityName, const std::string& event);
     int getId() const { return id; }
@@ -128,6 +135,8 @@ private:
     std::shared_ptr<data::entity::StateData> stateData(const std::string& stateId) const;
     // Live, in play and in a known state.
     bool canChange() const;
+    // Makes the change a completion left waiting, if any.
+    void resumeDeferredChange();
 
     std::unique_ptr<StateChanger> stateChanger_;
     std::unique_ptr<ColliderComponent> collider_;
@@ -139,6 +148,13 @@ private:
     bool canUpdate_ = false;
     // Set up for a scene and not yet given back.
     bool live_ = false;
+    // Starts of this entity's states under way, one inside the other.
+    int nestedStarts_ = 0;
+    // The change a completion left waiting for the next frame; any change that goes
+    // ahead first takes its place.
+    std::optional<std::string> deferredState_;
+    // A waiting change is reported once a scene.
+    bool deferralReported_ = false;
 };
 
 }  // namespace orvanta::levels::entities::components

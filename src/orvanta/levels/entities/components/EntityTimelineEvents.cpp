@@ -99,7 +99,7 @@ void EntityTimelineEvents::checkCompleteAction() {
     const auto next = EntityUtils::onCompleteAction(entityComposer_);
     if (!next || next->empty() || *next == entityComposer_.getCurrentState()) return;
     hasUpdate_ = false;
-    entityComposer_.changeState(*next);
+    entityComposer_.changeStateOnCompletion(*next);
 }
 
 }  // namespace orvanta::levels::entities::components

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/SceneFixture.h"
@@ -166,10 +168,13 @@ TEST_F(EntityComposerTest, AReleasedEntityIsBackInThePoolAndLivesAgainForTheNext
     scene.setLevel("pier", {entityRecord("Crate,0,0,0,Idle", "", {stateRecord("Idle"), stateRecord("Open")})});
     scene.build();
     const std::shared_ptr<EntityComposer> crate = scene.controller->entities()[0];
+    const std::weak_ptr<orvanta::data::entity::EntityData> record = crate->entityData();
     scene.controller->dispose();
     scene.controller = nullptr;
+    orvanta::data::MainData::levelData = nullptr;
     EXPECT_EQ(crate->getCurrentState(), "Dispose");
     EXPECT_EQ(crate->angle, -1);
+    EXPECT_TRUE(record.expired()) << "the pool keeps nothing of the level that ended";
     crate->changeState("Open");
     EXPECT_EQ(crate->getCurrentState(), "Dispose") << "released: nothing changes";
 

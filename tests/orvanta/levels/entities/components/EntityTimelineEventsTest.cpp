@@ -53,6 +53,54 @@ TEST_F(EntityTimelineEventsTest, AStateWithoutAnimationFiresFrameOneOnceAndMoves
     EXPECT_EQ(scene.sounds->played.size(), 1u);
 }
 
+// Damaged content: two states without animation that complete into each other. Each
+// change would start the next inside itself, for ever.
+TEST_F(EntityTimelineEventsTest, StatesCompletingIntoEachOtherAtOnceMoveOnAChangeAFrame) {
+    scene.setLevel("room",
+                   {entityRecord("Bomb,0,0,0,Tick", "",
+                                 {stateRecord("Tick", {{9, "0,Tock,,0"}, {10, "tick,1,0"}}),
+                                  stateRecord("Tock", {{9, "0,Tick,,0"}, {10, "tock,1,0"}}), stateRecord("Defused")})});
+    scene.build();
+    EXPECT_EQ(entity(0).getCurrentState(), "Tock") << "one instant completion happens at once";
+    std::vector<std::string> states;
+    for (int i = 0; i < 4; ++i) {
+        scene.step();
+        states.push_back(entity(0).getCurrentState());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"Tick", "Tock", "Tick", "Tock"}));
+    EXPECT_EQ(scene.sounds->played,
+              (std::vector<std::string>{"tick@0", "tock@0", "tick@0", "tock@0", "tick@0", "tock@0"}));
+    EXPECT_EQ(errors.messages(),
+              std::vector<std::string>{"entity Bomb: instant completions in a row (Tock to Tick); each waits for "
+                                       "the next frame"});
+
+    // A paused entity's waiting change waits on; a change from elsewhere takes its place.
+    scene.controller->setPause(true);
+    scene.step(3);
+    EXPECT_EQ(entity(0).getCurrentState(), "Tock");
+    scene.controller->setPause(false);
+    entity(0).changeState("Defused");
+    scene.step(2);
+    EXPECT_EQ(entity(0).getCurrentState(), "Defused");
+}
+
+// Lamp: a bubble action leads into A; A, B and C have no animation and complete A to B
+// to C to D.
+TEST_F(EntityTimelineEventsTest, AfterOneInstantCompletionTheNextWaitsForTheNextFrame) {
+    scene.setLevel("room", {entityRecord("Lamp,0,0,0,Off", "",
+                                         {stateRecord("Off", {{6, "0,0,0,0/0,A,,0"}}),
+                                          stateRecord("A", {{9, "0,B,,0"}}), stateRecord("B", {{9, "0,C,,0"}}),
+                                          stateRecord("C", {{9, "0,D,,0"}}), stateRecord("D")})});
+    scene.build();
+    entity(0).heroAction(0);
+    std::vector<std::string> states{entity(0).getCurrentState()};
+    for (int i = 0; i < 3; ++i) {
+        scene.step();
+        states.push_back(entity(0).getCurrentState());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"B", "C", "D", "D"}));
+}
+
 // Entities on a headless stage whose states can show "te_swing", a four-frame clip that
 // loops: a timeline left armed would meet each of its frames again on every loop.
 class EntityTimelineOnStageTest : public test_support::BehaviourScene {
