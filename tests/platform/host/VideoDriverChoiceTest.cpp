@@ -28,7 +28,11 @@ TEST(VideoDriverChoiceTest, AWindowIsTriedOnlyOnANamedDisplayOrANamedDriver) {
         {{{"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", ":0"}}, "dummy"},
         {{{"SDL_VIDEODRIVER", "wayland,x11"}}, "wayland,x11"},
     };
-    for (const auto& [environment, drivers] : cases) {
+    for (const auto& testCase : cases) {
+        // Named references rather than a structured binding: the lambda below captures one,
+        // which clang before 16 refuses.
+        const auto& environment = testCase.environment;
+        const auto& drivers = testCase.drivers;
         std::string label;
         for (const auto& [name, value] : environment) label += name + "=" + value + " ";
         SCOPED_TRACE(label);
