@@ -67,7 +67,6 @@ void Level::init() {
         cam->setZoom(AppCommunicationHelper::zoom);
     }
     MainData::levelData = std::make_shared<data::LevelData>(id_);
-    com::kovra::bitmap::BitmapLibrary::getInstance().takeStateAnimationsBack(id_);
     if (!LevelStatus::getInstance().inventory->isInventoryInitialized()) {
         clockWait_ = std::make_shared<ClockWait>();
         clockWait_->show();
@@ -344,8 +343,7 @@ void Level::clearStateAssets() {
                     id_ + "_" + (slash == std::string::npos ? file : file.substr(slash + 1)));
             }
         }
-        // A scene is often come back to (the harbour from its dock): its images wait.
-        com::kovra::bitmap::BitmapLibrary::getInstance().setStateAnimationsAside(id_);
+        com::kovra::bitmap::BitmapLibrary::getInstance().clearAllStateAnimations();
         return;
     }
     GameState::clearStateAssets();

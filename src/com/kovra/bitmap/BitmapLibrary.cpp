@@ -133,45 +133,22 @@ void BitmapLibrary::store(const std::string& name, Entry entry, std::vector<std:
     animationType.push_back(name);
 }
 
-void BitmapLibrary::clearAllLevelAnimations() {
-    clearAnimations(level_);
-    aside_.clear();
-}
+void BitmapLibrary::clearAllLevelAnimations() { clearAnimations(level_); }
 
 void BitmapLibrary::clearAllStateAnimations() { clearAnimations(state_); }
 
-void BitmapLibrary::setStateAnimationsAside(const std::string& key) { aside_[key] = takeScope(state_); }
-
-void BitmapLibrary::takeStateAnimationsBack(const std::string& key) {
-    const auto found = aside_.find(key);
-    if (found == aside_.end()) return;
-    std::vector<std::pair<std::string, Entry>> aside = std::move(found->second);
-    aside_.erase(found);
-    for (auto& [name, entry] : aside) {
-        if (!isCached(name)) store(name, std::move(entry), state_);
-    }
-}
-
 void BitmapLibrary::clearAnimations(std::vector<std::string>& animationType) {
-    // Not disposed: a view may still show these images. They go with their last holder.
-    takeScope(animationType);
-}
-
-std::vector<std::pair<std::string, BitmapLibrary::Entry>> BitmapLibrary::takeScope(
-    std::vector<std::string>& animationType) {
     std::vector<std::string> names;
     names.swap(animationType);
-    std::vector<std::pair<std::string, Entry>> taken;
     for (const std::string& name : names) {
         const auto it = animations_.find(name);
         if (it == animations_.end() || it->second.empty()) {
             throwError(" missing bmpData to clear: " + name);
             continue;
         }
-        taken.emplace_back(name, std::move(it->second));
+        // Not disposed: a view may still show these images. They go with their last holder.
         animations_.erase(it);
     }
-    return taken;
 }
 
 std::shared_ptr<AnimatedBitmapData> BitmapLibrary::getAnimation(const std::string& name) const {

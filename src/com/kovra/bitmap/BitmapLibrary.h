@@ -65,18 +65,9 @@ public:
     std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
                                                                      double zoom = -1, const std::string& namedBy = {});
 
-    // Forget every name of the scope (animations and parts) and start it afresh. The
-    // level scope's end is the place's: what a scene set aside goes with it.
+    // Forget every name of the scope (animations and parts) and start it afresh.
     void clearAllLevelAnimations();
     void clearAllStateAnimations();
-    // A scene left for another of its place: its state scope's images wait under `key`
-    // (in place of any that waited there), out of every name's way, until the place ends,
-    // and the state scope starts afresh. Coming back to the scene finds them made: a
-    // return draws nothing again.
-    void setStateAnimationsAside(const std::string& key);
-    // The images set aside under `key` become the state scope's again (names cached
-    // meanwhile keep theirs).
-    void takeStateAnimationsBack(const std::string& key);
 
     // Null for a name that is missing, failed, or names a part.
     std::shared_ptr<AnimatedBitmapData> getAnimation(const std::string& name) const;
@@ -107,8 +98,6 @@ private:
     // meanwhile is dropped.
     void store(const std::string& name, Entry entry, std::vector<std::string>& animationType);
     void clearAnimations(std::vector<std::string>& animationType);
-    // Empties the scope, answering its names' entries.
-    std::vector<std::pair<std::string, Entry>> takeScope(std::vector<std::string>& animationType);
     // Whether the name holds a live entry, so that adding it again does nothing.
     bool isCached(const std::string& name) const;
 
@@ -119,7 +108,6 @@ private:
     std::vector<std::string> permanent_;
     std::vector<std::string> level_;
     std::vector<std::string> state_;
-    std::unordered_map<std::string, std::vector<std::pair<std::string, Entry>>> aside_;
 };
 
 }  // namespace com::kovra::bitmap

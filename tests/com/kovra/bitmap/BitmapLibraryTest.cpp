@@ -280,44 +280,5 @@ TEST_F(BitmapLibraryTest, AJobDroppedPartWayOrOvertakenLeavesTheCacheConsistent)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(BitmapLibraryTest, AScenesImagesSetAsideComeBackOnItsReturnUntilThePlaceEnds) {
-    const ErrorCapture errors;
-    library->addStateAnimations({"bl_walk"});
-    library->addStateParts({"bl_part"});
-    const auto walk = library->getAnimation("bl_walk");
-    const auto part = library->getPart("bl_part");
-    ASSERT_TRUE(walk && part);
-
-    // Left for the dock: out of the dock's way, which draws a clip of the same name anew.
-    library->setStateAnimationsAside("harbour");
-    EXPECT_FALSE(library->hasAnimation("bl_walk"));
-    EXPECT_FALSE(library->hasFrame("bl_part"));
-    library->takeStateAnimationsBack("dock");
-    library->addStateAnimations({"bl_walk"});
-    const auto docksWalk = library->getAnimation("bl_walk");
-    EXPECT_NE(docksWalk, walk);
-    library->setStateAnimationsAside("dock");
-
-    // Back at the harbour: its own images, not drawn again, and released with its scope.
-    library->takeStateAnimationsBack("harbour");
-    EXPECT_EQ(library->getAnimation("bl_walk"), walk);
-    EXPECT_EQ(library->getPart("bl_part"), part);
-    library->clearAllStateAnimations();
-    EXPECT_FALSE(library->hasAnimation("bl_walk"));
-
-    // A name cached meanwhile keeps its own images; the place's end lets the rest go.
-    library->addStateAnimations({"bl_walk"});
-    const auto cachedMeanwhile = library->getAnimation("bl_walk");
-    library->takeStateAnimationsBack("dock");
-    EXPECT_EQ(library->getAnimation("bl_walk"), cachedMeanwhile);
-    library->clearAllStateAnimations();
-    library->addStateAnimations({"bl_jump"});
-    library->setStateAnimationsAside("harbour");
-    library->clearAllLevelAnimations();
-    library->takeStateAnimationsBack("harbour");
-    EXPECT_FALSE(library->hasAnimation("bl_jump"));
-    EXPECT_TRUE(errors.empty());
-}
-
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace
