@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/BlankImages.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -94,7 +95,13 @@ void Level::init() {
         abandon("scene " + id_ + " has no readable level file");
         return;
     }
-    if (start->loadedAtOnce) onAssetsLoaded();
+    if (start->loadedAtOnce) {
+        onAssetsLoaded();
+        return;
+    }
+    // A scene come back to draws its images again once its libraries are in: the blank
+    // images it draws into are made meanwhile.
+    com::kovra::bitmap::BitmapLibrary::getInstance().prepareImages(MainData::levelData->bitmapAnimations);
 }
 
 void Level::onAssetsLoaded() {
@@ -327,6 +334,8 @@ void Level::dispose() {
 }
 
 void Level::clearStateAssets() {
+    // Left before its images were drawn.
+    com::kovra::bitmap::BlankImages::clear();
     const auto sounds = sound::SoundTypesManager::getInstance();
     const auto& level = MainData::levelData;
     if (level != nullptr && level->soundsData != nullptr) {

@@ -10,6 +10,7 @@
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/AnimationsRasterising.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BlankImages.h"
 #include "platform/core/Singleton.h"
 
 namespace com::kovra::bitmap {
@@ -65,9 +66,14 @@ public:
     std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
                                                                      double zoom = -1, const std::string& namedBy = {});
 
-    // Forget every name of the scope (animations and parts) and start it afresh.
+    // Forget every name of the scope (animations and parts) and start it afresh. The
+    // level scope's end is the place's: the sizes its images had go too.
     void clearAllLevelAnimations();
     void clearAllStateAnimations();
+    // Blank images for the names drawn before in this place and not cached now, made on a
+    // worker (BlankImages) for their drawing to come: a scene come back to draws its
+    // images again.
+    void prepareImages(const std::vector<std::string>& names) const;
 
     // Null for a name that is missing, failed, or names a part.
     std::shared_ptr<AnimatedBitmapData> getAnimation(const std::string& name) const;
@@ -97,6 +103,7 @@ private:
     // Puts the name in the cache and the scope; a drawn entry for a name that was cached
     // meanwhile is dropped.
     void store(const std::string& name, Entry entry, std::vector<std::string>& animationType);
+    void rememberSizes(const std::string& name, const Entry& entry);
     void clearAnimations(std::vector<std::string>& animationType);
     // Whether the name holds a live entry, so that adding it again does nothing.
     bool isCached(const std::string& name) const;
@@ -108,6 +115,8 @@ private:
     std::vector<std::string> permanent_;
     std::vector<std::string> level_;
     std::vector<std::string> state_;
+    // The sizes of every name's images (glow images too) as last drawn in this place.
+    std::unordered_map<std::string, std::vector<BlankImages::Size>> sizes_;
 };
 
 }  // namespace com::kovra::bitmap
