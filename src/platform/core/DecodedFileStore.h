@@ -26,7 +26,8 @@ namespace platform::core {
 // the least recently used decodings go first; one decoded ahead of its use only once no
 // other is left, until a use has come (else a large one could push out another decoded
 // ahead of it, or be pushed out itself, before its screen comes). A decoding larger than
-// the whole store is handed over and not kept; one under way holds nothing yet.
+// the whole store is handed over and not kept, and so is one for a use of its own (below)
+// that would not fit twice; one under way holds nothing yet.
 //
 // A use that changes what it gets takes a value of its own (obtainOwn): a copy of the
 // kept decoding, made with the store's `Copy`. A decoding ahead makes that copy too, as
@@ -58,7 +59,7 @@ public:
         std::unique_lock lock(mutex_);
         Entry* entry = settled(lock, path, *stamp, false);
         if (entry == nullptr) {
-            Decoding decoding = start(path, *stamp, false);
+            Decoding decoding = start(path, *stamp, Use::Shared);
             lock.unlock();
             return finish(path, decode, std::move(decoding)).value;
         }
@@ -81,11 +82,11 @@ public:
         std::unique_lock lock(mutex_);
         Entry* entry = settled(lock, path, *stamp, true);
         if (entry == nullptr) {
-            Decoding decoding = start(path, *stamp, false);
+            Decoding decoding = start(path, *stamp, Use::Own);
             lock.unlock();
             const Decoded decoded = finish(path, decode, std::move(decoding));
-            // Not kept (larger than the store, or the store cleared meanwhile): no one
-            // else has it.
+            // Not kept (no room for it beside a copy, or the store cleared meanwhile): no
+            // one else has it.
             if (decoded.value == nullptr || !decoded.kept) return decoded.value;
             return copy_(*decoded.value);
         }
@@ -105,7 +106,7 @@ public:
         std::unique_lock lock(mutex_);
         Entry* entry = find(path, *stamp);
         if (entry == nullptr) {
-            Decoding decoding = start(path, *stamp, true);
+            Decoding decoding = start(path, *stamp, Use::Ahead);
             lock.unlock();
             finish(path, decode, std::move(decoding));
             return;
@@ -205,9 +206,13 @@ private:
         return found != entries_.end() && found->second.stamp == stamp ? &found->second : nullptr;
     }
 
+    // Who asked for a decoding: a use that shares it, one that takes a value of its own,
+    // or one ahead of a use.
+    enum class Use { Shared, Own, Ahead };
     // A decoding under way in its entry.
     struct Decoding {
         std::uint64_t id = 0;
+        Use use = Use::Shared;
         std::promise<void> done;
     };
     struct Decoded {
@@ -217,16 +222,17 @@ private:
     };
 
     // With the lock held: a new entry for the file, in place of one of its old content.
-    Decoding start(const std::filesystem::path& path, const Stamp& stamp, bool ahead) {
+    Decoding start(const std::filesystem::path& path, const Stamp& stamp, Use use) {
         if (const auto stale = entries_.find(path); stale != entries_.end()) erase(stale);
         Decoding decoding;
         decoding.id = ++uses_;
+        decoding.use = use;
         Entry entry;
         entry.stamp = stamp;
         entry.id = decoding.id;
         entry.done = decoding.done.get_future().share();
         entry.lastUse = decoding.id;
-        entry.awaitsUse = ahead;
+        entry.awaitsUse = use == Use::Ahead;
         entries_.emplace(path, std::move(entry));
         return decoding;
     }
@@ -251,7 +257,7 @@ private:
             const auto entry = entries_.find(path);
             // Cleared or replaced meanwhile: this decoding is not kept.
             if (entry != entries_.end() && entry->second.id == decoding.id) {
-                spareMade = keep(entry, decoded.value);
+                spareMade = keep(entry, decoded.value, decoding.use);
                 const auto held = entries_.find(path);
                 decoded.kept = decoded.value != nullptr && held != entries_.end() &&
                                (held->second.kept == decoded.value || held->second.spare == decoded.value);
@@ -265,14 +271,17 @@ private:
 
     // With the lock held: settles the decoded entry, making room for it. Answers the
     // promise of a spare the caller is to make.
-    std::shared_ptr<std::promise<void>> keep(typename Entries::iterator decoded, const std::shared_ptr<Value>& value) {
+    std::shared_ptr<std::promise<void>> keep(typename Entries::iterator decoded, const std::shared_ptr<Value>& value,
+                                             Use use) {
         Entry& entry = decoded->second;
         if (value == nullptr) {
             erase(decoded);
             return nullptr;
         }
         const std::size_t bytes = bytesOf_(*value);
-        if (bytes > capacity_) {
+        // A use of its own beside a kept decoding would make two of it.
+        const std::size_t room = use == Use::Own ? 2 * bytes : bytes;
+        if (room > capacity_) {
             erase(decoded);
             return nullptr;
         }

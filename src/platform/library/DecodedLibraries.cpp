@@ -7,7 +7,7 @@ namespace platform::library {
 namespace {
 // The title's library alone is 60 MiB: the store holds it, waiting for its load, beside the
 // menu's and a place's (with no room for a copy of it, the load takes it over).
-constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{96} << 20;
+constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{80} << 20;
 
 // A test starts from what a fresh process has.
 [[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { DecodedLibraries::shared().clear(); });

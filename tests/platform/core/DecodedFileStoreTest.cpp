@@ -183,12 +183,18 @@ TEST_F(DecodedFileStoreTest, ADecodingAheadLeavesItsUseACountedCopyOrWhereNoneFi
     EXPECT_FALSE(kept.holds(large));
     EXPECT_EQ(kept.keptBytes(), 30u);
 
+    // Decoded for a use of its own, it is that use's alone too.
+    const auto alone = kept.obtainOwn(large, decodeOf(large, 60));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone.use_count(), 1);
+    EXPECT_FALSE(kept.holds(large));
+
     // A plain use of one held that way keeps it for every use.
     kept.obtainAhead(large, decodeOf(large, 60));
     const auto plain = kept.obtain(large, decodeOf(large, 60));
     EXPECT_EQ(kept.obtain(large, decodeOf(large, 60)), plain);
     EXPECT_EQ(kept.keptBytes(), 90u);
-    EXPECT_EQ(decodes_, 3);
+    EXPECT_EQ(decodes_, 4);
     EXPECT_EQ(copies_, 3);
 
     // A file changed since has nothing made for it.

@@ -75,6 +75,12 @@ TEST_F(DecodedLibrariesTest, ALibraryTooLargeToHoldTwiceIsDecodedAheadOnceAndHan
     EXPECT_EQ(store.keptBytes(), 0u);
     EXPECT_FALSE(store.holds(title));
     EXPECT_EQ(decodes_, 1);
+
+    // Loaded without a decoding ahead, it is not kept beside the load's copy either.
+    const auto again = store.obtainForLoad(title, decodeOf(15));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again.use_count(), 1);
+    EXPECT_EQ(store.keptBytes(), 0u);
 }
 
 TEST_F(DecodedLibrariesTest, ADecodingAheadThatJoinsALoadUnderWayMakesNoCopy) {
