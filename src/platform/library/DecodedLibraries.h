@@ -21,7 +21,7 @@ public:
 
     explicit DecodedLibraries(std::size_t capacityBytes);
 
-    // The platform's store (96 MiB of pixels); emptied when the platform's state is reset.
+    // The platform's store (80 MiB of pixels); emptied when the platform's state is reset.
     static DecodedLibraries& shared();
 
     // The kept decoding of the file, or `decode`'s; null when it failed.
