@@ -20,8 +20,9 @@ ASAN_FLAGS ?= -O1 -gline-tables-only -fno-omit-frame-pointer
 # The full playthrough runs under the sanitizers at the phone's size only: the other four
 # devices play the same code at other sizes, and the main build plays all five.
 ASAN_SKIP  ?= FullPlaythroughDeviceTest
-# The thread sanitizer's build: the platform libraries and the tests of the renderer and
-# the hosts only, which is where threads share work.
+# The thread sanitizer's build: the platform libraries and the tests of the renderer, the
+# hosts, the worker pool and the stores it fills, the media and the library loads only,
+# which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
 
 .PHONY: all deps configure configure-game build build-game run test test-sanitize test-tsan bench format format-check clean
@@ -73,7 +74,8 @@ test-sanitize: deps
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_TSAN=ON -DPELAGRIN_BENCH=OFF -DPELAGRIN_WERROR=ON \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(TSAN_FLAGS)" > /dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_platform_display test_platform_host test_platform_core test_platform_media
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_platform_display test_platform_host test_platform_core test_platform_media \
+		test_platform_library
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The tree's layout, as .clang-format gives it with the pinned formatter (a few seconds).

@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +40,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "support/GoalVerdict.h"
+#include "support/PeakResident.h"
 
 namespace {
 
@@ -52,26 +52,13 @@ constexpr int MAX_START_UP_FRAMES = 600;
 constexpr int MAX_LOADING_FRAMES = 600;
 constexpr int WARM_UP_FRAMES = 60;
 constexpr int MEASURED_FRAMES = 400;
+// The process's peak so far, in MB of 1024 KiB.
+constexpr int PEAK_RESIDENT_GOAL_MB = 300;
 // Two points of the harbour's floor with no entity's collider between them.
 constexpr int WALK_LEFT = 960;
 constexpr int WALK_RIGHT = 1170;
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-// The process's peak resident size so far, in MB; -1 when the system does not say.
-double peakResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) != 0) continue;
-        try {
-            return std::stod(line.substr(6)) / 1024.0;
-        } catch (...) {
-            return -1;
-        }
-    }
-    return -1;
-}
 
 const app::shell::DeviceProfile& phoneX() {
     const app::shell::DeviceProfile* profile = app::shell::DeviceProfile::find("phone-x");
@@ -229,12 +216,15 @@ int main(int argc, char** argv) {
     std::printf("load time: %.1f ms\n", loadMs);
     std::printf("frames to playable: %d (clock pictures shown: %d)\n", loadingFrames, clockFramesSeen);
     std::printf("longest loading frame: %.1f ms\n", longestLoadingMs);
-    std::printf("peak RSS: %.1f MB\n", peakResidentMegabytes());
+    const double peakMegabytes = bench_support::peakResidentMegabytes();
+    std::printf("peak RSS: %.1f MB\n", peakMegabytes);
     std::printf("level frame budget fraction: %.4f (walking frames: %d, reports: %d)\n",
                 walkingFrames > 0 ? walkingMs / walkingFrames / FRAME_BUDGET_MS : 0.0, walkingFrames, reports);
     bench_support::printGoal(
         "level frame budget fraction < 1",
         walkingFrames > 0 ? std::optional(walkingMs / walkingFrames < FRAME_BUDGET_MS) : std::nullopt);
+    bench_support::printGoal("peak RSS < " + std::to_string(PEAK_RESIDENT_GOAL_MB) + " MB",
+                             peakMegabytes >= 0 ? std::optional(peakMegabytes < PEAK_RESIDENT_GOAL_MB) : std::nullopt);
     if (reports > 0) std::fprintf(stderr, "bench_level: first report: %s\n", firstReport.c_str());
 
     if (const auto state = application->currentGameState()) state->dispose();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/BlankImages.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -66,7 +67,6 @@ void Level::init() {
         cam->setZoom(AppCommunicationHelper::zoom);
     }
     MainData::levelData = std::make_shared<data::LevelData>(id_);
-    com::kovra::bitmap::BitmapLibrary::getInstance().takeStateAnimationsBack(id_);
     if (!LevelStatus::getInstance().inventory->isInventoryInitialized()) {
         clockWait_ = std::make_shared<ClockWait>();
         clockWait_->show();
@@ -94,7 +94,13 @@ void Level::init() {
         abandon("scene " + id_ + " has no readable level file");
         return;
     }
-    if (start->loadedAtOnce) onAssetsLoaded();
+    if (start->loadedAtOnce) {
+        onAssetsLoaded();
+        return;
+    }
+    // A scene come back to draws its images again once its libraries are in: the blank
+    // images it draws into are made meanwhile.
+    com::kovra::bitmap::BitmapLibrary::getInstance().prepareImages(MainData::levelData->bitmapAnimations);
 }
 
 void Level::onAssetsLoaded() {
@@ -319,6 +325,8 @@ void Level::dispose() {
 }
 
 void Level::clearStateAssets() {
+    // Left before its images were drawn.
+    com::kovra::bitmap::BlankImages::clear();
     const auto sounds = sound::SoundTypesManager::getInstance();
     const auto& level = MainData::levelData;
     if (level != nullptr && level->soundsData != nullptr) {
@@ -335,8 +343,7 @@ void Level::clearStateAssets() {
                     id_ + "_" + (slash == std::string::npos ? file : file.substr(slash + 1)));
             }
         }
-        // A scene is often come back to (the harbour from its dock): its images wait.
-        com::kovra::bitmap::BitmapLibrary::getInstance().setStateAnimationsAside(id_);
+        com::kovra::bitmap::BitmapLibrary::getInstance().clearAllStateAnimations();
         return;
     }
     GameState::clearStateAssets();

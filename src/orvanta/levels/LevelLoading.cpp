@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/BlankImages.h"
 #include "com/kovra/bitmap/RasterisingOverFrames.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -193,6 +194,8 @@ void LevelLoading::onLoad4() {
 void LevelLoading::complete() {
     if (hasCompleted == nullptr || completed_) return;
     completed_ = true;
+    // The scene's images are drawn: blank ones made ahead and not taken are of no use.
+    com::kovra::bitmap::BlankImages::clear();
     // Its listener disposes this loader: the signal must outlive its own dispatch.
     const std::unique_ptr<platform::core::Signal<>> completed = std::move(hasCompleted);
     completed->dispatch();

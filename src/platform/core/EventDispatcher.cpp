@@ -9,13 +9,16 @@ ListenerList<Event&>* EventDispatcher::find(const std::string& type) const {
     return nullptr;
 }
 
-void EventDispatcher::addEventListener(const std::string& type, const ListenerKey& key, Listener listener) {
-    ListenerList<Event&>* list = find(type);
-    if (list == nullptr) {
-        types_.push_back({type, std::make_unique<ListenerList<Event&>>()});
-        list = types_.back().listeners.get();
+const std::shared_ptr<ListenerList<Event&>>& EventDispatcher::listenersOf(const std::string& type) {
+    for (const auto& entry : types_) {
+        if (entry.type == type) return entry.listeners;
     }
-    list->add(key, std::move(listener), false);
+    types_.push_back({type, std::make_shared<ListenerList<Event&>>()});
+    return types_.back().listeners;
+}
+
+void EventDispatcher::addEventListener(const std::string& type, const ListenerKey& key, Listener listener) {
+    listenersOf(type)->add(key, std::move(listener), false);
 }
 
 ListenerKey EventDispatcher::addEventListener(const std::string& type, Listener listener) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Event.h"
 #include "platform/core/ListenerList.h"
 
@@ -33,6 +34,17 @@ public:
                          [object, method](Event& event) { (object->*method)(static_cast<E&>(event)); });
     }
 
+    // The same registration, for as long as the object keeps the connection (see
+    // Connections); ending it after this dispatcher is gone does nothing.
+    template <class T, class E>
+    Connection connectEventListener(const std::string& type, T* object, void (T::*method)(E&)) {
+        addEventListener(type, object, method);
+        return Connection([listeners = std::weak_ptr<ListenerList<Event&>>(listenersOf(type)),
+                           key = ListenerKey::of(object, method)] {
+            if (const auto still = listeners.lock()) still->remove(key);
+        });
+    }
+
     void removeEventListener(const std::string& type, const ListenerKey& key);
     template <class T, class E>
     void removeEventListener(const std::string& type, T* object, void (T::*method)(E&)) {
@@ -54,10 +66,12 @@ private:
     struct TypeListeners {
         std::string type;
         // Held by pointer so that a listener may add listeners of new types while the
-        // list of its own type is being walked.
-        std::unique_ptr<ListenerList<Event&>> listeners;
+        // list of its own type is being walked; shared with the connections to it.
+        std::shared_ptr<ListenerList<Event&>> listeners;
     };
     ListenerList<Event&>* find(const std::string& type) const;
+    // The type's list, made when there is none.
+    const std::shared_ptr<ListenerList<Event&>>& listenersOf(const std::string& type);
 
     std::vector<TypeListeners> types_;
 };

@@ -40,21 +40,18 @@ struct Loader::Decoded {
 };
 
 Loader::Decoded Loader::decode(const std::filesystem::path& path) {
-    if (const std::shared_ptr<LibraryData> copy = DecodedLibraries::shared().takeLoadCopy(path)) {
-        return {Decoded::Outcome::Read, std::move(*copy), {}};
-    }
     Decoded outcome{Decoded::Outcome::Malformed, std::nullopt, {}};
-    const std::shared_ptr<const LibraryData> data =
-        DecodedLibraries::shared().obtain(path, [&] { return readToKeep(path, outcome); });
+    // The kept decoding stays whole for the next load: the library takes its own, made
+    // ahead or here on the worker.
+    const std::shared_ptr<LibraryData> data =
+        DecodedLibraries::shared().obtainForLoad(path, [&] { return readToKeep(path, outcome); });
     if (!data) return outcome;
-    // The kept decoding stays whole for the next load: the library takes a copy, made here
-    // on the worker.
-    return {Decoded::Outcome::Read, DecodedLibraries::copyOf(*data), {}};
+    return {Decoded::Outcome::Read, std::move(*data), {}};
 }
 
-std::shared_ptr<const LibraryData> Loader::readToKeep(const std::filesystem::path& path, Decoded& outcome) {
+std::shared_ptr<LibraryData> Loader::readToKeep(const std::filesystem::path& path, Decoded& outcome) {
     outcome = read(path);
-    return outcome.data ? std::make_shared<const LibraryData>(std::move(*outcome.data)) : nullptr;
+    return outcome.data ? std::make_shared<LibraryData>(std::move(*outcome.data)) : nullptr;
 }
 
 Loader::Decoded Loader::read(const std::filesystem::path& path) {

@@ -63,7 +63,7 @@ private:
     static Decoded decode(const std::filesystem::path& path);
     static Decoded read(const std::filesystem::path& path);
     // Reads the file into `outcome` and answers its content, shared to be kept.
-    static std::shared_ptr<const LibraryData> readToKeep(const std::filesystem::path& path, Decoded& outcome);
+    static std::shared_ptr<LibraryData> readToKeep(const std::filesystem::path& path, Decoded& outcome);
     void complete(const std::filesystem::path& path, Decoded decoded);
     void fail(const std::string& text);
 

@@ -107,7 +107,7 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     EXPECT_FALSE(entity(GULL).viewEntity().hasView());
 
     // The boat leads to the dock; the harbour is remembered as it was left, and its
-    // images wait out of the dock's way.
+    // images are let go of.
     const auto& images = com::kovra::bitmap::BitmapLibrary::getInstance();
     const auto lamp = images.getAnimation("Lamp_Lit_bmp");
     ASSERT_NE(lamp, nullptr);
@@ -135,7 +135,10 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     EXPECT_EQ(state(GULL), "Dispose");
     EXPECT_EQ(state(BOAT), "Returned");
     EXPECT_FALSE(picked("ticket")) << "used up by leaving the dock";
-    EXPECT_EQ(images.getAnimation("Lamp_Lit_bmp"), lamp) << "the return draws nothing again";
+    const auto drawnAgain = images.getAnimation("Lamp_Lit_bmp");
+    ASSERT_NE(drawnAgain, nullptr);
+    EXPECT_NE(drawnAgain, lamp) << "drawn again for the return";
+    EXPECT_EQ(drawnAgain->frames.size(), lamp->frames.size());
 
     // The flag raised, the keeper cheers and the level completes; the panel's continue
     // leaves the place, which is forgotten, and the route brings the player back to it.

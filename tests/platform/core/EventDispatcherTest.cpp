@@ -37,6 +37,24 @@ TEST(EventDispatcherTest, TypeAndListenerPairIsRegisteredOnce) {
     EXPECT_EQ(listener.frames, 1);
 }
 
+TEST(EventDispatcherTest, AConnectedListenerLastsAsLongAsItsConnection) {
+    Listener listener;
+    platform::core::Connection connection;
+    {
+        EventDispatcher dispatcher;
+        connection = dispatcher.connectEventListener(Event::ENTER_FRAME, &listener, &Listener::onEnterFrame);
+        Event frame(Event::ENTER_FRAME);
+        dispatcher.dispatchEvent(frame);
+        EXPECT_EQ(listener.frames, 1);
+        connection.disconnect();
+        EXPECT_FALSE(dispatcher.hasEventListener(Event::ENTER_FRAME));
+        connection = dispatcher.connectEventListener(Event::ENTER_FRAME, &listener, &Listener::onEnterFrame);
+    }
+    // The dispatcher went first: ending the connection then does nothing.
+    connection.disconnect();
+    EXPECT_EQ(listener.frames, 1);
+}
+
 TEST(EventDispatcherTest, ListenersMayChangeRegistrationsWhileDispatching) {
     EventDispatcher dispatcher;
     std::vector<std::string> calls;

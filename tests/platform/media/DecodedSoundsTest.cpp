@@ -83,10 +83,11 @@ TEST_F(DecodedSoundsTest, TheLeastRecentlyUsedGoOnceTheSamplesPassTheCapacity) {
     store.obtain(b, decodeOf(20));
     EXPECT_EQ(decodes_, 4);
 
-    // One file larger than the whole store is still handed over, and kept alone.
+    // One file larger than the whole store is still handed over, and not kept.
     const auto large = file("large.mp3", "l");
     EXPECT_NE(store.obtain(large, decodeOf(80)).pcm, nullptr);
-    EXPECT_EQ(store.keptBytes(), 160u);
+    EXPECT_EQ(store.keptBytes(), 80u);
+    EXPECT_FALSE(store.holds(large));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -8,6 +8,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "platform/core/Singleton.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
 
 namespace com::kovra::bitmap {
@@ -111,8 +112,7 @@ void BitmapLibrary::addParts(const std::vector<std::string>& parts, std::vector<
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& name = parts[i];
         if (isCached(name)) continue;
-        animations_[name] = Entry{nullptr, createPartBmpData(name, zoom, namedBy)};
-        animationType.push_back(name);
+        store(name, Entry{nullptr, createPartBmpData(name, zoom, namedBy)}, animationType);
     }
 }
 
@@ -129,49 +129,55 @@ std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string&
 
 void BitmapLibrary::store(const std::string& name, Entry entry, std::vector<std::string>& animationType) {
     if (!entry.empty() && isCached(name)) return;
+    rememberSizes(name, entry);
     animations_[name] = std::move(entry);
     animationType.push_back(name);
 }
 
+void BitmapLibrary::rememberSizes(const std::string& name, const Entry& entry) {
+    std::vector<BlankImages::Size> sizes;
+    const auto add = [&sizes](const std::shared_ptr<BitmapFrame>& frame) {
+        if (frame != nullptr && frame->bitmapData != nullptr && !frame->bitmapData->isDisposed()) {
+            sizes.push_back({frame->bitmapData->width(), frame->bitmapData->height()});
+        }
+    };
+    if (entry.animation != nullptr) {
+        for (const auto& frame : entry.animation->bitmapFrame) add(frame);
+        for (const auto& frame : entry.animation->glowFrames) add(frame);
+    }
+    add(entry.part);
+    if (!sizes.empty()) sizes_[name] = std::move(sizes);
+}
+
+void BitmapLibrary::prepareImages(const std::vector<std::string>& names) const {
+    std::vector<BlankImages::Size> sizes;
+    for (const std::string& name : names) {
+        const auto known = sizes_.find(name);
+        if (known == sizes_.end() || isCached(name)) continue;
+        sizes.insert(sizes.end(), known->second.begin(), known->second.end());
+    }
+    BlankImages::prepare(std::move(sizes));
+}
+
 void BitmapLibrary::clearAllLevelAnimations() {
     clearAnimations(level_);
-    aside_.clear();
+    sizes_.clear();
 }
 
 void BitmapLibrary::clearAllStateAnimations() { clearAnimations(state_); }
 
-void BitmapLibrary::setStateAnimationsAside(const std::string& key) { aside_[key] = takeScope(state_); }
-
-void BitmapLibrary::takeStateAnimationsBack(const std::string& key) {
-    const auto found = aside_.find(key);
-    if (found == aside_.end()) return;
-    std::vector<std::pair<std::string, Entry>> aside = std::move(found->second);
-    aside_.erase(found);
-    for (auto& [name, entry] : aside) {
-        if (!isCached(name)) store(name, std::move(entry), state_);
-    }
-}
-
 void BitmapLibrary::clearAnimations(std::vector<std::string>& animationType) {
-    // Not disposed: a view may still show these images. They go with their last holder.
-    takeScope(animationType);
-}
-
-std::vector<std::pair<std::string, BitmapLibrary::Entry>> BitmapLibrary::takeScope(
-    std::vector<std::string>& animationType) {
     std::vector<std::string> names;
     names.swap(animationType);
-    std::vector<std::pair<std::string, Entry>> taken;
     for (const std::string& name : names) {
         const auto it = animations_.find(name);
         if (it == animations_.end() || it->second.empty()) {
             throwError(" missing bmpData to clear: " + name);
             continue;
         }
-        taken.emplace_back(name, std::move(it->second));
+        // Not disposed: a view may still show these images. They go with their last holder.
         animations_.erase(it);
     }
-    return taken;
 }
 
 std::shared_ptr<AnimatedBitmapData> BitmapLibrary::getAnimation(const std::string& name) const {

@@ -10,6 +10,7 @@
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/AnimationsRasterising.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/bitmap/BlankImages.h"
 #include "platform/core/Singleton.h"
 
 namespace com::kovra::bitmap {
@@ -66,17 +67,13 @@ public:
                                                                      double zoom = -1, const std::string& namedBy = {});
 
     // Forget every name of the scope (animations and parts) and start it afresh. The
-    // level scope's end is the place's: what a scene set aside goes with it.
+    // level scope's end is the place's: the sizes its images had go too.
     void clearAllLevelAnimations();
     void clearAllStateAnimations();
-    // A scene left for another of its place: its state scope's images wait under `key`
-    // (in place of any that waited there), out of every name's way, until the place ends,
-    // and the state scope starts afresh. Coming back to the scene finds them made: a
-    // return draws nothing again.
-    void setStateAnimationsAside(const std::string& key);
-    // The images set aside under `key` become the state scope's again (names cached
-    // meanwhile keep theirs).
-    void takeStateAnimationsBack(const std::string& key);
+    // Blank images for the names drawn before in this place and not cached now, made on a
+    // worker (BlankImages) for their drawing to come: a scene come back to draws its
+    // images again.
+    void prepareImages(const std::vector<std::string>& names) const;
 
     // Null for a name that is missing, failed, or names a part.
     std::shared_ptr<AnimatedBitmapData> getAnimation(const std::string& name) const;
@@ -106,9 +103,8 @@ private:
     // Puts the name in the cache and the scope; a drawn entry for a name that was cached
     // meanwhile is dropped.
     void store(const std::string& name, Entry entry, std::vector<std::string>& animationType);
+    void rememberSizes(const std::string& name, const Entry& entry);
     void clearAnimations(std::vector<std::string>& animationType);
-    // Empties the scope, answering its names' entries.
-    std::vector<std::pair<std::string, Entry>> takeScope(std::vector<std::string>& animationType);
     // Whether the name holds a live entry, so that adding it again does nothing.
     bool isCached(const std::string& name) const;
 
@@ -119,7 +115,8 @@ private:
     std::vector<std::string> permanent_;
     std::vector<std::string> level_;
     std::vector<std::string> state_;
-    std::unordered_map<std::string, std::vector<std::pair<std::string, Entry>>> aside_;
+    // The sizes of every name's images (glow images too) as last drawn in this place.
+    std::unordered_map<std::string, std::vector<BlankImages::Size>> sizes_;
 };
 
 }  // namespace com::kovra::bitmap

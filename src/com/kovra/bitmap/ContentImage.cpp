@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "com/kovra/bitmap/BlankImages.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "platform/core/Convert.h"
 #include "platform/display/BitmapData.h"
@@ -38,12 +40,14 @@ private:
     Matrix local_;
 };
 
-// A transparent image of that size. A size the platform refuses is reported by it; the
-// caller still gets a usable (empty) 1 x 1 image.
+// A transparent image of that size, one made ahead when there is one. A size the
+// platform refuses is reported by it; the caller still gets a usable (empty) 1 x 1 image.
 std::shared_ptr<BitmapData> transparentImage(double width, double height) {
     const auto side = [](double value) {
         return platform::core::Convert::toInt32(std::min(value, static_cast<double>(BitmapData::MAX_SIDE) + 1));
     };
+    std::optional<platform::io::PixelBuffer> blank = BlankImages::take(side(width), side(height));
+    if (blank) return std::make_shared<BitmapData>(std::move(*blank));
     if (auto image = BitmapData::tryCreate(side(width), side(height), true, 0)) return image;
     return std::make_shared<BitmapData>(1, 1, true, 0);
 }

@@ -22,7 +22,7 @@ void CoreLoop::startUpdate(platform::core::EventDispatcher& stage) {
     if (updateStarted_) throwError("the main loop has already been started, and it can't be started twice");
     updateStarted_ = true;
     // Keyed by (this, method): registering again is recognised and ignored.
-    stage.addEventListener(platform::core::Event::ENTER_FRAME, this, &CoreLoop::onEnterFrame);
+    connections_ += stage.connectEventListener(platform::core::Event::ENTER_FRAME, this, &CoreLoop::onEnterFrame);
 }
 
 void CoreLoop::addObject(std::shared_ptr<IUpdatable> object) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "com/kovra/core/IUpdatable.h"
+#include "platform/core/Connections.h"
 #include "platform/core/Singleton.h"
 
 namespace platform::core {
@@ -36,8 +37,9 @@ public:
     CoreLoop(const CoreLoop&) = delete;
     CoreLoop& operator=(const CoreLoop&) = delete;
 
-    // Listens to the stage's "enterFrame". A second call reports the misuse; the stage
-    // ignores the repeated registration, so frames are still stepped once.
+    // Listens to the stage's "enterFrame" for as long as the loop is there. A second call
+    // reports the misuse; the stage ignores the repeated registration, so frames are still
+    // stepped once.
     void startUpdate(platform::core::EventDispatcher& stage);
     // Appends; an object added twice is stepped twice per frame. A null object is
     // ignored: there is nothing to step.
@@ -52,6 +54,8 @@ private:
 
     bool updateStarted_ = false;
     std::vector<std::shared_ptr<IUpdatable>> updatableObjects_;
+    // Last: the stage stops calling the loop before anything else of it goes.
+    platform::core::Connections connections_;
 };
 
 }  // namespace com::kovra::core

@@ -1,7 +1,10 @@
+#include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/BlankImages.h"
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
@@ -19,6 +23,7 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using com::kovra::bitmap::BitmapLibrary;
+using com::kovra::bitmap::BlankImages;
 using com::kovra::loader::AssetsLibrary;
 using com::kovra::memory::ObjectPools;
 using platform::core::ErrorCapture;
@@ -275,42 +280,42 @@ TEST_F(BitmapLibraryTest, AJobDroppedPartWayOrOvertakenLeavesTheCacheConsistent)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(BitmapLibraryTest, AScenesImagesSetAsideComeBackOnItsReturnUntilThePlaceEnds) {
+TEST_F(BitmapLibraryTest, ImagesDrawnBeforeInThePlaceArePreparedBlankForTheirDrawingAgain) {
     const ErrorCapture errors;
     library->addStateAnimations({"bl_walk"});
     library->addStateParts({"bl_part"});
     const auto walk = library->getAnimation("bl_walk");
     const auto part = library->getPart("bl_part");
     ASSERT_TRUE(walk && part);
+    const std::size_t images = walk->bitmapFrame.size() + 1;
 
-    // Left for the dock: out of the dock's way, which draws a clip of the same name anew.
-    library->setStateAnimationsAside("harbour");
-    EXPECT_FALSE(library->hasAnimation("bl_walk"));
-    EXPECT_FALSE(library->hasFrame("bl_part"));
-    library->takeStateAnimationsBack("dock");
-    library->addStateAnimations({"bl_walk"});
-    const auto docksWalk = library->getAnimation("bl_walk");
-    EXPECT_NE(docksWalk, walk);
-    library->setStateAnimationsAside("dock");
+    // Still cached: nothing to prepare.
+    library->prepareImages({"bl_walk", "bl_part"});
+    EXPECT_EQ(BlankImages::ready(), 0u);
 
-    // Back at the harbour: its own images, not drawn again, and released with its scope.
-    library->takeStateAnimationsBack("harbour");
-    EXPECT_EQ(library->getAnimation("bl_walk"), walk);
-    EXPECT_EQ(library->getPart("bl_part"), part);
     library->clearAllStateAnimations();
-    EXPECT_FALSE(library->hasAnimation("bl_walk"));
-
-    // A name cached meanwhile keeps its own images; the place's end lets the rest go.
+    library->prepareImages({"bl_walk", "bl_part", "bl_jump"});
+    for (int waited = 0; BlankImages::ready() < images && waited < 5000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(BlankImages::ready(), images) << "the worker tells nobody when it is done";
     library->addStateAnimations({"bl_walk"});
-    const auto cachedMeanwhile = library->getAnimation("bl_walk");
-    library->takeStateAnimationsBack("dock");
-    EXPECT_EQ(library->getAnimation("bl_walk"), cachedMeanwhile);
+    library->addStateParts({"bl_part"});
+    EXPECT_EQ(BlankImages::ready(), 0u) << "drawn into the images made ahead";
+    const auto again = library->getAnimation("bl_walk");
+    ASSERT_EQ(again->bitmapFrame.size(), walk->bitmapFrame.size());
+    for (std::size_t i = 0; i < walk->bitmapFrame.size(); ++i) {
+        EXPECT_EQ(again->bitmapFrame[i]->bitmapData->toPixelBuffer().pixels,
+                  walk->bitmapFrame[i]->bitmapData->toPixelBuffer().pixels);
+    }
+    EXPECT_EQ(library->getPart("bl_part")->bitmapData->toPixelBuffer().pixels,
+              part->bitmapData->toPixelBuffer().pixels);
+
+    // The place's end forgets what its images were.
     library->clearAllStateAnimations();
-    library->addStateAnimations({"bl_jump"});
-    library->setStateAnimationsAside("harbour");
     library->clearAllLevelAnimations();
-    library->takeStateAnimationsBack("harbour");
-    EXPECT_FALSE(library->hasAnimation("bl_jump"));
+    library->prepareImages({"bl_walk"});
+    EXPECT_EQ(BlankImages::ready(), 0u);
     EXPECT_TRUE(errors.empty());
 }
 

@@ -107,6 +107,23 @@ TEST_F(CoreLoopTest, SecondStartReportsAndFramesAreStillSteppedOnce) {
     EXPECT_EQ(frameLog(), (Log{"A"}));
 }
 
+TEST_F(CoreLoopTest, ALoopThatGoesLeavesTheStageItWasStartedOn) {
+    EventDispatcher longLived;
+    {
+        CoreLoop shortLived(nullptr);
+        shortLived.addObject(recorder("A"));
+        shortLived.startUpdate(longLived);
+        shortLived.startUpdate(longLived);
+        Event event(Event::ENTER_FRAME);
+        longLived.dispatchEvent(event);
+    }
+    EXPECT_EQ(log, Log{"A"});
+    ASSERT_FALSE(longLived.hasEventListener(Event::ENTER_FRAME));
+    Event event(Event::ENTER_FRAME);
+    longLived.dispatchEvent(event);
+    EXPECT_EQ(log, Log{"A"});
+}
+
 TEST_F(CoreLoopTest, ReplacedStateSuccessorRunsInSameFrameOnlyWhenEntriesFollowedIt) {
     struct Case {
         const char* name;
