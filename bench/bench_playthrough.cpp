@@ -14,7 +14,9 @@
 // height), the model text chooses a different zoom (1.35 on the default phone, 1.12 on
 // phone-x) and the camera follows the hero with its own clamps, while the menus and panels
 // are laid out in device pixels by the height or anchored to the screen's edges. The
-// screen the run ends on is printed, so a run that went astray shows.
+// screen the run ends on is printed, so a run that went astray shows. So is the process's
+// peak resident memory over the whole run, as the kernel counts it (goal on phone-x,
+// headless).
 //
 // With `--window` the same script plays in the window host instead, on SDL's offscreen (or
 // dummy) video driver, paced at 60 frames a second on the real clock: results of workers
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +54,7 @@
 #include "platform/host/TouchScript.h"
 #include "platform/host/TouchTracker.h"
 #include "support/GoalVerdict.h"
+#include "support/PeakResident.h"
 
 namespace {
 
@@ -59,6 +63,8 @@ using platform::host::TouchScript;
 
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 constexpr std::size_t WORST_FRAMES_SHOWN = 5;
+// The whole run's peak, in MB of 1024 KiB, on the phone the goals are set for.
+constexpr int PEAK_RESIDENT_GOAL_MB = 300;
 
 struct TimedFrame {
     double ms = 0;
@@ -271,6 +277,13 @@ int main(int argc, char** argv) {
                 settings.renderThreads, state ? state->id().c_str() : "", reports);
     record.print(window ? "window" : "playthrough");
     record.printGoals(window);
+    const double peakMegabytes = bench_support::peakResidentMegabytes();
+    std::printf("peak resident MB: %.1f\n", peakMegabytes);
+    if (device == "phone-x") {
+        bench_support::printGoal(
+            "peak resident MB <= " + std::to_string(PEAK_RESIDENT_GOAL_MB) + " on phone-x",
+            peakMegabytes >= 0 ? std::optional(peakMegabytes <= PEAK_RESIDENT_GOAL_MB) : std::nullopt);
+    }
     if (reports > 0) std::fprintf(stderr, "bench_playthrough: first report: %s\n", firstReport.c_str());
 
     app::ProgramSetup::stopApplication(application);

@@ -58,15 +58,14 @@ void BlankImages::prepare(std::vector<Size> sizes) {
     }
     auto batch = std::make_shared<Batch>();
     replaceCurrent(batch);
-    platform::core::WorkerPool::shared().submit(
-        [batch, sizes = std::move(sizes)] {
-            for (const Size& size : sizes) {
-                PixelBuffer image(size.width, size.height, 0);
-                const std::scoped_lock lock(batch->mutex);
-                if (batch->dropped) return;
-                batch->made.push_back(std::move(image));
-            }
-        });
+    platform::core::WorkerPool::shared().submit([batch, sizes = std::move(sizes)] {
+        for (const Size& size : sizes) {
+            PixelBuffer image(size.width, size.height, 0);
+            const std::scoped_lock lock(batch->mutex);
+            if (batch->dropped) return;
+            batch->made.push_back(std::move(image));
+        }
+    });
 }
 
 std::optional<PixelBuffer> BlankImages::take(int width, int height) {
