@@ -112,7 +112,8 @@ TEST(ComicPagesTest, EachPageHasFourPicturedPanelsWithEvenGuttersOnEverySide) {
         EXPECT_NEAR(rows[1].first - rows[0].last, gutter, 1) << "between the rows";
         EXPECT_GE(rows[2].first - rows[1].last, gutter) << "under the panels";
         for (std::size_t row = 0; row < 2; ++row) {
-            const auto [top, bottom] = rows[row];
+            const int top = rows[row].first;
+            const int bottom = rows[row].last;
             const auto panels = runs(width, [&](int x) {
                 for (int y = top; y < bottom; ++y) {
                     if (!isPaper(x, y)) return true;
