@@ -1,5 +1,6 @@
 #include "platform/io/AppFolders.h"
 
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -13,20 +14,40 @@ namespace {
     AppFolders::setStorageFolder({});
 });
 
-std::filesystem::path& applicationPath() {
+// Set at the start, read from workers too (a file's read checks where it lies); a test's
+// reset sets them again while a worker of the test before may still be reading.
+std::mutex& foldersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::filesystem::path& applicationFolderSet() {
     static std::filesystem::path folder;
     return folder;
 }
-std::filesystem::path& storagePath() {
+std::filesystem::path& storageFolderSet() {
     static std::filesystem::path folder;
     return folder;
+}
+std::filesystem::path applicationPath() {
+    const std::lock_guard lock(foldersMutex());
+    return applicationFolderSet();
+}
+std::filesystem::path storagePath() {
+    const std::lock_guard lock(foldersMutex());
+    return storageFolderSet();
 }
 }  // namespace
 
-void AppFolders::setApplicationFolder(std::filesystem::path folder) { applicationPath() = std::move(folder); }
-const std::filesystem::path& AppFolders::applicationFolder() { return applicationPath(); }
-void AppFolders::setStorageFolder(std::filesystem::path folder) { storagePath() = std::move(folder); }
-const std::filesystem::path& AppFolders::storageFolder() { return storagePath(); }
+void AppFolders::setApplicationFolder(std::filesystem::path folder) {
+    const std::lock_guard lock(foldersMutex());
+    applicationFolderSet() = std::move(folder);
+}
+std::filesystem::path AppFolders::applicationFolder() { return applicationPath(); }
+void AppFolders::setStorageFolder(std::filesystem::path folder) {
+    const std::lock_guard lock(foldersMutex());
+    storageFolderSet() = std::move(folder);
+}
+std::filesystem::path AppFolders::storageFolder() { return storagePath(); }
 
 std::optional<std::filesystem::path> AppFolders::inApplicationFolder(std::string_view gamePath) {
     return inside(applicationPath(), gamePath);
@@ -48,9 +69,10 @@ std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::str
 
 std::optional<std::filesystem::path> AppFolders::belowStorageFolder(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
-    if (storagePath().empty() || path.empty()) return std::nullopt;
+    const fs::path storage = storagePath();
+    if (storage.empty() || path.empty()) return std::nullopt;
     std::error_code error;
-    fs::path folder = fs::absolute(storagePath(), error).lexically_normal();
+    fs::path folder = fs::absolute(storage, error).lexically_normal();
     // "a/b/" would count as a folder with an empty last name that no file below it has.
     if (!folder.has_filename()) folder = folder.parent_path();
     fs::path relative = fs::absolute(path, error).lexically_normal().lexically_relative(folder);

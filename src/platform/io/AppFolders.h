@@ -12,13 +12,14 @@ namespace platform::io {
 // paths like "/commons/parts.swf"; these are always inside one of the folders.
 //
 // Neither folder is set at start, and setting an empty path unsets one. A folder that
-// is not set holds no file: it never falls back on the working folder.
+// is not set holds no file: it never falls back on the working folder. Either may be
+// read from any thread (a file read on a worker checks where it lies).
 class AppFolders {
 public:
     static void setApplicationFolder(std::filesystem::path folder);
-    static const std::filesystem::path& applicationFolder();
+    static std::filesystem::path applicationFolder();
     static void setStorageFolder(std::filesystem::path folder);
-    static const std::filesystem::path& storageFolder();
+    static std::filesystem::path storageFolder();
 
     // The file a game path names in the folder; none when the path could leave the
     // folder ("..", a drive or root name, an empty segment is fine) or is empty.
