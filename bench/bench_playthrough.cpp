@@ -279,7 +279,9 @@ int main(int argc, char** argv) {
     record.printGoals(window);
     const double peakMegabytes = bench_support::peakResidentMegabytes();
     std::printf("peak resident MB: %.1f\n", peakMegabytes);
-    if (device == "phone-x") {
+    // A window's peak adds what SDL's renderer and the software GL driver hold, which a
+    // device's own drivers do not: the goal is on the headless run.
+    if (device == "phone-x" && !window) {
         bench_support::printGoal(
             "peak resident MB <= " + std::to_string(PEAK_RESIDENT_GOAL_MB) + " on phone-x",
             peakMegabytes >= 0 ? std::optional(peakMegabytes <= PEAK_RESIDENT_GOAL_MB) : std::nullopt);

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/io/FileAside.h"
 #include "platform/io/SolCodec.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteStatement.h"
@@ -104,7 +105,7 @@ std::optional<bool> textIsValid(const std::string& relative, std::string_view te
 // then "-2", "-3", ..., a database's log after it): kept for a person to look at, whatever
 // it holds. The game reported each when it moved it.
 bool isSetAside(const std::string& name) {
-    constexpr std::string_view SUFFIX = ".unreadable";
+    constexpr std::string_view SUFFIX = platform::io::FileAside::SUFFIX;
     const std::size_t at = name.rfind(SUFFIX);
     if (at == std::string::npos || at == 0) return false;
     std::string_view rest = std::string_view(name).substr(at + SUFFIX.size());

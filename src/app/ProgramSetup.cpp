@@ -13,12 +13,12 @@
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
 #include "orvanta/menu/CloudProgress.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/ProgressNotice.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
-#include "platform/io/ProgressNotice.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 
@@ -61,7 +61,7 @@ void chooseFolders(const CommandLine& options) {
     // Without a folder it can write in, the game plays on and keeps nothing: the player
     // hears of it now, once, rather than finding the progress gone next time.
     if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {
-        platform::io::ProgressNotice::cannotBeKept("the storage folder " + storage.string() + " " + *why);
+        orvanta::menu::ProgressNotice::cannotBeKept("the storage folder " + storage.string() + " " + *why);
     }
     platform::io::AppFolders::setStorageFolder(storage);
     // A write the last run was killed in left its temporary file beside the saved one.

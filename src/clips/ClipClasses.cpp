@@ -22,7 +22,7 @@ namespace clips {
 
 namespace {
 
-using Maker = std::shared_ptr<platform::media::Sound> (*)();
+using Maker = ClipClasses::Maker;
 
 template <class Clip>
 std::shared_ptr<platform::media::Sound> make() {
@@ -52,9 +52,14 @@ const std::map<std::string_view, Maker, std::less<>>& classes() {
 
 }  // namespace
 
-std::shared_ptr<platform::media::Sound> ClipClasses::create(std::string_view className) {
+ClipClasses::Maker ClipClasses::maker(std::string_view className) {
     const auto found = classes().find(className);
-    return found == classes().end() ? nullptr : found->second();
+    return found == classes().end() ? nullptr : found->second;
+}
+
+std::shared_ptr<platform::media::Sound> ClipClasses::create(std::string_view className) {
+    const Maker make = maker(className);
+    return make == nullptr ? nullptr : make();
 }
 
 }  // namespace clips

@@ -32,13 +32,7 @@ double panelLeft(int panel) { return ComicPages::GUTTER + (panel % 2) * (W + Com
 double panelTop(int panel) { return ComicPages::GUTTER + (panel / 2) * (H + ComicPages::GUTTER); }
 
 // A value from 0 to 1 that looks random for each whole (x, y).
-double scatter(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (h & 0xFFFF) / 65535.0;
-}
+double scatter(int x, int y) { return (Painter::cellHash(x, y) & 0xFFFF) / 65535.0; }
 
 // Sea below `horizon`, darker with depth, its crests catching the light.
 std::uint32_t sea(double x, double y, double horizon, std::uint32_t near, std::uint32_t far) {

@@ -108,12 +108,7 @@ PixelBuffer sky(std::uint32_t top, std::uint32_t bottom) {
     constexpr int w = ExtraClips::WIDTH / 2;
     constexpr int h = ExtraClips::HEIGHT / 2;
     return Painter::paint(w, h, [=](double, double y, std::uint32_t& rgb, double& alpha) {
-        const double t = y / h;
-        const auto channel = [&](int shift) {
-            const double a = (top >> shift) & 0xFF, b = (bottom >> shift) & 0xFF;
-            return static_cast<std::uint32_t>(std::lround(a + (b - a) * t)) << shift;
-        };
-        rgb = channel(16) | channel(8) | channel(0);
+        rgb = Painter::mix(top, bottom, y / h);
         alpha = 1;
         return true;
     });

@@ -1,10 +1,8 @@
 #include "tools/content/ExtrasContent.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,11 +55,7 @@ PixelBuffer shadowOf(const PixelBuffer& picture) {
 
 PixelBuffer noise(int width, int height, std::uint32_t seed) {
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
-        std::uint32_t h = static_cast<std::uint32_t>(x / 6) * 73856093u ^
-                          static_cast<std::uint32_t>(y / 6) * 19349663u ^ seed * 83492791u;
-        h ^= h >> 13;
-        h *= 0x5bd1e995u;
-        h ^= h >> 15;
+        const std::uint32_t h = Painter::cellHash(static_cast<int>(x / 6), static_cast<int>(y / 6), seed);
         const auto grey = static_cast<std::uint32_t>(60 + (h & 0x7F));
         rgb = (grey << 16) | (grey << 8) | grey;
         alpha = 1;

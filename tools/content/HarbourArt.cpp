@@ -14,16 +14,6 @@ namespace {
 
 constexpr double kQuayY = 600;
 
-std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    const auto channel = [&](int shift) {
-        const double a = (from >> shift) & 0xFF;
-        const double b = (to >> shift) & 0xFF;
-        return static_cast<std::uint32_t>(a + (b - a) * t + 0.5) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
 // A repeatable pseudo-random number in [0, 1) for a grid cell.
 double cellNoise(double i, double j) {
     const double v = std::sin(i * 12.9898 + j * 78.233) * 43758.5453;
@@ -41,14 +31,14 @@ std::uint32_t nightSky(double x, double y, double horizon) {
                                     1 - std::hypot(x - kMoonX - 10, y - kMoonY - 12) / 10);
         return Painter::shade(0xF1E9C6, 1.05 - 0.1 * moon / 40 - 0.15 * std::max(0.0, sea));
     }
-    std::uint32_t c = mix(0x070B1E, 0x1F3158, y / horizon);
-    if (moon < 140) c = mix(c, 0x3A4C7A, 0.5 * (1 - (moon - 40) / 100));
+    std::uint32_t c = Painter::mix(0x070B1E, 0x1F3158, y / horizon);
+    if (moon < 140) c = Painter::mix(c, 0x3A4C7A, 0.5 * (1 - (moon - 40) / 100));
     // Stars: at most one in each 24-pixel cell, fewer near the horizon's haze.
     const double ci = std::floor(x / 24), cj = std::floor(y / 24);
     if (cellNoise(ci, cj) > 0.72 - 0.2 * y / horizon) return c;
     const double sx = ci * 24 + 4 + 16 * cellNoise(cj, ci), sy = cj * 24 + 4 + 16 * cellNoise(ci + 7, cj);
     const double d = std::hypot(x - sx, y - sy);
-    if (d < 1.6) c = mix(c, 0xFFF6D5, 1 - d / 1.6);
+    if (d < 1.6) c = Painter::mix(c, 0xFFF6D5, 1 - d / 1.6);
     return c;
 }
 
@@ -59,15 +49,17 @@ std::uint32_t skyAndSea(double x, double y, double horizon, const HarbourLook& l
     const bool night = look.atNight;
     if (y < horizon) {
         if (night) return nightSky(x, y, horizon);
-        return look.cove ? mix(0x6FB7D9, 0xFBE0B5, std::pow(y / horizon, 1.5)) : mix(0x7EC8E3, 0xDFF3F8, y / horizon);
+        return look.cove ? Painter::mix(0x6FB7D9, 0xFBE0B5, std::pow(y / horizon, 1.5))
+                         : Painter::mix(0x7EC8E3, 0xDFF3F8, y / horizon);
     }
     const double band = 0.5 + 0.5 * std::sin(y * 0.35 + std::sin(x * 0.02) * 2.0);
-    if (look.cove) return mix(0x3FA7B5, 0x1F6F8B, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
-    if (!night) return mix(0x2F7EA8, 0x1D5C80, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
-    const std::uint32_t sea = mix(0x12304F, 0x081A2E, 0.6 * (y - horizon) / 200.0 + 0.2 * band);
+    if (look.cove) return Painter::mix(0x3FA7B5, 0x1F6F8B, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
+    if (!night) return Painter::mix(0x2F7EA8, 0x1D5C80, 0.6 * (y - horizon) / 200.0 + 0.15 * band);
+    const std::uint32_t sea = Painter::mix(0x12304F, 0x081A2E, 0.6 * (y - horizon) / 200.0 + 0.2 * band);
     const double path = 26 + 0.35 * (y - horizon);
-    return std::fabs(x - kMoonX) < path && band > 0.75 ? mix(sea, 0xC9D6EA, 0.6 * (1 - std::fabs(x - kMoonX) / path))
-                                                       : sea;
+    return std::fabs(x - kMoonX) < path && band > 0.75
+               ? Painter::mix(sea, 0xC9D6EA, 0.6 * (1 - std::fabs(x - kMoonX) / path))
+               : sea;
 }
 
 bool insidePolygon(double x, double y, const double* xy, int corners) {
@@ -157,7 +149,7 @@ bool coveAt(double x, double y, const HarbourLook& look, std::uint32_t& c) {
     }
     // A low island on the horizon.
     if (y < 450 && y > 450 - 38 * std::sin(M_PI * (x - 420) / 380) && x > 420 && x < 800) {
-        c = mix(0x5E8C7A, 0xA9CFC4, (450 - y) / 60);
+        c = Painter::mix(0x5E8C7A, 0xA9CFC4, (450 - y) / 60);
         return true;
     }
     return false;
@@ -177,7 +169,8 @@ PixelBuffer HarbourArt::harbourBackground(int width, int height, const HarbourLo
         // The tower's windows are lit at night.
         const bool window =
             std::fabs(x - HarbourLook::WALL_X - 50) < 14 && (std::fabs(y - 318) < 18 || std::fabs(y - 438) < 18);
-        if (look.atNight && !look.cove && window) c = mix(0xFFD37A, 0xF4A261, std::fabs(y - 318) < 18 ? 0.0 : 0.4);
+        if (look.atNight && !look.cove && window)
+            c = Painter::mix(0xFFD37A, 0xF4A261, std::fabs(y - 318) < 18 ? 0.0 : 0.4);
         return true;
     });
 }

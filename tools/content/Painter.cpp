@@ -154,4 +154,13 @@ PixelBuffer Painter::halo(int size, std::uint32_t rgb) {
     });
 }
 
+std::uint32_t Painter::cellHash(int x, int y, std::uint32_t seed) {
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+
 }  // namespace tools::content

@@ -36,6 +36,8 @@ public:
     static std::uint32_t shade(std::uint32_t rgb, double factor);
     // The colour `t` of the way from `from` to `to` (0..1).
     static std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t);
+    // Bits that look random for each whole (x, y), the same on every run.
+    static std::uint32_t cellHash(int x, int y, std::uint32_t seed = 0);
 };
 
 }  // namespace tools::content

@@ -17,9 +17,7 @@ class TouchEvent;
 namespace orvanta::enterState {
 
 // The title graphic and, in credits mode, an endless vertical loop of the title and the
-// two credits pages (the first carrying the version in digit pictures; each its words in
-// the player's language, the asset named by the page, "Txt_" and the language code, in
-// the page's "container"). The loop scrolls
+// two credits pages (the first carrying the version in digit pictures). The loop scrolls
 // up by itself and follows one finger one to one while it is down. Every piece is drawn
 // into a bitmap once; scrolling only moves three sprites.
 class TitleNCredits : public ITitleCredits {

@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "com/kovra/errors/throwError.h"
+#include "orvanta/menu/ProgressNotice.h"
 #include "orvanta/menu/SetAsideRows.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileAside.h"
-#include "platform/io/ProgressNotice.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
 
@@ -178,7 +178,7 @@ void GameStatusDB::setAsideWhatIsNoFile(const fs::path& file) {
 void GameStatusDB::cannotBeKept(const fs::path& file, const SqliteError& failure, int systemError) {
     std::string why = file.string() + " cannot be used (" + failure.message;
     if (systemError != 0) why += ": " + std::string(std::strerror(systemError));
-    platform::io::ProgressNotice::cannotBeKept(why + ")");
+    orvanta::menu::ProgressNotice::cannotBeKept(why + ")");
 }
 
 std::optional<SqliteError> GameStatusDB::foreignTable() {

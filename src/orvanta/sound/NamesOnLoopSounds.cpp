@@ -1,32 +1,9 @@
 #include "orvanta/sound/NamesOnLoopSounds.h"
 
-#include "clips/flame3.h"
-#include "clips/machineIdle.h"
-#include "clips/machineIdle2.h"
-#include "clips/magic2.h"
-#include "clips/mechanicMove18.h"
-#include "clips/mechanicTurn.h"
-#include "clips/rain2.h"
-#include "clips/ticketAlarm.h"
-#include "clips/waterFall2.h"
-#include "clips/waterFall3.h"
-#include "clips/waterFountain.h"
-#include "clips/waterMove19.h"
-#include "clips/waterSpray.h"
-#include "clips/wind3.h"
-#include "clips/wind4.h"
+#include "clips/ClipClasses.h"
 #include "com/kovra/errors/throwError.h"
 
 namespace orvanta::sound {
-namespace {
-
-template <class Clip>
-std::shared_ptr<platform::media::Sound> make() {
-    return std::make_shared<Clip>();
-}
-
-}  // namespace
-
 std::unique_ptr<std::map<std::string, NamesOnLoopSounds::ClipClass>>& NamesOnLoopSounds::loopsOnLibrary() {
     static std::unique_ptr<std::map<std::string, ClipClass>> table;
     return table;
@@ -35,24 +12,24 @@ std::unique_ptr<std::map<std::string, NamesOnLoopSounds::ClipClass>>& NamesOnLoo
 NamesOnLoopSounds::NamesOnLoopSounds() {
     if (loopsOnLibrary()) com::kovra::errors::throwError("instance just once");
     loopsOnLibrary() = std::make_unique<std::map<std::string, ClipClass>>(std::map<std::string, ClipClass>{
-        {"machineIdle2", make<machineIdle2>},
-        {"machineIdle", make<machineIdle>},
-        {"magic2", make<magic2>},
-        {"flame3", make<flame3>},
-        {"mechanicMove18", make<mechanicMove18>},
-        {"mechanicTurn", make<mechanicTurn>},
-        {"wind3", make<wind3>},
-        {"wind4", make<wind4>},
-        {"waterFountain", make<waterFountain>},
-        {"waterMove19", make<waterMove19>},
-        {"waterSpray", make<waterSpray>},
-        {"rain2", make<rain2>},
-        {"waterFall3", make<waterFall3>},
-        {"waterFall2", make<waterFall2>},
-        {"ticketAlarm2", make<ticketAlarm>},
-        {"ticketAlarm3", make<ticketAlarm>},
-        {"ticketAlarm4", make<ticketAlarm>},
-        {"ticketAlarm", make<ticketAlarm>},
+        {"machineIdle2", clips::ClipClasses::maker("machineIdle2")},
+        {"machineIdle", clips::ClipClasses::maker("machineIdle")},
+        {"magic2", clips::ClipClasses::maker("magic2")},
+        {"flame3", clips::ClipClasses::maker("flame3")},
+        {"mechanicMove18", clips::ClipClasses::maker("mechanicMove18")},
+        {"mechanicTurn", clips::ClipClasses::maker("mechanicTurn")},
+        {"wind3", clips::ClipClasses::maker("wind3")},
+        {"wind4", clips::ClipClasses::maker("wind4")},
+        {"waterFountain", clips::ClipClasses::maker("waterFountain")},
+        {"waterMove19", clips::ClipClasses::maker("waterMove19")},
+        {"waterSpray", clips::ClipClasses::maker("waterSpray")},
+        {"rain2", clips::ClipClasses::maker("rain2")},
+        {"waterFall3", clips::ClipClasses::maker("waterFall3")},
+        {"waterFall2", clips::ClipClasses::maker("waterFall2")},
+        {"ticketAlarm2", clips::ClipClasses::maker("ticketAlarm")},
+        {"ticketAlarm3", clips::ClipClasses::maker("ticketAlarm")},
+        {"ticketAlarm4", clips::ClipClasses::maker("ticketAlarm")},
+        {"ticketAlarm", clips::ClipClasses::maker("ticketAlarm")},
     });
     com::kovra::sound::CompiledSounds::install(&isLoop);
 }

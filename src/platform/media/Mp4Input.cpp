@@ -14,13 +14,13 @@ namespace {
 
 constexpr int IO_BUFFER_BYTES = 64 * 1024;
 
-std::string ffmpegText(int code) {
+}  // namespace
+
+std::string Mp4Input::errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
 }
-
-}  // namespace
 
 Mp4Input::Mp4Input(Bytes bytes) : bytes_(std::move(bytes)) {}
 
@@ -57,7 +57,7 @@ bool Mp4Input::open(std::string& error) {
     // On failure the context is freed and the pointer cleared.
     const int result = avformat_open_input(&format_, nullptr, mp4, nullptr);
     if (result < 0) {
-        error = "not an MP4 file (" + ffmpegText(result) + ")";
+        error = "not an MP4 file (" + errorText(result) + ")";
         return false;
     }
     return true;

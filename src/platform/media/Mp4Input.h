@@ -23,6 +23,11 @@ public:
     Mp4Input(const Mp4Input&) = delete;
     Mp4Input& operator=(const Mp4Input&) = delete;
 
+    // Timestamps beyond this are taken for damage rather than for a very long file.
+    static constexpr std::int64_t MAX_TIMESTAMP = std::int64_t{1} << 52;
+    // FFmpeg's words for one of its error codes.
+    static std::string errorText(int code);
+
     // False with the reason in `error` when the bytes are no MP4 file.
     bool open(std::string& error);
     // Null until open() succeeded.

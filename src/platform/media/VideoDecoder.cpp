@@ -23,14 +23,7 @@ extern "C" {
 namespace platform::media {
 namespace {
 
-// Timestamps beyond this are taken for damage rather than for a very long video.
-constexpr std::int64_t MAX_TIMESTAMP = std::int64_t{1} << 52;
-
-std::string ffmpegText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
+constexpr std::int64_t MAX_TIMESTAMP = Mp4Input::MAX_TIMESTAMP;
 
 bool sideFits(int side) { return side > 0 && side <= VideoDecoder::MAX_SIDE; }
 
@@ -83,7 +76,7 @@ struct VideoDecoder::Impl {
         // header leaves something out.
         if (!headerNamesDecodableVideo()) {
             result = avformat_find_stream_info(format, nullptr);
-            if (result < 0) return fail(error, "no stream information (" + ffmpegText(result) + ")");
+            if (result < 0) return fail(error, "no stream information (" + Mp4Input::errorText(result) + ")");
         }
 
         const AVCodec* decoder = nullptr;
@@ -104,13 +97,13 @@ struct VideoDecoder::Impl {
         codec = avcodec_alloc_context3(decoder);
         if (codec == nullptr) return fail(error, "out of memory");
         result = avcodec_parameters_to_context(codec, parameters);
-        if (result < 0) return fail(error, ffmpegText(result));
+        if (result < 0) return fail(error, Mp4Input::errorText(result));
         // One thread: the decoder already runs beside the game, and its output must not
         // depend on scheduling.
         codec->thread_count = 1;
         codec->max_pixels = MAX_PIXELS;
         result = avcodec_open2(codec, decoder, nullptr);
-        if (result < 0) return fail(error, "decoder refused the track (" + ffmpegText(result) + ")");
+        if (result < 0) return fail(error, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
 
         packet = av_packet_alloc();
         picture = av_frame_alloc();
@@ -185,20 +178,20 @@ struct VideoDecoder::Impl {
             if (received != AVERROR(EAGAIN)) {
                 // Damage inside the stream costs the damaged pictures only; it is told.
                 if (received == AVERROR_INVALIDDATA) {
-                    noteDamage(ffmpegText(received));
+                    noteDamage(Mp4Input::errorText(received));
                     continue;
                 }
-                error = "decoding failed (" + ffmpegText(received) + ")";
+                error = "decoding failed (" + Mp4Input::errorText(received) + ")";
                 return Step::Failed;
             }
             if (draining) return Step::End;
             const int read = av_read_frame(format, packet);
             if (read < 0) {
                 if (read != AVERROR_EOF && read != AVERROR_INVALIDDATA) {
-                    error = "reading failed (" + ffmpegText(read) + ")";
+                    error = "reading failed (" + Mp4Input::errorText(read) + ")";
                     return Step::Failed;
                 }
-                if (read == AVERROR_INVALIDDATA) noteDamage(ffmpegText(read));
+                if (read == AVERROR_INVALIDDATA) noteDamage(Mp4Input::errorText(read));
                 draining = true;
                 avcodec_send_packet(codec, nullptr);
                 continue;
@@ -207,10 +200,10 @@ struct VideoDecoder::Impl {
                 const int sent = avcodec_send_packet(codec, packet);
                 if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
                     av_packet_unref(packet);
-                    error = "decoding failed (" + ffmpegText(sent) + ")";
+                    error = "decoding failed (" + Mp4Input::errorText(sent) + ")";
                     return Step::Failed;
                 }
-                if (sent == AVERROR_INVALIDDATA) noteDamage(ffmpegText(sent));
+                if (sent == AVERROR_INVALIDDATA) noteDamage(Mp4Input::errorText(sent));
             }
             av_packet_unref(packet);
         }

@@ -17,17 +17,10 @@ extern "C" {
 namespace platform::media {
 namespace {
 
-// Timestamps beyond this are taken for damage rather than for a very long sound.
-constexpr std::int64_t MAX_TIMESTAMP = std::int64_t{1} << 52;
+constexpr std::int64_t MAX_TIMESTAMP = Mp4Input::MAX_TIMESTAMP;
 // More channels than any layout FFmpeg names.
 constexpr int MAX_CHANNELS = 64;
 constexpr const char* TOO_LONG = "the sound is longer than 20 minutes";
-
-std::string ffmpegText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // One decoding of a file's sound, from its opening to its last sample.
 class Decoding {
@@ -98,12 +91,12 @@ private:
         frame_ = av_frame_alloc();
         if (codec_ == nullptr || packet_ == nullptr || frame_ == nullptr) return fail(problem, "out of memory");
         int result = avcodec_parameters_to_context(codec_, stream->codecpar);
-        if (result < 0) return fail(problem, ffmpegText(result));
+        if (result < 0) return fail(problem, Mp4Input::errorText(result));
         // One thread: the decoding already runs beside the game, and its output must not
         // depend on scheduling.
         codec_->thread_count = 1;
         result = avcodec_open2(codec_, decoder, nullptr);
-        if (result < 0) return fail(problem, "decoder refused the track (" + ffmpegText(result) + ")");
+        if (result < 0) return fail(problem, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
         return true;
     }
 
@@ -119,7 +112,7 @@ private:
             if (stop) return false;
             const int read = av_read_frame(input_.format(), packet_);
             if (read < 0) {
-                if (read != AVERROR_EOF) noteDamage("reading failed (" + ffmpegText(read) + ")");
+                if (read != AVERROR_EOF) noteDamage("reading failed (" + Mp4Input::errorText(read) + ")");
                 break;
             }
             if (packet_->stream_index != streamIndex_) {
@@ -129,7 +122,7 @@ private:
             const int sent = avcodec_send_packet(codec_, packet_);
             av_packet_unref(packet_);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                noteDamage(ffmpegText(sent));
+                noteDamage(Mp4Input::errorText(sent));
                 if (sent != AVERROR_INVALIDDATA) break;
             }
             const Received received = receive();
@@ -149,11 +142,11 @@ private:
             const int received = avcodec_receive_frame(codec_, frame_);
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Received::More;
             if (received == AVERROR_INVALIDDATA) {
-                noteDamage(ffmpegText(received));
+                noteDamage(Mp4Input::errorText(received));
                 continue;
             }
             if (received < 0) {
-                noteDamage("decoding failed (" + ffmpegText(received) + ")");
+                noteDamage("decoding failed (" + Mp4Input::errorText(received) + ")");
                 return Received::Failed;
             }
             const bool fits = convert();
@@ -251,7 +244,7 @@ private:
         auto* out = reinterpret_cast<std::uint8_t*>(samples_.data() + have * channels_);
         const int got = swr_convert(resampler_, &out, room, in, count);
         samples_.resize(static_cast<std::size_t>(have + (got > 0 ? got : 0)) * static_cast<std::size_t>(channels_));
-        if (got < 0) noteDamage("the sound cannot be converted (" + ffmpegText(got) + ")");
+        if (got < 0) noteDamage("the sound cannot be converted (" + Mp4Input::errorText(got) + ")");
         return true;
     }
 

@@ -146,7 +146,12 @@ void BitmapLibrary::rememberSizes(const std::string& name, const Entry& entry) {
         for (const auto& frame : entry.animation->glowFrames) add(frame);
     }
     add(entry.part);
-    if (!sizes.empty()) sizes_[name] = std::move(sizes);
+    // A name made again without images has nothing to be prepared for any more.
+    if (sizes.empty()) {
+        sizes_.erase(name);
+    } else {
+        sizes_[name] = std::move(sizes);
+    }
 }
 
 void BitmapLibrary::prepareImages(const std::vector<std::string>& names) const {

@@ -47,11 +47,7 @@ std::optional<fs::path> resolve(std::string_view text, Use use, FileStore::FileE
 // Missing only when the system says nothing is there: a path it cannot look at (a loop
 // of links) is read, and the read reports why it fails. A link in the storage folder is
 // set aside first, so its file is missing.
-bool absent(const fs::path& file) {
-    if (FileStore::exists(file)) return false;
-    std::error_code ignored;
-    return fs::status(file, ignored).type() == fs::file_type::not_found;
-}
+bool absent(const fs::path& file) { return !FileStore::exists(file); }
 
 void readFailed(std::string_view path, const FileStore::FileError& error) {
     errors::throwError("Error reading data " + std::string(path) + " " + std::to_string(error.number) + " " +

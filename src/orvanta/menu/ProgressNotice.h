@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace platform::io {
+namespace orvanta::menu {
 
 // The line the person running the program hears when saved progress cannot be kept:
 // "progress cannot be kept: " and why, told once in a run whether it is verbose or not.
@@ -14,4 +14,4 @@ public:
     static void cannotBeKept(std::string_view why);
 };
 
-}  // namespace platform::io
+}  // namespace orvanta::menu
