@@ -43,32 +43,30 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
                                                              levelFile + " cannot be read (" + why + ")");
     }
 
-    std::vector<GroupLoaderItem> items;
     const auto& files = level->filesData();
+    // A scene without its level file's lists is left at its start: nothing is loaded for it.
+    if (files == nullptr) return;
+
+    std::vector<GroupLoaderItem> items;
     const auto add = [&](const std::string& prefix, const std::string& name) {
         items.emplace_back(prefix + "_" + fileName(name), level->path + name, true, true);
     };
-    if (files != nullptr) {
-        for (const std::string& name : files->assetsFiles) add(stateId, name);
-        if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
-    }
+    for (const std::string& name : files->assetsFiles) add(stateId, name);
+    if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
     if (firstSceneOfPlace) {
-        // A level file that names no inventory (one that could not be read) gives the place
-        // an empty one: read, the scene's folder would be reported as a folder, hiding why.
-        const std::string inventory = files != nullptr ? files->inventoryData : std::string();
-        if (inventory.empty() && files != nullptr)
-            com::kovra::errors::throwError("level file without inventory: " + stateId);
+        // A level file that names no inventory gives the place an empty one: read, the
+        // scene's folder would be reported as a folder, hiding why.
+        const std::string& inventory = files->inventoryData;
+        if (inventory.empty()) com::kovra::errors::throwError("level file without inventory: " + stateId);
         MainData::inventoryData = inventory.empty()
                                       ? std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode())
                                       : MainData::loadInventoryData(level->path + inventory);
-        if (files != nullptr) {
-            for (const std::string& name : files->commonAssetsFiles) add("commons", name);
-            if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
-            if (!files->soundCommons.empty()) {
-                MainData::soundsLevelData = MainData::loadSoundsData(level->path + files->soundCommons);
-                if (MainData::soundsLevelData)
-                    sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
-            }
+        for (const std::string& name : files->commonAssetsFiles) add("commons", name);
+        if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
+        if (!files->soundCommons.empty()) {
+            MainData::soundsLevelData = MainData::loadSoundsData(level->path + files->soundCommons);
+            if (MainData::soundsLevelData)
+                sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
         }
     }
     level->soundsData = MainData::loadSoundsData(level->path + "soundData");
