@@ -1,6 +1,7 @@
 #include "platform/media/VideoSoundDecoder.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,9 @@ private:
         const AVStream* stream = format->streams[streamIndex_];
         if (stream->time_base.num > 0 && stream->time_base.den > 0 && stream->duration != AV_NOPTS_VALUE &&
             stream->duration > 0) {
-            if (stream->duration > MAX_TIMESTAMP ||
-                av_rescale_q(stream->duration, stream->time_base, AVRational{1, PcmData::SAMPLE_RATE}) >
-                    VideoSoundDecoder::MAX_FRAMES) {
-                return fail(problem, TOO_LONG);
-            }
+            if (stream->duration > MAX_TIMESTAMP) return fail(problem, TOO_LONG);
+            trackFrames_ = av_rescale_q(stream->duration, stream->time_base, AVRational{1, PcmData::SAMPLE_RATE});
+            if (*trackFrames_ > VideoSoundDecoder::MAX_FRAMES) return fail(problem, TOO_LONG);
         }
         codec_ = avcodec_alloc_context3(decoder);
         packet_ = av_packet_alloc();
@@ -158,15 +157,9 @@ private:
     // The encoder's padding, which fills the last frame, is decoded too: the track's
     // length says where the sound ends.
     void trimToTheTracksLength() {
-        const AVStream* stream = input_.format()->streams[streamIndex_];
-        if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0 || stream->duration > MAX_TIMESTAMP ||
-            stream->time_base.num <= 0 || stream->time_base.den <= 0) {
-            return;
-        }
-        const std::int64_t length =
-            av_rescale_q(stream->duration, stream->time_base, AVRational{1, PcmData::SAMPLE_RATE});
-        const auto count = static_cast<std::size_t>(length) * static_cast<std::size_t>(channels_);
-        if (length > 0 && count < samples_.size()) samples_.resize(count);
+        if (!trackFrames_ || *trackFrames_ <= 0) return;
+        const auto count = static_cast<std::size_t>(*trackFrames_) * static_cast<std::size_t>(channels_);
+        if (count < samples_.size()) samples_.resize(count);
     }
 
     // The samples the resampler still holds. False when they make the sound too long.
@@ -262,6 +255,8 @@ private:
     AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
     int inRate_ = 0;
     int streamIndex_ = -1;
+    // The track's length in frames at the mixer's rate, when its header says it.
+    std::optional<std::int64_t> trackFrames_;
     int channels_ = 0;
     std::vector<std::int16_t> samples_;
     std::string damage_;
