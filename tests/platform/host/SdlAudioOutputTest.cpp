@@ -109,8 +109,10 @@ TEST(SdlAudioOutputTest, ADevicePullsTheMixersOutputFromItsOwnThread) {
     SDL_LogSetOutputFunction(previousLog, previousLogData);
     EXPECT_GE(mixer.positionFrames(voice), 20000);
 
+    // All the device wrote: on a busy machine the silence before the first sound can run
+    // to several buffers.
     std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples(2 * 16384);
+    std::vector<float> samples(2 * 65536);
     in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
     ASSERT_GE(in.gcount(), static_cast<std::streamsize>(2 * 4096 * sizeof(float)));
     samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
