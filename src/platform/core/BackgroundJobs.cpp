@@ -59,7 +59,12 @@ EventQueue::TaskId BackgroundJobs::submit(std::function<void()> work, std::funct
             } catch (...) {
                 outcome->error = std::current_exception();
             }
-            outcome->reports = reports.taken();
+            // Whatever happens, the result is finished: a tick waits for it.
+            try {
+                outcome->reports = reports.taken();
+            } catch (...) {
+                if (!outcome->error) outcome->error = std::current_exception();
+            }
         }
         // The work's own captures go on this thread, not on whichever thread lets go last.
         work = nullptr;

@@ -35,8 +35,13 @@ namespace platform::core {
 // over without copying. Where it does not fit, the decoding ahead is held once, as the
 // spare itself, not kept for the uses after it: two of it would not fit.
 //
+// An exception thrown by `decode`, `bytesOf` or the store's own allocations (made with
+// `Allocator`) goes to the caller with nothing kept of that decoding, one thrown by `copy`
+// with no copy kept: either way the threads waiting go on, and the bytes held stay
+// counted.
+//
 // Safe to use from any thread.
-template <class Value, class Stamp>
+template <class Value, class Stamp, class Allocator = std::allocator<std::byte>>
 class DecodedFileStore {
 public:
     using Decode = std::function<std::shared_ptr<Value>()>;
@@ -44,8 +49,9 @@ public:
     using Copy = std::function<std::shared_ptr<Value>(const Value&)>;
 
     // Without `copy`, no spare is made and obtainOwn is not for use.
-    DecodedFileStore(std::size_t capacityBytes, Measure bytesOf, Copy copy = nullptr)
-        : capacity_(capacityBytes), bytesOf_(std::move(bytesOf)), copy_(std::move(copy)) {}
+    DecodedFileStore(std::size_t capacityBytes, Measure bytesOf, Copy copy = nullptr,
+                     const Allocator& allocator = Allocator())
+        : capacity_(capacityBytes), bytesOf_(std::move(bytesOf)), copy_(std::move(copy)), allocator_(allocator) {}
     DecodedFileStore(const DecodedFileStore&) = delete;
     DecodedFileStore& operator=(const DecodedFileStore&) = delete;
 
@@ -237,22 +243,14 @@ private:
         return decoding;
     }
 
-    // Decodes into the entry started and keeps what fits.
+    // Decodes into the entry started and keeps what fits. Whatever fails on the way (the
+    // decoding, measuring it, making room for its spare) leaves no entry behind and is
+    // thrown to the caller, once the waiting uses are let go: each decodes for itself.
     Decoded finish(const std::filesystem::path& path, const Decode& decode, Decoding decoding) {
         Decoded decoded;
+        std::shared_ptr<std::promise<void>> spareMade;
         try {
             decoded.value = decode();
-        } catch (...) {
-            {
-                const std::scoped_lock lock(mutex_);
-                const auto failed = entries_.find(path);
-                if (failed != entries_.end() && failed->second.id == decoding.id) erase(failed);
-            }
-            decoding.done.set_value();
-            throw;
-        }
-        std::shared_ptr<std::promise<void>> spareMade;
-        {
             const std::scoped_lock lock(mutex_);
             const auto entry = entries_.find(path);
             // Cleared or replaced meanwhile: this decoding is not kept.
@@ -262,6 +260,14 @@ private:
                 decoded.kept = decoded.value != nullptr && held != entries_.end() &&
                                (held->second.kept == decoded.value || held->second.spare == decoded.value);
             }
+        } catch (...) {
+            {
+                const std::scoped_lock lock(mutex_);
+                const auto failed = entries_.find(path);
+                if (failed != entries_.end() && failed->second.id == decoding.id) erase(failed);
+            }
+            decoding.done.set_value();
+            throw;
         }
         // Waiting uses look at the entry again once it is settled.
         decoding.done.set_value();
@@ -299,17 +305,20 @@ private:
     }
 
     // With the lock held: room for a spare of the entry's decoding, when it fits beside
-    // what awaits a use; the promise to keep once it is made.
+    // what awaits a use; the promise to keep once it is made. When it throws, nothing
+    // was changed.
     std::shared_ptr<std::promise<void>> claimSpare(const std::filesystem::path& path, Entry& entry) {
         if (copy_ == nullptr || entry.spare != nullptr || entry.spareMade != nullptr) return nullptr;
         // Nothing goes for a spare that would not fit anyway.
         if (kept_ - evictableBytes(path) + entry.bytes > capacity_) return nullptr;
+        auto made = std::allocate_shared<std::promise<void>>(allocator_, std::allocator_arg, allocator_);
+        std::shared_future<void> ready = made->get_future().share();
         kept_ += entry.bytes;
         entry.spareBytes = entry.bytes;
         evictOver(path, false);
-        entry.spareMade = std::make_shared<std::promise<void>>();
-        entry.spareReady = entry.spareMade->get_future().share();
-        return entry.spareMade;
+        entry.spareMade = made;
+        entry.spareReady = std::move(ready);
+        return made;
     }
 
     // Copies `kept` as its entry's spare, kept while the entry still holds that decoding
@@ -410,6 +419,7 @@ private:
     const std::size_t capacity_;
     const Measure bytesOf_;
     const Copy copy_;
+    const Allocator allocator_;
     mutable std::mutex mutex_;
     Entries entries_;
     std::size_t kept_ = 0;

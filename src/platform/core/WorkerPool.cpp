@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/UncaughtErrors.h"
+
 namespace platform::core {
 namespace {
 
@@ -119,15 +121,36 @@ void WorkerPool::work(std::stop_token stop) {
             queue.pop_front();
         }
         runningPriority = priority;
-        job();
-        runningPriority = Priority::Now;
-        if (priority == Priority::Ahead) {
-            {
-                const std::scoped_lock lock(mutex_);
-                --runningAhead_;
-            }
-            wake_.notify_all();
+        std::exception_ptr failure;
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
         }
+        runningPriority = Priority::Now;
+        {
+            const std::scoped_lock lock(mutex_);
+            if (failure) {
+                try {
+                    failures_.push_back(std::move(failure));
+                } catch (...) {
+                    // No memory left even to keep it: the job ended, the pool goes on.
+                }
+            }
+            if (priority == Priority::Ahead) --runningAhead_;
+        }
+        if (priority == Priority::Ahead) wake_.notify_all();
+    }
+}
+
+void WorkerPool::raiseFailures() {
+    std::vector<std::exception_ptr> failures;
+    {
+        const std::scoped_lock lock(mutex_);
+        failures.swap(failures_);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        UncaughtErrors::guard([&failure] { std::rethrow_exception(failure); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -16,7 +17,8 @@ namespace platform::core {
 // never takes work done ahead, unless the pool has only one. A job touches only what it
 // was given: it never calls back into the program's objects, which live on the main
 // thread. Destroying the pool drops the jobs no thread has taken and waits for the
-// running ones.
+// running ones. An exception a job throws ends that job alone; it is kept for the main
+// thread, which raises it through the uncaught-error funnel (raiseFailures).
 class WorkerPool {
 public:
     using Job = std::function<void()>;
@@ -38,6 +40,10 @@ public:
     void forEach(std::size_t count, const std::function<void(std::size_t)>& each);
     int threadCount() const { return threadCount_; }
 
+    // On the main thread (the error hook's sink is its): raises each exception the jobs
+    // threw since the last call, in turn, through UncaughtErrors.
+    void raiseFailures();
+
     // The pool the platform's decoding shares: a few threads, leaving the main thread
     // and the audio its cores.
     static WorkerPool& shared();
@@ -53,6 +59,7 @@ private:
     std::deque<Job> now_;
     std::deque<Job> ahead_;
     int runningAhead_ = 0;
+    std::vector<std::exception_ptr> failures_;
     // Last: the threads go (and are joined) before the queue they read.
     std::vector<std::jthread> threads_;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -25,6 +26,26 @@ struct Blob {
     std::string content;
 };
 using Store = platform::core::DecodedFileStore<Blob, platform::io::FileStamp>;
+
+// The store's own allocations, failing while `failing` is set.
+template <class T>
+struct FailingAllocator {
+    using value_type = T;
+    explicit FailingAllocator(const std::atomic<bool>* failingNow) : failing(failingNow) {}
+    template <class U>
+    FailingAllocator(const FailingAllocator<U>& other) : failing(other.failing) {}
+    T* allocate(std::size_t n) {
+        if (failing->load()) throw std::bad_alloc();
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <class U>
+    bool operator==(const FailingAllocator<U>& other) const {
+        return failing == other.failing;
+    }
+    const std::atomic<bool>* failing;
+};
+using FaultyStore = platform::core::DecodedFileStore<Blob, platform::io::FileStamp, FailingAllocator<std::byte>>;
 
 // A decoding that says when it has started and finishes once let go.
 struct HeldDecoding {
@@ -276,52 +297,137 @@ TEST_F(DecodedFileStoreTest, AFailedDecodingIsNotKeptAndATakerWaitingForItDecode
     EXPECT_TRUE(kept.holds(path));
 }
 
+// Whatever fails in the course of a decoding, the bytes held stay counted and a later use
+// of the file (which waits for a decoding under way) decodes it for itself.
+TEST_F(DecodedFileStoreTest, ADecodingThatFailsAnywhereLeavesTheStoreAsItWasAndLetsTheNextUseDecode) {
+    enum class Failing { Decode, Measure, SpareOfADecodingAhead, SpareOfAKeptDecoding };
+    struct Case {
+        const char* name;
+        Failing failing;
+    };
+    for (const Case& c : {Case{"the decoding", Failing::Decode}, Case{"measuring it", Failing::Measure},
+                          Case{"a decoding ahead's spare", Failing::SpareOfADecodingAhead},
+                          Case{"the spare of one kept", Failing::SpareOfAKeptDecoding}}) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> measureFails = false;
+        std::atomic<bool> allocationFails = false;
+        FaultyStore kept(
+            100,
+            [&](const Blob& blob) {
+                if (measureFails) throw std::runtime_error("measure");
+                return blob.size;
+            },
+            [](const Blob& blob) { return std::make_shared<Blob>(blob); },
+            FailingAllocator<std::byte>(&allocationFails));
+        const auto other = file("other", "other");
+        kept.obtain(other, decodeOf(other, 20));
+        const auto path = file("a", "a");
+        std::size_t held = 20;
+        if (c.failing == Failing::SpareOfAKeptDecoding) {
+            kept.obtain(path, decodeOf(path, 30));
+            held += 30;
+        }
+        const Store::Decode fails = []() -> std::shared_ptr<Blob> { throw std::runtime_error("decode"); };
+        switch (c.failing) {
+            case Failing::Decode: EXPECT_THROW(kept.obtain(path, fails), std::runtime_error); break;
+            case Failing::Measure:
+                measureFails = true;
+                EXPECT_THROW(kept.obtain(path, decodeOf(path, 30)), std::runtime_error);
+                measureFails = false;
+                break;
+            case Failing::SpareOfADecodingAhead:
+            case Failing::SpareOfAKeptDecoding:
+                allocationFails = true;
+                EXPECT_THROW(kept.obtainAhead(path, decodeOf(path, 30)), std::bad_alloc);
+                allocationFails = false;
+                break;
+        }
+        EXPECT_EQ(kept.keptBytes(), held);
+        EXPECT_EQ(kept.holds(path), c.failing == Failing::SpareOfAKeptDecoding);
+
+        auto use = std::async(std::launch::async, [&] { return kept.obtainOwn(path, decodeOf(path, 30)); });
+        if (use.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the use waits for a decoding that will never settle";
+            // Lets it go: with the entry gone, it decodes for itself.
+            while (use.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) kept.clear();
+            continue;
+        }
+        const auto own = use.get();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->content, "a");
+        EXPECT_TRUE(kept.holds(path));
+        EXPECT_EQ(kept.keptBytes(), c.failing == Failing::SpareOfAKeptDecoding ? held : held + 30);
+    }
+}
+
 // Many threads using, decoding ahead and clearing a few files at once: every answer is
-// of its file, and the store never holds more than its capacity.
+// of its file, the store never holds more than its capacity, and what it counts once
+// they stop (at the end of each of a few spells) is what it holds.
 TEST_F(DecodedFileStoreTest, UnderConcurrentUseTheStoreKeepsToItsCapacity) {
     constexpr std::size_t CAPACITY = 100;
-    Store kept = store(CAPACITY);
+    constexpr int ROUNDS = 40;
+    // A copy that gives way once, so that uses come while a spare is being made.
+    Store kept(
+        CAPACITY, [](const Blob& blob) { return blob.size; },
+        [](const Blob& blob) {
+            std::this_thread::yield();
+            return std::make_shared<Blob>(blob);
+        });
     std::vector<std::filesystem::path> files;
     for (int i = 0; i < 5; ++i) files.push_back(file("f" + std::to_string(i), "content " + std::to_string(i)));
     const std::size_t sizes[] = {20, 30, 45, 60, 110};
     std::atomic<bool> wrong = false;
     std::atomic<std::size_t> mostKept = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 150; ++round) {
-                const std::size_t i = static_cast<std::size_t>(t + round) % files.size();
-                const auto& path = files[i];
-                const std::string expected = "content " + std::to_string(i);
-                const Store::Decode decode = decodeOf(path, sizes[i]);
-                switch ((t + round * 7) % 5) {
-                    case 0: {
-                        const auto value = kept.obtain(path, decode);
-                        if (value == nullptr || value->content != expected) wrong = true;
-                        break;
+    for (int spell = 0; spell < 8; ++spell) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 6; ++t) {
+            threads.emplace_back([&, t, spell] {
+                for (int round = spell * ROUNDS; round < (spell + 1) * ROUNDS; ++round) {
+                    const std::size_t i = static_cast<std::size_t>(t + round) % files.size();
+                    const auto& path = files[i];
+                    const std::string expected = "content " + std::to_string(i);
+                    const Store::Decode decode = decodeOf(path, sizes[i]);
+                    switch ((t + round * 7) % 5) {
+                        case 0: {
+                            const auto value = kept.obtain(path, decode);
+                            if (value == nullptr || value->content != expected) wrong = true;
+                            break;
+                        }
+                        case 1:
+                        case 2: {
+                            const auto value = kept.obtainOwn(path, decode);
+                            if (value == nullptr || value->content != expected) wrong = true;
+                            // Changed as a library changes its pixels: the kept decoding must not see it.
+                            if (value != nullptr) value->content = "changed";
+                            break;
+                        }
+                        case 3: kept.obtainAhead(path, decode); break;
+                        default:
+                            if (round % ROUNDS == 0) kept.clear();
+                            kept.takeSpare(path);
+                            break;
                     }
-                    case 1:
-                    case 2: {
-                        const auto value = kept.obtainOwn(path, decode);
-                        if (value == nullptr || value->content != expected) wrong = true;
-                        // Changed as a library changes its pixels: the kept decoding must not see it.
-                        if (value != nullptr) value->content = "changed";
-                        break;
+                    std::size_t seen = kept.keptBytes();
+                    std::size_t most = mostKept;
+                    while (seen > most && !mostKept.compare_exchange_weak(most, seen)) {
                     }
-                    case 3: kept.obtainAhead(path, decode); break;
-                    default:
-                        if (round % 40 == 0) kept.clear();
-                        kept.takeSpare(path);
-                        break;
                 }
-                std::size_t seen = kept.keptBytes();
-                std::size_t most = mostKept;
-                while (seen > most && !mostKept.compare_exchange_weak(most, seen)) {
-                }
-            }
-        });
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        SCOPED_TRACE("spell " + std::to_string(spell));
+        const std::size_t counted = kept.keptBytes();
+        std::size_t spares = 0;
+        std::size_t decodings = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!kept.holds(files[i])) continue;
+            // Taking the spare leaves the kept decoding, where there is one beside it.
+            if (kept.takeSpare(files[i]) != nullptr) spares += sizes[i];
+            if (kept.holds(files[i])) decodings += sizes[i];
+        }
+        EXPECT_EQ(counted, spares + decodings);
+        EXPECT_EQ(kept.keptBytes(), decodings) << "the spares taken, the kept decodings alone";
     }
-    for (auto& thread : threads) thread.join();
     EXPECT_FALSE(wrong);
     EXPECT_LE(mostKept.load(), CAPACITY);
     for (std::size_t i = 0; i < files.size(); ++i) {
