@@ -1,6 +1,7 @@
 #include "platform/host/StageLoop.h"
 
 #include "platform/core/EventQueue.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
@@ -14,6 +15,7 @@ StageLoop::StageLoop(display::Stage& stage, display::BitmapData& frame, display:
 void StageLoop::tick(bool draw) {
     media::AudioEngine::main().deliverCompletions();
     core::EventQueue::main().deliverDue();
+    core::WorkerPool::shared().raiseFailures();
     stage_.advanceTimelines();
     stage_.dispatchEnterFrame();
     if (draw) this->draw();

@@ -6,17 +6,20 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/ErrorHook.h"
 #include "platform/core/WorkerPool.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
+using platform::core::ErrorCapture;
 using platform::core::WorkerPool;
 
 TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
@@ -67,6 +70,25 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
     }
     EXPECT_TRUE(finished) << "the running job was waited for";
     EXPECT_EQ(laterRuns, 0) << "jobs no thread had taken were dropped";
+}
+
+// A job that throws (short of memory for the pixels it makes) ends alone: the thread
+// takes the next job, and the main thread hears of it at its next turn.
+TEST(WorkerPoolTest, AJobThatThrowsEndsAloneAndIsRaisedOnTheMainThreadLater) {
+    ErrorCapture errors;
+    WorkerPool pool(1);
+    std::promise<void> ranOn;
+    // Done ahead, one at a time: the one that failed no longer counts as running.
+    pool.submit([] { throw std::runtime_error("no pixels"); }, WorkerPool::Priority::Ahead);
+    pool.submit([] { throw std::bad_alloc(); }, WorkerPool::Priority::Ahead);
+    pool.submit([&] { ranOn.set_value(); }, WorkerPool::Priority::Ahead);
+    ranOn.get_future().wait();
+    EXPECT_TRUE(errors.empty()) << "the sink is the main thread's";
+    pool.raiseFailures();
+    EXPECT_EQ(errors.messages(),
+              (std::vector<std::string>{"Error: Error no pixels", "Error: MemoryError std::bad_alloc"}));
+    pool.raiseFailures();
+    EXPECT_EQ(errors.messages().size(), 2u) << "each once";
 }
 
 TEST(WorkerPoolTest, ForEachRunsEveryIndexOnceAlsoFromAJobOfThePoolWithNoThreadFree) {

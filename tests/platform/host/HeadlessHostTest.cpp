@@ -1,6 +1,9 @@
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Random.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
@@ -25,6 +29,7 @@ using platform::core::Clock;
 using platform::core::ErrorCapture;
 using platform::core::Event;
 using platform::core::EventQueue;
+using platform::core::WorkerPool;
 using platform::display::Sprite;
 using platform::display::TouchEvent;
 using platform::host::HeadlessHost;
@@ -169,6 +174,17 @@ TEST(HeadlessHostTest, AFailingFrameIsReportedAndTheNextFrameRuns) {
     host.tick(3);
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Error: Error first frame fails"}));
+}
+
+TEST(HeadlessHostTest, AWorkerJobThatFailsIsReportedAtATickAndTheRunGoesOn) {
+    ErrorCapture capture;
+    HeadlessHost host;
+    WorkerPool::shared().submit([] { throw std::runtime_error("no pixels"); });
+    for (int i = 0; i < 5000 && capture.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.tick();
+    }
+    EXPECT_EQ(capture.messages(), (std::vector<std::string>{"Error: Error no pixels"}));
 }
 
 TEST(HeadlessHostTest, StartingAHostMakesRunsRepeatable) {
