@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,24 @@ TEST_F(IOSStorageTest, RewritingTheLevelDeletesItAndWritesTheLocalIndexOrFails) 
     deliver();
     EXPECT_EQ(heard, Heard{"failed"});
     EXPECT_EQ(cloud("levelData.txt"), std::nullopt);
+}
+
+// The player's answer to a failed rewrite may be to ask again at once: that request's
+// answer is heard like the first one's.
+TEST_F(IOSStorageTest, ARewriteAskedForAgainWhenTheFirstFailedIsHeardToItsEnd) {
+    IOSStorage& storage = ready();
+    std::filesystem::remove(AppFolders::storageFolder() / "cloud" / "levelData.txt");
+    localLevel = 7;
+    bool askedAgain = false;
+    storage.hasFailed.add([&] {
+        if (std::exchange(askedAgain, true)) return;
+        writeCloud("levelData.txt", "2");
+        storage.deleteAndReCreateLevels();
+    });
+    storage.deleteAndReCreateLevels();
+    for (int i = 0; i < 4; ++i) deliver();
+    EXPECT_EQ(heard, (Heard{"failed", "saved"}));
+    EXPECT_EQ(cloud("levelData.txt"), "7");
 }
 
 TEST_F(IOSStorageTest, AFailingOrUnavailableStoreEndsWritesAsFailuresAndDropsReads) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,12 +55,28 @@ TEST_F(EntityTimelineEventsTest, AStateWithoutAnimationFiresFrameOneOnceAndMoves
 }
 
 // Damaged content: two states without animation that complete into each other. Each
-// change would start the next inside itself, for ever.
+// change would start the next inside itself, for ever. The scene plays first in a child
+// process: should the changes run away there, its stack overflows, not this program's,
+// whose other tests still report.
 TEST_F(EntityTimelineEventsTest, StatesCompletingIntoEachOtherAtOnceMoveOnAChangeAFrame) {
     scene.setLevel("room",
                    {entityRecord("Bomb,0,0,0,Tick", "",
                                  {stateRecord("Tick", {{9, "0,Tock,,0"}, {10, "tick,1,0"}}),
                                   stateRecord("Tock", {{9, "0,Tick,,0"}, {10, "tock,1,0"}}), stateRecord("Defused")})});
+    {
+        const std::string style = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                scene.build();
+                scene.step(4);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "the changes never came to rest";
+        GTEST_FLAG_SET(death_test_style, style);
+        if (HasFailure()) return;
+    }
     scene.build();
     EXPECT_EQ(entity(0).getCurrentState(), "Tock") << "one instant completion happens at once";
     std::vector<std::string> states;
