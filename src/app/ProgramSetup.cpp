@@ -58,6 +58,8 @@ void chooseFolders(const CommandLine& options) {
     platform::io::AppFolders::setApplicationFolder(applicationFolder(options));
     const std::filesystem::path storage =
         fromStart(options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder);
+    // A folder that takes a byte at start may be full by the first save.
+    orvanta::menu::ProgressNotice::tellFailedSaves();
     // Without a folder it can write in, the game plays on and keeps nothing: the player
     // hears of it now, once, rather than finding the progress gone next time.
     if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {

@@ -1,11 +1,17 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/ProgramRun.h"
 #include "platform/io/SqliteDatabase.h"
@@ -123,6 +129,87 @@ TEST_F(StorageFolderRunTest, LinksInTheStorageFolderAreSetAsideAndNeverFollowed)
         EXPECT_NE(run.err.find((storage / "level").string() + " is a symbolic link, not followed"), std::string::npos)
             << run.err;
     }
+}
+
+// No file may grow past the size given while it lives (the program inherits the limit),
+// and a write past it fails as one on a full disk does. The signal the system sends then
+// is ignored, as the program never asks for it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousAction_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousAction_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousAction_)(int) = SIG_DFL;
+};
+
+// The level the database holds.
+std::int64_t databaseLevel(const fs::path& file) {
+    platform::io::SqliteDatabase database;
+    if (!database.open(file)) return -1;
+    auto level = database.prepare("SELECT position FROM level");
+    level.step();
+    return level.columnInt(0);
+}
+
+// Leaves the database as a run killed after many commits leaves it: its log longer than
+// the log's index, the next commit going at its end, and its level one behind the level
+// file, so that the next start writes it.
+void leaveALongLogOneLevelBehind(const fs::path& database) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(connection, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Back and forth, as a page whose bytes stay the same is not written.
+    for (int commit = 0; commit < 41; ++commit) {
+        const char* change =
+            commit % 2 == 0 ? "UPDATE level SET position=position-1" : "UPDATE level SET position=position+1";
+        ASSERT_EQ(sqlite3_exec(connection, change, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(connection);
+}
+
+// A disk that fills up after the start's check, under a run whose first save of the
+// progress database does not fit: a quiet run tells once that progress cannot be kept,
+// naming the file and the cause, and what was saved before is all there.
+TEST_F(StorageFolderRunTest, AFullDiskIsToldOnceInAQuietRunAndWhatWasSavedStays) {
+    const fs::path storage = folder_ / "full";
+    fs::remove_all(storage);
+    const auto first = play(storage, "before-full");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::int64_t level = databaseLevel(storage / "status.db");
+    ASSERT_GE(level, 1);
+    leaveALongLogOneLevelBehind(storage / "status.db");
+    // The log's index takes 32 KiB: every file may grow that far, the log already has.
+    constexpr rlim_t LIMIT = 32 * 1024;
+    ASSERT_GT(fs::file_size(storage / "status.db-wal"), LIMIT);
+    std::vector<std::pair<fs::path, std::string>> saved;
+    for (const fs::path& file : regularFilesUnder(storage)) {
+        if (!file.filename().string().starts_with("status.db")) saved.emplace_back(file, fileBytes(file));
+    }
+    ASSERT_FALSE(saved.empty());
+
+    test_app::ProgramRun full;
+    {
+        const FileSizeLimit limit(LIMIT);
+        full = test_app::ProgramRun::of(folder_, "full", "--headless --storage \"" + storage.string() + "\"");
+    }
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_EQ(full.err,
+              "pelagrin: progress cannot be kept: " + (storage / "status.db").string() + " (disk I/O error)\n");
+    for (const auto& [file, bytes] : saved) EXPECT_EQ(fileBytes(file), bytes) << file;
+    EXPECT_EQ(databaseLevel(storage / "status.db"), level - 1) << "the last commit is kept, the failed one is not";
 }
 
 }  // namespace PELAGRIN_TEST_FILE

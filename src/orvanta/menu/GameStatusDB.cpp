@@ -98,11 +98,11 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
         SqliteTransaction repair(*conn_);
         createTables();
         createExtrasIfNotExists();
-        if (repair.begun() && !repair.commit()) report(CREATE_DB, conn_->error());
+        if (repair.begun() && !repair.commit()) saveFailed(CREATE_DB, conn_->error());
     }
     if (setAside) {
         if (const std::optional<SqliteError> failure = SetAsideRows::bringOver(*conn_, *setAside)) {
-            report(CREATE_DB, *failure);
+            saveFailed(CREATE_DB, *failure);
         }
     }
     // A commit in a rollback journal synced the disk three or four times on the main
@@ -123,6 +123,7 @@ std::optional<fs::path> GameStatusDB::open() {
         report(CREATE_DB, conn_->error());
         return std::nullopt;
     }
+    file_ = *file;
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
     setAsideWhatIsNoFile(*file);
@@ -175,10 +176,25 @@ void GameStatusDB::setAsideWhatIsNoFile(const fs::path& file) {
     }
 }
 
+namespace {
+// The engine's words for a failure, and the system's behind them when there are some.
+std::string cause(const SqliteError& failure, int systemError) {
+    return systemError != 0 ? failure.message + ": " + std::strerror(systemError) : failure.message;
+}
+}  // namespace
+
 void GameStatusDB::cannotBeKept(const fs::path& file, const SqliteError& failure, int systemError) {
-    std::string why = file.string() + " cannot be used (" + failure.message;
-    if (systemError != 0) why += ": " + std::string(std::strerror(systemError));
-    orvanta::menu::ProgressNotice::cannotBeKept(why + ")");
+    orvanta::menu::ProgressNotice::cannotBeKept(file.string() + " cannot be used (" + cause(failure, systemError) +
+                                                ")");
+}
+
+void GameStatusDB::saveFailed(std::string_view prefix, const SqliteError& failure) {
+    report(prefix, failure);
+    // A file that could not be opened was told of then; the engine keeps what was
+    // committed before, but this and every later change may be lost.
+    if (conn_->isOpen()) {
+        orvanta::menu::ProgressNotice::cannotBeKept(file_.string() + " (" + cause(failure, conn_->systemError()) + ")");
+    }
 }
 
 std::optional<SqliteError> GameStatusDB::foreignTable() {
@@ -255,13 +271,13 @@ int GameStatusDB::level() {
 void GameStatusDB::changeLevel(int lvl) {
     SqliteStatement update = conn_->prepare(UPDATE_LEVEL);
     update.bindInt(1, lvl);
-    if (!update.run()) report(CREATE_DB, update.error());
+    if (!update.run()) saveFailed(CREATE_DB, update.error());
 }
 
 void GameStatusDB::clearExtras() {
     SqliteStatement update = conn_->prepare(CLEAR_EXTRAS);
     if (!update.run()) {
-        report(CREATE_DB, update.error());
+        saveFailed(CREATE_DB, update.error());
         return;
     }
     // The held records follow the rows, so that a later modifyExtra of either mark
@@ -300,7 +316,7 @@ void GameStatusDB::updateExtrasTable() {
     if (insertBatch_.empty()) return;
     SqliteTransaction batch(*conn_);
     if (!batch.begun()) {
-        report(CREATE_DB, conn_->error());
+        saveFailed(CREATE_DB, conn_->error());
         return;
     }
     SqliteStatement insert = conn_->prepare(INSERT_EXTRA);
@@ -312,30 +328,30 @@ void GameStatusDB::updateExtrasTable() {
         if (!insert.run()) {
             // The transaction takes back the rows already written; the whole batch waits
             // for the next call.
-            report(CREATE_DB, insert.error());
+            saveFailed(CREATE_DB, insert.error());
             return;
         }
     }
     if (!batch.commit()) {
-        report(CREATE_DB, conn_->error());
+        saveFailed(CREATE_DB, conn_->error());
         return;
     }
     insertBatch_.clear();
 }
 
 void GameStatusDB::createTables() {
-    if (!conn_->exec(CREATE_LEVEL_TABLE)) report(CREATE_TABLES, conn_->error());
+    if (!conn_->exec(CREATE_LEVEL_TABLE)) saveFailed(CREATE_TABLES, conn_->error());
     createLevel(0);
 }
 
 void GameStatusDB::createExtrasIfNotExists() {
-    if (!conn_->exec(CREATE_EXTRAS_TABLE)) report(CREATE_TABLES, conn_->error());
+    if (!conn_->exec(CREATE_EXTRAS_TABLE)) saveFailed(CREATE_TABLES, conn_->error());
 }
 
 void GameStatusDB::createLevel(int lvl) {
     SqliteStatement insert = conn_->prepare(INSERT_LEVEL);
     insert.bindInt(1, lvl);
-    if (!insert.run()) report(CREATE_DB, insert.error());
+    if (!insert.run()) saveFailed(CREATE_DB, insert.error());
 }
 
 void GameStatusDB::updateExtra(const std::string& name, int viewed, int captured) {
@@ -350,7 +366,7 @@ void GameStatusDB::updateExtra(const std::string& name, int viewed, int captured
     if (!update.run()) {
         // The held record keeps the marks the row still has, so the same call later
         // tries again instead of being skipped.
-        report(CREATE_DB, update.error());
+        saveFailed(CREATE_DB, update.error());
         return;
     }
     record.isViewed = isViewed;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvanta/menu/ExtraStatusData.h"
@@ -86,6 +87,9 @@ private:
     // Tells the player once that the file cannot hold their progress, and why.
     static void cannotBeKept(const std::filesystem::path& file, const platform::io::SqliteError& failure,
                              int systemError);
+    // Reports a change the open file refused, and tells the player once that their
+    // progress may not be kept.
+    void saveFailed(std::string_view prefix, const platform::io::SqliteError& failure);
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);
@@ -93,6 +97,7 @@ private:
     void insertExtra(const std::string& name, int viewed, int captured);
 
     std::unique_ptr<platform::io::SqliteDatabase> conn_;
+    std::filesystem::path file_;
     std::map<std::string, ExtraStatusData> extras_;
     int extrasLength_ = 0;
     // Extras not held, to be inserted by the next updateExtrasTable: each distinct entry

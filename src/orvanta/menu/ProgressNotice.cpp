@@ -1,8 +1,10 @@
 #include "orvanta/menu/ProgressNotice.h"
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/FileStore.h"
 
 namespace orvanta::menu {
 
@@ -10,6 +12,13 @@ void ProgressNotice::cannotBeKept(std::string_view why) {
     const std::string line = "progress cannot be kept: " + std::string(why);
     if (!platform::core::ErrorHook::noticeOnce("progress cannot be kept", line))
         platform::core::ErrorHook::report(line);
+}
+
+void ProgressNotice::tellFailedSaves() {
+    using platform::io::FileStore;
+    FileStore::setStorageWriteFailed([](const std::filesystem::path& path, const FileStore::FileError& cause) {
+        cannotBeKept(path.string() + " (" + cause.message + ")");
+    });
 }
 
 }  // namespace orvanta::menu

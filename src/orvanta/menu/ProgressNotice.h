@@ -12,6 +12,9 @@ public:
     ProgressNotice() = delete;
 
     static void cannotBeKept(std::string_view why);
+    // From now on, a save the file layer fails in the storage folder is told this way:
+    // "progress cannot be kept: " the file and the system's words for the cause.
+    static void tellFailedSaves();
 };
 
 }  // namespace orvanta::menu

@@ -18,11 +18,19 @@
 namespace platform::io {
 namespace {
 // A test starts from what a fresh process has.
-[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { FileStore::setWriteHook(nullptr); });
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    FileStore::setWriteHook(nullptr);
+    FileStore::setStorageWriteFailed(nullptr);
+});
 
 FileStore::WriteHook& writeHook() {
     static FileStore::WriteHook hook;
     return hook;
+}
+
+FileStore::StorageWriteFailed& storageWriteFailed() {
+    static FileStore::StorageWriteFailed listener;
+    return listener;
 }
 
 FileStore::FileError systemError(int number) { return {number, std::strerror(number)}; }
@@ -40,9 +48,10 @@ bool isLeftoverTemporary(std::string_view name) {
     });
 }
 
-bool stepAllowed(FileStore::WriteStep step) {
+// The error a test's hook makes the step fail with; 0 when it goes on.
+int injectedFailure(FileStore::WriteStep step) {
     const FileStore::WriteHook& hook = writeHook();
-    return !hook || hook(step);
+    return hook ? static_cast<int>(hook(step)) : 0;
 }
 
 // Closes the descriptor when it goes out of scope, keeping errno as it was.
@@ -120,6 +129,20 @@ int openRegular(const std::filesystem::path& path, struct stat& info, FileStore:
 }  // namespace
 
 FileStore::WriteHook FileStore::setWriteHook(WriteHook hook) { return std::exchange(writeHook(), std::move(hook)); }
+
+FileStore::StorageWriteFailed FileStore::setStorageWriteFailed(StorageWriteFailed listener) {
+    return std::exchange(storageWriteFailed(), std::move(listener));
+}
+
+bool FileStore::failWrite(const std::filesystem::path& path, FileError value, FileError* error) {
+    // Callers report a failed write as a detail, or not at all (a store that tries again
+    // later); the one who runs the program must hear that what they save is not kept.
+    if (const StorageWriteFailed& listener = storageWriteFailed();
+        listener && AppFolders::belowStorageFolder(path).has_value()) {
+        listener(path, value);
+    }
+    return fail(path, "write", std::move(value), error);
+}
 
 bool FileStore::fail(const std::filesystem::path& path, const char* action, FileError value, FileError* error) {
     if (error) {
@@ -226,39 +249,39 @@ std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& pa
 }
 
 bool FileStore::makeFoldersFor(const std::filesystem::path& path, FileError* error) {
-    if (!StorageLinks::setAside(path)) return fail(path, "write", linkRefused(), error);
+    if (!StorageLinks::setAside(path)) return failWrite(path, linkRefused(), error);
     if (!path.has_parent_path()) return true;
     std::error_code failure;
     std::filesystem::create_directories(path.parent_path(), failure);
-    return !failure || fail(path, "write", FileError{failure.value(), failure.message()}, error);
+    return !failure || failWrite(path, FileError{failure.value(), failure.message()}, error);
 }
 
 bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FileError* error) {
-    if (path.filename().empty()) return fail(path, "write", systemError(EISDIR), error);
+    if (path.filename().empty()) return failWrite(path, systemError(EISDIR), error);
     // The rename below would replace a link rather than follow it, but a link to a folder
     // on the way would take the file elsewhere, and a link in the file's place is set
     // aside for a person to look at, not dropped.
-    if (!StorageLinks::setAside(path)) return fail(path, "write", linkRefused(), error);
+    if (!StorageLinks::setAside(path)) return failWrite(path, linkRefused(), error);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // The temporary file lies in the target's folder: a rename within one file system
     // is what makes the replacement all-or-nothing.
     std::string temp =
         (folder / ("." + path.filename().string() + std::string(TEMP_INFIX) + std::string(TEMP_UNIQUE))).string();
     Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return fail(path, "write", systemError(errno), error);
+    if (fd.get() < 0) return failWrite(path, systemError(errno), error);
 
-    auto abandon = [&](FileError value) {
+    auto abandon = [&](int number) {
         ::unlink(temp.c_str());
-        return fail(path, "write", std::move(value), error);
+        return failWrite(path, systemError(number), error);
     };
-    const FileError injected{EIO, "Write stopped"};
-    if (!stepAllowed(WriteStep::TempCreated)) return abandon(injected);
-    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return abandon(systemError(errno));
-    if (!stepAllowed(WriteStep::DataWritten)) return abandon(injected);
-    if (::fsync(fd.get()) != 0) return abandon(systemError(errno));
-    if (!fd.close()) return abandon(systemError(errno));
-    if (!stepAllowed(WriteStep::DataSynced)) return abandon(injected);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(systemError(errno));
+    if (const int injected = injectedFailure(WriteStep::TempCreated)) return abandon(injected);
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return abandon(errno);
+    if (const int injected = injectedFailure(WriteStep::DataWritten)) return abandon(injected);
+    if (::fsync(fd.get()) != 0) return abandon(errno);
+    if (const int injected = injectedFailure(WriteStep::DataSynced)) return abandon(injected);
+    if (!fd.close()) return abandon(errno);
+    if (const int injected = injectedFailure(WriteStep::Renaming)) return abandon(injected);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno);
     // The rename itself reaches the disk with the folder's entry; a failure here leaves
     // the old or the new file, both whole, so it is not the caller's concern.
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

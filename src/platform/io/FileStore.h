@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform::io {
@@ -36,13 +37,22 @@ public:
     // Files the game reads whole are small; anything larger is refused unread.
     static constexpr std::uintmax_t DEFAULT_MAX_BYTES = 64u * 1024u * 1024u;
 
-    // The steps of a write before the rename, in order. A test may stop a write at any
-    // of them.
-    enum class WriteStep { TempCreated, DataWritten, DataSynced };
-    // Called at every step of every write; answering false makes that step fail. A hook
-    // that never returns (a killed process) leaves the file as a crash there would.
-    using WriteHook = std::function<bool(WriteStep)>;
+    // The steps of a write, in order: the temporary file made, the bytes written to it,
+    // the bytes synced to the disk, and the rename over the target about to be done. A
+    // test may stop a write at any of them.
+    enum class WriteStep { TempCreated, DataWritten, DataSynced, Renaming };
+    // Called at every step of every write. An error answered (std::errc{} is none) makes
+    // the step fail with it, as the system call of that step would have (a full disk, a
+    // failing device), and the rename of a failed Renaming is not done. A hook that never
+    // returns (a killed process) leaves the file as a crash there would.
+    using WriteHook = std::function<std::errc(WriteStep)>;
     static WriteHook setWriteHook(WriteHook hook);
+
+    // Told of every write into the storage folder that fails, whatever its caller makes of
+    // the failure: what the program saves there is not kept. The program sets one at
+    // start; without one nobody is told beyond the caller.
+    using StorageWriteFailed = std::function<void(const std::filesystem::path& path, const FileError& cause)>;
+    static StorageWriteFailed setStorageWriteFailed(StorageWriteFailed listener);
 
     // Whether something is at the path; for a storage file, after the links on its way
     // were set aside. Only what the system says is not there is missing: a path it cannot
@@ -74,6 +84,8 @@ public:
 
 private:
     static bool fail(const std::filesystem::path& path, const char* action, FileError value, FileError* error);
+    // A failed write: the storage folder's listener hears of it, then the caller.
+    static bool failWrite(const std::filesystem::path& path, FileError value, FileError* error);
 };
 
 }  // namespace platform::io

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -24,9 +25,19 @@ std::filesystem::path resolvedFolder(const std::filesystem::path& file) {
 }
 
 // The engine makes a new file readable by everyone, and its log and index after it.
-void makeOwnerOnly(const std::filesystem::path& file) {
+// Answers whether the file was made here.
+bool makeOwnerOnly(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// A file made for an open that then failed is no database of anyone's: were it left,
+// the next start would meet an empty file it never had.
+void removeWhenMadeEmpty(const std::filesystem::path& file, bool made) {
+    std::error_code failure;
+    if (made && std::filesystem::file_size(file, failure) == 0 && !failure) std::filesystem::remove(file, failure);
 }
 
 bool isEmpty(const std::filesystem::path& file) {
@@ -45,25 +56,47 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     close();
     systemError_ = 0;
     const std::filesystem::path path = resolvedFolder(file);
-    makeOwnerOnly(path);
+    const bool made = makeOwnerOnly(path);
+    std::string name = path.string();
+    const char* layer = nullptr;
+    if (!SqliteLongPath::fitsEngine(path)) {
+        longPath_ = std::make_unique<SqliteLongPath>(path);
+        if (longPath_->name().empty()) {
+            error_ = SqliteError{SQLITE_CANTOPEN, "its path of " + std::to_string(path.native().size()) +
+                                                      " bytes is longer than the database engine takes (" +
+                                                      std::to_string(SqliteLongPath::engineLimit()) + ")"};
+            systemError_ = longPath_->systemError();
+            longPath_.reset();
+            removeWhenMadeEmpty(path, made);
+            return false;
+        }
+        name = longPath_->name();
+        layer = SqliteLongPath::engineLayer();
+    }
     sqlite3* connection = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &connection,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int code = sqlite3_open_v2(name.c_str(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, layer);
     // A failed open still hands over a connection, which carries the message.
     connection_ = connection;
     if (code != SQLITE_OK) {
         fail(code);
-        systemError_ = connection != nullptr ? sqlite3_system_errno(connection) : 0;
+        const SqliteError failure = error_;
+        const int number = connection != nullptr ? sqlite3_system_errno(connection) : 0;
         close();
+        error_ = failure;
+        systemError_ = number;
+        removeWhenMadeEmpty(path, made);
         return false;
     }
     // Reading the schema makes the engine look at the file's header and first page (and
     // play back the journal a crash left).
     if (!exec("SELECT count(*) FROM sqlite_master")) {
         const SqliteError failure = error_;
-        systemError_ = sqlite3_system_errno(connection_);
+        const int number = sqlite3_system_errno(connection_);
         close();
         error_ = failure;
+        systemError_ = number;
+        removeWhenMadeEmpty(path, made);
         return false;
     }
     // The engine takes a file too short for a header as a database without pages, and
@@ -78,11 +111,16 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
 }
 
 void SqliteDatabase::close() {
-    if (connection_ == nullptr) return;
-    // Every statement is finalized by its owner before the connection goes; v2 keeps
-    // the connection alive until then should one still be around.
-    sqlite3_close_v2(connection_);
-    connection_ = nullptr;
+    if (connection_ != nullptr) {
+        // Every statement is finalized by its owner before the connection goes; v2 keeps
+        // the connection alive until then should one still be around.
+        if (sqlite3_close(connection_) != SQLITE_OK) {
+            sqlite3_close_v2(connection_);
+            if (longPath_) longPath_->keepFolderOpen();
+        }
+        connection_ = nullptr;
+    }
+    longPath_.reset();
     error_ = notOpen();
 }
 
@@ -120,6 +158,14 @@ std::int64_t SqliteDatabase::pageCount() {
     count.step();
     const std::int64_t pages = count.columnInt(0);
     return count.failed() ? -1 : pages;
+}
+
+int SqliteDatabase::systemError() const {
+    if (connection_ == nullptr) return systemError_;
+    // The engine keeps the number of its last I/O failure while later failures of other
+    // kinds (a full disk, a busy file) have none of their own.
+    const int code = sqlite3_errcode(connection_);
+    return code == SQLITE_IOERR || code == SQLITE_CANTOPEN ? sqlite3_system_errno(connection_) : 0;
 }
 
 int SqliteDatabase::changes() const { return connection_ != nullptr ? sqlite3_changes(connection_) : 0; }

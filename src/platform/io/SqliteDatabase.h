@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "platform/io/SqliteError.h"
+#include "platform/io/SqliteLongPath.h"
 #include "platform/io/SqliteStatement.h"
 
 struct sqlite3;
@@ -28,7 +30,9 @@ public:
     // isUnreadableFile() is true, and not at some later statement.
     //
     // Neither the file nor its log or index is opened through a symbolic link: the open
-    // fails instead. The folders on the way are taken as the system resolves them.
+    // fails instead. The folders on the way are taken as the system resolves them. A
+    // path longer than the engine takes is opened all the same (SqliteLongPath); a file
+    // made by an open that fails is removed again.
     bool open(const std::filesystem::path& file);
     void close();
     bool isOpen() const { return connection_ != nullptr; }
@@ -45,9 +49,10 @@ public:
     // The failure of the last open or exec; without an open database, the engine's
     // "unable to open database file".
     const SqliteError& error() const { return error_; }
-    // The system's error number (errno) behind the last failed open; 0 when there was
-    // none or the open succeeded.
-    int systemError() const { return systemError_; }
+    // The system's error number (errno) behind the last failure: of the open that
+    // failed, or of the open connection's last statement when the system refused the
+    // engine a read or a write; 0 when there was none.
+    int systemError() const;
 
 private:
     bool fail(int code);
@@ -55,6 +60,8 @@ private:
     std::int64_t pageCount();
 
     sqlite3* connection_ = nullptr;
+    // The folder a file of a long path is named through, while the connection uses it.
+    std::unique_ptr<SqliteLongPath> longPath_;
     SqliteError error_;
     int systemError_ = 0;
 };

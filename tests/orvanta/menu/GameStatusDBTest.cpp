@@ -522,8 +522,11 @@ TEST_F(GameStatusDBTest, AFailedWriteIsReportedAndTriedAgain) {
     db.modifyExtra("bad", 0, 1);
     db.updateExtrasTable();
     db.modifyExtra("held", 1, 1);
+    // The player hears of the first; the second is a detail of the same run.
+    const std::string lost = "progress cannot be kept: " + file().string() + " (refused)";
     EXPECT_EQ(errors_.messages(),
-              (std::vector<std::string>{"Error create db 19 refused", "Error create db 19 refused"}));
+              (std::vector<std::string>{"Error create db 19 refused", lost, "Error create db 19 refused", lost}));
+    EXPECT_EQ(errors_.notices(), std::vector<std::string>{lost});
     // None of the batch, and the held record still has the row's marks.
     EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"held", 0, 1}}));
     EXPECT_FALSE(db.extras().at("held").isViewed);
@@ -532,7 +535,7 @@ TEST_F(GameStatusDBTest, AFailedWriteIsReportedAndTriedAgain) {
     db.updateExtrasTable();
     db.modifyExtra("held", 1, 1);
     EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"held", 1, 1}, {"good", 0, 1}, {"bad", 0, 1}}));
-    EXPECT_EQ(errors_.messages().size(), 2u);
+    EXPECT_EQ(errors_.messages().size(), 4u);
 }
 
 TEST_F(GameStatusDBTest, ARunLeavesASoundFile) {
@@ -626,6 +629,27 @@ TEST_F(GameStatusDBTest, AKilledWriterLeavesEveryFinishedWrite) {
 // Whatever stands in the place of the file, its log or its log's index and is no file
 // (a folder, a link anywhere, a link round to itself) is moved aside as it is, and the
 // game goes on with a fresh one; a link's target is never opened.
+// A storage folder deep enough that the database's path is longer than the engine takes
+// keeps the progress as any other, with nothing to tell.
+TEST_F(GameStatusDBTest, ADeepStorageFolderKeepsTheProgress) {
+    fs::path deep = storage_;
+    while (deep.native().size() < 600) deep /= std::string(100, 'd');
+    fs::create_directories(deep);
+    AppFolders::setStorageFolder(deep);
+    ErrorCapture errors;
+    {
+        GameStatusDB database;
+        database.changeLevel(4);
+    }
+    GameStatusDB again;
+    EXPECT_EQ(again.level(), 4);
+    EXPECT_TRUE(errors.empty()) << errors.messages()[0];
+    again.close();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(deep)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{GameStatusDB::FILE_NAME});
+}
+
 TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAFreshOne) {
     const fs::path outside = storage_.parent_path() / (storage_.filename().string() + "-outside");
     fs::remove_all(outside);

@@ -111,7 +111,7 @@ public:
     explicit WriteWatch(bool failing = false) {
         FileStore::setWriteHook([this, failing](FileStore::WriteStep step) {
             if (step == FileStore::WriteStep::TempCreated) ++writes;
-            return !failing;
+            return failing ? std::errc::io_error : std::errc{};
         });
     }
     ~WriteWatch() { FileStore::setWriteHook({}); }

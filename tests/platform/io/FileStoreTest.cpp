@@ -5,15 +5,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
@@ -21,6 +26,7 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
+using platform::io::AppFolders;
 using platform::io::FileStore;
 
 namespace fs = std::filesystem;
@@ -146,9 +152,10 @@ TEST(FileStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     const fs::path folder = freshFolder("failed");
     const fs::path file = folder / "progress";
     ASSERT_TRUE(FileStore::writeText(file, "old"));
-    for (const auto step :
-         {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten, FileStore::WriteStep::DataSynced}) {
-        FileStore::setWriteHook([step](FileStore::WriteStep at) { return at != step; });
+    for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
+                            FileStore::WriteStep::DataSynced, FileStore::WriteStep::Renaming}) {
+        FileStore::setWriteHook(
+            [step](FileStore::WriteStep at) { return at == step ? std::errc::io_error : std::errc{}; });
         ErrorCapture capture;
         EXPECT_FALSE(FileStore::writeText(file, "new content"));
         EXPECT_EQ(capture.messages().size(), 1u);
@@ -166,6 +173,52 @@ TEST(FileStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(entries(folder).size(), 2u);
 }
 
+// A full or failing disk at any step of a write, the rename too: the write fails with the
+// system's error, the old file stays whole and no temporary file is left. Only a file of
+// the storage folder is told to the one listening there, with the same cause.
+TEST(FileStoreTest, AWriteTheDiskRefusesAtAnyStepFailsWithItsErrorAndKeepsTheOldFile) {
+    const HookReset reset;
+    const fs::path storage = freshFolder("refused-storage");
+    const fs::path elsewhere = freshFolder("refused-elsewhere");
+    AppFolders::setStorageFolder(storage);
+    std::vector<std::string> told;
+    FileStore::setStorageWriteFailed([&told](const fs::path& path, const FileStore::FileError& cause) {
+        told.push_back(path.string() + " " + std::to_string(cause.number) + " " + cause.message);
+    });
+    for (const fs::path& folder : {storage, elsewhere}) {
+        const fs::path file = folder / "progress";
+        FileStore::setWriteHook({});
+        ASSERT_TRUE(FileStore::writeText(file, "old"));
+        for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
+                                FileStore::WriteStep::DataSynced, FileStore::WriteStep::Renaming}) {
+            for (const std::errc number : {std::errc::no_space_on_device, std::errc::io_error}) {
+                const std::string round = file.string() + " at step " + std::to_string(static_cast<int>(step));
+                FileStore::setWriteHook(
+                    [step, number](FileStore::WriteStep at) { return at == step ? number : std::errc{}; });
+                told.clear();
+                FileStore::FileError error;
+                EXPECT_FALSE(FileStore::writeText(file, "new content", &error)) << round;
+                EXPECT_EQ(error.number, static_cast<int>(number)) << round;
+                EXPECT_EQ(error.message, std::make_error_code(number).message()) << round;
+                EXPECT_EQ(contents(file), "old") << round;
+                EXPECT_EQ(entries(folder), std::vector<std::string>{"progress"}) << round;
+                const std::vector<std::string> expected = {file.string() + " " + std::to_string(error.number) + " " +
+                                                           error.message};
+                EXPECT_EQ(told, folder == storage ? expected : std::vector<std::string>{}) << round;
+            }
+        }
+    }
+    // A folder that cannot be made is a write that fails too.
+    FileStore::setWriteHook({});
+    told.clear();
+    {
+        const test_support::ReadOnlyFolder readOnly(storage);
+        EXPECT_FALSE(FileStore::makeFoldersFor(storage / "cloud" / "levelData.txt", nullptr));
+    }
+    EXPECT_EQ(told, std::vector<std::string>{(storage / "cloud" / "levelData.txt").string() + " " +
+                                             std::to_string(EACCES) + " " + std::strerror(EACCES)});
+}
+
 // A writer killed at each step of a write (as a crash or a power cut would stop it)
 // leaves the old file whole; once it gets past the rename, the new file is whole.
 TEST(FileStoreTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
@@ -181,7 +234,7 @@ TEST(FileStoreTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
         if (child == 0) {
             FileStore::setWriteHook([step](FileStore::WriteStep at) {
                 if (at == step) ::kill(::getpid(), SIGKILL);
-                return true;
+                return std::errc{};
             });
             FileStore::writeText(file, newText);
             _exit(0);
@@ -216,7 +269,7 @@ TEST(FileStoreTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     if (child == 0) {
         FileStore::setWriteHook([](FileStore::WriteStep at) {
             if (at == FileStore::WriteStep::DataSynced) ::kill(::getpid(), SIGKILL);
-            return true;
+            return std::errc{};
         });
         FileStore::writeText(file, "new");
         _exit(0);

@@ -11,6 +11,7 @@
 
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteError.h"
+#include "platform/io/SqliteLongPath.h"
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/SqliteTransaction.h"
 #include "support/TestOutput.h"
@@ -20,6 +21,7 @@ namespace PELAGRIN_TEST_FILE {
 
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
+using platform::io::SqliteLongPath;
 using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
 
@@ -47,6 +49,21 @@ std::string contents(const fs::path& file) {
 }
 
 void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// A file named `name` whose full path is `length` bytes long, in folders made under
+// `base` of names no longer than a file system takes.
+fs::path deepFile(const fs::path& base, std::size_t length, const std::string& name) {
+    fs::path folder = base;
+    while (folder.native().size() + 1 + name.size() < length) {
+        const std::size_t left = length - folder.native().size() - 1 - name.size();
+        // Each folder takes its name and a separator; a last step of one byte would
+        // leave no room for a name.
+        const std::size_t step = left <= 200 ? left : (left - 200 < 2 ? 150 : 200);
+        folder /= std::string(step - 1, 'd');
+    }
+    fs::create_directories(folder);
+    return folder / name;
+}
 
 class SqliteDatabaseTest : public ::testing::Test {
 protected:
@@ -234,6 +251,39 @@ TEST(SqliteDatabaseOpenTest, WithoutAnOpenDatabaseEveryOperationFails) {
     EXPECT_FALSE(db.open(folder)) << "a folder is no database file";
     EXPECT_FALSE(db.isOpen());
     EXPECT_FALSE(fs::exists(folder / "no such folder"));
+}
+
+// The engine keeps a full path in a buffer of a few hundred bytes; a storage folder may
+// lie deeper. Around that limit and far past it the file opens, its log and index work,
+// and what was written is there the next time; a link in its place is refused as ever.
+TEST(SqliteDatabaseOpenTest, AFileOfAPathLongerThanTheEngineTakesOpensAllTheSame) {
+    const fs::path base = freshFolder("deep");
+    const std::size_t limit = SqliteLongPath::engineLimit();
+    for (const std::size_t length : {limit - 1, limit, limit + 1, std::size_t{600}, std::size_t{3900}}) {
+        const fs::path file = deepFile(base / std::to_string(length), length, "status.db");
+        ASSERT_EQ(file.native().size(), length);
+        {
+            SqliteDatabase db;
+            ASSERT_TRUE(db.open(file)) << length << ": " << db.error().message << " " << db.systemError();
+            ASSERT_TRUE(db.exec("PRAGMA journal_mode=WAL")) << length;
+            ASSERT_TRUE(db.exec("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (7)")) << length;
+        }
+        SqliteDatabase again;
+        ASSERT_TRUE(again.open(file)) << length;
+        SqliteStatement select = again.prepare("SELECT n FROM t");
+        ASSERT_TRUE(select.step()) << length;
+        EXPECT_EQ(select.columnInt(0), 7) << length;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+        const fs::path outside = base / ("outside-" + std::to_string(length));
+        write(outside, "someone else's");
+        const fs::path linked = file.parent_path() / "linked.db";
+        fs::create_symlink(outside, linked);
+        SqliteDatabase refused;
+        EXPECT_FALSE(refused.open(linked)) << length;
+        EXPECT_EQ(contents(outside), "someone else's") << length;
+        EXPECT_TRUE(fs::is_symlink(linked)) << length;
+    }
 }
 
 TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {

@@ -230,8 +230,9 @@ TEST_F(LocalCloudStoreTest, AStoreDroppedBeforeItsAnswerIsDueAnswersNothing) {
 // The game writes a document anew by deleting it and saving it when the delete is done.
 // Killed at any moment of that, the store holds the old document or the new one.
 TEST_F(LocalCloudStoreTest, ADocumentDeletedAndSavedAgainIsReplacedInOneStep) {
-    enum class Kill { BeforeTheSave, TempCreated, DataWritten, DataSynced, Never };
-    for (const Kill kill : {Kill::BeforeTheSave, Kill::TempCreated, Kill::DataWritten, Kill::DataSynced, Kill::Never}) {
+    enum class Kill { BeforeTheSave, TempCreated, DataWritten, DataSynced, Renaming, Never };
+    for (const Kill kill :
+         {Kill::BeforeTheSave, Kill::TempCreated, Kill::DataWritten, Kill::DataSynced, Kill::Renaming, Kill::Never}) {
         const std::string round = "kill " + std::to_string(static_cast<int>(kill));
         auto store = readyStore();
         store->save({"levelData.txt", bytes("3")});
@@ -243,7 +244,7 @@ TEST_F(LocalCloudStoreTest, ADocumentDeletedAndSavedAgainIsReplacedInOneStep) {
                 if (kill == Kill::BeforeTheSave) ::kill(::getpid(), SIGKILL);
                 FileStore::setWriteHook([kill](FileStore::WriteStep step) {
                     if (static_cast<int>(step) + 1 == static_cast<int>(kill)) ::kill(::getpid(), SIGKILL);
-                    return true;
+                    return std::errc{};
                 });
                 store->save({"levelData.txt", bytes("12")});
             });

@@ -1,0 +1,195 @@
+#include "support/FailingSqliteDisk.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+namespace test_support {
+namespace {
+
+struct Failing {
+    bool active = false;
+    FailingSqliteDisk::Call call = FailingSqliteDisk::Call::Write;
+    int number = 0;
+    int failures = 0;
+    // The number the engine asks for after a failed call.
+    int lastNumber = 0;
+};
+
+Failing& failing() {
+    static Failing state;
+    return state;
+}
+
+sqlite3_vfs* realVfs() {
+    static sqlite3_vfs* const real = sqlite3_vfs_find("unix");
+    return real;
+}
+
+// The layer's file: its own methods, the real file right after it.
+struct LayerFile {
+    sqlite3_file base;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file)->real(); }
+
+bool failsNow(FailingSqliteDisk::Call call) {
+    Failing& state = failing();
+    if (!state.active || state.call != call) return false;
+    ++state.failures;
+    state.lastNumber = state.number;
+    return true;
+}
+
+int layerClose(sqlite3_file* file) { return real(file)->pMethods->xClose(real(file)); }
+int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
+}
+int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+    // As the engine's own layer answers the system's failures.
+    if (failsNow(FailingSqliteDisk::Call::Write)) return failing().number == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
+}
+int layerTruncate(sqlite3_file* file, sqlite3_int64 size) { return real(file)->pMethods->xTruncate(real(file), size); }
+int layerSync(sqlite3_file* file, int flags) {
+    if (failsNow(FailingSqliteDisk::Call::Sync)) return SQLITE_IOERR_FSYNC;
+    return real(file)->pMethods->xSync(real(file), flags);
+}
+int layerFileSize(sqlite3_file* file, sqlite3_int64* size) { return real(file)->pMethods->xFileSize(real(file), size); }
+int layerLock(sqlite3_file* file, int level) { return real(file)->pMethods->xLock(real(file), level); }
+int layerUnlock(sqlite3_file* file, int level) { return real(file)->pMethods->xUnlock(real(file), level); }
+int layerCheckReservedLock(sqlite3_file* file, int* out) {
+    return real(file)->pMethods->xCheckReservedLock(real(file), out);
+}
+int layerFileControl(sqlite3_file* file, int op, void* argument) {
+    return real(file)->pMethods->xFileControl(real(file), op, argument);
+}
+int layerSectorSize(sqlite3_file* file) { return real(file)->pMethods->xSectorSize(real(file)); }
+int layerDeviceCharacteristics(sqlite3_file* file) { return real(file)->pMethods->xDeviceCharacteristics(real(file)); }
+int layerShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
+    return real(file)->pMethods->xShmMap(real(file), region, size, extend, out);
+}
+int layerShmLock(sqlite3_file* file, int offset, int n, int flags) {
+    return real(file)->pMethods->xShmLock(real(file), offset, n, flags);
+}
+void layerShmBarrier(sqlite3_file* file) { real(file)->pMethods->xShmBarrier(real(file)); }
+int layerShmUnmap(sqlite3_file* file, int deleteFlag) {
+    return real(file)->pMethods->xShmUnmap(real(file), deleteFlag);
+}
+int layerFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
+    return real(file)->pMethods->xFetch(real(file), offset, amount, out);
+}
+int layerUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer) {
+    return real(file)->pMethods->xUnfetch(real(file), offset, pointer);
+}
+
+const sqlite3_io_methods LAYER_METHODS = {
+    3,
+    layerClose,
+    layerRead,
+    layerWrite,
+    layerTruncate,
+    layerSync,
+    layerFileSize,
+    layerLock,
+    layerUnlock,
+    layerCheckReservedLock,
+    layerFileControl,
+    layerSectorSize,
+    layerDeviceCharacteristics,
+    layerShmMap,
+    layerShmLock,
+    layerShmBarrier,
+    layerShmUnmap,
+    layerFetch,
+    layerUnfetch,
+};
+
+int layerOpen(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* layer = reinterpret_cast<LayerFile*>(file);
+    layer->base.pMethods = nullptr;
+    const int code = realVfs()->xOpen(realVfs(), name, layer->real(), flags, outFlags);
+    // The engine closes a file whose methods are set even when its open failed.
+    if (layer->real()->pMethods != nullptr) layer->base.pMethods = &LAYER_METHODS;
+    return code;
+}
+int layerDelete(sqlite3_vfs* /*vfs*/, const char* name, int syncFolder) {
+    return realVfs()->xDelete(realVfs(), name, syncFolder);
+}
+int layerAccess(sqlite3_vfs* /*vfs*/, const char* name, int flags, int* out) {
+    return realVfs()->xAccess(realVfs(), name, flags, out);
+}
+int layerFullPathname(sqlite3_vfs* /*vfs*/, const char* name, int size, char* out) {
+    return realVfs()->xFullPathname(realVfs(), name, size, out);
+}
+void* layerDlOpen(sqlite3_vfs* /*vfs*/, const char* name) { return realVfs()->xDlOpen(realVfs(), name); }
+void layerDlError(sqlite3_vfs* /*vfs*/, int size, char* out) { realVfs()->xDlError(realVfs(), size, out); }
+void (*layerDlSym(sqlite3_vfs* /*vfs*/, void* library, const char* symbol))(void) {
+    return realVfs()->xDlSym(realVfs(), library, symbol);
+}
+void layerDlClose(sqlite3_vfs* /*vfs*/, void* library) { realVfs()->xDlClose(realVfs(), library); }
+int layerRandomness(sqlite3_vfs* /*vfs*/, int size, char* out) { return realVfs()->xRandomness(realVfs(), size, out); }
+int layerSleep(sqlite3_vfs* /*vfs*/, int microseconds) { return realVfs()->xSleep(realVfs(), microseconds); }
+int layerCurrentTime(sqlite3_vfs* /*vfs*/, double* out) { return realVfs()->xCurrentTime(realVfs(), out); }
+int layerGetLastError(sqlite3_vfs* /*vfs*/, int size, char* out) {
+    if (failing().lastNumber != 0) return failing().lastNumber;
+    return realVfs()->xGetLastError(realVfs(), size, out);
+}
+int layerCurrentTimeInt64(sqlite3_vfs* /*vfs*/, sqlite3_int64* out) {
+    return realVfs()->xCurrentTimeInt64(realVfs(), out);
+}
+
+sqlite3_vfs& layerVfs() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs made{};
+        made.iVersion = 2;
+        made.szOsFile = static_cast<int>(sizeof(LayerFile)) + realVfs()->szOsFile;
+        made.mxPathname = realVfs()->mxPathname;
+        made.zName = "failing-disk";
+        made.xOpen = layerOpen;
+        made.xDelete = layerDelete;
+        made.xAccess = layerAccess;
+        made.xFullPathname = layerFullPathname;
+        made.xDlOpen = layerDlOpen;
+        made.xDlError = layerDlError;
+        made.xDlSym = layerDlSym;
+        made.xDlClose = layerDlClose;
+        made.xRandomness = layerRandomness;
+        made.xSleep = layerSleep;
+        made.xCurrentTime = layerCurrentTime;
+        made.xGetLastError = layerGetLastError;
+        made.xCurrentTimeInt64 = layerCurrentTimeInt64;
+        return made;
+    }();
+    return vfs;
+}
+
+}  // namespace
+
+FailingSqliteDisk::FailingSqliteDisk() {
+    failing() = {};
+    sqlite3_vfs_register(&layerVfs(), 1);
+}
+
+FailingSqliteDisk::~FailingSqliteDisk() {
+    failing() = {};
+    sqlite3_vfs_unregister(&layerVfs());
+    sqlite3_vfs_register(realVfs(), 1);
+}
+
+void FailingSqliteDisk::fail(Call call, int number) {
+    Failing& state = failing();
+    state.active = true;
+    state.call = call;
+    state.number = number;
+}
+
+void FailingSqliteDisk::heal() {
+    failing().active = false;
+    failing().lastNumber = 0;
+}
+
+int FailingSqliteDisk::failures() const { return failing().failures; }
+
+}  // namespace test_support
