@@ -294,8 +294,9 @@ TEST_F(ProgramStartTest, ADataListWhoseLossBreaksTheGameIsToldInOneLineEach) {
 // A window plays on, as its player sees, and ends with 0.
 TEST_F(ProgramStartTest, AHeadlessRunWhoseGameCannotBePlayedEndsWithItsOwnStatus) {
     const auto unplayable = gameCopy("unplayable-app");
-    fs::remove(unplayable / "commons" / "parts");
-    // Without its splash the start reaches the commons at once, in a window too.
+    std::ofstream(unplayable / "mainMenu" / "menuData", std::ios::trunc) << "<menu";
+    // Without its splash the start reads the menu's data at once, in a window too, where
+    // the frames keep the real clock's pace.
     fs::remove(unplayable / "enterState" / "splash.mp4");
     fs::remove(unplayable / "enterState" / "splash.swf");
     const auto playable = gameCopy("playable-app");
