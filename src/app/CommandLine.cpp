@@ -97,7 +97,7 @@ std::string CommandLine::defaultStorageFolder() {
     if (data != nullptr && *data == '/') return std::string(data) + "/pelagrin";
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home == '/') return std::string(home) + "/.local/share/pelagrin";
-    return "pelagrin-data";
+    return WORKING_STORAGE_FOLDER;
 }
 
 }  // namespace app

@@ -42,8 +42,9 @@ struct CommandLine {
     // table): what parse() reads, and what a tool that plays the game takes of them.
     static OptionTable optionTable(CommandLine& options);
     // Where saved progress lives unless --storage says: $XDG_DATA_HOME/pelagrin, else
-    // $HOME/.local/share/pelagrin, else a folder "pelagrin-data" in the working folder.
+    // $HOME/.local/share/pelagrin, else WORKING_STORAGE_FOLDER in the working folder.
     static std::string defaultStorageFolder();
+    static constexpr const char* WORKING_STORAGE_FOLDER = "pelagrin-data";
 };
 
 }  // namespace app

@@ -2,9 +2,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -15,6 +17,7 @@
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/ProgressNotice.h"
 #include "platform/core/DeviceInfo.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
@@ -54,10 +57,51 @@ std::filesystem::path applicationFolder(const CommandLine& options) {
                                                        : std::filesystem::path(options.applicationFolder));
 }
 
+std::filesystem::path storageFolder(const CommandLine& options) {
+    return fromStart(options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder);
+}
+
+// A folder's names as the system resolves them: links, "." and ".." lead where they
+// lead, and a part still to be made stays as written.
+std::vector<std::filesystem::path> resolvedNames(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    if (error) resolved = folder.lexically_normal();
+    std::vector<std::filesystem::path> names;
+    for (const std::filesystem::path& name : resolved) {
+        if (!name.empty() && name != ".") names.push_back(name);
+    }
+    return names;
+}
+
+bool startsWith(const std::vector<std::filesystem::path>& names, const std::vector<std::filesystem::path>& start) {
+    return names.size() >= start.size() && std::equal(start.begin(), start.end(), names.begin());
+}
+
+// Saves written among the game's own files would change them: the file layer sets aside
+// what it cannot use in the storage folder, and a later run, with any storage folder,
+// would find the game's data gone.
+std::optional<std::string> whyNotStoreIn(const std::filesystem::path& storage, const std::filesystem::path& app) {
+    const auto storageNames = resolvedNames(storage);
+    const auto appNames = resolvedNames(app);
+    const std::string saves = ": saved progress would change the game's own files";
+    const std::string named = "the storage folder " + storage.string();
+    if (storageNames == appNames) return named + " is the application folder" + saves;
+    if (startsWith(storageNames, appNames))
+        return named + " lies inside the application folder " + app.string() + saves;
+    if (startsWith(appNames, storageNames)) return named + " holds the application folder " + app.string() + saves;
+    return std::nullopt;
+}
+
 void chooseFolders(const CommandLine& options) {
     platform::io::AppFolders::setApplicationFolder(applicationFolder(options));
-    const std::filesystem::path storage =
-        fromStart(options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder);
+    const std::filesystem::path storage = storageFolder(options);
+    // Saves kept in whatever folder the program happens to start in are easily lost: the
+    // player is told where they went.
+    if (options.storageFolder.empty() && CommandLine::defaultStorageFolder() == CommandLine::WORKING_STORAGE_FOLDER) {
+        platform::core::ErrorHook::notice("neither XDG_DATA_HOME nor HOME names a folder: progress is kept in " +
+                                          storage.string());
+    }
     // A folder that takes a byte at start may be full by the first save.
     orvanta::menu::ProgressNotice::tellFailedSaves();
     // Without a folder it can write in, the game plays on and keeps nothing: the player
@@ -99,7 +143,7 @@ std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options)
     if (!std::filesystem::is_regular_file(folder / GAME_MARKER, ignored)) {
         return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
     }
-    return std::nullopt;
+    return whyNotStoreIn(storageFolder(options), folder);
 }
 
 platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {

@@ -25,7 +25,8 @@ public:
     ProgramSetup() = delete;
 
     // Why the program cannot run with these options, before anything opens: an
-    // application folder that is missing, unreadable or holds no game.
+    // application folder that is missing, unreadable or holds no game, or a storage
+    // folder that is, holds or lies inside it.
     static std::optional<std::string> whyNotStart(const CommandLine& options);
 
     // Sets the application and storage folders (making the storage folder and clearing

@@ -14,6 +14,7 @@
 #include "app/demo/DemoTour.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/Pelagrin.h"
+#include "orvanta/data/DamageNotice.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
@@ -21,6 +22,10 @@
 #include "platform/io/FolderCheck.h"
 
 namespace {
+
+// A headless run is read by scripts and CI: one that told the player the game, or a scene
+// of it, cannot be played says so in its status too. A window plays on as the player sees.
+constexpr int UNPLAYABLE_STATUS = 3;
 
 std::string frameFileName(std::int64_t frame) {
     char name[32];
@@ -76,7 +81,7 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     }
     app::ProgramSetup::stopApplication(application);
     if (options.stats) std::printf("frame time budget fraction: %.3f\n", stats.budgetFraction());
-    return 0;
+    return orvanta::data::DamageNotice::toldUnplayable() ? UNPLAYABLE_STATUS : 0;
 }
 
 int runWindow(platform::host::SdlHost& host, const app::CommandLine& options) {

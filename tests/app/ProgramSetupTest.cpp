@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,50 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
     for (const float sample : heard) loudest = std::max(loudest, std::fabs(static_cast<double>(sample)));
     EXPECT_GT(loudest, 0.01);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// Saves written among the game's own files would change them: the storage folder is
+// compared with the application folder as the system resolves both, and one that is,
+// holds or lies inside it stops the start. A folder beside it whose name merely begins
+// with the same letters is a folder of its own.
+TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
+    const fs::path scratch = test_support::scratchFolder("StorageAmongGame");
+    const fs::path game = scratch / "game";
+    fs::create_directories(game / "mainMenu");
+    std::ofstream(game / "mainMenu" / "menuData") << "<menu/>";
+    fs::create_directory_symlink(game, scratch / "link-to-game");
+    fs::create_directory_symlink(game / "mainMenu", scratch / "link-into-game");
+    const std::string saves = ": saved progress would change the game's own files";
+    const struct {
+        fs::path storage;
+        std::string why;  // empty: the start goes on
+    } cases[] = {
+        {game, " is the application folder" + saves},
+        {game / ".", " is the application folder" + saves},
+        {scratch / "link-to-game", " is the application folder" + saves},
+        {game / "saves", " lies inside the application folder " + game.string() + saves},
+        {game / "mainMenu" / "new" / "deeper", " lies inside the application folder " + game.string() + saves},
+        {scratch / "link-into-game" / "saves", " lies inside the application folder " + game.string() + saves},
+        {game / ".." / "game" / "saves", " lies inside the application folder " + game.string() + saves},
+        {scratch, " holds the application folder " + game.string() + saves},
+        {game / "..", " holds the application folder " + game.string() + saves},
+        {"/", " holds the application folder " + game.string() + saves},
+        {scratch / "game-saves", ""},
+        {scratch / "gam", ""},
+        {scratch / "other" / "game", ""},
+    };
+    for (const auto& [storage, why] : cases) {
+        app::CommandLine options;
+        options.applicationFolder = game.string();
+        options.storageFolder = storage.string();
+        const auto refused = app::ProgramSetup::whyNotStart(options);
+        if (why.empty()) {
+            EXPECT_EQ(refused, std::nullopt) << storage;
+        } else {
+            EXPECT_EQ(refused, "the storage folder " + storage.string() + why) << storage;
+        }
+    }
+    EXPECT_FALSE(fs::exists(game / "saves"));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -72,8 +72,32 @@ protected:
         return file;
     }
 
+    // A copy of the demo game to damage.
+    fs::path gameCopy(const std::string& name) const {
+        const auto app = folder_ / name;
+        fs::remove_all(app);
+        fs::copy(PELAGRIN_DEMO_APP, app, fs::copy_options::recursive);
+        return app;
+    }
+
     fs::path folder_ = test_support::scratchFolder("ProgramStart");
 };
+
+// The notices of a run ("pelagrin: " lines), and whether each of `told` begins exactly one.
+void expectToldOnceEach(const std::string& err, const std::vector<std::string>& told) {
+    std::vector<std::string> notices;
+    for (const std::string& line : linesOf(err)) {
+        if (line.starts_with("pelagrin: ")) notices.push_back(line);
+    }
+    EXPECT_EQ(notices.size(), told.size()) << err;
+    for (const std::string& start : told) {
+        EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                                [&start](const std::string& line) { return line.starts_with(start); }),
+                  1)
+            << start << "\n"
+            << err;
+    }
+}
 
 // The program says why in one line and stops before a window opens (a window would also
 // say that it plays without sound).
@@ -190,11 +214,10 @@ TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
 
 // Damage that breaks the game is told in one line each, quiet run or not, naming the file
 // and what the player loses: a common library, the sounds (once, however many fail), a
-// scene's level file. The game plays on.
+// scene's level file. The game plays on; the headless run ends with the status of a game
+// that cannot be played.
 TEST_F(ProgramStartTest, DamageThatBreaksTheGameIsToldInOneLineEach) {
-    const auto app = folder_ / "damaged-app";
-    fs::remove_all(app);
-    fs::copy(PELAGRIN_DEMO_APP, app, fs::copy_options::recursive);
+    const auto app = gameCopy("damaged-app");
     const auto cut = [](const fs::path& file, std::size_t keep) {
         std::string bytes;
         {
@@ -219,22 +242,125 @@ TEST_F(ProgramStartTest, DamageThatBreaksTheGameIsToldInOneLineEach) {
     for (const std::string verbose : {"", " --verbose"}) {
         const auto done = run(
             "damaged", storageOption("damaged") + " --headless --frames 600 --app \"" + app.string() + "\"" + verbose);
-        EXPECT_EQ(done.status, 0) << done.err;
-        std::vector<std::string> notices;
-        for (const std::string& line : linesOf(done.err)) {
-            if (line.starts_with("pelagrin: ")) notices.push_back(line);
-        }
-        EXPECT_EQ(notices.size(), told.size()) << done.err;
-        for (const std::string& start : told) {
-            EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
-                                    [&start](const std::string& line) { return line.starts_with(start); }),
-                      1)
-                << start << "\n"
-                << done.err;
-        }
+        EXPECT_EQ(done.status, 3) << done.err;
+        expectToldOnceEach(done.err, told);
         if (verbose.empty()) {
             EXPECT_EQ(linesOf(done.err).size(), told.size()) << done.err;
         }
+    }
+}
+
+// So is a data list the start reads, missing or unreadable: the sound lists, the menu's
+// data, the extras data, the list of common parts (the hero's) and the hero's animations.
+TEST_F(ProgramStartTest, ADataListWhoseLossBreaksTheGameIsToldInOneLineEach) {
+    const auto app = gameCopy("lists-app");
+    fs::remove(app / "soundData");
+    fs::create_directory(app / "soundData");
+    fs::remove(app / "mainMenu" / "soundData");
+    // The start checks that the menu's data is there: it is there, and damaged.
+    std::ofstream(app / "mainMenu" / "menuData", std::ios::trunc) << "<menu><button";
+    fs::remove(app / "robotConstruction" / "extraData");
+    fs::remove(app / "commons" / "parts");
+    fs::remove(app / "commons" / "animations");
+    const auto cannotBeRead = [&app](const std::string& list, const std::string& file) {
+        return list + " " + (app / file).string() + " cannot be read (";
+    };
+    const std::vector<std::string> told = {
+        "pelagrin: the game plays without its common sounds: " + cannotBeRead("the sound list", "soundData") +
+            "Is a directory)",
+        "pelagrin: the game plays without the music and sounds of its menus: " +
+            cannotBeRead("the sound list", "mainMenu/soundData") + "No such file or directory)",
+        "pelagrin: the game cannot be played without its menu: " + cannotBeRead("the menu's data", "mainMenu/menuData"),
+        "pelagrin: the game plays without its extras: " +
+            cannotBeRead("the extras data", "robotConstruction/extraData") + "No such file or directory)",
+        "pelagrin: the game cannot be played without its hero: " +
+            cannotBeRead("the list of common parts", "commons/parts") + "No such file or directory)",
+        "pelagrin: the game plays without its hero's animations: " +
+            cannotBeRead("the animation list", "commons/animations") + "No such file or directory)",
+    };
+    for (const std::string verbose : {"", " --verbose"}) {
+        const auto done =
+            run("lists", storageOption("lists") + " --headless --frames 400 --app \"" + app.string() + "\"" + verbose);
+        EXPECT_EQ(done.status, 3) << done.err;
+        expectToldOnceEach(done.err, told);
+        if (verbose.empty()) {
+            EXPECT_EQ(linesOf(done.err).size(), told.size()) << done.err;
+        }
+    }
+}
+
+// What the status says: a headless run ends with 3 when it told that the game, or a scene
+// of it, cannot be played, and with 0 when the game only lost some of what it plays with.
+// A window plays on, as its player sees, and ends with 0.
+TEST_F(ProgramStartTest, AHeadlessRunWhoseGameCannotBePlayedEndsWithItsOwnStatus) {
+    const auto unplayable = gameCopy("unplayable-app");
+    std::ofstream(unplayable / "mainMenu" / "menuData", std::ios::trunc) << "<menu";
+    // Without its splash the start reads the menu's data at once, in a window too, where
+    // the frames keep the real clock's pace.
+    fs::remove(unplayable / "enterState" / "splash.mp4");
+    fs::remove(unplayable / "enterState" / "splash.swf");
+    const auto playable = gameCopy("playable-app");
+    fs::remove(playable / "robotConstruction" / "extraData");
+    const struct {
+        fs::path app;
+        std::string options;
+        std::string environment;
+        int status;
+    } cases[] = {
+        {unplayable, "--headless --frames 120", "", 3},
+        {unplayable, "--frames 120", WINDOW_WITHOUT_SOUND_CARD, 0},
+        {playable, "--headless --frames 400", "", 0},
+    };
+    for (const auto& [app, options, environment, status] : cases) {
+        const auto done =
+            run("status", storageOption("status") + " " + options + " --app \"" + app.string() + "\"", environment);
+        EXPECT_EQ(done.status, status) << app << " " << options << "\n" << done.err;
+        EXPECT_NE(done.err.find(app == unplayable ? "the game cannot be played" : "the game plays without its extras"),
+                  std::string::npos)
+            << done.err;
+    }
+}
+
+// A storage folder among the game's own files would have its saves, and the file layer's
+// setting aside of what it cannot use, change the game for every later run: the start
+// stops as for a missing application folder, and the game's folder stays as it was (here
+// a game whose sound list is a link to a file of its own, started in its own folder).
+TEST_F(ProgramStartTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
+    const auto app = gameCopy("own-app");
+    fs::rename(app / "soundData", app / "commons" / "soundList");
+    fs::create_symlink("commons/soundList", app / "soundData");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(app)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    const auto done = run("own", "--headless --frames 120 --app . --storage .", "-C \"" + app.string() + "\"");
+    EXPECT_EQ(done.status, 2) << done.err;
+    EXPECT_EQ(done.err, "pelagrin: the storage folder " + (app / ".").string() +
+                            " is the application folder: saved progress would change the game's own files\n");
+    EXPECT_EQ(done.out, "");
+    std::vector<fs::path> after;
+    for (const auto& entry : fs::recursive_directory_iterator(app)) after.push_back(entry.path());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, files);
+    EXPECT_TRUE(fs::is_symlink(app / "soundData"));
+}
+
+// Without XDG_DATA_HOME or HOME naming a folder, saves go to a folder in the working
+// folder, where they are easily lost: the start says where, once.
+TEST_F(ProgramStartTest, WithoutAHomeTheStartNamesTheFolderProgressIsKeptIn) {
+    const auto working = folder_ / "no-home";
+    const std::string environments[] = {
+        "-u HOME -u XDG_DATA_HOME",
+        "HOME=relative-home XDG_DATA_HOME=relative-data",
+    };
+    for (const std::string& environment : environments) {
+        fs::remove_all(working);
+        fs::create_directories(working);
+        const auto done = run("no-home", "--headless --frames 60", "-C \"" + working.string() + "\" " + environment);
+        EXPECT_EQ(done.status, 0) << environment << "\n" << done.err;
+        EXPECT_EQ(done.err, "pelagrin: neither XDG_DATA_HOME nor HOME names a folder: progress is kept in " +
+                                (working / "pelagrin-data").string() + "\n")
+            << environment;
+        EXPECT_TRUE(fs::is_directory(working / "pelagrin-data")) << environment;
     }
 }
 

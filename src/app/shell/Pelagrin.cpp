@@ -20,6 +20,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/GameCenterPopup.h"
@@ -68,6 +69,8 @@ constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
 constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
 constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
+constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
+constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
 // A few frames: the video's opening and its first pictures.
 constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
 
@@ -78,8 +81,37 @@ double roundHalfUp(double value) { return std::floor(value + 0.5); }
 // hears of it whether or not the run is verbose.
 void tellCommonLibraryLost(const std::string& id, const std::string& file) {
     const std::string why = AssetsLibrary::getInstance().failureOf(id);
-    platform::core::ErrorHook::noticeOnce(file, "the game cannot be played: the common library " + file +
-                                                    " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
+    orvanta::data::DamageNotice::cannotBePlayed(file, "the game cannot be played: the common library " + file +
+                                                          " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
+}
+
+// So is a data list the start reads: the line names the list, what the game is without
+// it and why.
+enum class Loss { PlaysOn, Unplayable };
+struct DataList {
+    std::string file;
+    const char* called;
+    const char* lost;
+    Loss loss;
+};
+
+void tellListLost(const DataList& list, const std::string& why) {
+    const std::string cause = std::string(list.called) + " " + list.file + " cannot be read (" + why + ")";
+    if (list.loss == Loss::PlaysOn) {
+        platform::core::ErrorHook::noticeOnce(list.file,
+                                              "the game plays without " + std::string(list.lost) + ": " + cause);
+    } else {
+        orvanta::data::DamageNotice::cannotBePlayed(
+            list.file, "the game cannot be played without " + std::string(list.lost) + ": " + cause);
+    }
+}
+
+template <typename Data>
+std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&, std::string*), const DataList& list) {
+    std::string why;
+    std::shared_ptr<Data> data = load(list.file, &why);
+    if (!why.empty()) tellListLost(list, why);
+    return data;
 }
 
 int fullScreenWidth() { return platform::core::DeviceInfo::get().screenWidth; }
@@ -274,12 +306,16 @@ void Pelagrin::loadCommons() {
     startStep_ = StartStep::Commons;
     const std::string root = MainData::assetsPath();
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
-    MainData::soundsPermanent = MainData::loadSoundsData(root + SOUNDS_PERMANENT_FILE);
+    MainData::soundsPermanent = readList(&MainData::loadSoundsData, {root + SOUNDS_PERMANENT_FILE, "the sound list",
+                                                                     "its common sounds", Loss::PlaysOn});
     if (MainData::soundsPermanent) sounds->loadSounds(*MainData::soundsPermanent);
-    MainData::soundsMenu = MainData::loadSoundsData(root + SOUNDS_MENU_FILE);
+    MainData::soundsMenu = readList(&MainData::loadSoundsData, {root + SOUNDS_MENU_FILE, "the sound list",
+                                                                "the music and sounds of its menus", Loss::PlaysOn});
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
-    MainData::menuData = MainData::loadMenuData(root + "/mainMenu/menuData");
-    MainData::extraData = MainData::loadExtraData(root + "/robotConstruction/extraData");
+    MainData::menuData =
+        readList(&MainData::loadMenuData, {root + MENU_DATA_FILE, "the menu's data", "its menu", Loss::Unplayable});
+    MainData::extraData =
+        readList(&MainData::loadExtraData, {root + EXTRA_DATA_FILE, "the extras data", "its extras", Loss::PlaysOn});
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
     const std::string file = root + RESOURCES_FILE;
@@ -305,9 +341,11 @@ void Pelagrin::onCommonsLoaded() {
     if (startStep_ != StartStep::Commons) return;
     startStep_ = StartStep::Running;
     com::kovra::memory::ObjectPools::init();
-    const auto list = platform::io::AppFolders::inApplicationFolder(COMMON_PARTS_LIST);
-    const orvanta::levels::PartsList parts =
-        list ? orvanta::levels::PartUtils::getParts(list->string()) : orvanta::levels::PartsList{};
+    const DataList list{orvanta::data::MainData::assetsPath() + COMMON_PARTS_LIST, "the list of common parts",
+                        "its hero", Loss::Unplayable};
+    std::string why;
+    const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list.file, &why);
+    if (!why.empty()) tellListLost(list, why);
     commonsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onCommonsRasterised(); }));
     auto& queue = commonsRasterising_->queue();

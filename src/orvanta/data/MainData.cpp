@@ -21,8 +21,8 @@ namespace {
 // Parses the file when it can, else hands the record an empty element: every question
 // it asks answers "" or nothing.
 template <typename Record>
-std::shared_ptr<Record> load(const std::string& filePath) {
-    const auto document = MainData::loadXml(filePath);
+std::shared_ptr<Record> load(const std::string& filePath, std::string* why = nullptr) {
+    const auto document = MainData::loadXml(filePath, why);
     return std::make_shared<Record>(document ? document->root() : XmlNode());
 }
 
@@ -44,15 +44,17 @@ std::unique_ptr<XmlDocument> MainData::loadXml(const std::string& filePath, std:
     return document;
 }
 
-std::shared_ptr<sound::SoundsData> MainData::loadSoundsData(const std::string& filePath) {
-    return load<sound::SoundsData>(filePath);
+std::shared_ptr<sound::SoundsData> MainData::loadSoundsData(const std::string& filePath, std::string* why) {
+    return load<sound::SoundsData>(filePath, why);
 }
 
-std::shared_ptr<menu::MenuData> MainData::loadMenuData(const std::string& filePath) {
-    return load<menu::MenuData>(filePath);
+std::shared_ptr<menu::MenuData> MainData::loadMenuData(const std::string& filePath, std::string* why) {
+    return load<menu::MenuData>(filePath, why);
 }
 
-std::shared_ptr<ExtraData> MainData::loadExtraData(const std::string& filePath) { return load<ExtraData>(filePath); }
+std::shared_ptr<ExtraData> MainData::loadExtraData(const std::string& filePath, std::string* why) {
+    return load<ExtraData>(filePath, why);
+}
 
 std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std::string& filePath) {
     return load<inventory::InventoryData>(filePath);

@@ -48,10 +48,11 @@ public:
     // unreadable or not well-formed XML, and then why in `why`, when given.
     static std::unique_ptr<platform::io::XmlDocument> loadXml(const std::string& filePath, std::string* why = nullptr);
     // The data sets of the files at these native paths. A file that cannot be read is
-    // reported and gives an empty set, so a caller never holds a null set.
-    static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath);
-    static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath);
-    static std::shared_ptr<ExtraData> loadExtraData(const std::string& filePath);
+    // reported and gives an empty set, so a caller never holds a null set; why it could
+    // not be read goes in `why`, when given.
+    static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath, std::string* why = nullptr);
+    static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath, std::string* why = nullptr);
+    static std::shared_ptr<ExtraData> loadExtraData(const std::string& filePath, std::string* why = nullptr);
     static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath);
     // A scene read from its folder's "lev" file.
     static std::shared_ptr<LevelData> loadLevelData(const std::string& level);

@@ -6,13 +6,13 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/GroupLoaderItem.h"
 #include "com/kovra/loader/GroupLoading.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/XmlDocument.h"
 
@@ -39,8 +39,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         level->parseData(document->root());
     } else {
         // The scene is left at once: the player hears why, quiet run or not.
-        platform::core::ErrorHook::noticeOnce(levelFile, "the scene " + stateId + " cannot be played: its level file " +
-                                                             levelFile + " cannot be read (" + why + ")");
+        data::DamageNotice::cannotBePlayed(levelFile, "the scene " + stateId + " cannot be played: its level file " +
+                                                          levelFile + " cannot be read (" + why + ")");
     }
 
     const auto& files = level->filesData();

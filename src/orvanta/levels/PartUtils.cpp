@@ -7,8 +7,8 @@
 
 namespace orvanta::levels {
 
-PartsList PartUtils::getParts(const std::string& file) {
-    const auto text = com::kovra::utils::FileUtils::loadData(file);
+PartsList PartUtils::getParts(const std::string& file, std::string* why) {
+    const auto text = com::kovra::utils::FileUtils::loadData(file, why);
     if (!text) return {};
     PartsList list = splitParts(*text);
     list.namedBy = "parts list " + file;

@@ -21,8 +21,8 @@ public:
     PartUtils() = delete;
 
     // The list in the file at that native path; an unreadable file is reported by the
-    // file reader and gives an empty list.
-    static PartsList getParts(const std::string& file);
+    // file reader and gives an empty list, and why in `why`, when given.
+    static PartsList getParts(const std::string& file, std::string* why = nullptr);
     // The names of a list's text, split at "," and kept as they are (an empty piece is
     // an empty name).
     static PartsList splitParts(std::string_view text);

@@ -1,5 +1,6 @@
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 
+#include <string>
 #include <utility>
 
 #include "com/kovra/errors/throwError.h"
@@ -18,6 +19,7 @@
 #include "orvanta/levels/entities/persistent/hero/RepositionState.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
 #include "platform/core/Convert.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/XmlDocument.h"
@@ -68,8 +70,17 @@ Hero::~Hero() {
 }
 
 void Hero::loadCommonAnimations() {
-    const auto document = data::MainData::loadXml(data::MainData::assetsPath() + "/commons/animations");
-    if (document) data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root());
+    const std::string file = data::MainData::assetsPath() + "/commons/animations";
+    std::string why;
+    const auto document = data::MainData::loadXml(file, &why);
+    if (document) {
+        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root());
+    } else {
+        // The hero stands still wherever it goes: the player hears why, quiet run or not.
+        platform::core::ErrorHook::noticeOnce(
+            file, "the game plays without its hero's animations: the animation list " + file + " cannot be read (" +
+                      why + ")");
+    }
 }
 
 void Hero::init() {

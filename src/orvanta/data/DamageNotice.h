@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace orvanta::data {
+
+// The line the person running the program hears when damage to the game's own files
+// leaves the game, or one of its scenes, unplayable: told once a run for each file,
+// quiet run or not. A run that ends by itself says in its status whether it told one.
+class DamageNotice {
+public:
+    DamageNotice() = delete;
+
+    static void cannotBePlayed(std::string_view file, std::string_view line);
+    // Whether this run told that something cannot be played.
+    static bool toldUnplayable();
+};
+
+}  // namespace orvanta::data
