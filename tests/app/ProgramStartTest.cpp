@@ -199,7 +199,7 @@ TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
     const auto storage = fs::relative(folder_ / "relative-storage");
     fs::remove_all(storage);
     fs::create_directories(storage);
-    fs::create_symlink(aFile(), storage / "completed");
+    fs::create_symlink(aFile(), storage / "level");
     const auto done =
         run("relative", "--headless --frames 1000 --verbose --app \"" + fs::relative(PELAGRIN_DEMO_APP).string() +
                             "\" --storage \"" + storage.string() + "\"");
@@ -207,7 +207,7 @@ TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
     EXPECT_EQ(done.err.find("Stream Error"), std::string::npos) << done.err;
     // The working folder and the folder as given, as the program puts them together.
     const auto full = fs::absolute(storage);
-    EXPECT_NE(done.err.find((full / "completed").string() + " is a symbolic link, not followed"), std::string::npos)
+    EXPECT_NE(done.err.find((full / "level").string() + " is a symbolic link, not followed"), std::string::npos)
         << done.err;
     EXPECT_EQ(done.err.find("Missing file"), std::string::npos) << done.err;
 }

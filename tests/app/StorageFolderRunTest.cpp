@@ -1,10 +1,13 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -28,6 +31,12 @@ namespace fs = std::filesystem;
 
 using test_support::fileBytes;
 using test_support::regularFilesUnder;
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+    return found;
+}
 
 class StorageFolderRunTest : public ::testing::Test {
 protected:
@@ -210,6 +219,58 @@ TEST_F(StorageFolderRunTest, AFullDiskIsToldOnceInAQuietRunAndWhatWasSavedStays)
               "pelagrin: progress cannot be kept: " + (storage / "status.db").string() + " (disk I/O error)\n");
     for (const auto& [file, bytes] : saved) EXPECT_EQ(fileBytes(file), bytes) << file;
     EXPECT_EQ(databaseLevel(storage / "status.db"), level - 1) << "the last commit is kept, the failed one is not";
+}
+
+// Every save place the run writes, taken by the wrong kind: a folder where a file
+// belongs, a pipe, a file where a folder belongs. Each is set aside, told with its path,
+// and the file is made again, so the store works from this run on.
+TEST_F(StorageFolderRunTest, SavePlacesTakenByTheWrongKindAreSetAsideAndMadeAgain) {
+    const auto folder = [](const fs::path& p) { fs::create_directories(p / "inside"); };
+    const auto pipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const auto file = [](const fs::path& p) { std::ofstream(p) << "a file"; };
+    struct Place {
+        const char* taken;
+        std::function<void(const fs::path&)> make;
+        const char* is;
+        std::vector<const char*> saved;  // the files written there again
+    };
+    const std::vector<std::vector<Place>> layouts = {
+        {
+            {"status.db", folder, "a folder, not a file", {"status.db"}},
+            {"level", folder, "a folder, not a file", {"level"}},
+            {"firstTime", folder, "a folder, not a file", {"firstTime"}},
+            {"cloud/levelData.txt", folder, "a folder, not a file", {"cloud/levelData.txt"}},
+            {"cloud/extrasData.txt", pipe, "not a regular file", {"cloud/extrasData.txt"}},
+            {"gameService/scores.txt", folder, "a folder, not a file", {"gameService/scores.txt"}},
+        },
+        {
+            {"gameService", file, "not a folder", {"gameService/scores.txt", "gameService/achievements.txt"}},
+            {"cloud", file, "not a folder", {"cloud/levelData.txt", "cloud/extrasData.txt"}},
+        },
+    };
+    for (std::size_t layout = 0; layout < layouts.size(); ++layout) {
+        const std::string name = "taken-" + std::to_string(layout);
+        const fs::path storage = folder_ / name;
+        fs::remove_all(storage);
+        for (const Place& place : layouts[layout]) {
+            fs::create_directories((storage / place.taken).parent_path());
+            place.make(storage / place.taken);
+        }
+
+        const auto run = play(storage, name);
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.err;
+
+        for (const Place& place : layouts[layout]) {
+            const fs::path taken = storage / place.taken;
+            const std::string told =
+                taken.string() + " is " + place.is + ": set aside as " + taken.filename().string() + ".unreadable\n";
+            EXPECT_EQ(count(run.err, told), 1u) << name << ": " << told << run.err;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(taken.string() + ".unreadable"))) << name << ": " << taken;
+            for (const char* saved : place.saved) {
+                EXPECT_EQ(fs::symlink_status(storage / saved).type(), fs::file_type::regular) << name << ": " << saved;
+            }
+        }
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

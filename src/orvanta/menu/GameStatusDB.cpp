@@ -16,6 +16,7 @@
 #include "platform/io/FileAside.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
+#include "platform/io/StoragePlaces.h"
 
 namespace orvanta::menu {
 namespace {
@@ -150,29 +151,11 @@ std::optional<fs::path> GameStatusDB::open() {
 
 void GameStatusDB::setAsideWhatIsNoFile(const fs::path& file) {
     // The log and its index first: the file takes a log that is a file along when it goes.
+    // The engine writes all three in place, so each is checked before it opens them.
     for (const char* suffix : {"-wal", "-shm", ""}) {
-        const fs::path part = file.string() + suffix;
-        std::error_code ignored;
-        const fs::file_type type = fs::symlink_status(part, ignored).type();
-        if (type == fs::file_type::regular || type == fs::file_type::not_found || type == fs::file_type::none) {
-            continue;
-        }
-        // The engine cannot use it, and would refuse it on every start; a link is not
-        // followed to wherever it leads.
-        const char* what = type == fs::file_type::symlink     ? " is a symbolic link"
-                           : type == fs::file_type::directory ? " is a folder"
-                                                              : " is not a regular file";
-        SqliteError failure = SqliteError::cannotOpen();
-        failure.message = part.string() + what;
-        std::error_code moveFailure;
-        const std::optional<fs::path> aside = platform::io::FileAside::move(part, moveFailure);
-        if (aside) {
-            if (*suffix == '\0') moveLogAside(file, *aside);
-            failure.message += " (moved aside to " + aside->filename().string() + ")";
-        } else {
-            failure.message += " (it could not be moved aside: " + moveFailure.message() + ")";
-        }
-        report(CREATE_DB, failure);
+        std::optional<fs::path> aside;
+        platform::io::StoragePlaces::clear(file.string() + suffix, platform::io::StoragePlaces::Kind::File, &aside);
+        if (aside && *suffix == '\0') moveLogAside(file, *aside);
     }
 }
 

@@ -82,7 +82,8 @@ private:
     std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, platform::io::SqliteError failure);
     static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
     // Moves aside the file, its log or its log's index when one of them is there and is
-    // no regular file (a folder, a link): reported, and a fresh one is made.
+    // no file the game may write (a folder, a link, a file with other names): reported,
+    // and a fresh one is made.
     void setAsideWhatIsNoFile(const std::filesystem::path& file);
     // Tells the player once that the file cannot hold their progress, and why.
     static void cannotBeKept(const std::filesystem::path& file, const platform::io::SqliteError& failure,

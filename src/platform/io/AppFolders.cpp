@@ -68,11 +68,19 @@ std::optional<std::filesystem::path> AppFolders::alreadyInStorageFolder(std::str
 }
 
 std::optional<std::filesystem::path> AppFolders::belowStorageFolder(const std::filesystem::path& path) {
+    return below(storagePath(), path);
+}
+
+std::optional<std::filesystem::path> AppFolders::belowApplicationFolder(const std::filesystem::path& path) {
+    return below(applicationPath(), path);
+}
+
+std::optional<std::filesystem::path> AppFolders::below(const std::filesystem::path& given,
+                                                       const std::filesystem::path& path) {
     namespace fs = std::filesystem;
-    const fs::path storage = storagePath();
-    if (storage.empty() || path.empty()) return std::nullopt;
+    if (given.empty() || path.empty()) return std::nullopt;
     std::error_code error;
-    fs::path folder = fs::absolute(storage, error).lexically_normal();
+    fs::path folder = fs::absolute(given, error).lexically_normal();
     // "a/b/" would count as a folder with an empty last name that no file below it has.
     if (!folder.has_filename()) folder = folder.parent_path();
     fs::path relative = fs::absolute(path, error).lexically_normal().lexically_relative(folder);

@@ -41,8 +41,12 @@ public:
     // folder; "." and ".." folded, no link followed). The storage folder's files are known
     // by where they lie, not by where a link there would lead.
     static std::optional<std::filesystem::path> belowStorageFolder(const std::filesystem::path& path);
+    // The same way down from the application folder.
+    static std::optional<std::filesystem::path> belowApplicationFolder(const std::filesystem::path& path);
 
 private:
+    static std::optional<std::filesystem::path> below(const std::filesystem::path& folder,
+                                                      const std::filesystem::path& path);
     static std::optional<std::filesystem::path> inside(const std::filesystem::path& folder, std::string_view gamePath);
     static std::optional<std::filesystem::path> alreadyInside(const std::filesystem::path& folder,
                                                               std::string_view path, std::error_code* failure);

@@ -13,7 +13,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
 #include "platform/io/AppFolders.h"
-#include "platform/io/StorageLinks.h"
+#include "platform/io/StoragePlaces.h"
 
 namespace platform::io {
 namespace {
@@ -21,7 +21,13 @@ namespace {
 [[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
     FileStore::setWriteHook(nullptr);
     FileStore::setStorageWriteFailed(nullptr);
+    FileStore::setPlaceCheckedHook(nullptr);
 });
+
+FileStore::PlaceCheckedHook& placeCheckedHook() {
+    static FileStore::PlaceCheckedHook hook;
+    return hook;
+}
 
 FileStore::WriteHook& writeHook() {
     static FileStore::WriteHook hook;
@@ -92,21 +98,27 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// What a storage file meets when a link on its way stays there: it is not followed.
-FileStore::FileError linkRefused() { return {ELOOP, "Is a symbolic link, not followed"}; }
+// What a storage file meets when what is on its way stays there: it is not used.
+FileStore::FileError refused(const StoragePlaces::Obstacle& obstacle) {
+    return {obstacle.number, std::string("Is ") + obstacle.what};
+}
 
 // Opens a file for reading only when it is a regular file: the game's data never comes
 // from pipes, devices or folders. The open itself does not wait (a named pipe with no
-// writer would hold it until one came); on a regular file that changes nothing. A file
-// of the storage folder is never opened through a link: the links on its way are set
-// aside first, and one that appears after that fails the open.
+// writer would hold it until one came); on a regular file that changes nothing. A save
+// file is never opened through a link, nor when it has other names: what is on its way
+// is set aside first, and a link or a name that appears after that fails the open.
 int openRegular(const std::filesystem::path& path, struct stat& info, FileStore::FileError& failure) {
-    const bool inStorage = AppFolders::belowStorageFolder(path).has_value();
-    if (inStorage && !StorageLinks::setAside(path)) {
-        failure = linkRefused();
-        return -1;
+    const bool save = StoragePlaces::holdsSave(path);
+    if (save) {
+        if (const std::optional<StoragePlaces::Obstacle> stays =
+                StoragePlaces::clear(path, StoragePlaces::Kind::File)) {
+            failure = refused(*stays);
+            return -1;
+        }
+        if (const FileStore::PlaceCheckedHook& hook = placeCheckedHook()) hook(path);
     }
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (inStorage ? O_NOFOLLOW : 0)));
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (save ? O_NOFOLLOW : 0)));
     if (fd.get() < 0) {
         failure = systemError(errno);
         return -1;
@@ -121,6 +133,10 @@ int openRegular(const std::filesystem::path& path, struct stat& info, FileStore:
     }
     if (!S_ISREG(info.st_mode)) {
         failure = {EINVAL, "Not a regular file"};
+        return -1;
+    }
+    if (save && info.st_nlink > 1) {
+        failure = {EMLINK, "Is a file with other names (hard links), not read"};
         return -1;
     }
     return fd.release();
@@ -144,6 +160,10 @@ bool FileStore::failWrite(const std::filesystem::path& path, FileError value, Fi
     return fail(path, "write", std::move(value), error);
 }
 
+FileStore::PlaceCheckedHook FileStore::setPlaceCheckedHook(PlaceCheckedHook hook) {
+    return std::exchange(placeCheckedHook(), std::move(hook));
+}
+
 bool FileStore::fail(const std::filesystem::path& path, const char* action, FileError value, FileError* error) {
     if (error) {
         *error = std::move(value);
@@ -155,8 +175,9 @@ bool FileStore::fail(const std::filesystem::path& path, const char* action, File
 }
 
 bool FileStore::exists(const std::filesystem::path& path) {
-    // A link that stays is there, to be refused by the read that follows.
-    if (!StorageLinks::setAside(path)) return true;
+    // Asking changes nothing: what the read or write that follows sets aside is not
+    // there for it.
+    if (StoragePlaces::find(path, StoragePlaces::Kind::File)) return false;
     // Missing only when the system says nothing is there: a path it cannot look at (a
     // loop of links outside the storage folder) is there, and the read that follows says why.
     std::error_code unknown;
@@ -249,7 +270,9 @@ std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& pa
 }
 
 bool FileStore::makeFoldersFor(const std::filesystem::path& path, FileError* error) {
-    if (!StorageLinks::setAside(path)) return failWrite(path, linkRefused(), error);
+    if (const auto stays = StoragePlaces::clear(path, StoragePlaces::Kind::File)) {
+        return failWrite(path, refused(*stays), error);
+    }
     if (!path.has_parent_path()) return true;
     std::error_code failure;
     std::filesystem::create_directories(path.parent_path(), failure);
@@ -261,7 +284,9 @@ bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const st
     // The rename below would replace a link rather than follow it, but a link to a folder
     // on the way would take the file elsewhere, and a link in the file's place is set
     // aside for a person to look at, not dropped.
-    if (!StorageLinks::setAside(path)) return failWrite(path, linkRefused(), error);
+    if (const auto stays = StoragePlaces::clear(path, StoragePlaces::Kind::File)) {
+        return failWrite(path, refused(*stays), error);
+    }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // The temporary file lies in the target's folder: a rename within one file system
     // is what makes the replacement all-or-nothing.
@@ -302,7 +327,7 @@ bool FileStore::writeInt32(const std::filesystem::path& path, std::int32_t value
 
 void FileStore::removeLeftoverTemporaries(const std::filesystem::path& folder) {
     // A storage folder's subfolder that is a link would have files elsewhere removed.
-    if (!StorageLinks::setAside(folder)) return;
+    if (StoragePlaces::clear(folder, StoragePlaces::Kind::Folder)) return;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;

@@ -19,9 +19,11 @@ namespace platform::io {
 // Reads take regular files only: a folder fails with EISDIR, and a pipe, a device or a
 // socket with EINVAL, without a byte read, and no read ever waits for a writer.
 //
-// A file of the storage folder (AppFolders) is never read or written through a symbolic
-// link: every operation first sets aside the links on its way (StorageLinks), so a read
-// finds no file there and a write makes a fresh one.
+// A save file (a file of the storage folder, AppFolders) is never read or written
+// through a symbolic link, nor when it has other names or its place holds the wrong
+// kind: every read or write first sets aside what is on its way (StoragePlaces), so a
+// read finds no file there and a write makes a fresh one. Asking whether it exists
+// moves nothing.
 //
 // Every operation that fails answers nothing (or false). When the caller passes a
 // FileError, the failure is described there and the caller reports it in its own
@@ -54,11 +56,17 @@ public:
     using StorageWriteFailed = std::function<void(const std::filesystem::path& path, const FileError& cause)>;
     static StorageWriteFailed setStorageWriteFailed(StorageWriteFailed listener);
 
-    // Whether something is at the path; for a storage file, after the links on its way
-    // were set aside. Only what the system says is not there is missing: a path it cannot
-    // look at (a loop of links, a folder it may not search) counts as there, so that the
-    // read that follows reports why.
+    // Whether something is at the path. For a save file, what the read or write that
+    // follows would set aside (StoragePlaces) is not there, and nothing is moved. Only
+    // what the system says is not there is missing besides: a path it cannot look at (a
+    // loop of links, a folder it may not search) counts as there, so that the read that
+    // follows reports why.
     static bool exists(const std::filesystem::path& path);
+
+    // Called for a save file between the check of what is on its way and its open, with
+    // its path: a test changes the place there, as another program could.
+    using PlaceCheckedHook = std::function<void(const std::filesystem::path&)>;
+    static PlaceCheckedHook setPlaceCheckedHook(PlaceCheckedHook hook);
 
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path,
                                                               std::uintmax_t maxBytes = DEFAULT_MAX_BYTES,

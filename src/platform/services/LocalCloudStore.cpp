@@ -7,6 +7,7 @@
 #include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
+#include "platform/io/StoragePlaces.h"
 #include "platform/services/CloudStoreEvent.h"
 #include "platform/services/DocumentName.h"
 
@@ -37,12 +38,13 @@ std::vector<CloudDocument> LocalCloudStore::listDocuments() const {
     std::vector<CloudDocument> documents;
     if (!isAvailable()) return documents;
     const auto folder = io::AppFolders::inStorageFolder(FOLDER);
-    // A folder that is a link is set aside, not listed.
-    if (!folder || !io::FileStore::exists(*folder)) return documents;
+    // A link or a file in the folder's place holds no documents: the next save sets it
+    // aside.
+    if (!folder || io::StoragePlaces::find(*folder, io::StoragePlaces::Kind::Folder)) return documents;
     std::error_code error;
     for (std::filesystem::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        // A link is no document: the read or write of its name sets it aside.
+        // A link or a folder is no document: the write of its name sets it aside.
         const bool document = it->symlink_status(error).type() == std::filesystem::file_type::regular;
         if (document && DocumentName::isValid(name) && !deleting_.contains(name)) {
             documents.push_back({name, std::nullopt});

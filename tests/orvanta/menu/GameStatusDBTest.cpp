@@ -626,9 +626,6 @@ TEST_F(GameStatusDBTest, AKilledWriterLeavesEveryFinishedWrite) {
     EXPECT_GT(level, 0) << "the writer never got to write: the rounds tested nothing";
 }
 
-// Whatever stands in the place of the file, its log or its log's index and is no file
-// (a folder, a link anywhere, a link round to itself) is moved aside as it is, and the
-// game goes on with a fresh one; a link's target is never opened.
 // A storage folder deep enough that the database's path is longer than the engine takes
 // keeps the progress as any other, with nothing to tell.
 TEST_F(GameStatusDBTest, ADeepStorageFolderKeepsTheProgress) {
@@ -650,28 +647,40 @@ TEST_F(GameStatusDBTest, ADeepStorageFolderKeepsTheProgress) {
     EXPECT_EQ(names, std::vector<std::string>{GameStatusDB::FILE_NAME});
 }
 
+// Whatever stands in the place of the file, its log or its log's index and is no file
+// the game may write (a folder, a link anywhere, a link round to itself, another
+// program's file under a second name) is moved aside as it is, and the game goes on with
+// a fresh one; a link's target, or the file that shares a name, keeps its bytes and mode.
 TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAFreshOne) {
     const fs::path outside = storage_.parent_path() / (storage_.filename().string() + "-outside");
     fs::remove_all(outside);
     fs::create_directories(outside);
-    // Another program's database, and a file that is no database at all.
+    // Another program's database, and a file that is no database at all, readable by all.
     Inspector(outside / "other.db").exec("CREATE TABLE other (a); INSERT INTO other VALUES (1);");
     const std::string otherDatabase = contents(outside / "other.db");
     write(outside / "passwd", "root:x:0:0");
+    constexpr fs::perms OUTSIDE_MODE =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    for (const char* name : {"other.db", "passwd"}) fs::permissions(outside / name, OUTSIDE_MODE);
+    const char* const link = "a symbolic link, not followed";
+    const char* const named = "a file with other names (hard links), not written through";
     struct Case {
         const char* place;  // "", "-wal" or "-shm" after "status.db"
         const char* what;
         std::function<void(const fs::path&)> make;
     };
     const std::vector<Case> cases = {
-        {"", "a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
-        {"", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "other.db", p); }},
-        {"", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
-        {"", "a symbolic link", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
-        {"-wal", "a folder", [](const fs::path& p) { fs::create_directories(p); }},
-        {"-wal", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
-        {"-wal", "a symbolic link", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
-        {"-shm", "a symbolic link", [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+        {"", "a folder, not a file", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"", link, [&](const fs::path& p) { fs::create_symlink(outside / "other.db", p); }},
+        {"", link, [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+        {"", link, [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+        {"", named, [&](const fs::path& p) { fs::create_hard_link(outside / "other.db", p); }},
+        {"-wal", "a folder, not a file", [](const fs::path& p) { fs::create_directories(p); }},
+        {"-wal", link, [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+        {"-wal", link, [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+        {"-wal", named, [&](const fs::path& p) { fs::create_hard_link(outside / "passwd", p); }},
+        {"-shm", link, [&](const fs::path& p) { fs::create_symlink(outside / "passwd", p); }},
+        {"-shm", named, [&](const fs::path& p) { fs::create_hard_link(outside / "passwd", p); }},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -692,8 +701,8 @@ TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAF
         GameStatusDB db;
         ASSERT_EQ(errors_.messages().size(), 1u) << label;
         const fs::path aside = place.string() + ".unreadable";
-        EXPECT_EQ(errors_.messages().front(), "Error create db 14 " + place.string() + " is " + c.what +
-                                                  " (moved aside to " + aside.filename().string() + ")")
+        EXPECT_EQ(errors_.messages().front(),
+                  place.string() + " is " + c.what + ": set aside as " + aside.filename().string())
             << label;
         EXPECT_EQ(fs::symlink_status(aside).type(), before) << label;
         // The progress stays when only the log's place was taken.
@@ -709,6 +718,9 @@ TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAF
 
         EXPECT_EQ(contents(outside / "other.db"), otherDatabase) << label;
         EXPECT_EQ(contents(outside / "passwd"), "root:x:0:0") << label;
+        for (const char* name : {"other.db", "passwd"}) {
+            EXPECT_EQ(fs::status(outside / name).permissions(), OUTSIDE_MODE) << label << ": " << name;
+        }
         EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2) << label;
     }
 }
@@ -726,7 +738,7 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
     EXPECT_EQ(errors_.notices(), std::vector<std::string>{
                                      "progress cannot be kept: " + file().string() +
                                      " cannot be used (unable to open database file: " + std::strerror(EISDIR) + ")"});
-    EXPECT_TRUE(errors_.contains("could not be moved aside")) << errors_.messages().front();
+    EXPECT_TRUE(errors_.contains("could not be set aside")) << errors_.messages().front();
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
 }
 

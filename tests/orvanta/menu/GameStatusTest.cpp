@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -481,6 +482,36 @@ TEST_F(GameStatusTest, AFailedLevelWriteIsReportedAndTheDatabaseAndCloudStillGet
     EXPECT_EQ(status->currentShipIdx(), 1);
     EXPECT_EQ(db_->calls, Texts{"changeLevel 1"});
     EXPECT_EQ(backEnd_->calls, Texts{"syncAndSubmitScore 1"});
+}
+
+// A folder, or anything else that is no file of one name, where a progress file belongs
+// is no progress: it is set aside by the next save there, told with its path, and the
+// file is made again.
+TEST_F(GameStatusTest, AProgressFilesPlaceTakenByTheWrongKindIsClearedByItsNextSave) {
+    const struct {
+        const char* name;
+        std::function<void(GameStatus&)> save;
+        std::string saved;
+    } places[] = {
+        {"level", [](GameStatus& status) { status.levelCompleted("intro"); }, std::string("\x00\x00\x00\x01", 4)},
+        {"completed", [](GameStatus& status) { status.completedGame(); }, "1"},
+        {"firstTime", [](GameStatus& status) { status.playedFirstLevel(); }, "1"},
+    };
+    for (const auto& place : places) {
+        fs::remove_all(storage_);
+        fs::create_directories(file(place.name) / "inside");
+        ErrorCapture errors;
+        const auto status = start();
+        EXPECT_TRUE(errors.empty()) << place.name << ": " << errors.messages().front();
+        EXPECT_TRUE(fs::is_directory(file(place.name))) << place.name << ": the start only asks";
+        place.save(*status);
+        EXPECT_EQ(errors.messages(),
+                  std::vector<std::string>{file(place.name).string() + " is a folder, not a file: set aside as " +
+                                           place.name + ".unreadable"})
+            << place.name;
+        EXPECT_EQ(readText(file(place.name)), place.saved) << place.name;
+        EXPECT_TRUE(fs::is_directory(file(std::string(place.name) + ".unreadable") / "inside")) << place.name;
+    }
 }
 
 TEST_F(GameStatusTest, ARestartClearsAllProgressForTheRun) {

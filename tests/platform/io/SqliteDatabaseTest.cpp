@@ -309,5 +309,32 @@ TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {
     EXPECT_FALSE(cannotOpen.isUnreadableFile()) << "only a file that is there can be unreadable";
 }
 
+// A link in the file's place is refused, not followed: the file it leads to keeps its
+// bytes and mode, and one it names that is not there is not made.
+TEST(SqliteDatabaseOpenTest, ALinkInTheFilesPlaceIsRefusedAndItsTargetLeftAsItWas) {
+    const fs::path folder = freshFolder("link");
+    {
+        SqliteDatabase other;
+        ASSERT_TRUE(other.open(folder / "other.db"));
+        ASSERT_TRUE(other.exec("CREATE TABLE other (a); INSERT INTO other VALUES (1)"));
+    }
+    constexpr fs::perms MODE = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(folder / "other.db", MODE);
+    const std::string bytes = contents(folder / "other.db");
+    fs::create_symlink(folder / "other.db", folder / "linked.db");
+    fs::create_symlink(folder / "nothing.db", folder / "dangling.db");
+    for (const char* name : {"linked.db", "dangling.db"}) {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(folder / name)) << name;
+        EXPECT_FALSE(db.isOpen()) << name;
+        EXPECT_FALSE(db.exec("CREATE TABLE mine (a)")) << name;
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+    }
+    EXPECT_EQ(contents(folder / "other.db"), bytes);
+    EXPECT_EQ(fs::status(folder / "other.db").permissions(), MODE);
+    EXPECT_FALSE(fs::exists(folder / "nothing.db"));
+    EXPECT_FALSE(fs::exists(folder / "other.db-wal"));
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -95,15 +95,17 @@ TEST_F(FileUtilsTest, FailuresAreReportedWithANeutralAnswer) {
                   "Error reading data " + missing + " " + std::to_string(ENODATA) + " End of file was encountered");
     }
     {
-        // A folder where the file should be: reads and writes fail, and say so.
+        // A folder where a saved file should be holds no save: the save sets it aside.
         fs::create_directories(stored("taken"));
         ErrorCapture capture;
         EXPECT_EQ(FileUtils::loadData(stored("taken")), std::nullopt);
-        EXPECT_FALSE(FileUtils::saveIntegerToFile(stored("taken"), 1));
-        ASSERT_EQ(capture.messages().size(), 2u);
-        EXPECT_EQ(capture.messages()[0].rfind("Error reading data " + stored("taken") + " ", 0), 0u);
-        EXPECT_EQ(capture.messages()[1].rfind("error saving file " + stored("taken") + " ", 0), 0u);
-        EXPECT_TRUE(fs::is_directory(stored("taken")));
+        EXPECT_TRUE(FileUtils::saveIntegerToFile(stored("taken"), 1));
+        EXPECT_EQ(capture.messages(),
+                  (std::vector<std::string>{
+                      "Missing file " + stored("taken"),
+                      (storage_ / "taken").string() + " is a folder, not a file: set aside as taken.unreadable"}));
+        EXPECT_EQ(FileUtils::loadInt(stored("taken")), 1);
+        EXPECT_TRUE(fs::is_directory(storage_ / "taken.unreadable"));
     }
     {
         // A pipe where a data file should be is reported at once, never waited on.
@@ -172,7 +174,8 @@ TEST_F(FileUtilsTest, ALoopOfLinksIsReportedAsOne) {
 }
 
 // A progress file that is a link reads as missing, wherever the link leads (into the
-// application folder as well), and is written afresh; the file it led to is untouched.
+// application folder as well), and is written afresh, the link set aside by the save;
+// the file it led to is untouched.
 TEST_F(FileUtilsTest, AStorageFileThatIsALinkIsNeverFollowed) {
     std::ofstream(app_ / "menuData", std::ios::binary) << std::string("\x00\x00\x00\x05", 4);
     const fs::path outside = app_.parent_path() / "outside";
@@ -182,15 +185,16 @@ TEST_F(FileUtilsTest, AStorageFileThatIsALinkIsNeverFollowed) {
     ErrorCapture capture;
     EXPECT_EQ(FileUtils::loadInt(stored("level")), 0);
     EXPECT_EQ(FileUtils::loadData(stored("completed")), std::nullopt);
-    EXPECT_EQ(
-        capture.messages(),
-        (std::vector<std::string>{
-            (storage_ / "level").string() + " is a symbolic link, not followed: set aside as level.unreadable",
-            "Missing file " + stored("level"),
-            (storage_ / "completed").string() + " is a symbolic link, not followed: set aside as completed.unreadable",
-            "Missing file " + stored("completed")}));
+    EXPECT_EQ(capture.messages(),
+              (std::vector<std::string>{"Missing file " + stored("level"), "Missing file " + stored("completed")}));
+    capture.clear();
     EXPECT_TRUE(FileUtils::saveIntegerToFile(stored("level"), 2));
     EXPECT_TRUE(FileUtils::saveStringDataToFile(stored("completed"), "1"));
+    EXPECT_EQ(capture.messages(),
+              (std::vector<std::string>{
+                  (storage_ / "level").string() + " is a symbolic link, not followed: set aside as level.unreadable",
+                  (storage_ / "completed").string() +
+                      " is a symbolic link, not followed: set aside as completed.unreadable"}));
     EXPECT_EQ(FileUtils::loadInt(stored("level")), 2);
     EXPECT_EQ(contents((app_ / "menuData").string()), std::string("\x00\x00\x00\x05", 4));
     EXPECT_EQ(contents(outside.string()), "secret");

@@ -84,8 +84,12 @@ TEST_F(SharedObjectDataTest, ABrokenStoreKeepsTheObjectOpenedBeforeAndSaysWhy) {
     } cases[] = {
         {"no store", [this] { std::ofstream(file(), std::ios::binary) << "not a store file"; },
          " in " + file().string()},
-        {"a folder", [this] { fs::create_directory(file()); },
-         "Cannot read shared object " + file().string() + ": " + std::to_string(EISDIR) + " " + std::strerror(EISDIR)},
+        {"too large",
+         [this] {
+             std::ofstream(file(), std::ios::binary) << "x";
+             fs::resize_file(file(), 64u * 1024u * 1024u);
+         },
+         "Cannot read shared object " + file().string() + ": " + std::to_string(EFBIG) + " " + std::strerror(EFBIG)},
     };
     for (const auto& [name, damage, cause] : cases) {
         SCOPED_TRACE(name);
