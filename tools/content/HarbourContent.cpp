@@ -339,12 +339,29 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     addScenery(library, "hull", HarbourArt::polygon(220, 56, hull, 4, 0x7F4F24));
     addScenery(library, "mast", Painter::roundedRect(6, 160, 3, 0x4A3222));
     addScenery(library, "sail", HarbourArt::polygon(90, 120, sail, 3, 0xF1FAEE));
-    const auto boat = [](int frames, const std::function<double(int)>& dx, const std::function<double(int)>& dy) {
-        return std::vector<Child>{
+    // The hero hides as he boards and shows again once ashore: in between the boat carries
+    // him, in the place's dress, standing on its deck at its bow (`facing` the way it goes),
+    // his boots inside the hull.
+    auto sailor = HeroArt::figure(look_.heroDress, 1);
+    const double sailorLeft = sailor.left;
+    const double sailorTop = sailor.top;
+    library.addBitmap("sailor", std::move(sailor.pixels));
+    constexpr double bow = 50;
+    constexpr double deck = -38;
+    const auto boat = [&](int frames, const std::function<double(int)>& dx, const std::function<double(int)>& dy,
+                          int facing = 0) {
+        std::vector<Child> children{
             Clips::bitmap("mast", Clips::perFrame(frames, [&](int f) { return Clips::at(-3 + dx(f), -206 + dy(f)); })),
-            Clips::bitmap("sail", Clips::perFrame(frames, [&](int f) { return Clips::at(4 + dx(f), -190 + dy(f)); })),
-            Clips::bitmap("hull",
-                          Clips::perFrame(frames, [&](int f) { return Clips::at(-110 + dx(f), -56 + dy(f)); }))};
+            Clips::bitmap("sail", Clips::perFrame(frames, [&](int f) { return Clips::at(4 + dx(f), -190 + dy(f)); }))};
+        if (facing != 0) {
+            children.push_back(Clips::bitmap("sailor", Clips::perFrame(frames, [&](int f) {
+                                                 return Matrix(facing, 0, 0, 1, facing * (bow + sailorLeft) + dx(f),
+                                                               deck + sailorTop + dy(f));
+                                             })));
+        }
+        children.push_back(Clips::bitmap(
+            "hull", Clips::perFrame(frames, [&](int f) { return Clips::at(-110 + dx(f), -56 + dy(f)); })));
+        return children;
     };
     constexpr int bobFrames = 4;
     auto moored = boat(
@@ -353,14 +370,16 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     Clips::exportClip(library, Clips::clip("Boat_Moored", bobFrames, false, moored));
     constexpr int sailFrames = 16;
     const auto sailX = [](int f) { return -420 * eased(f, sailFrames); };
-    auto sailing = boat(sailFrames, sailX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
+    auto sailing = boat(
+        sailFrames, sailX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); }, -1);
     sailing.push_back(cameraPoint(Clips::perFrame(sailFrames, [&](int f) { return Clips::at(sailX(f), -90); })));
     Clips::exportClip(library, Clips::clip("Boat_Sail", sailFrames, true, sailing));
     // The way back: it comes in from the left and rests at its mooring, the camera on it
     // at the quay's height, where the hero it brings steps ashore and takes the camera.
     constexpr int dockFrames = 40;
     const auto dockX = [](int f) { return -420 * (1 - eased(f, dockFrames)); };
-    auto docking = boat(dockFrames, dockX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); });
+    auto docking = boat(
+        dockFrames, dockX, [](int f) { return 2.0 * std::sin(M_PI * (f - 1) / 2); }, 1);
     docking.push_back(cameraPoint(Clips::perFrame(dockFrames, [&](int f) { return Clips::at(dockX(f), 0); })));
     Clips::exportClip(library, Clips::clip("Boat_Dock", dockFrames, true, docking));
 

@@ -18,6 +18,7 @@
 #include "tools/content/LibraryFile.h"
 #include "tools/content/OutputFile.h"
 #include "tools/content/Painter.h"
+#include "tools/content/Shapes.h"
 #include "tools/content/SoundSynth.h"
 #include "tools/content/TextSymbols.h"
 #include "tools/content/TitleText.h"
@@ -167,6 +168,89 @@ PixelBuffer boat(int width, int height) {
             return true;
         }
         return false;
+    });
+}
+
+// The level popup's lighthouse, LIGHTHOUSE_WIDTH x LIGHTHOUSE_HEIGHT: a tapering tower in
+// red and white bands on a rock, with a door and a window, the gallery and its railing,
+// the lantern room's lit glass between dark mullions and its red dome. Its lantern's
+// centre lies at (LIGHTHOUSE_WIDTH / 2, LANTERN_Y).
+constexpr int LIGHTHOUSE_WIDTH = 120;
+constexpr int LIGHTHOUSE_HEIGHT = 224;
+constexpr double LANTERN_Y = 50;
+
+PixelBuffer lighthouse() {
+    constexpr double c = LIGHTHOUSE_WIDTH / 2.0;
+    constexpr double towerTop = 74;
+    constexpr double towerBottom = 198;
+    constexpr std::uint32_t red = 0xC1121F;
+    constexpr std::uint32_t white = 0xF8F9FA;
+    constexpr std::uint32_t iron = 0x2B2D42;
+    return Painter::paint(
+        LIGHTHOUSE_WIDTH, LIGHTHOUSE_HEIGHT, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+            alpha = 1;
+            const double dx = std::abs(x - c);
+            // The rock it stands on, darker towards its foot.
+            if (y > towerBottom - 4 && Shapes::inEllipse(x, y, c, towerBottom + 10, 58, 18)) {
+                rgb = Painter::shade(0x6C757D, 1.1 - 0.5 * (y - towerBottom + 4) / 32);
+                return true;
+            }
+            if (y >= towerTop && y <= towerBottom) {
+                const double half = 17 + 13 * (y - towerTop) / (towerBottom - towerTop);
+                if (dx > half) return false;
+                // Rounded by the light from the left.
+                const double round = 1.08 - 0.32 * std::pow((x - c + 0.4 * half) / (1.4 * half), 2);
+                const bool door = dx < 7 && y > towerBottom - 22 &&
+                                  (y > towerBottom - 15 || Shapes::inCircle(x, y, c, towerBottom - 15, 7));
+                const bool window = Shapes::inBox(x, y, c - 4, 112, c + 4, 124);
+                if (door || window) {
+                    rgb = iron;
+                    return true;
+                }
+                const int band = static_cast<int>((y - towerTop) / 25);
+                rgb = Painter::shade(band % 2 == 0 ? red : white, round);
+                return true;
+            }
+            // The gallery round the lantern's foot and the railing above it.
+            if (Shapes::inBox(x, y, c - 30, towerTop - 8, c + 30, towerTop)) {
+                rgb = iron;
+                return true;
+            }
+            const bool rail = Shapes::inBox(x, y, c - 27, towerTop - 22, c + 27, towerTop - 19);
+            const bool post = y > towerTop - 22 && y < towerTop - 8 && std::fmod(dx + 1.5, 9) < 3 && dx < 28.5;
+            if (rail || post) {
+                rgb = iron;
+                return true;
+            }
+            // The lantern room: lit glass between its mullions, under the dome.
+            if (Shapes::inBox(x, y, c - 16, LANTERN_Y - 14, c + 16, towerTop - 8)) {
+                const bool mullion = std::fmod(dx + 1.5, 11) < 3 || dx > 14;
+                rgb = mullion ? iron : Painter::mix(0xFFF3B0, 0xFFB703, dx / 14);
+                return true;
+            }
+            if (y < LANTERN_Y - 14 && Shapes::inEllipse(x, y, c, LANTERN_Y - 14, 20, 16)) {
+                rgb = Painter::shade(red, 1.05 - 0.3 * (x - c + 8) / 28);
+                return true;
+            }
+            if (Shapes::inCircle(x, y, c, LANTERN_Y - 33, 4) ||
+                (dx < 1.5 && y > LANTERN_Y - 36 && y < LANTERN_Y - 28)) {
+                rgb = iron;
+                return true;
+            }
+            return false;
+        });
+}
+
+// Two beams thrown out to both sides from a point at (width / 2, height / 2), widening
+// and fading with the distance.
+PixelBuffer lighthouseBeams(int width, int height) {
+    return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
+        const double dx = std::abs(x - width / 2.0);
+        const double dy = std::abs(y - height / 2.0);
+        if (dx < 10 || dy > 4 + 0.22 * dx) return false;
+        rgb = 0xFFD166;
+        alpha = 0.75 * (1 - dx / (width / 2.0)) * (1 - 0.6 * dy / (4 + 0.22 * dx));
+        return alpha > 0;
     });
 }
 
@@ -435,20 +519,32 @@ bool MenuContent::writeLevelLibraries(std::string& error) {
         const auto folder = output_ / "levels" / entry.name;
         LibraryWriter popup;
         TextSymbols::exportEveryLanguage(popup, "Popup_Title_", entry.name, popupTitleStyle());
-        // A lighthouse whose lamp flares on the "fx1" frame and blinks on "fx2".
+        // A lighthouse whose lamp flares on the "fx1" frame and blinks on "fx2", its beams
+        // swelling and fading with it.
         constexpr int frames = 36;
-        popup.addBitmap("tower", Painter::roundedRect(50, 170, 10, 0xF1FAEE));
+        constexpr double left = -LIGHTHOUSE_WIDTH / 2.0;
+        constexpr double top = -110;
+        constexpr double lanternY = top + LANTERN_Y;
+        constexpr int beamsWidth = 300;
+        constexpr int beamsHeight = 90;
+        popup.addBitmap("lighthouse", lighthouse());
+        popup.addBitmap("beams", lighthouseBeams(beamsWidth, beamsHeight));
         popup.addBitmap("lamp", Painter::halo(120, 0xFFE66D));
-        auto lighthouse = Clips::clip("Popup_Animation", frames, false,
-                                      {Clips::bitmap("tower", Clips::steady(frames, Clips::at(-25, -60))),
-                                       Clips::bitmap("lamp", Clips::perFrame(frames, [](int f) {
-                                                         const double s =
-                                                             0.6 + 0.4 * std::abs(std::sin(M_PI * f / 18.0));
-                                                         return Clips::scaledAt(s, -60 * s, -60 - 60 * s);
-                                                     }))});
-        lighthouse.labels[1] = "fx1";
-        lighthouse.labels[19] = "fx2";
-        Clips::exportClip(popup, std::move(lighthouse));
+        const auto flare = [](int f) { return 0.6 + 0.4 * std::abs(std::sin(M_PI * f / 18.0)); };
+        auto animation = Clips::clip(
+            "Popup_Animation", frames, false,
+            {Clips::bitmap(
+                 "beams",
+                 Clips::perFrame(
+                     frames, [](int) { return Clips::at(-beamsWidth / 2.0, lanternY - beamsHeight / 2.0); }, flare)),
+             Clips::bitmap("lighthouse", Clips::steady(frames, Clips::at(left, top))),
+             Clips::bitmap("lamp", Clips::perFrame(frames, [&](int f) {
+                               const double s = 0.5 * flare(f);
+                               return Clips::scaledAt(s, -60 * s, lanternY - 60 * s);
+                           }))});
+        animation.labels[1] = "fx1";
+        animation.labels[19] = "fx2";
+        Clips::exportClip(popup, std::move(animation));
         if (!writeLibraryFile(popup, folder / "popup.swf", error)) return false;
 
         // The place's extras, and the empty slots drawn for them while they are not found:

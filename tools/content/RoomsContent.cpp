@@ -79,6 +79,10 @@ std::string state(const StateFields& f) {
 // on it fill the view.
 constexpr int kStartX = kSceneWidth / 2 + 1;
 constexpr int kCameraAboveFeet = 173;
+// The giant's hands rest open over the floor on both sides of the bomb in the middle and
+// sweep in over it, so the hero comes into that room left of where they ever reach and
+// walks past them to the fuse box.
+constexpr int kGiantStartX = 200;
 
 // The monument's two stair columns, whose tops the hero climbs to, and the terrace
 // between them, whose walk runs this far past each column's axis. A tablet shows the
@@ -120,8 +124,8 @@ void addArrivalClip(LibraryWriter& library) {
     Clips::exportClip(library, Clips::clip("Room_Arrive", 1, true, {cameraPoint(1)}));
 }
 
-std::string arrival() {
-    const std::string at = std::to_string(kStartX);
+std::string arrival(int startX = kStartX) {
+    const std::string at = std::to_string(startX);
     return "arrival," + at + "," + std::to_string(kFloorY) + ",0,Arrive%%" +
            state("Arrive,0,," + at + "/0/1,,", "Room_Arrive,3,0", "", "", "0,Done,,0") + "%" + state("Done,0,,,,", "");
 }
@@ -322,7 +326,7 @@ bool RoomsContent::writeGiant(std::string& error) {
     const std::string level = levelFile(
         "The giant's room: each round of the bomb sends one idle hand to guard it, until the hero cuts the fuse.",
         "giant.swf", "GiantRoom", soundIds({"clank", "machineIdle2", "mechanicTurn", "mechanicMove18"}),
-        {hands[0], hands[1], bomb, fuseBox, arrival()});
+        {hands[0], hands[1], bomb, fuseBox, arrival(kGiantStartX)}, kGiantStartX);
     return writeText("levels/giant/lev", level, error) &&
            writeText("levels/giant/inventory", inventory("giant", "  <item name=\"Final\" asset=\"finalIcon\"/>\n"),
                      error) &&

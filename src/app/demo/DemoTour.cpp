@@ -34,7 +34,7 @@ using orvanta::levels::Level;
 namespace {
 // Taps a little above the floor, near enough to an entity to choose its action.
 constexpr double FLOOR_TAP = 560;
-// Where the introduction's compass stands on the deck.
+// Where the hero stands to take the introduction's compass, beside its barrel.
 constexpr double INTRODUCTION_COMPASS_X = 700;
 // The places of the harbour's kind: the hero stands this far right of the keeper to talk
 // with him; the ladder, the height on it at which the lever on the wall is at hand, and

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RoomFixture.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "platform/io/AppFolders.h"
 #include "support/GoldenImage.h"
 #include "support/TestOutput.h"
@@ -48,6 +49,29 @@ TEST_F(GiantRoomRunTest, EveryRoundOfTheBombSendsOneIdleHandToGuardIt) {
             << guard;
     EXPECT_FALSE(state(HAND_RIGHT) == "Protect" && state(HAND_LEFT) == "Protect");
     EXPECT_TRUE(pictured) << "the left hand guards in 400 frames";
+    EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+}
+
+// The hero comes into the room where no hand reaches: standing there while the hands
+// rest and sweep in over the bomb round after round, none of them is ever drawn on him.
+TEST_F(GiantRoomRunTest, TheHeroComesInClearOfTheHands) {
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
+    int guarded = 0;
+    int handOnHero = 0;
+    for (int i = 0; i < 240; ++i) {
+        tick();
+        const auto heroBounds = hero().graphicalView().getBounds(&host.stage());
+        for (const Giant hand : {HAND_RIGHT, HAND_LEFT}) {
+            if (state(hand) == "Protect") ++guarded;
+            const auto view = entity(hand).viewEntity().viewObject();
+            if (view != nullptr && view->visible() && heroBounds.intersects(view->getBounds(&host.stage()))) {
+                ++handOnHero;
+            }
+        }
+    }
+    EXPECT_GT(guarded, 0) << "the hands guard the bomb meanwhile";
+    EXPECT_EQ(handOnHero, 0) << "frames of a hand drawn on the hero";
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 

@@ -164,5 +164,43 @@ TEST_F(HarbourSceneTest, ThePlaceIsPlayedThroughFromItsFiles) {
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
+// The hero hides as he boards and shows again only ashore: while the boat sails off, as
+// long as it is in the window, it shows him on its deck (his face's warm skin among the
+// boat's browns, the sail's white and the blue of the sea and the sky).
+TEST_F(HarbourSceneTest, TheSailingBoatCarriesTheHeroItHides) {
+    ASSERT_TRUE(enterScene("harbour"));
+    ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
+    const auto skin = [](std::uint32_t rgb) {
+        const int r = static_cast<int>((rgb >> 16) & 0xFF);
+        const int g = static_cast<int>((rgb >> 8) & 0xFF);
+        const int b = static_cast<int>(rgb & 0xFF);
+        return r > 0xC8 && g > 0x80 && g < 0xC0 && b < 0x80 && r - b > 0x60;
+    };
+    entity(BOAT).changeState("Board");
+    int inSight = 0;
+    // Its frame 16 leaves for the dock.
+    for (int i = 0; i < 14; ++i) {
+        tick();
+        ASSERT_TRUE(scene() != nullptr && scene()->id() == "harbour" && scene()->isPlaying());
+        ASSERT_EQ(state(BOAT), "Board");
+        const auto view = entity(BOAT).viewEntity().viewObject();
+        ASSERT_NE(view, nullptr);
+        const auto bounds = view->getBounds(&host.stage());
+        const auto& frame = host.frame();
+        if (bounds.x < 0 || bounds.x + bounds.width > frame.width()) continue;
+        ++inSight;
+        int heroPixels = 0;
+        for (int y = std::max(0, static_cast<int>(bounds.y));
+             y < std::min(frame.height(), static_cast<int>(bounds.y + bounds.height)); ++y) {
+            for (int x = static_cast<int>(bounds.x); x < static_cast<int>(bounds.x + bounds.width); ++x) {
+                if (skin(frame.getPixel(x, y))) ++heroPixels;
+            }
+        }
+        EXPECT_GT(heroPixels, 100) << "sailing frame " << i + 1 << " shows no hero aboard";
+    }
+    EXPECT_GE(inSight, 3) << "the boat sails off in sight";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

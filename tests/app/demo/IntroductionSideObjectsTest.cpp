@@ -4,6 +4,7 @@
 
 #include "PlaceFixture.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
 #include "orvanta/levels/entities/persistent/hero/HeroState.h"
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
@@ -46,6 +47,26 @@ TEST_F(IntroductionSideObjectsTest, TheMemoryDressesTheHeroInItsFadedLook) {
                              "hero_foot_Sunset", "hero_hand_Sunset"}) {
         EXPECT_NE(com::kovra::bitmap::BitmapLibrary::getInstance().getPart(part), nullptr) << part;
     }
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// The hero stops beside the barrel to take the compass, its bubble over his head: the
+// barrel and the compass on it stand clear of him, in sight.
+TEST_F(IntroductionSideObjectsTest, TheHeroTakesTheCompassFromBesideItsBarrel) {
+    ASSERT_TRUE(enterScene(INTRODUCTION));
+    tapInPlay(700, 600);
+    ASSERT_TRUE(tickUntil([&] { return heroStands() && hero().currentEntity() == COMPASS; }));
+    ASSERT_GE(entity(COMPASS).actionForBubble(), 0);
+    const auto compass = entity(COMPASS).viewEntity().viewObject();
+    ASSERT_NE(compass, nullptr);
+    const auto heroBounds = hero().graphicalView().getBounds(&host.stage());
+    const auto compassBounds = compass->getBounds(&host.stage());
+    EXPECT_FALSE(heroBounds.intersects(compassBounds))
+        << "the hero at " << heroBounds.x << ".." << heroBounds.x + heroBounds.width << " covers the compass at "
+        << compassBounds.x << ".." << compassBounds.x + compassBounds.width;
+    // Its bubble, over the hero's head, takes it: the scene completes.
+    tapInPlay(700, 350);
+    EXPECT_TRUE(tickUntil([&] { return scene()->isCompleted(); }));
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 
