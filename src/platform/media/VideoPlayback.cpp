@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <exception>
+#include <new>
+#include <utility>
 
+#include "platform/core/Singletons.h"
 #include "platform/io/FileStore.h"
 #include "platform/media/VideoFrame.h"
 
 namespace platform::media {
 namespace {
+std::atomic<VideoPlayback::SoundFault>& soundFault() {
+    static std::atomic<VideoPlayback::SoundFault> fault{nullptr};
+    return fault;
+}
+
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons =
+    core::Singletons::atReset([] { VideoPlayback::setSoundFault(nullptr); });
+
 std::int64_t threadCpuNanoseconds() {
     timespec now{};
     if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
@@ -30,6 +43,11 @@ VideoPlayback::~VideoPlayback() {
     }
     stopSound_ = true;
     changed_.notify_all();
+    {
+        // The sound's thread may sleep on a full stream.
+        std::lock_guard lock(mutex_);
+        if (sound_ && sound_->stream) sound_->stream->wake();
+    }
     worker_.join();
     soundWorker_.join();
     picturesAhead_.join();
@@ -127,6 +145,8 @@ void VideoPlayback::run() {
     }
 }
 
+void VideoPlayback::setSoundFault(SoundFault fault) { soundFault().store(fault); }
+
 void VideoPlayback::decodeSound() {
     Mp4Input::Bytes bytes;
     {
@@ -135,8 +155,68 @@ void VideoPlayback::decodeSound() {
         if (stopping_) return;
         bytes = std::move(bytes_);
     }
-    VideoSoundDecoder::Result sound;
-    if (bytes) sound = VideoSoundDecoder::decode(std::move(bytes), stopSound_);
+    // Whatever ends the decoding, the video plays on: silent from there, and told so.
+    try {
+        streamSound(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        soundFailed("out of memory");
+    } catch (const std::exception& error) {
+        soundFailed(error.what());
+    } catch (...) {
+        soundFailed("the decoding stopped for an unknown reason");
+    }
+    // A reader that waits for frames is let go, however the decoding ended.
+    if (soundStream_) soundStream_->end();
+}
+
+void VideoPlayback::streamSound(Mp4Input::Bytes bytes) {
+    if (!bytes) {
+        soundSettled({});
+        return;
+    }
+    VideoSoundDecoder decoder(std::move(bytes));
+    std::string problem;
+    if (!decoder.open(problem)) {
+        soundSettled({nullptr, problem});
+        return;
+    }
+    std::vector<std::int16_t> samples;
+    std::size_t damageSeen = 0;
+    for (;;) {
+        if (stopSound_) return;
+        const std::int64_t frames = soundStream_ ? soundStream_->written() : 0;
+        if (const SoundFault fault = soundFault().load()) fault(frames);
+        const VideoSoundDecoder::Step step = decoder.decodeSome(samples);
+        // Told before the frames it came with are written, so that whoever has seen them
+        // has seen it.
+        if (!decoder.damage().empty() && damageSeen == 0) {
+            damageSeen = 1;
+            std::lock_guard lock(mutex_);
+            soundDamage_ = Noted{decoder.damage(), decoder.damageFrame()};
+        }
+        if (!soundStream_ && !samples.empty()) {
+            soundStream_ = std::make_shared<PcmStream>(decoder.channels());
+            soundSettled({soundStream_, {}});
+        }
+        if (soundStream_ && !soundStream_->write(samples, stopSound_)) return;
+        if (step == VideoSoundDecoder::Step::More) continue;
+        if (step == VideoSoundDecoder::Step::TooLong) {
+            // A track that said nothing of its length: what came plays, the rest is refused.
+            if (!soundStream_) {
+                soundSettled({nullptr, VideoSoundDecoder::TOO_LONG});
+                return;
+            }
+            soundFailed(VideoSoundDecoder::TOO_LONG);
+            return;
+        }
+        break;
+    }
+    if (!soundStream_) {
+        soundSettled({nullptr, decoder.damage().empty() ? "no sound could be decoded" : decoder.damage()});
+    }
+}
+
+void VideoPlayback::soundSettled(Sound sound) {
     {
         std::lock_guard lock(mutex_);
         sound_ = std::move(sound);
@@ -144,10 +224,38 @@ void VideoPlayback::decodeSound() {
     changed_.notify_all();
 }
 
-std::optional<VideoSoundDecoder::Result> VideoPlayback::sound(bool wait) {
+void VideoPlayback::soundFailed(const std::string& reason) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!sound_) {
+            sound_ = Sound{nullptr, reason};
+        } else if (soundStream_) {
+            soundFailure_ = Noted{reason, soundStream_->written()};
+        }
+    }
+    changed_.notify_all();
+}
+
+std::optional<VideoPlayback::Sound> VideoPlayback::sound(bool wait) {
     std::unique_lock lock(mutex_);
     if (wait) changed_.wait(lock, [this] { return sound_.has_value(); });
     return sound_;
+}
+
+VideoPlayback::SoundTrouble VideoPlayback::takeSoundTrouble(bool playedOut) {
+    SoundTrouble trouble;
+    std::lock_guard lock(mutex_);
+    if (!sound_ || !sound_->stream) return trouble;
+    const std::int64_t heard = sound_->stream->readPosition();
+    if (soundDamage_ && !soundDamage_->taken && (playedOut || soundDamage_->frame < heard)) {
+        soundDamage_->taken = true;
+        trouble.damage = soundDamage_->text;
+    }
+    if (soundFailure_ && !soundFailure_->taken && playedOut) {
+        soundFailure_->taken = true;
+        trouble.failure = soundFailure_->text;
+    }
+    return trouble;
 }
 
 std::optional<VideoPlayback::Opened> VideoPlayback::opened(bool wait) {
