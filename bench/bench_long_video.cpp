@@ -1,5 +1,5 @@
-// A video's sound is decoded as the video plays: a 10-minute video costs about what a
-// 3-second one does. Two videos of one form (640 x 296 pictures at 30 a second, with
+// A video's file is read and its sound decoded as the video plays: a 10-minute video
+// costs about what a 3-second one does. Two videos of one form (640 x 296 pictures at 30 a second, with
 // stereo music), one of 3 seconds as the intro's and one of
 // 10 minutes, each played on the headless host on exact frames for its first 300 frames
 // in a process of its own: the long one's peak resident memory beyond the short one's

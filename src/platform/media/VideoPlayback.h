@@ -22,13 +22,13 @@ namespace platform::media {
 
 class VideoFrame;
 
-// One playback of a file: a worker thread reads and opens it, then decodes a few
+// One playback of a file: a worker thread opens it, then decodes a few
 // pictures ahead into a small ring; the main thread takes them in order. Pictures the
 // main thread is done with go back to the worker to be filled again, so steady
 // playback allocates nothing. The ring's pictures are made by a thread of their own while
 // the worker opens the file and decodes: a screen-sized picture's fresh memory costs as
 // much as decoding one. The file's sound is decoded by a third thread, beside the
-// pictures, from the same bytes, a bounded stretch ahead of where it is heard (a
+// pictures, from the same file, a bounded stretch ahead of where it is heard (a
 // PcmStream).
 class VideoPlayback {
 public:
@@ -91,16 +91,24 @@ public:
     // far before each stretch (null: none).
     using SoundFault = void (*)(std::int64_t frames);
     static void setSoundFault(SoundFault fault);
+    // The same for the two threads of the pictures: called with the thread's name
+    // ("pictures" or "pictures ahead") and the pictures decoded so far, before each picture.
+    using PictureFault = void (*)(const char* thread, std::size_t pictures);
+    static void setPictureFault(PictureFault fault);
 
     // CPU time the worker thread has used, as of its last picture.
     std::chrono::nanoseconds workerCpuTime() const { return std::chrono::nanoseconds(workerCpu_.load()); }
 
 private:
     void run();
+    void decodePictures();
     void makePicturesAhead();
+    void makeSparePictures();
+    // Whatever ended a thread of the pictures early ends the video as failed, for `reason`.
+    void picturesFailed(const std::string& reason);
     void decodeSound();
-    // The sound's decoding, from the bytes to the end of the track or the stop.
-    void streamSound(Mp4Input::Bytes bytes);
+    // The sound's decoding, from the file to the end of the track or the stop.
+    void streamSound(std::shared_ptr<const Mp4Source> source);
     void soundSettled(Sound sound);
     // The sound ended early: `reason` is told as its failure, at the frame it reached.
     void soundFailed(const std::string& reason);
@@ -122,10 +130,10 @@ private:
     std::size_t damagedPicture_ = 0;  // the index of the picture the damage came with
     bool damageTaken_ = false;
     bool stopping_ = false;
-    // The file's bytes, from the worker to the sound's thread; `bytesRead_` once the
-    // worker has read the file, whether it could or not.
-    Mp4Input::Bytes bytes_;
-    bool bytesRead_ = false;
+    // The opened file, from the worker to the sound's thread; `fileOpened_` once the
+    // worker has tried to open it, whether it could or not.
+    std::shared_ptr<const Mp4Source> source_;
+    bool fileOpened_ = false;
     std::optional<Sound> sound_;
     // Kept by the sound's thread: its stream, even before it is handed over.
     std::shared_ptr<PcmStream> soundStream_;

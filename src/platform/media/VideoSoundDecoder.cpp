@@ -28,7 +28,7 @@ constexpr int MAX_CHANNELS = 64;
 // One decoding of a file's sound, from its opening to its last sample.
 class VideoSoundDecoder::Decoding {
 public:
-    explicit Decoding(Mp4Input::Bytes bytes) : input_(std::move(bytes)) {}
+    explicit Decoding(std::shared_ptr<const Mp4Source> source) : input_(std::move(source)) {}
 
     ~Decoding() {
         swr_free(&resampler_);
@@ -285,7 +285,11 @@ private:
     std::optional<std::int64_t> damageFrame_;
 };
 
-VideoSoundDecoder::VideoSoundDecoder(Mp4Input::Bytes bytes) : decoding_(std::make_unique<Decoding>(std::move(bytes))) {
+VideoSoundDecoder::VideoSoundDecoder(Mp4Input::Bytes bytes)
+    : VideoSoundDecoder(std::make_shared<const Mp4Source>(std::move(bytes))) {}
+
+VideoSoundDecoder::VideoSoundDecoder(std::shared_ptr<const Mp4Source> source)
+    : decoding_(std::make_unique<Decoding>(std::move(source))) {
     FfmpegLog::install();
 }
 

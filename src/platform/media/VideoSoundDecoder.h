@@ -12,10 +12,10 @@
 
 namespace platform::media {
 
-// The sound of a video: the best audio track of an MP4 file held in memory, decoded a
-// stretch at a time with FFmpeg and converted with libswresample to the mixer's format
-// (44.1 kHz, 16 bits, mono as mono and anything else as stereo). Its first sample goes
-// with the video's first picture. Any bytes at all may come in: every rate, channel count
+// The sound of a video: the best audio track of an MP4 file (in memory, or read as it
+// plays), decoded a stretch at a time with FFmpeg and converted with libswresample to the
+// mixer's format (44.1 kHz, 16 bits, mono as mono and anything else as stereo). Its first
+// sample goes with the video's first picture. Any bytes at all may come in: every rate, channel count
 // and length FFmpeg reports is checked before a sample is converted.
 class VideoSoundDecoder {
 public:
@@ -40,6 +40,7 @@ public:
     enum class Step { More, End, TooLong };
 
     explicit VideoSoundDecoder(Mp4Input::Bytes bytes);
+    explicit VideoSoundDecoder(std::shared_ptr<const Mp4Source> source);
     ~VideoSoundDecoder();
     VideoSoundDecoder(const VideoSoundDecoder&) = delete;
     VideoSoundDecoder& operator=(const VideoSoundDecoder&) = delete;

@@ -48,6 +48,7 @@ using platform::media::NetStream;
 using platform::media::NetStreamClient;
 using platform::media::PcmStream;
 using platform::media::SoundTransform;
+using platform::media::VideoFrame;
 using platform::media::VideoMetaData;
 using platform::media::VideoPlayback;
 using platform::media::VideoSoundDecoder;
@@ -761,6 +762,104 @@ TEST_F(NetStreamTest, ASoundWhoseDecodingThrowsGoesSilentAndSaysSo) {
         EXPECT_LE(bursts, c.burstsAtMost);
         EXPECT_GE(bursts, c.burstsAtLeast);
         EXPECT_EQ(errors.messages(), std::vector<std::string>{"the sound of video " + urlOf(file) + " " + c.report});
+    }
+}
+
+// The file is read as it plays: one cut short since it was opened ends where it now ends,
+// its pictures and its sound alike, and one larger than the limit is refused unread.
+TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
+    // Longer than the sound's ring, so that the sound too is read after the cut.
+    constexpr int pictures = 200;
+    tools::content::Mp4Video busy{128,
+                                  64,
+                                  10,
+                                  pictures,
+                                  [](int index, std::vector<std::uint32_t>& pixels) {
+                                      std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
+                                      for (auto& p : pixels) {
+                                          seed = seed * 1664525u + 1013904223u;
+                                          p = 0xFF000000u | (seed >> 8);
+                                      }
+                                  },
+                                  burstsWithEachPicture(pictures, 10)};
+    std::string error;
+    const auto bytes = busy.encode(error);
+    ASSERT_TRUE(bytes) << error;
+    const std::filesystem::path file = folder_ / "cut-short.mp4";
+    write(file, *bytes);
+    {
+        VideoPlayback tooLarge(file, static_cast<std::int64_t>(bytes->size()) - 1, 0, 0);
+        const std::optional<VideoPlayback::Opened> opened = tooLarge.opened(true);
+        EXPECT_FALSE(opened->ok);
+        EXPECT_EQ(opened->failure, VideoPlayback::Failure::NotFound);
+        EXPECT_EQ(opened->reason, "the file is larger than the limit");
+    }
+
+    VideoPlayback playback(file, NetStream::MAX_FILE_BYTES, 0, 0);
+    ASSERT_TRUE(playback.opened(true)->ok);
+    const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
+    ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
+    std::filesystem::resize_file(file, bytes->size() / 8);
+    int shown = 0;
+    std::shared_ptr<VideoFrame> frame;
+    VideoPlayback::Head head = VideoPlayback::Head::Frame;
+    while ((head = playback.head(true, frame)) == VideoPlayback::Head::Frame) {
+        ++shown;
+        playback.pop();
+    }
+    EXPECT_LT(shown, pictures / 2);
+    EXPECT_GE(shown, 1);
+    // The sound ends too, before the track's 20 seconds are all decoded.
+    const auto started = std::chrono::steady_clock::now();
+    while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        sound->stream->readTo(sound->stream->written());
+        sound->stream->wake();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(sound->stream->endFrame());
+    EXPECT_LT(*sound->stream->endFrame(), std::int64_t{AudioClip::SAMPLE_RATE} * pictures / 10);
+}
+
+// Whatever ends a thread of the pictures (a bad_alloc) ends the video as failed, told once,
+// and nothing waits on the thread that is gone.
+TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
+    const std::filesystem::path file = folder_ / "thirty.mp4";
+    write(file, greyRamp(30, 10, burstsWithEachPicture(30, 10)));
+    struct Case {
+        const char* name;
+        VideoPlayback::PictureFault fault;
+        std::vector<std::string> codes;  // the status reports, either of them for the last
+        std::string report;
+    };
+    const Case cases[] = {
+        {"decoding the fourth picture",
+         [](const char* thread, std::size_t pictures) {
+             if (std::string_view(thread) == "pictures" && pictures == 3) throw std::bad_alloc();
+         },
+         {NetStatusEvent::PLAY_START, NetStatusEvent::PLAY_FAILED},
+         "cannot be played: out of memory"},
+        {"making a picture ahead",
+         [](const char* thread, std::size_t) {
+             if (std::string_view(thread) == "pictures ahead") throw 7;
+         },
+         {NetStatusEvent::PLAY_FILE_STRUCTURE_INVALID, NetStatusEvent::PLAY_FAILED},
+         "cannot be played: the decoding stopped for an unknown reason"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoPlayback::setPictureFault(c.fault);
+        events_.clear();
+        ErrorCapture errors;
+        plane().setViewPort(Rectangle(0, 0, VIDEO_WIDTH, VIDEO_HEIGHT));
+        plane().attachNetStream(stream_);
+        stream_->play(urlOf(file));
+        playOut();
+        VideoPlayback::setPictureFault(nullptr);
+        EXPECT_FALSE(stream_->isPlaying());
+        ASSERT_FALSE(events_.empty());
+        const std::string last = events_.back().substr(0, events_.back().find('/'));
+        EXPECT_TRUE(last == c.codes[0] || last == c.codes[1]) << ::testing::PrintToString(events_);
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"video " + urlOf(file) + " " + c.report});
     }
 }
 
