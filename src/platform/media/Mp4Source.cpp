@@ -34,7 +34,8 @@ std::shared_ptr<const Mp4Source> Mp4Source::openFile(const std::filesystem::path
 
 int Mp4Source::readAt(std::uint64_t offset, std::uint8_t* buffer, int count) const {
     if (count <= 0 || offset >= size_) return 0;
-    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), size_ - offset));
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), size_ - offset));
     if (bytes_) {
         std::memcpy(buffer, bytes_->data() + offset, wanted);
         return static_cast<int>(wanted);
