@@ -240,6 +240,23 @@ std::optional<std::string> FileStore::readText(const std::filesystem::path& path
     return text;
 }
 
+int FileStore::openForReading(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t& size,
+                              FileError* error) {
+    struct stat info {};
+    FileError failure;
+    Descriptor fd(openRegular(path, info, failure));
+    if (fd.get() >= 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        failure = systemError(EFBIG);
+        fd.close();
+    }
+    if (fd.get() < 0) {
+        fail(path, "read", std::move(failure), error);
+        return -1;
+    }
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return fd.release();
+}
+
 std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& path, FileError* error) {
     // Only the first 4 bytes count, but a file of any size may hold them.
     struct stat info {};

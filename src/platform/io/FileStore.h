@@ -75,6 +75,12 @@ public:
                                                std::uintmax_t maxBytes = DEFAULT_MAX_BYTES, FileError* error = nullptr);
     // The first 4 bytes as a signed big-endian integer; a shorter file is an error.
     static std::optional<std::int32_t> readInt32(const std::filesystem::path& path, FileError* error = nullptr);
+    // A regular file opened for reading as the reads above open theirs, for a reader that
+    // takes its bytes as it needs them: the descriptor, which the caller closes, with the
+    // file's size in `size`; -1 when it cannot be opened, a file larger than maxBytes
+    // failing with EFBIG.
+    static int openForReading(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t& size,
+                              FileError* error = nullptr);
 
     // Makes the folders that lead to the file at `path`. A failure is that of the call
     // that failed (a read-only folder on the way, say), not the later write's.

@@ -10,6 +10,7 @@
 #include "platform/core/Singletons.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/media/PcmData.h"
+#include "platform/media/PcmStream.h"
 #include "platform/media/SoundChannel.h"
 
 namespace platform::media {
@@ -89,6 +90,25 @@ std::shared_ptr<SoundChannel> AudioEngine::play(std::shared_ptr<const PcmData> p
     } else {
         channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, endFrame, transform);
     }
+    playing_.push_back(channel);
+    return channel;
+}
+
+std::shared_ptr<SoundChannel> AudioEngine::playStream(std::shared_ptr<PcmStream> stream, double startMilliseconds,
+                                                      const SoundTransform& transform, bool exact) {
+    if (!stream) return nullptr;
+    const auto startFrame = static_cast<std::int64_t>(framesAt(startMilliseconds));
+    // A render on the device's thread never waits; the program's clock waits for the sound
+    // as the pictures do.
+    stream->setReaderWaits(exact && !deviceDriven_);
+    const Mixer::VoiceId voice = mixer_.startStream(std::move(stream), startFrame, transform.volume, transform.pan);
+    if (!voice) {
+        reportShortage();
+        return nullptr;
+    }
+    // The stream's length is not known yet: a channel that played out says it stands at
+    // its start. The video that plays it never asks.
+    auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, *this, voice, startFrame, startFrame, transform);
     playing_.push_back(channel);
     return channel;
 }

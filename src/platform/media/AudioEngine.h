@@ -12,6 +12,7 @@
 namespace platform::media {
 
 class PcmData;
+class PcmStream;
 class SoundChannel;
 
 // The program's sound output: one mixer, what drives it and the channels that wait for
@@ -45,6 +46,12 @@ public:
                                        const SoundTransform& transform,
                                        std::optional<double> repeatFromMilliseconds = std::nullopt,
                                        std::shared_ptr<SoundChannel> reuse = nullptr);
+
+    // A play of a sound decoded as it plays, from startMilliseconds to its end, once; its
+    // reader waits for the frames (see PcmStream) when `exact` and the clock drives the
+    // mixer. Null when no voice is free (reported as for play()).
+    std::shared_ptr<SoundChannel> playStream(std::shared_ptr<PcmStream> stream, double startMilliseconds,
+                                             const SoundTransform& transform, bool exact);
 
     // The host's clock is now at `milliseconds`: renders the audio due since the last
     // call, unless a device drives the mixer.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "platform/media/Limiter.h"
 #include "platform/media/SpscRing.h"
@@ -22,6 +24,7 @@ struct Command {
     int slot = 0;
     std::uint32_t generation = 0;
     const std::int16_t* samples = nullptr;
+    PcmStream* stream = nullptr;
     int channels = 2;
     std::int64_t frames = 0;
     std::int64_t startFrame = 0;
@@ -40,6 +43,8 @@ struct Release {
 // What the render side knows of a voice. Gains carry the int16 scale already.
 struct Voice {
     const std::int16_t* samples = nullptr;
+    // A sound decoded as it plays, in place of samples.
+    PcmStream* stream = nullptr;
     int channels = 2;
     std::int64_t frames = 0;
     std::int64_t repeatFrame = 0;
@@ -60,6 +65,7 @@ struct Voice {
 // What the control side knows of a voice slot.
 struct Slot {
     std::shared_ptr<const PcmData> pcm;
+    std::shared_ptr<PcmStream> stream;
     std::uint32_t generation = 0;
     bool busy = false;
     bool stopped = false;
@@ -131,6 +137,18 @@ void mixRamp(Voice& voice, float* __restrict out, const std::int16_t* __restrict
     }
 }
 
+// The ramp goes on over frames that have nothing to mix.
+void rampOver(Voice& voice, int frames) {
+    const int count = std::min(frames, voice.rampLeft);
+    voice.gainLeft += voice.stepLeft * static_cast<float>(count);
+    voice.gainRight += voice.stepRight * static_cast<float>(count);
+    voice.rampLeft -= count;
+    if (voice.rampLeft == 0) {
+        voice.gainLeft = voice.targetLeft;
+        voice.gainRight = voice.targetRight;
+    }
+}
+
 void rampTo(Voice& voice, float left, float right) {
     voice.targetLeft = left;
     voice.targetRight = right;
@@ -172,6 +190,7 @@ struct Mixer::Impl {
             if (release.finished && !slot.stopped) finishedPending.push_back({release.slot, release.generation});
             slot.busy = false;
             slot.pcm.reset();
+            slot.stream.reset();
         }
     }
 
@@ -182,6 +201,7 @@ struct Mixer::Impl {
             case Command::Kind::Start:
                 voice = Voice{};
                 voice.samples = command.samples;
+                voice.stream = command.stream;
                 voice.channels = command.channels;
                 voice.frames = command.frames;
                 voice.repeatFrame = command.repeatFrame;
@@ -189,6 +209,7 @@ struct Mixer::Impl {
                 voice.repeatsLeft = command.repeats;
                 voice.generation = command.generation;
                 voice.active = true;
+                if (voice.stream != nullptr) voice.stream->readTo(voice.position);
                 rampTo(voice, command.gainLeft, command.gainRight);
                 break;
             case Command::Kind::Stop:
@@ -211,7 +232,68 @@ struct Mixer::Impl {
         releases.push({slot, voice.generation, finished});
     }
 
+    // Mixes `span` frames of samples, or goes over them silent when there are none.
+    // True when a stop's ramp ended in them.
+    static bool mixSpan(Voice& voice, float* target, const std::int16_t* in, int span) {
+        if (voice.rampLeft > 0) {
+            span = std::min(span, voice.rampLeft);
+            if (in != nullptr) {
+                mixRamp(voice, target, in, span);
+            } else {
+                rampOver(voice, span);
+            }
+            return voice.rampLeft == 0 && voice.stopping;
+        }
+        if (in != nullptr && (voice.gainLeft != 0 || voice.gainRight != 0)) {
+            if (voice.channels == 2) {
+                mixStereo(target, in, span, voice.gainLeft, voice.gainRight);
+            } else {
+                mixMono(target, in, span, voice.gainLeft, voice.gainRight);
+            }
+        }
+        return false;
+    }
+
+    void mixStream(int slot, Voice& voice, float* out, int frames) {
+        PcmStream& stream = *voice.stream;
+        const bool waits = stream.readerWaits();
+        int done = 0;
+        while (done < frames) {
+            const std::optional<std::int64_t> end = stream.endFrame();
+            if (end && voice.position >= *end) {
+                release(slot, voice, !voice.stopping);
+                return;
+            }
+            int span = frames - done;
+            if (end) span = static_cast<int>(std::min<std::int64_t>(span, *end - voice.position));
+            if (waits) stream.waitUntil(voice.position + span);
+            const std::span<const std::int16_t> in = stream.readable(voice.position, span);
+            if (!in.empty()) {
+                span = static_cast<int>(in.size()) / voice.channels;
+            } else if (const std::int64_t written = stream.written(); written > voice.position) {
+                span = static_cast<int>(std::min<std::int64_t>(span, written - voice.position));
+            }
+            // With a stop's ramp only part of the span may be mixed.
+            const int before = voice.rampLeft;
+            const bool stopped = mixSpan(voice, out + 2 * done, in.empty() ? nullptr : in.data(), span);
+            if (before > 0) span = std::min(span, before);
+            voice.position += span;
+            done += span;
+            stream.readTo(voice.position);
+            if (stopped) {
+                release(slot, voice, false);
+                return;
+            }
+        }
+        positions[static_cast<std::size_t>(slot)].store(packPosition(voice.generation, voice.position),
+                                                        std::memory_order_release);
+    }
+
     void mixVoice(int slot, Voice& voice, float* out, int frames) {
+        if (voice.stream != nullptr) {
+            mixStream(slot, voice, out, frames);
+            return;
+        }
         int done = 0;
         while (done < frames) {
             int span = static_cast<int>(std::min<std::int64_t>(frames - done, voice.frames - voice.position));
@@ -278,7 +360,35 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t sta
     command.repeats = command.repeatFrame < pcm->frames() ? std::max(0, repeats) : 0;
     gainsOf(volume, pan, command.gainLeft, command.gainRight);
 
-    *free = Slot{std::move(pcm), generation, true, false};
+    *free = Slot{std::move(pcm), nullptr, generation, true, false};
+    impl.positions[static_cast<std::size_t>(slot)].store(packPosition(generation, startFrame),
+                                                         std::memory_order_release);
+    impl.send(command);
+    return {slot, generation};
+}
+
+Mixer::VoiceId Mixer::startStream(std::shared_ptr<PcmStream> stream, std::int64_t startFrame, double volume,
+                                  double pan) {
+    if (!stream) return {};
+    startFrame = std::max<std::int64_t>(0, startFrame);
+    Impl& impl = *impl_;
+    impl.drainReleases();
+    const auto free = std::find_if(impl.slots.begin(), impl.slots.end(), [](const Slot& s) { return !s.busy; });
+    if (free == impl.slots.end()) return {};
+    const int slot = static_cast<int>(free - impl.slots.begin());
+    const std::uint32_t generation = impl.nextGeneration++;
+    if (impl.nextGeneration == 0) impl.nextGeneration = 1;
+
+    Command command;
+    command.kind = Command::Kind::Start;
+    command.slot = slot;
+    command.generation = generation;
+    command.stream = stream.get();
+    command.channels = stream->channels();
+    command.startFrame = startFrame;
+    gainsOf(volume, pan, command.gainLeft, command.gainRight);
+
+    *free = Slot{nullptr, std::move(stream), generation, true, false};
     impl.positions[static_cast<std::size_t>(slot)].store(packPosition(generation, startFrame),
                                                          std::memory_order_release);
     impl.send(command);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/PcmData.h"
+#include "platform/media/PcmStream.h"
 
 namespace platform::media {
 
@@ -16,7 +17,8 @@ namespace platform::media {
 // Two sides. The control side (the main thread) starts, stops and turns voices and
 // learns which ended; the render side (the audio device's thread, or the headless host
 // on the main thread) mixes. Commands cross in a fixed-size lock-free queue and the
-// render side never allocates, blocks or calls game code. A voice keeps its PCM alive
+// render side never allocates, blocks (but for a stream whose reader waits: see
+// startStream) or calls game code. A voice keeps its PCM alive
 // from the control side until the render side reports it released, so the render side
 // never frees memory either.
 //
@@ -48,6 +50,10 @@ public:
     // to 0..1 and pans to -1..1; a value that is not finite counts as 0.
     VoiceId start(std::shared_ptr<const PcmData> pcm, std::int64_t startFrame, int repeats, double volume, double pan,
                   std::optional<std::int64_t> repeatFrame = std::nullopt);
+    // Plays a sound decoded as it plays from frame startFrame to the stream's end, once.
+    // Where the reader waits (see PcmStream), the render waits for the frames it mixes;
+    // elsewhere frames not yet written are silence. No voice when every voice is busy.
+    VoiceId startStream(std::shared_ptr<PcmStream> stream, std::int64_t startFrame, double volume, double pan);
     // Fades the voice out over the ramp; it ends without a completion.
     void stop(VoiceId voice);
     void setVolume(VoiceId voice, double volume, double pan);

@@ -1,8 +1,6 @@
 #include "platform/media/Mp4Input.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -22,7 +20,9 @@ std::string Mp4Input::errorText(int code) {
     return text;
 }
 
-Mp4Input::Mp4Input(Bytes bytes) : bytes_(std::move(bytes)) {}
+Mp4Input::Mp4Input(Bytes bytes) : source_(std::make_shared<const Mp4Source>(std::move(bytes))) {}
+
+Mp4Input::Mp4Input(std::shared_ptr<const Mp4Source> source) : source_(std::move(source)) {}
 
 Mp4Input::~Mp4Input() {
     avformat_close_input(&format_);
@@ -31,7 +31,7 @@ Mp4Input::~Mp4Input() {
 }
 
 bool Mp4Input::open(std::string& error) {
-    if (bytes_ == nullptr || bytes_->empty()) {
+    if (source_ == nullptr || source_->size() == 0) {
         error = "empty file";
         return false;
     }
@@ -72,18 +72,18 @@ void Mp4Input::readOnly(int streamIndex) {
 
 int Mp4Input::read(void* opaque, std::uint8_t* buffer, int size) {
     auto& self = *static_cast<Mp4Input*>(opaque);
-    const std::vector<std::uint8_t>& bytes = *self.bytes_;
     if (size <= 0) return 0;
-    if (self.position_ >= bytes.size()) return AVERROR_EOF;
-    const std::size_t count = std::min(static_cast<std::size_t>(size), bytes.size() - self.position_);
-    std::memcpy(buffer, bytes.data() + self.position_, count);
-    self.position_ += count;
-    return static_cast<int>(count);
+    const int got = self.source_->readAt(self.position_, buffer, size);
+    // A file cut short while it plays ends where it now ends.
+    if (got == 0) return AVERROR_EOF;
+    if (got < 0) return AVERROR(-got);
+    self.position_ += static_cast<std::uint64_t>(got);
+    return got;
 }
 
 std::int64_t Mp4Input::seek(void* opaque, std::int64_t offset, int whence) {
     auto& self = *static_cast<Mp4Input*>(opaque);
-    const auto size = static_cast<std::int64_t>(self.bytes_->size());
+    const auto size = static_cast<std::int64_t>(self.source_->size());
     if ((whence & AVSEEK_SIZE) != 0) return size;
     std::int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
@@ -95,7 +95,7 @@ std::int64_t Mp4Input::seek(void* opaque, std::int64_t offset, int whence) {
     if (offset < -size || offset > size) return AVERROR(EINVAL);
     const std::int64_t target = base + offset;
     if (target < 0 || target > size) return AVERROR(EINVAL);
-    self.position_ = static_cast<std::size_t>(target);
+    self.position_ = static_cast<std::uint64_t>(target);
     return target;
 }
 

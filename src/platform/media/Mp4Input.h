@@ -5,20 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/Mp4Source.h"
+
 struct AVFormatContext;
 struct AVIOContext;
 
 namespace platform::media {
 
-// An MP4 file held in memory as libavformat's input: only the MP4 demuxer ever sees the
-// bytes, and every read and seek is kept inside them. The bytes are shared and never
-// changed, so the decoders of a file's pictures and of its sound read them at once, each
-// through an input of its own.
+// An MP4 file as libavformat's input: only the MP4 demuxer ever sees the bytes, and every
+// read and seek is kept inside the source's size. The source is shared, so the decoders
+// of a file's pictures and of its sound read it at once, each through an input of its
+// own that keeps its own place.
 class Mp4Input {
 public:
-    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    using Bytes = Mp4Source::Bytes;
 
     explicit Mp4Input(Bytes bytes);
+    explicit Mp4Input(std::shared_ptr<const Mp4Source> source);
     ~Mp4Input();
     Mp4Input(const Mp4Input&) = delete;
     Mp4Input& operator=(const Mp4Input&) = delete;
@@ -28,7 +31,7 @@ public:
     // FFmpeg's words for one of its error codes.
     static std::string errorText(int code);
 
-    // False with the reason in `error` when the bytes are no MP4 file.
+    // False with the reason in `error` when the source is no MP4 file.
     bool open(std::string& error);
     // Null until open() succeeded.
     AVFormatContext* format() const { return format_; }
@@ -39,8 +42,8 @@ private:
     static int read(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
 
-    Bytes bytes_;
-    std::size_t position_ = 0;
+    std::shared_ptr<const Mp4Source> source_;
+    std::uint64_t position_ = 0;
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;
 };

@@ -132,6 +132,7 @@ void NetStream::tickOpening(bool exact) {
     phase_ = Phase::Playing;
     soundDue_ = true;
     startSound(exact, 0);
+    reportSoundTrouble();
     report(NetStatusEvent::PLAY_START, NetStatusEvent::LEVEL_STATUS);
     if (phase_ == Phase::Playing && client_ && client_->onMetaData) {
         VideoMetaData meta;
@@ -146,6 +147,7 @@ void NetStream::tickOpening(bool exact) {
 void NetStream::tickPlaying(bool exact) {
     const std::int64_t elapsed = core::Clock::getTimer() - startedAt_;
     startSound(exact, elapsed);
+    reportSoundTrouble();
     for (;;) {
         // Pictures stand at least one interval apart, so a picture that cannot be due yet
         // is not waited for. Exact frames do not even look: one that happens to be ready
@@ -194,14 +196,23 @@ void NetStream::reportDamage() {
 
 void NetStream::startSound(bool exact, std::int64_t elapsed) {
     if (!soundDue_ || !playback_) return;
-    const std::optional<VideoSoundDecoder::Result> sound = playback_->sound(exact);
+    const std::optional<VideoPlayback::Sound> sound = playback_->sound(exact);
     if (!sound) return;
     soundDue_ = false;
-    if (!sound->problem.empty()) {
-        core::ErrorHook::report("the sound of video " + url_ + (sound->pcm ? " is damaged: " : " cannot be played: ") +
-                                sound->problem);
+    if (!sound->problem.empty())
+        core::ErrorHook::report("the sound of video " + url_ + " cannot be played: " + sound->problem);
+    if (sound->stream) {
+        sound_ = AudioEngine::main().playStream(sound->stream, static_cast<double>(elapsed), soundTransform_, exact);
     }
-    if (sound->pcm) sound_ = AudioEngine::main().play(sound->pcm, static_cast<double>(elapsed), 0, soundTransform_);
+}
+
+void NetStream::reportSoundTrouble() {
+    if (!playback_ || !sound_) return;
+    // The stream stops its sound only as it lets it go: an ended channel played out.
+    const VideoPlayback::SoundTrouble trouble = playback_->takeSoundTrouble(sound_->hasEnded());
+    if (trouble.damage) core::ErrorHook::report("the sound of video " + url_ + " is damaged: " + *trouble.damage);
+    if (trouble.failure)
+        core::ErrorHook::report("the sound of video " + url_ + " cannot be played: " + *trouble.failure);
 }
 
 void NetStream::stopSound() {

@@ -31,9 +31,12 @@ class VideoPlayback;
 // The video's sound plays on a channel of the program's mixer from the first picture on,
 // at the place in the sound that the pictures have reached, through the stream's sound
 // transform; it ends with the stream (its stop, a failure, close() or another play()).
-// With exact frames the first picture waits for the sound to be decoded, so that it
-// starts with the picture in every run; without, a sound decoded late joins the pictures
-// where they are.
+// The sound is decoded as it plays, a few seconds ahead. With exact frames the first
+// picture waits for the sound's first stretch and the sound is heard as it is decoded,
+// the mix waiting for it where it must, so that it starts with the picture and sounds the
+// same in every run; without, a sound decoded late joins the pictures where they are.
+// Damage in the sound is told once it has been heard, once; a sound whose decoding fails
+// on the way goes silent there and says so.
 class NetStream : public core::EventDispatcher, public std::enable_shared_from_this<NetStream> {
 public:
     // Files larger than this are refused as not found.
@@ -91,6 +94,8 @@ private:
     void reportDamage();
     // Starts the sound, once it is decoded, where the pictures are `elapsed` ms in.
     void startSound(bool exact, std::int64_t elapsed);
+    // Tells what went wrong with the sound as far as it has been heard.
+    void reportSoundTrouble();
     void stopSound();
 
     std::shared_ptr<NetConnection> connection_;

@@ -34,7 +34,7 @@ bool sizeFits(int width, int height) {
 }  // namespace
 
 struct VideoDecoder::Impl {
-    explicit Impl(Mp4Input::Bytes bytes) : input(std::move(bytes)) {}
+    explicit Impl(std::shared_ptr<const Mp4Source> source) : input(std::move(source)) {}
 
     // Destroyed last: the codec and the scaler go first.
     Mp4Input input;
@@ -288,12 +288,16 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(std::vector<std::uint8_t> bytes
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                  std::string& error) {
-    if (bytes == nullptr || bytes->empty()) {
+    return open(std::make_shared<const Mp4Source>(std::move(bytes)), error);
+}
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(std::shared_ptr<const Mp4Source> source, std::string& error) {
+    if (source == nullptr || source->size() == 0) {
         error = "empty file";
         return nullptr;
     }
     FfmpegLog::install();
-    auto impl = std::make_unique<Impl>(std::move(bytes));
+    auto impl = std::make_unique<Impl>(std::move(source));
     Info info;
     const FfmpegLog::Capture capture(impl->damage);
     if (!impl->open(error, info)) return nullptr;

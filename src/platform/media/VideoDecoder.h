@@ -8,9 +8,10 @@
 
 namespace platform::media {
 
+class Mp4Source;
 class VideoFrame;
 
-// The first video track of a file held in memory, decoded with FFmpeg and converted
+// The first video track of an MP4 file (in memory, or read as it plays), decoded with FFmpeg and converted
 // (and scaled) to ARGB32 pictures. FFmpeg does the parsing; every size it reports is
 // checked against the limits below before a byte is converted. Not thread-safe: one
 // thread uses one decoder.
@@ -42,6 +43,8 @@ public:
     // The same over bytes that others read too (the decoder of the file's sound).
     static std::unique_ptr<VideoDecoder> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                               std::string& error);
+    // The same over a source that others read too.
+    static std::unique_ptr<VideoDecoder> open(std::shared_ptr<const Mp4Source> source, std::string& error);
 
     const Info& info() const { return info_; }
 

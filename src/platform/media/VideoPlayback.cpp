@@ -1,14 +1,45 @@
 #include "platform/media/VideoPlayback.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
+#include <exception>
+#include <new>
+#include <utility>
 
-#include "platform/io/FileStore.h"
+#include "platform/core/Singletons.h"
 #include "platform/media/VideoFrame.h"
 
 namespace platform::media {
 namespace {
+std::atomic<VideoPlayback::SoundFault>& soundFault() {
+    static std::atomic<VideoPlayback::SoundFault> fault{nullptr};
+    return fault;
+}
+
+std::atomic<VideoPlayback::PictureFault>& pictureFault() {
+    static std::atomic<VideoPlayback::PictureFault> fault{nullptr};
+    return fault;
+}
+
+// Why a thread ended with `error` in flight, in the words the video's failure is told with.
+std::string reasonOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& thrown) {
+        return thrown.what();
+    } catch (...) {
+        return "the decoding stopped for an unknown reason";
+    }
+}
+
+// A test starts from what a fresh process has.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    VideoPlayback::setSoundFault(nullptr);
+    VideoPlayback::setPictureFault(nullptr);
+});
+
 std::int64_t threadCpuNanoseconds() {
     timespec now{};
     if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
@@ -30,12 +61,25 @@ VideoPlayback::~VideoPlayback() {
     }
     stopSound_ = true;
     changed_.notify_all();
+    {
+        // The sound's thread may sleep on a full stream.
+        std::lock_guard lock(mutex_);
+        if (sound_ && sound_->stream) sound_->stream->wake();
+    }
     worker_.join();
     soundWorker_.join();
     picturesAhead_.join();
 }
 
 void VideoPlayback::makePicturesAhead() {
+    try {
+        makeSparePictures();
+    } catch (...) {
+        picturesFailed(reasonOf(std::current_exception()));
+    }
+}
+
+void VideoPlayback::makeSparePictures() {
     for (std::size_t made = 0; made < RING_FRAMES; ++made) {
         int width = 0;
         int height = 0;
@@ -48,6 +92,7 @@ void VideoPlayback::makePicturesAhead() {
         }
         // The picture's own size is known once the file is open: the worker makes those.
         if (width <= 0 || height <= 0) return;
+        if (const PictureFault fault = pictureFault().load()) fault("pictures ahead", made);
         auto picture = std::make_shared<VideoFrame>(width, height, 0);
         picture->populate();
         std::lock_guard lock(mutex_);
@@ -55,25 +100,58 @@ void VideoPlayback::makePicturesAhead() {
     }
 }
 
+void VideoPlayback::setPictureFault(PictureFault fault) { pictureFault().store(fault); }
+
 void VideoPlayback::run() {
-    io::FileStore::FileError fileError;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        io::FileStore::readBytes(path_, static_cast<std::uintmax_t>(maxFileBytes_), &fileError);
-    Mp4Input::Bytes shared =
-        bytes ? std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)) : Mp4Input::Bytes();
+    try {
+        decodePictures();
+    } catch (...) {
+        picturesFailed(reasonOf(std::current_exception()));
+    }
+    // The sound's thread is let go, however the pictures ended.
     {
         std::lock_guard lock(mutex_);
-        bytes_ = shared;
-        bytesRead_ = true;
+        fileOpened_ = true;
+    }
+    changed_.notify_all();
+}
+
+void VideoPlayback::picturesFailed(const std::string& reason) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!opened_) {
+            Opened outcome;
+            outcome.failure = Failure::Invalid;
+            outcome.reason = reason;
+            opened_ = outcome;
+        }
+        if (!finished_ && !failed_) {
+            failed_ = true;
+            failureReason_ = reason;
+        }
+    }
+    changed_.notify_all();
+}
+
+void VideoPlayback::decodePictures() {
+    // The file is read as it plays, never whole: a long video holds what a short one does.
+    std::string openError;
+    bool tooLarge = false;
+    std::shared_ptr<const Mp4Source> source =
+        Mp4Source::openFile(path_, static_cast<std::uintmax_t>(maxFileBytes_), openError, tooLarge);
+    {
+        std::lock_guard lock(mutex_);
+        source_ = source;
+        fileOpened_ = true;
     }
     changed_.notify_all();
     Opened outcome;
     std::unique_ptr<VideoDecoder> decoder;
-    if (!shared) {
+    if (!source) {
         outcome.failure = Failure::NotFound;
-        outcome.reason = fileError.number == EFBIG ? "the file is larger than the limit" : fileError.message;
+        outcome.reason = tooLarge ? "the file is larger than the limit" : openError;
     } else {
-        decoder = VideoDecoder::open(std::move(shared), outcome.reason);
+        decoder = VideoDecoder::open(std::move(source), outcome.reason);
         if (decoder) {
             outcome.ok = true;
             outcome.info = decoder->info();
@@ -83,6 +161,8 @@ void VideoPlayback::run() {
     }
     {
         std::lock_guard lock(mutex_);
+        // The pictures made ahead may have failed first.
+        if (opened_) return;
         opened_ = outcome;
     }
     changed_.notify_all();
@@ -94,8 +174,8 @@ void VideoPlayback::run() {
         int height = 0;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || ring_.size() < RING_FRAMES; });
-            if (stopping_) return;
+            changed_.wait(lock, [this] { return stopping_ || failed_ || ring_.size() < RING_FRAMES; });
+            if (stopping_ || failed_) return;
             if (!spare_.empty()) {
                 frame = std::move(spare_.back());
                 spare_.pop_back();
@@ -103,6 +183,7 @@ void VideoPlayback::run() {
             width = outputWidth_;
             height = outputHeight_;
         }
+        if (const PictureFault fault = pictureFault().load()) fault("pictures", picturesDecoded_);
         std::string reason;
         const VideoDecoder::Step step = decoder->next(frame, width, height, reason);
         workerCpu_.store(threadCpuNanoseconds());
@@ -117,7 +198,7 @@ void VideoPlayback::run() {
                 ++picturesDecoded_;
             } else if (step == VideoDecoder::Step::End) {
                 finished_ = true;
-            } else {
+            } else if (!failed_) {
                 failed_ = true;
                 failureReason_ = reason;
             }
@@ -127,16 +208,78 @@ void VideoPlayback::run() {
     }
 }
 
+void VideoPlayback::setSoundFault(SoundFault fault) { soundFault().store(fault); }
+
 void VideoPlayback::decodeSound() {
-    Mp4Input::Bytes bytes;
+    std::shared_ptr<const Mp4Source> source;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stopping_ || bytesRead_; });
+        changed_.wait(lock, [this] { return stopping_ || fileOpened_; });
         if (stopping_) return;
-        bytes = std::move(bytes_);
+        source = std::move(source_);
     }
-    VideoSoundDecoder::Result sound;
-    if (bytes) sound = VideoSoundDecoder::decode(std::move(bytes), stopSound_);
+    // Whatever ends the decoding, the video plays on: silent from there, and told so.
+    try {
+        streamSound(std::move(source));
+    } catch (const std::bad_alloc&) {
+        soundFailed("out of memory");
+    } catch (const std::exception& error) {
+        soundFailed(error.what());
+    } catch (...) {
+        soundFailed("the decoding stopped for an unknown reason");
+    }
+    // A reader that waits for frames is let go, however the decoding ended.
+    if (soundStream_) soundStream_->end();
+}
+
+void VideoPlayback::streamSound(std::shared_ptr<const Mp4Source> source) {
+    if (!source) {
+        soundSettled({});
+        return;
+    }
+    VideoSoundDecoder decoder(std::move(source));
+    std::string problem;
+    if (!decoder.open(problem)) {
+        soundSettled({nullptr, problem});
+        return;
+    }
+    std::vector<std::int16_t> samples;
+    std::size_t damageSeen = 0;
+    for (;;) {
+        if (stopSound_) return;
+        const std::int64_t frames = soundStream_ ? soundStream_->written() : 0;
+        if (const SoundFault fault = soundFault().load()) fault(frames);
+        const VideoSoundDecoder::Step step = decoder.decodeSome(samples);
+        // Told before the frames it came with are written, so that whoever has seen them
+        // has seen it.
+        if (!decoder.damage().empty() && damageSeen == 0) {
+            damageSeen = 1;
+            std::lock_guard lock(mutex_);
+            soundDamage_ = Noted{decoder.damage(), decoder.damageFrame()};
+        }
+        if (!soundStream_ && !samples.empty()) {
+            soundStream_ = std::make_shared<PcmStream>(decoder.channels());
+            soundSettled({soundStream_, {}});
+        }
+        if (soundStream_ && !soundStream_->write(samples, stopSound_)) return;
+        if (step == VideoSoundDecoder::Step::More) continue;
+        if (step == VideoSoundDecoder::Step::TooLong) {
+            // A track that said nothing of its length: what came plays, the rest is refused.
+            if (!soundStream_) {
+                soundSettled({nullptr, VideoSoundDecoder::TOO_LONG});
+                return;
+            }
+            soundFailed(VideoSoundDecoder::TOO_LONG);
+            return;
+        }
+        break;
+    }
+    if (!soundStream_) {
+        soundSettled({nullptr, decoder.damage().empty() ? "no sound could be decoded" : decoder.damage()});
+    }
+}
+
+void VideoPlayback::soundSettled(Sound sound) {
     {
         std::lock_guard lock(mutex_);
         sound_ = std::move(sound);
@@ -144,10 +287,38 @@ void VideoPlayback::decodeSound() {
     changed_.notify_all();
 }
 
-std::optional<VideoSoundDecoder::Result> VideoPlayback::sound(bool wait) {
+void VideoPlayback::soundFailed(const std::string& reason) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!sound_) {
+            sound_ = Sound{nullptr, reason};
+        } else if (soundStream_) {
+            soundFailure_ = Noted{reason, soundStream_->written()};
+        }
+    }
+    changed_.notify_all();
+}
+
+std::optional<VideoPlayback::Sound> VideoPlayback::sound(bool wait) {
     std::unique_lock lock(mutex_);
     if (wait) changed_.wait(lock, [this] { return sound_.has_value(); });
     return sound_;
+}
+
+VideoPlayback::SoundTrouble VideoPlayback::takeSoundTrouble(bool playedOut) {
+    SoundTrouble trouble;
+    std::lock_guard lock(mutex_);
+    if (!sound_ || !sound_->stream) return trouble;
+    const std::int64_t heard = sound_->stream->readPosition();
+    if (soundDamage_ && !soundDamage_->taken && (playedOut || soundDamage_->frame < heard)) {
+        soundDamage_->taken = true;
+        trouble.damage = soundDamage_->text;
+    }
+    if (soundFailure_ && !soundFailure_->taken && playedOut) {
+        soundFailure_->taken = true;
+        trouble.failure = soundFailure_->text;
+    }
+    return trouble;
 }
 
 std::optional<VideoPlayback::Opened> VideoPlayback::opened(bool wait) {

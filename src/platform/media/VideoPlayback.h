@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/media/Mp4Input.h"
+#include "platform/media/PcmStream.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoSoundDecoder.h"
 
@@ -21,13 +22,14 @@ namespace platform::media {
 
 class VideoFrame;
 
-// One playback of a file: a worker thread reads and opens it, then decodes a few
+// One playback of a file: a worker thread opens it, then decodes a few
 // pictures ahead into a small ring; the main thread takes them in order. Pictures the
 // main thread is done with go back to the worker to be filled again, so steady
 // playback allocates nothing. The ring's pictures are made by a thread of their own while
 // the worker opens the file and decodes: a screen-sized picture's fresh memory costs as
-// much as decoding one. The file's sound is decoded whole by a third thread, beside the
-// pictures, from the same bytes.
+// much as decoding one. The file's sound is decoded by a third thread, beside the
+// pictures, from the same file, a bounded stretch ahead of where it is heard (a
+// PcmStream).
 class VideoPlayback {
 public:
     static constexpr std::size_t RING_FRAMES = 4;
@@ -66,17 +68,50 @@ public:
 
     void setOutputSize(int width, int height);
 
-    // The file's sound (no pcm: none); nullopt while it is still being decoded and `wait`
-    // is false.
-    std::optional<VideoSoundDecoder::Result> sound(bool wait);
+    // The file's sound, once its first stretch is decoded or it is known there is none.
+    struct Sound {
+        // Null when the file has no sound that can be played.
+        std::shared_ptr<PcmStream> stream;
+        // With no stream: why the audio track gives none (empty: the file has no track).
+        std::string problem;
+    };
+    // Nullopt while it is not known yet and `wait` is false.
+    std::optional<Sound> sound(bool wait);
+    // What went wrong with the sound, once each: its first damage (it plays on past it),
+    // once the sound's reader has passed where it came; a failure that ended the sound
+    // early, once the reader has played the sound out (`playedOut`). A reader that waits
+    // for its frames has passed the same frames at the same clock time in every run.
+    struct SoundTrouble {
+        std::optional<std::string> damage;
+        std::optional<std::string> failure;
+    };
+    SoundTrouble takeSoundTrouble(bool playedOut);
+
+    // A test's way to make the sound's thread throw: called with the frames decoded so
+    // far before each stretch (null: none).
+    using SoundFault = void (*)(std::int64_t frames);
+    static void setSoundFault(SoundFault fault);
+    // The same for the two threads of the pictures: called with the thread's name
+    // ("pictures" or "pictures ahead") and the pictures decoded so far, before each picture.
+    using PictureFault = void (*)(const char* thread, std::size_t pictures);
+    static void setPictureFault(PictureFault fault);
 
     // CPU time the worker thread has used, as of its last picture.
     std::chrono::nanoseconds workerCpuTime() const { return std::chrono::nanoseconds(workerCpu_.load()); }
 
 private:
     void run();
+    void decodePictures();
     void makePicturesAhead();
+    void makeSparePictures();
+    // Whatever ended a thread of the pictures early ends the video as failed, for `reason`.
+    void picturesFailed(const std::string& reason);
     void decodeSound();
+    // The sound's decoding, from the file to the end of the track or the stop.
+    void streamSound(std::shared_ptr<const Mp4Source> source);
+    void soundSettled(Sound sound);
+    // The sound ended early: `reason` is told as its failure, at the frame it reached.
+    void soundFailed(const std::string& reason);
 
     const std::filesystem::path path_;
     const std::int64_t maxFileBytes_;
@@ -95,11 +130,20 @@ private:
     std::size_t damagedPicture_ = 0;  // the index of the picture the damage came with
     bool damageTaken_ = false;
     bool stopping_ = false;
-    // The file's bytes, from the worker to the sound's thread; `bytesRead_` once the
-    // worker has read the file, whether it could or not.
-    Mp4Input::Bytes bytes_;
-    bool bytesRead_ = false;
-    std::optional<VideoSoundDecoder::Result> sound_;
+    // The opened file, from the worker to the sound's thread; `fileOpened_` once the
+    // worker has tried to open it, whether it could or not.
+    std::shared_ptr<const Mp4Source> source_;
+    bool fileOpened_ = false;
+    std::optional<Sound> sound_;
+    // Kept by the sound's thread: its stream, even before it is handed over.
+    std::shared_ptr<PcmStream> soundStream_;
+    struct Noted {
+        std::string text;
+        std::int64_t frame = 0;
+        bool taken = false;
+    };
+    std::optional<Noted> soundDamage_;
+    std::optional<Noted> soundFailure_;
     std::atomic<bool> stopSound_{false};
     int outputWidth_;
     int outputHeight_;

@@ -1,5 +1,6 @@
 #include "platform/media/VideoSoundDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -21,12 +22,13 @@ namespace {
 constexpr std::int64_t MAX_TIMESTAMP = Mp4Input::MAX_TIMESTAMP;
 // More channels than any layout FFmpeg names.
 constexpr int MAX_CHANNELS = 64;
-constexpr const char* TOO_LONG = "the sound is longer than 20 minutes";
+
+}  // namespace
 
 // One decoding of a file's sound, from its opening to its last sample.
-class Decoding {
+class VideoSoundDecoder::Decoding {
 public:
-    explicit Decoding(Mp4Input::Bytes bytes) : input_(std::move(bytes)) {}
+    explicit Decoding(std::shared_ptr<const Mp4Source> source) : input_(std::move(source)) {}
 
     ~Decoding() {
         swr_free(&resampler_);
@@ -38,26 +40,28 @@ public:
     Decoding(const Decoding&) = delete;
     Decoding& operator=(const Decoding&) = delete;
 
-    VideoSoundDecoder::Result run(const std::atomic<bool>& stop) {
-        VideoSoundDecoder::Result result;
-        if (!open(result.problem)) return result;
-        if (!decodeAll(stop)) {
-            if (!stop) result.problem = TOO_LONG;
-            return result;
+    Step decodeSome(std::vector<std::int16_t>& out) {
+        samples_.clear();
+        Step step = Step::More;
+        if (!opened_ || phase_ == Phase::Done) {
+            step = Step::End;
+        } else {
+            while (step == Step::More && framesWaiting() < STRETCH_FRAMES) {
+                step = advance();
+                if (!damage_.empty() && !damageFrame_) damageFrame_ = framesOut_;
+            }
         }
+        if (step != Step::More) phase_ = Phase::Done;
         trimToTheTracksLength();
-        if (samples_.empty()) {
-            result.problem = damage_.empty() ? "no sound could be decoded" : damage_;
-            return result;
-        }
-        result.pcm = PcmData::own(std::move(samples_), channels_);
-        result.problem = damage_;
-        return result;
+        framesOut_ += framesWaiting();
+        out.swap(samples_);
+        return step;
     }
 
+    int channels() const { return channels_; }
     std::string& damage() { return damage_; }
+    std::int64_t damageFrame() const { return damageFrame_.value_or(0); }
 
-private:
     // True once the track's decoder is open. Otherwise `problem` says why an audio track
     // cannot be decoded; it stays empty for a file without one, or that is no MP4.
     bool open(std::string& problem) {
@@ -96,6 +100,7 @@ private:
         codec_->thread_count = 1;
         result = avcodec_open2(codec_, decoder, nullptr);
         if (result < 0) return fail(problem, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
+        opened_ = true;
         return true;
     }
 
@@ -104,33 +109,44 @@ private:
         return false;
     }
 
-    // False when the sound is too long, or `stop` turned true. Damage inside the track
-    // costs the damaged part only; it is noted.
-    bool decodeAll(const std::atomic<bool>& stop) {
-        for (;;) {
-            if (stop) return false;
+private:
+    enum class Phase { Reading, Flushing, Done };
+
+    std::int64_t framesWaiting() const {
+        return channels_ > 0 ? static_cast<std::int64_t>(samples_.size()) / channels_ : 0;
+    }
+
+    // One packet read and decoded, or the decoder's last frames once the packets are over.
+    // Damage inside the track costs the damaged part only; it is noted.
+    Step advance() {
+        if (phase_ == Phase::Reading) {
             const int read = av_read_frame(input_.format(), packet_);
             if (read < 0) {
                 if (read != AVERROR_EOF) noteDamage("reading failed (" + Mp4Input::errorText(read) + ")");
-                break;
+                phase_ = Phase::Flushing;
+                return Step::More;
             }
             if (packet_->stream_index != streamIndex_) {
                 av_packet_unref(packet_);
-                continue;
+                return Step::More;
             }
             const int sent = avcodec_send_packet(codec_, packet_);
             av_packet_unref(packet_);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
                 noteDamage(Mp4Input::errorText(sent));
-                if (sent != AVERROR_INVALIDDATA) break;
+                if (sent != AVERROR_INVALIDDATA) {
+                    phase_ = Phase::Flushing;
+                    return Step::More;
+                }
             }
             const Received received = receive();
-            if (received == Received::TooLong) return false;
-            if (received == Received::Failed) return drain();
+            if (received == Received::TooLong) return Step::TooLong;
+            if (received == Received::Failed) return drain() ? Step::End : Step::TooLong;
+            return Step::More;
         }
         avcodec_send_packet(codec_, nullptr);
-        if (receive() == Received::TooLong) return false;
-        return drain();
+        if (receive() == Received::TooLong) return Step::TooLong;
+        return drain() ? Step::End : Step::TooLong;
     }
 
     enum class Received { More, Failed, TooLong };
@@ -158,7 +174,8 @@ private:
     // length says where the sound ends.
     void trimToTheTracksLength() {
         if (!trackFrames_ || *trackFrames_ <= 0) return;
-        const auto count = static_cast<std::size_t>(*trackFrames_) * static_cast<std::size_t>(channels_);
+        const std::int64_t left = std::max<std::int64_t>(0, *trackFrames_ - framesOut_);
+        const auto count = static_cast<std::size_t>(left) * static_cast<std::size_t>(channels_);
         if (count < samples_.size()) samples_.resize(count);
     }
 
@@ -231,8 +248,8 @@ private:
     bool append(const std::uint8_t** in, int count) {
         const int room = swr_get_out_samples(resampler_, count);
         if (room <= 0) return true;
-        const std::int64_t have = static_cast<std::int64_t>(samples_.size()) / channels_;
-        if (have + room > VideoSoundDecoder::MAX_FRAMES) return false;
+        const std::int64_t have = framesWaiting();
+        if (framesOut_ + have + room > VideoSoundDecoder::MAX_FRAMES) return false;
         samples_.resize(static_cast<std::size_t>(have + room) * static_cast<std::size_t>(channels_));
         auto* out = reinterpret_cast<std::uint8_t*>(samples_.data() + have * channels_);
         const int got = swr_convert(resampler_, &out, room, in, count);
@@ -258,17 +275,65 @@ private:
     // The track's length in frames at the mixer's rate, when its header says it.
     std::optional<std::int64_t> trackFrames_;
     int channels_ = 0;
+    // The stretch being decoded.
     std::vector<std::int16_t> samples_;
+    // Frames handed out in the stretches before.
+    std::int64_t framesOut_ = 0;
+    Phase phase_ = Phase::Reading;
+    bool opened_ = false;
     std::string damage_;
+    std::optional<std::int64_t> damageFrame_;
 };
 
-}  // namespace
+VideoSoundDecoder::VideoSoundDecoder(Mp4Input::Bytes bytes)
+    : VideoSoundDecoder(std::make_shared<const Mp4Source>(std::move(bytes))) {}
+
+VideoSoundDecoder::VideoSoundDecoder(std::shared_ptr<const Mp4Source> source)
+    : decoding_(std::make_unique<Decoding>(std::move(source))) {
+    FfmpegLog::install();
+}
+
+VideoSoundDecoder::~VideoSoundDecoder() = default;
+
+bool VideoSoundDecoder::open(std::string& problem) {
+    const FfmpegLog::Capture capture(decoding_->damage());
+    return decoding_->open(problem);
+}
+
+VideoSoundDecoder::Step VideoSoundDecoder::decodeSome(std::vector<std::int16_t>& samples) {
+    const FfmpegLog::Capture capture(decoding_->damage());
+    return decoding_->decodeSome(samples);
+}
+
+int VideoSoundDecoder::channels() const { return decoding_->channels(); }
+
+const std::string& VideoSoundDecoder::damage() const { return decoding_->damage(); }
+
+std::int64_t VideoSoundDecoder::damageFrame() const { return decoding_->damageFrame(); }
 
 VideoSoundDecoder::Result VideoSoundDecoder::decode(Mp4Input::Bytes bytes, const std::atomic<bool>& stop) {
-    FfmpegLog::install();
-    Decoding decoding(std::move(bytes));
-    const FfmpegLog::Capture capture(decoding.damage());
-    return decoding.run(stop);
+    VideoSoundDecoder decoder(std::move(bytes));
+    Result result;
+    if (!decoder.open(result.problem)) return result;
+    std::vector<std::int16_t> whole;
+    std::vector<std::int16_t> stretch;
+    for (;;) {
+        if (stop) return result;
+        const Step step = decoder.decodeSome(stretch);
+        whole.insert(whole.end(), stretch.begin(), stretch.end());
+        if (step == Step::TooLong) {
+            result.problem = TOO_LONG;
+            return result;
+        }
+        if (step == Step::End) break;
+    }
+    if (whole.empty()) {
+        result.problem = decoder.damage().empty() ? "no sound could be decoded" : decoder.damage();
+        return result;
+    }
+    result.pcm = PcmData::own(std::move(whole), decoder.channels());
+    result.problem = decoder.damage();
+    return result;
 }
 
 }  // namespace platform::media

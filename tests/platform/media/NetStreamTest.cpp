@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,7 +25,10 @@
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
 #include "platform/media/NetStream.h"
+#include "platform/media/PcmStream.h"
 #include "platform/media/VideoFrame.h"
+#include "platform/media/VideoPlayback.h"
+#include "platform/media/VideoSoundDecoder.h"
 #include "support/TestOutput.h"
 #include "tools/content/Mp4Video.h"
 
@@ -41,8 +46,12 @@ using platform::media::NetConnection;
 using platform::media::NetStatusEvent;
 using platform::media::NetStream;
 using platform::media::NetStreamClient;
+using platform::media::PcmStream;
 using platform::media::SoundTransform;
+using platform::media::VideoFrame;
 using platform::media::VideoMetaData;
+using platform::media::VideoPlayback;
+using platform::media::VideoSoundDecoder;
 using tools::content::AudioClip;
 
 constexpr int VIDEO_WIDTH = 64;
@@ -82,6 +91,25 @@ AudioClip burstsWithEachPicture(int frames, int frameRate) {
             const double t = static_cast<double>(i) / AudioClip::SAMPLE_RATE;
             sound.samples[start + i] = static_cast<float>(BURST_LEVEL * std::sin(2 * 3.141592653589793 * 2000 * t));
         }
+    }
+    return sound;
+}
+
+// Stereo that changes at every sample, as music does: two tones that glide, unlike on
+// each side, so that a sample heard at the wrong place or on the wrong side shows.
+AudioClip glidingTones(double seconds) {
+    AudioClip sound;
+    sound.channels = 2;
+    const auto frames = static_cast<std::size_t>(seconds * AudioClip::SAMPLE_RATE);
+    sound.samples.resize(2 * frames);
+    double left = 0;
+    double right = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / AudioClip::SAMPLE_RATE;
+        left += 2 * 3.141592653589793 * (300 + 40 * t) / AudioClip::SAMPLE_RATE;
+        right += 2 * 3.141592653589793 * (900 - 30 * t) / AudioClip::SAMPLE_RATE;
+        sound.samples[2 * i] = static_cast<float>(0.3 * std::sin(left));
+        sound.samples[2 * i + 1] = static_cast<float>(0.2 * std::sin(right));
     }
     return sound;
 }
@@ -550,6 +578,289 @@ TEST_F(NetStreamTest, AVideoWhoseSoundCannotBeDecodedPlaysSilentAndSaysSo) {
     EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
     EXPECT_EQ(errors.messages(), std::vector<std::string>{"the sound of video " + urlOf(file) +
                                                           " cannot be played: no audio track that can be decoded"});
+}
+
+// The sound is decoded as it plays, a few seconds ahead of the mix: what is heard is the
+// whole track's decoding sample for sample, the same in every run, past many rounds of
+// the stream's ring.
+TEST_F(NetStreamTest, TheSoundHeardIsTheWholeTracksDecodingSampleForSampleInEveryRun) {
+    constexpr int seconds = 14;
+    static_assert(seconds * AudioClip::SAMPLE_RATE > 2 * PcmStream::CAPACITY_FRAMES);
+    const std::vector<std::uint8_t> bytes = greyRamp(10 * seconds, 10, glidingTones(seconds));
+    const std::filesystem::path file = folder_ / "gliding.mp4";
+    write(file, bytes);
+    const std::atomic<bool> never{false};
+    const VideoSoundDecoder::Result whole =
+        VideoSoundDecoder::decode(std::make_shared<const std::vector<std::uint8_t>>(bytes), never);
+    ASSERT_TRUE(whole.pcm) << whole.problem;
+    ASSERT_EQ(whole.pcm->frames(), std::int64_t{seconds} * AudioClip::SAMPLE_RATE);
+
+    // The whole track played from the clock's start, as the stream starts its sound.
+    listenAfresh();
+    platform::media::AudioEngine::main().play(whole.pcm, 0, 0, {});
+    host_->tick(60 * seconds + 10);
+    const std::vector<float> expected = heard_;
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        listenAfresh();
+        events_.clear();
+        ErrorCapture errors;
+        stream_->play(urlOf(file));
+        playOut(60 * seconds + 10);
+        host_->tick(10 - static_cast<int>(host_->frameCount() - 60 * seconds));
+        EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), std::vector<int>{seconds * 1000});
+        ASSERT_EQ(heard_.size(), expected.size());
+        std::size_t firstDifference = 0;
+        while (firstDifference < heard_.size() && heard_[firstDifference] == expected[firstDifference]) {
+            ++firstDifference;
+        }
+        EXPECT_EQ(firstDifference, heard_.size()) << "first differing frame " << firstDifference / 2;
+        EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+    }
+}
+
+// The decoding keeps a bounded stretch ahead of what has been heard: a sound nobody reads
+// fills the stream's ring and waits there, however long the track.
+TEST_F(NetStreamTest, TheSoundIsDecodedNoFurtherAheadThanTheStreamHolds) {
+    const std::filesystem::path file = folder_ / "long-sound.mp4";
+    write(file, greyRamp(2, 1, glidingTones(20)));
+    VideoPlayback playback(file, NetStream::MAX_FILE_BYTES, 0, 0);
+    const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
+    ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
+    const auto started = std::chrono::steady_clock::now();
+    while (sound->stream->written() < PcmStream::CAPACITY_FRAMES &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sound->stream->written(), PcmStream::CAPACITY_FRAMES);
+    EXPECT_FALSE(sound->stream->endFrame()) << "the track's 20 seconds are not all decoded";
+}
+
+// The sound's end, the pictures' end, and a stream closed or played again while its
+// sound's decoding waits on a full ring: each lets the decoding go and ends on time.
+TEST_F(NetStreamTest, TheSoundEndsWithItsTrackOrWithTheStream) {
+    struct Case {
+        const char* name;
+        int soundPictures;  // the sound lasts as long as this many of the 30 pictures
+        std::function<void(NetStream&)> at1450;
+        std::vector<int> starts;
+        std::vector<int> stops;
+        int burstsHeard;
+    };
+    const Case cases[] = {
+        {"a sound shorter than the pictures", 12, [](NetStream&) {}, {0}, {3000}, 12},
+        {"closed mid-sound", 30, [](NetStream& s) { s.close(); }, {0}, {}, 15},
+        {"played again mid-sound",
+         30,
+         [this](NetStream& s) { s.play(urlOf(folder_ / "case.mp4")); },
+         {0, 1450},
+         {4450},
+         45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioClip sound = burstsWithEachPicture(30, 10);
+        sound.samples.resize(sound.samples.size() * static_cast<std::size_t>(c.soundPictures) / 30);
+        // A long silence after the bursts fills the stream's ring.
+        if (c.soundPictures == 30) sound.samples.resize(sound.samples.size() + 20 * AudioClip::SAMPLE_RATE, 0);
+        write(folder_ / "case.mp4", greyRamp(30, 10, sound));
+        listenAfresh();
+        events_.clear();
+        ErrorCapture errors;
+        stream_->play(urlOf(folder_ / "case.mp4"));
+        host_->tick(87);
+        c.at1450(*stream_);
+        playOut();
+        host_->tick(30);
+        EXPECT_EQ(timesOf(NetStatusEvent::PLAY_START), c.starts);
+        EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), c.stops);
+        EXPECT_EQ(burstsHeard(heard_).size(), static_cast<std::size_t>(c.burstsHeard));
+        EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+    }
+}
+
+// Damage inside the sound is told once the mix has passed it, so a run on exact frames
+// tells it at the same tick every time, and the sound plays on past it.
+TEST_F(NetStreamTest, DamageInTheSoundIsToldWhenItIsHeardAndTheSoundPlaysOn) {
+    std::vector<std::uint8_t> bytes = greyRamp(30, 10, burstsWithEachPicture(30, 10));
+    const std::string mdat = "mdat";
+    const auto box = std::search(bytes.begin(), bytes.end(), mdat.begin(), mdat.end());
+    ASSERT_NE(box, bytes.end());
+    const auto start = static_cast<std::size_t>(box - bytes.begin()) + mdat.size();
+    // The pictures are a few bytes each: two thirds into the data lies sound.
+    const std::size_t at = start + (bytes.size() - start) * 2 / 3;
+    for (std::size_t i = 0; i < 16; ++i) bytes[at + i] ^= 0x5A;
+    const std::filesystem::path file = folder_ / "damaged-sound.mp4";
+    write(file, bytes);
+
+    std::vector<int> toldAt;
+    for (int run = 0; run < 2; ++run) {
+        listenAfresh();
+        events_.clear();
+        ErrorCapture errors;
+        stream_->play(urlOf(file));
+        std::size_t told = 0;
+        for (int i = 0; i < 400 && stream_->isPlaying(); ++i) {
+            host_->tick();
+            if (errors.messages().size() > told) {
+                told = errors.messages().size();
+                toldAt.push_back(static_cast<int>(Clock::getTimer()));
+            }
+        }
+        ASSERT_EQ(errors.messages().size(), 1u) << ::testing::PrintToString(errors.messages());
+        EXPECT_EQ(errors.messages()[0].rfind("the sound of video " + urlOf(file) + " is damaged: ", 0), 0u)
+            << errors.messages()[0];
+        EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), std::vector<int>{3000});
+        EXPECT_GE(burstsHeard(heard_).size(), 27u) << "the sound plays on past its damage";
+    }
+    ASSERT_EQ(toldAt.size(), 2u);
+    EXPECT_GT(toldAt[0], 1000) << "not before the damaged part is heard";
+    EXPECT_EQ(toldAt[0], toldAt[1]);
+}
+
+// The sound's decoding failing on its thread (memory running out, say) ends the sound
+// there: the video plays on silent and the failure is told once, when the sound has
+// played out to where it stopped.
+TEST_F(NetStreamTest, ASoundWhoseDecodingThrowsGoesSilentAndSaysSo) {
+    const std::filesystem::path file = folder_ / "bursts.mp4";
+    write(file, greyRamp(30, 10, burstsWithEachPicture(30, 10)));
+    struct Case {
+        const char* name;
+        VideoPlayback::SoundFault fault;
+        std::size_t burstsAtMost;
+        std::size_t burstsAtLeast;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"before its first stretch", [](std::int64_t) { throw std::bad_alloc(); }, 0, 0,
+         "cannot be played: out of memory"},
+        {"a second in",
+         [](std::int64_t frames) {
+             if (frames >= AudioClip::SAMPLE_RATE) throw std::bad_alloc();
+         },
+         12, 10, "cannot be played: out of memory"},
+        {"by something else",
+         [](std::int64_t frames) {
+             if (frames >= AudioClip::SAMPLE_RATE) throw 7;
+         },
+         12, 10, "cannot be played: the decoding stopped for an unknown reason"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoPlayback::setSoundFault(c.fault);
+        listenAfresh();
+        events_.clear();
+        ErrorCapture errors;
+        stream_->play(urlOf(file));
+        playOut();
+        VideoPlayback::setSoundFault(nullptr);
+        EXPECT_EQ(timesOf(NetStatusEvent::PLAY_START), std::vector<int>{0});
+        EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), std::vector<int>{3000});
+        const std::size_t bursts = burstsHeard(heard_).size();
+        EXPECT_LE(bursts, c.burstsAtMost);
+        EXPECT_GE(bursts, c.burstsAtLeast);
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"the sound of video " + urlOf(file) + " " + c.report});
+    }
+}
+
+// The file is read as it plays: one cut short since it was opened ends where it now ends,
+// its pictures and its sound alike, and one larger than the limit is refused unread.
+TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
+    // Longer than the sound's ring, so that the sound too is read after the cut.
+    constexpr int pictures = 200;
+    tools::content::Mp4Video busy{128,
+                                  64,
+                                  10,
+                                  pictures,
+                                  [](int index, std::vector<std::uint32_t>& pixels) {
+                                      std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
+                                      for (auto& p : pixels) {
+                                          seed = seed * 1664525u + 1013904223u;
+                                          p = 0xFF000000u | (seed >> 8);
+                                      }
+                                  },
+                                  burstsWithEachPicture(pictures, 10)};
+    std::string error;
+    const auto bytes = busy.encode(error);
+    ASSERT_TRUE(bytes) << error;
+    const std::filesystem::path file = folder_ / "cut-short.mp4";
+    write(file, *bytes);
+    {
+        VideoPlayback tooLarge(file, static_cast<std::int64_t>(bytes->size()) - 1, 0, 0);
+        const std::optional<VideoPlayback::Opened> opened = tooLarge.opened(true);
+        EXPECT_FALSE(opened->ok);
+        EXPECT_EQ(opened->failure, VideoPlayback::Failure::NotFound);
+        EXPECT_EQ(opened->reason, "the file is larger than the limit");
+    }
+
+    VideoPlayback playback(file, NetStream::MAX_FILE_BYTES, 0, 0);
+    ASSERT_TRUE(playback.opened(true)->ok);
+    const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
+    ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
+    std::filesystem::resize_file(file, bytes->size() / 8);
+    int shown = 0;
+    std::shared_ptr<VideoFrame> frame;
+    VideoPlayback::Head head = VideoPlayback::Head::Frame;
+    while ((head = playback.head(true, frame)) == VideoPlayback::Head::Frame) {
+        ++shown;
+        playback.pop();
+    }
+    EXPECT_LT(shown, pictures / 2);
+    EXPECT_GE(shown, 1);
+    // The sound ends too, before the track's 20 seconds are all decoded.
+    const auto started = std::chrono::steady_clock::now();
+    while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        sound->stream->readTo(sound->stream->written());
+        sound->stream->wake();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(sound->stream->endFrame());
+    EXPECT_LT(*sound->stream->endFrame(), std::int64_t{AudioClip::SAMPLE_RATE} * pictures / 10);
+}
+
+// Whatever ends a thread of the pictures (a bad_alloc) ends the video as failed, told once,
+// and nothing waits on the thread that is gone.
+TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
+    const std::filesystem::path file = folder_ / "thirty.mp4";
+    write(file, greyRamp(30, 10, burstsWithEachPicture(30, 10)));
+    struct Case {
+        const char* name;
+        VideoPlayback::PictureFault fault;
+        std::vector<std::string> codes;  // the status reports, either of them for the last
+        std::string report;
+    };
+    const Case cases[] = {
+        {"decoding the fourth picture",
+         [](const char* thread, std::size_t pictures) {
+             if (std::string_view(thread) == "pictures" && pictures == 3) throw std::bad_alloc();
+         },
+         {NetStatusEvent::PLAY_START, NetStatusEvent::PLAY_FAILED},
+         "cannot be played: out of memory"},
+        {"making a picture ahead",
+         [](const char* thread, std::size_t) {
+             if (std::string_view(thread) == "pictures ahead") throw 7;
+         },
+         {NetStatusEvent::PLAY_FILE_STRUCTURE_INVALID, NetStatusEvent::PLAY_FAILED},
+         "cannot be played: the decoding stopped for an unknown reason"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoPlayback::setPictureFault(c.fault);
+        events_.clear();
+        ErrorCapture errors;
+        plane().setViewPort(Rectangle(0, 0, VIDEO_WIDTH, VIDEO_HEIGHT));
+        plane().attachNetStream(stream_);
+        stream_->play(urlOf(file));
+        playOut();
+        VideoPlayback::setPictureFault(nullptr);
+        EXPECT_FALSE(stream_->isPlaying());
+        ASSERT_FALSE(events_.empty());
+        const std::string last = events_.back().substr(0, events_.back().find('/'));
+        EXPECT_TRUE(last == c.codes[0] || last == c.codes[1]) << ::testing::PrintToString(events_);
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"video " + urlOf(file) + " " + c.report});
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE
