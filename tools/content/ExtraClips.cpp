@@ -143,8 +143,8 @@ void ExtraClips::addClip(LibraryWriter& library, const std::string& id, std::uin
     library.addBitmap(id + "ClipHalo", Painter::halo(HALO, rgb));
     library.addBitmap(id + "ClipToken", ExtraTokens::picture(id, TOKEN));
 
-    const int motion = motionOf(index);
-    const int variant = variantOf(index);
+    const int motion = index % 4;
+    const int variant = (index / 4) % 3;
     const auto pose = [=](int frame) { return poseAt(motion, variant, frame); };
     std::vector<Child> children = {
         Clips::bitmap(id + "ClipSky", Clips::steady(FRAMES, Clips::at(0, 0))),

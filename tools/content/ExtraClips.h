@@ -21,11 +21,6 @@ public:
     static void addShared(platform::library::LibraryWriter& library);
     // Exports "Video_" + id; `index` (the extra's place in the catalogue) picks the motion.
     static void addClip(platform::library::LibraryWriter& library, const std::string& id, std::uint32_t rgb, int index);
-
-    // The clip's way of moving (0 rises, 1 hops, 2 circles, 3 spins in) and the count it
-    // varies (more hops, turns or bobs), by the extra's place in the catalogue.
-    static int motionOf(int index) { return index % 4; }
-    static int variantOf(int index) { return (index / 4) % 3; }
 };
 
 }  // namespace tools::content

@@ -8,7 +8,6 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
-#include "tools/content/ExtraClipSounds.h"
 #include "tools/content/ExtraClips.h"
 #include "tools/content/ExtraTokens.h"
 #include "tools/content/LibraryFile.h"
@@ -224,8 +223,7 @@ bool ExtrasContent::writeAll(std::string& error) {
     // Over the grid, no wider than it.
     const TitleText::Style style{.letters = 22, .fill = 0xFFF1A8, .outline = 0x1D3557, .maxWidth = WINDOW_WIDTH - 20.0};
     TextSymbols::exportEveryLanguage(library, "MemoriesTxt_", "memories", style);
-    return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error) &&
-           ExtraClipSounds::writeAll(output_, error);
+    return writeLibraryFile(library, output_ / "robotConstruction" / "resources.swf", error);
 }
 
 }  // namespace tools::content

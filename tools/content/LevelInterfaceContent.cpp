@@ -61,11 +61,14 @@ void LevelInterfaceContent::addPanels(LibraryWriter& library) {
                                            {Clips::bitmap("panelTop", Clips::steady(1, Clips::at(-140, 0))),
                                             slot("container", 0, 90)}));
     // The right panel lies left of its origin, from its top; its slots go into
-    // "container" down the panel's middle.
-    library.addBitmap("panelRight", LevelArt::rightPanel(120, 340));
+    // "container" down the panel's middle. The game sizes it to 0.6 of the screen's
+    // height: as narrow as an extra's icon, it stays clear of what stands near a scene's
+    // right edge on a tablet (the harbour's ladder and the hero on it).
+    constexpr int panelWidth = 64;
+    library.addBitmap("panelRight", LevelArt::rightPanel(panelWidth, 340));
     Clips::exportClip(library, Clips::clip("Panel_Right", 1, false,
-                                           {Clips::bitmap("panelRight", Clips::steady(1, Clips::at(-120, 0))),
-                                            slot("container", -60, 0)}));
+                                           {Clips::bitmap("panelRight", Clips::steady(1, Clips::at(-panelWidth, 0))),
+                                            slot("container", -panelWidth / 2.0, 0)}));
     addSparkle(library, "FX_Final", 150, 0xFFE66D);
     addSparkle(library, "FX_Extra", 100, 0x8ECAE6);
 }

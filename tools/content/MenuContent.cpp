@@ -83,27 +83,55 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - (ax + along * dx), py - (ay + along * dy));
 }
 
-// A line from the lower-left to the upper-right corner (rising) or from the upper-left
-// to the lower-right (falling) of a SPACING x ROW box with a margin; lit up to `lit`
-// (0..1) of its length, the rest dashed grey.
+// Where the ship rests: its keel on the route, this far right of the entry it marks, the
+// hull clear of the entry's badge; at the right, the ship waiting by the entry just
+// completed stays on the screen while the strip shows the next entry in its middle. The
+// game stands the marker at the entry's row, lifted by half its height less 10 units, and
+// sails it 5 units across and 2 towards the other row a frame.
+constexpr double SHIP_BESIDE = 140;
+constexpr double SHIP_HALF_WIDTH = 36;
+constexpr double SHIP_HEIGHT = 60;
+constexpr double SHIP_KEEL = SHIP_HEIGHT / 2 - 10 + 3;
+// Where the ship's trip from the entry before reaches an entry's row, from the entry's
+// middle.
+constexpr double TRIP_LANDS = SHIP_BESIDE + ROW * 5 / 2 - SPACING;
+// Where the route along an entry's row ends, past the ship's stern.
+constexpr double ROUTE_END = SHIP_BESIDE + SHIP_HALF_WIDTH + 4;
+
+// The route from one entry to the next, in a box of SPACING + ROUTE_END across and ROW
+// high with a margin: along the first entry's row from its middle to where the ship rests,
+// along the ship's trip to the other row, then along that row under the next entry's badge
+// to where the ship rests by it. Rising: from the lower row to the upper one. Lit up to
+// `lit` (0..1) of its length, the rest dashed grey.
 PixelBuffer line(bool rising, double lit) {
     constexpr int margin = 10;
-    const int width = static_cast<int>(SPACING) + 2 * margin;
+    const int width = static_cast<int>(SPACING + ROUTE_END) + 2 * margin;
     const int height = static_cast<int>(ROW) + 2 * margin;
+    const double fromY = rising ? margin + ROW : margin;
+    const double toY = rising ? margin : margin + ROW;
     const double ax = margin;
-    const double ay = rising ? margin + ROW : margin;
-    const double bx = margin + SPACING;
-    const double by = rising ? margin : margin + ROW;
-    const double length = std::hypot(SPACING, ROW);
+    const double bx = margin + SHIP_BESIDE;
+    const double cx = margin + SPACING + TRIP_LANDS;
+    const double dx = margin + SPACING + ROUTE_END;
+    const double first = bx - ax;
+    const double slope = std::hypot(cx - bx, ROW);
+    const double length = first + slope + (dx - cx);
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
-        double along = 0;
-        if (segmentDistance(x, y, ax, ay, bx, by, along) > 7) return false;
-        if (along <= lit) {
+        double along[3] = {0, 0, 0};
+        const double distances[3] = {segmentDistance(x, y, ax, fromY, bx, fromY, along[0]),
+                                     segmentDistance(x, y, bx, fromY, cx, toY, along[1]),
+                                     segmentDistance(x, y, cx, toY, dx, toY, along[2])};
+        const int nearest = static_cast<int>(std::min_element(distances, distances + 3) - distances);
+        if (distances[nearest] > 7) return false;
+        const double at = nearest == 0   ? along[0] * first
+                          : nearest == 1 ? first + along[1] * slope
+                                         : first + slope + along[2] * (dx - cx);
+        if (at <= lit * length) {
             rgb = 0xFFD166;
             alpha = 1;
             return true;
         }
-        if (std::fmod(along * length, 28) > 16) return false;
+        if (std::fmod(at, 28) > 16) return false;
         rgb = 0xCED4DA;
         alpha = 0.8;
         return true;
@@ -365,19 +393,20 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
     }
 
     // The line arriving at an entry of the upper row rises from the lower row, and the
-    // other way round; both end on the entry's centre.
+    // other way round; both start at the middle of the entry before.
     for (const bool up : {true, false}) {
         const std::string base = up ? "Menu_LineUp" : "Menu_LineDown";
+        const double left = -SPACING - 10;
         const double top = up ? -10 : -ROW - 10;
         library.addBitmap(base + "OffPicture", line(up, 0));
         library.addBitmap(base + "OnPicture", line(up, 1));
-        Clips::exportClip(library, Clips::still(base + "Off", base + "OffPicture", -SPACING - 10, top));
-        Clips::exportClip(library, Clips::still(base + "On", base + "OnPicture", -SPACING - 10, top));
+        Clips::exportClip(library, Clips::still(base + "Off", base + "OffPicture", left, top));
+        Clips::exportClip(library, Clips::still(base + "On", base + "OnPicture", left, top));
         std::vector<Child> frames;
         for (int f = 1; f <= FILL_FRAMES; ++f) {
             const std::string picture = base + "Fill" + std::to_string(f);
             library.addBitmap(picture, line(up, static_cast<double>(f) / FILL_FRAMES));
-            frames.push_back(Clips::bitmap(picture, {{f, f, Clips::at(-SPACING - 10, top), 1, true}}));
+            frames.push_back(Clips::bitmap(picture, {{f, f, Clips::at(left, top), 1, true}}));
         }
         Clips::exportClip(library, Clips::clip(base + "Fill", FILL_FRAMES, true, std::move(frames)));
     }
@@ -403,20 +432,16 @@ bool MenuContent::writeMenuLibrary(std::string& error) {
                      LOCK_OPEN_FRAMES,
                      [](int f) { return Clips::at(-lock / 2.0, -lock / 2.0 - 30 - 2.0 * std::min(f, 8)); }, fade)),
              Clips::bitmap("lockBody", Clips::steady(LOCK_OPEN_FRAMES, Clips::at(-lock / 2.0, -lock / 4.0)))}));
-    // The ship rocks gently on the route at the left of the entry it stands by, clear of
-    // the entry's picture, its keel level with the entry's middle (the game lifts the
-    // marker by half its height) and inside the band of the two rows: the strip is scaled
-    // by its whole height, wherever the ship stands. Its trip runs along the line to the
-    // next entry and ends as far to that entry's left.
+    // The ship rocks gently on the route at the right of the entry it stands by, clear of
+    // the entry's picture and inside the band of the two rows: the strip is scaled by its
+    // whole height, wherever the ship stands. Its keel sits a little into the route.
     constexpr int shipFrames = 16;
-    constexpr double shipBeside = 140;
-    constexpr double shipKeel = 32;
-    library.addBitmap("shipPicture", boat(72, 60));
+    library.addBitmap("shipPicture", boat(static_cast<int>(2 * SHIP_HALF_WIDTH), static_cast<int>(SHIP_HEIGHT)));
     Clips::exportClip(library, Clips::clip("Menu_Spaceship", shipFrames, false,
                                            {Clips::bitmap("shipPicture", Clips::perFrame(shipFrames, [](int f) {
                                                               return Clips::turned(
-                                                                  6 * std::sin(2 * M_PI * (f - 1) / shipFrames), 36, 60,
-                                                                  -shipBeside, shipKeel);
+                                                                  6 * std::sin(2 * M_PI * (f - 1) / shipFrames),
+                                                                  SHIP_HALF_WIDTH, SHIP_HEIGHT, SHIP_BESIDE, SHIP_KEEL);
                                                           }))}));
 
     // The header: a dark banner the width of the design with Back at the left and the

@@ -146,7 +146,9 @@ void TitleContent::addHeadphones(LibraryWriter& library) {
 
 void TitleContent::addTitle(LibraryWriter& library) {
     // The background: 2167 design units wide, a sky with a sun and the sea rolling below.
-    // The screen shows its middle, a 4:3 tablet only x 484..1683: the sun stands inside.
+    // The screen shows its middle, a 4:3 tablet only x 484..1683: the sun stands inside,
+    // below the title's plaque and left of the share menu, which opens down the screen's
+    // right edge.
     library.addBitmap("titleSky", verticalGradient(542, 250, 0x8ECAE6, 0xFFE8D6), 0.25);
     library.addBitmap("titleSun", Painter::disc(180, 0xFFB703));
     library.addBitmap("titleWaves", waves(1200, 120, 0x219EBC), 0.5);
@@ -161,7 +163,7 @@ void TitleContent::addTitle(LibraryWriter& library) {
                        }))}));
     Clips::exportClip(library, Clips::clip("Background", 1, false,
                                            {Clips::bitmap("titleSky", Clips::steady(1, Clips::at(0, 0))),
-                                            Clips::bitmap("titleSun", Clips::steady(1, Clips::at(1450, 150))),
+                                            Clips::bitmap("titleSun", Clips::steady(1, Clips::at(1290, 430))),
                                             Clips::symbol("TitleWaves", Clips::steady(1, Clips::at(0, 760)))}));
 
     // The hero of the levels, 400 units tall, stands on its origin at the bottom-left of

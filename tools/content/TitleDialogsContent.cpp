@@ -139,7 +139,9 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
         Clips::exportClip(library, Clips::still("num" + id, "creditsDigit" + id, 0, 0));
     }
 
-    constexpr int pageWidth = 1400;
+    // The title scales the pages to the screen's height: this wide, they pass right of the
+    // hero standing at the left even on a tablet's 4:3 screen.
+    constexpr int pageWidth = 1160;
     constexpr int pageHeight = 1000;
     addBoard(library, "creditsPage", pageWidth, pageHeight, 80, 0x0B132B, 0x3A506B, 0.55);
     // Each page's words, laid out on the page from its top-left corner. They are the page's

@@ -6,7 +6,6 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/Button.h"
 #include "orvanta/menu/GameStatus.h"
-#include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::prizes {
@@ -53,11 +52,6 @@ void ExtraVideo::showVideo(const std::string& id) {
     } else {
         if (screenContainer_ != nullptr) screenContainer_->addChild(video_);
         video_->gotoAndPlay(1);
-        const auto sounds = sound::SoundTypesManager::getInstance();
-        if (hasVideo_ && sounds->getSoundById(clip) != nullptr) {
-            clipSound_ = clip;
-            sounds->playSound(clip);
-        }
     }
     com::kovra::gameCenter::GameCenterController::getInstance().storeAchievement(ACHIEVEMENT);
 }
@@ -81,11 +75,6 @@ void ExtraVideo::onPlay(Button& /*button*/) {
 }
 
 void ExtraVideo::stopVideo() {
-    if (!clipSound_.empty()) {
-        const auto sounds = sound::SoundTypesManager::getInstance();
-        if (sounds->getSoundById(clipSound_) != nullptr) sounds->stopSound(clipSound_);
-        clipSound_.clear();
-    }
     if (video_ == nullptr) return;
     video_->stop();
     video_ = nullptr;

@@ -19,9 +19,7 @@ namespace orvanta::prizes {
 // The clip player on the robot's screen: the clip "Video_" + id of a found extra, played
 // once from its first frame and followed by the play button, or the running clip
 // "Video_Missing" for an extra not found yet. Showing a found extra's clip tells the
-// owner it was viewed; every clip shown reports the achievement. A found extra's clip
-// sounds the sound type of its own name when the loaded sets have one, from its first
-// frame until the clip is stopped or replaced (the clips carry no audio of their own).
+// owner it was viewed; every clip shown reports the achievement.
 class ExtraVideo : public com::kovra::core::GameComponent {
 public:
     static constexpr const char* ACHIEVEMENT = "WatchFlashbackVideo";
@@ -58,8 +56,6 @@ private:
     std::shared_ptr<platform::display::MovieClip> video_;
     bool hasVideo_ = false;
     std::string currentExtra_;
-    // The sound type of the clip shown, while it may still sound; "" for none.
-    std::string clipSound_;
     std::shared_ptr<platform::display::MovieClip> playView_;
     std::shared_ptr<com::kovra::ui::Button> playBtn_;
     ViewedListener onViewed_;

@@ -71,8 +71,11 @@ protected:
     void expectNoErrors() {
         for (const auto& message : errors.messages()) ADD_FAILURE() << message;
     }
-    // The ship at rest stands clear of the entry it marks, nearer to it than to any other.
+    // The ship at rest stands clear of the entry it marks, nearer to it than to any other,
+    // and rests on the route: round its keel the strip draws the route, which a picture
+    // without the ship and one without the ship and the lines tell apart.
     void expectShipBesideItsEntry() {
+        expectShipOnTheRoute();
         const auto ship = strip()->ship()->getBounds(nullptr);
         const auto& marked = entry(strip()->ship()->position());
         const auto own = marked->view()->getBounds(nullptr);
@@ -90,6 +93,32 @@ protected:
                 EXPECT_LT(distance(own), distance(box));
             }
         }
+    }
+    void expectShipOnTheRoute() {
+        const auto& ship = strip()->ship();
+        const auto& lines = strip()->lines();
+        const auto hull = ship->getBounds(nullptr);
+        ship->setVisible(false);
+        tick();
+        const auto withRoute = host.frame().toPixelBuffer();
+        lines->setVisible(false);
+        tick();
+        const auto withoutRoute = host.frame().toPixelBuffer();
+        lines->setVisible(true);
+        ship->setVisible(true);
+        tick();
+        // The lower tenth of the hull's box and as much again under it, across its middle half.
+        int routePixels = 0;
+        const int top = static_cast<int>(hull.y + hull.height * 0.9);
+        const int bottom = static_cast<int>(hull.y + hull.height * 1.1);
+        const int left = static_cast<int>(hull.x + hull.width * 0.25);
+        const int right = static_cast<int>(hull.x + hull.width * 0.75);
+        for (int y = std::max(top, 0); y <= std::min(bottom, withRoute.height - 1); ++y) {
+            for (int x = std::max(left, 0); x <= std::min(right, withRoute.width - 1); ++x) {
+                if (withRoute.at(x, y) != withoutRoute.at(x, y)) ++routePixels;
+            }
+        }
+        EXPECT_GT(routePixels, 0) << "the ship at " << hull.x << "," << hull.y << " floats off the route";
     }
 };
 

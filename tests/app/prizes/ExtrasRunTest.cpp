@@ -24,8 +24,6 @@
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/XmlDocument.h"
-#include "platform/media/AudioEngine.h"
-#include "platform/media/Mixer.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -197,31 +195,6 @@ TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedW
     EXPECT_FALSE(robot()->hasToSaveExtras()) << "the extra was viewed already";
     leaveToMenu();
     EXPECT_EQ(calls("saveGame"), 1);
-    expectNoErrors();
-}
-
-TEST_F(ExtrasRunTest, AFoundExtrasClipSoundsItsTuneUntilAnotherClipReplacesItOrTheScreenCloses) {
-    openExtras([](GameStatus& status) { store(status, {"harbourMedal", "harbourShell"}, true); });
-    const auto& mixer = platform::media::AudioEngine::main().mixer();
-    // The music alone, once the button's sound that opened the screen has ended.
-    tick(90);
-    const int before = mixer.busyVoices();
-    tapOn(*video()->playButton()->view());
-    tick(30);
-    EXPECT_EQ(mixer.busyVoices(), before + 1) << "the medal's tune";
-    video()->showVideo("harbourShell");
-    tick(30);
-    EXPECT_EQ(mixer.busyVoices(), before + 1) << "the shell's tune in place of the medal's";
-    // A clip of an extra not found is silent.
-    video()->showVideo("bayPearl");
-    tick(30);
-    EXPECT_EQ(mixer.busyVoices(), before);
-    video()->showVideo("harbourMedal");
-    tick(30);
-    leaveToMenu();
-    // Past Back's own sound, well before the tune's end.
-    tick(40);
-    EXPECT_EQ(mixer.busyVoices(), before) << "leaving stops the tune";
     expectNoErrors();
 }
 

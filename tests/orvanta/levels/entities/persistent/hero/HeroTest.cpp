@@ -385,7 +385,7 @@ TEST(HeroTest, ARefusedScriptedWalkStillCallsBackOnce) {
     }
 }
 
-TEST(HeroTest, AScriptedWalkOfAnUnplacedHeroCallsBackOnce) {
+TEST(HeroTest, AScriptedWalkOfAnUnplacedHeroStaysHiddenAndCallsBackOnce) {
     HeroFixture scene;
     Hero& hero = *scene.hero;
     int calls = 0;
