@@ -56,10 +56,12 @@ void LevelInterfaceContent::addPauseMenu(LibraryWriter& library) {
 
 void LevelInterfaceContent::addPanels(LibraryWriter& library) {
     // The top panel hangs from its origin, centred on it; its slot is the child "container".
-    library.addBitmap("panelTop", LevelArt::topPanel(280, 170, 90, 116));
+    // Shallow enough to clear the head of the hero who has just found the final item, on
+    // the widest phones too.
+    library.addBitmap("panelTop", LevelArt::topPanel(280, 150, 80, 116));
     Clips::exportClip(library, Clips::clip("Panel_Top", 1, false,
                                            {Clips::bitmap("panelTop", Clips::steady(1, Clips::at(-140, 0))),
-                                            slot("container", 0, 90)}));
+                                            slot("container", 0, 80)}));
     // The right panel lies left of its origin, from its top; its slots go into
     // "container" down the panel's middle. The game sizes it to 0.6 of the screen's
     // height: as narrow as an extra's icon, it stays clear of what stands near a scene's

@@ -315,11 +315,13 @@ bool RoomsContent::writeGiant(std::string& error) {
                              state({"Tock,0,,,,", "", "", "Bomb_Tock,2,0", "", "", defuse, "HandEvent,Custom,12",
                                     "0,Tick,,0", "mechanicTurn,1,0", ""}) +
                              "%" + state("Defused,0,,,,", "Bomb_Still,2,0");
-    // The way out of the room: the hero cuts the fuse at the box, which completes it.
+    // The way out of the room: the hero cuts the fuse at the box, which completes it. The
+    // box and the hero cutting it stay left of where the extras' panel slides in on a
+    // tablet, which shows the room whole.
     const std::string fuseBox =
-        "FuseBox,1200,600,0,Live%%" +
+        "FuseBox,1080,600,0,Live%%" +
         state(
-            {"Live,0,,,,", "", "", "Giant_FuseLive,3,0", "0,-40,1160,80", "0,-240,0,0/0,Cut,,0", "", "", "", "", ""}) +
+            {"Live,0,,,,", "", "", "Giant_FuseLive,3,0", "0,-40,1040,80", "0,-240,0,0/0,Cut,,0", "", "", "", "", ""}) +
         "%" +
         state({"Cut,0,,,,", winning("giant", "Final,1,0"), "", "Giant_FuseCut,3,0", "", "", "",
                "LevelCompleted,Level,24", "", "clank,1,0/mechanicMove18,2,0/machineIdle2,3,1", ""});
@@ -486,9 +488,10 @@ bool RoomsContent::writeLibrary(std::string& error) {
         }
     }
     // Reading the lectern's book sets the floor right: the whole floor shows, then the room
-    // is complete.
-    entities.push_back("lectern,1190,600,0,Closed%%" +
-                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1150,80", "0,-230,0,0/0,Read,,0", "",
+    // is complete. The lectern and the hero reading it stay left of where the extras' panel
+    // slides in on a tablet.
+    entities.push_back("lectern,1070,600,0,Closed%%" +
+                       state({"Closed,0,,,,", "", "", "Lectern_Closed,3,0", "0,-40,1030,80", "0,-230,0,0/0,Read,,0", "",
                               "", "", "wind4,1,0", ""}) +
                        "%" +
                        state({"Read,0,,,,", winning("library", "FloorRight,1,0/Final,1,0"), "", "Lectern_Read,3,0", "",

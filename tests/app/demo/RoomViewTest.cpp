@@ -20,16 +20,16 @@ struct Sight {
 };
 
 const std::vector<Sight> SIGHTS = {
-    {"giant", 0, 683, 1160, 600, "the floor before the fuse box, from the start"},
-    {"giant", 0, 1200, 1200, 600, "the fuse box"},
-    {"giant", 0, 1200, 1200, 360, "the fuse box's bubble"},
+    {"giant", 0, 683, 1040, 600, "the floor before the fuse box, from the start"},
+    {"giant", 0, 1080, 1080, 600, "the fuse box"},
+    {"giant", 0, 1080, 1080, 360, "the fuse box's bubble"},
     {"lava", 0, 683, 200, 600, "the floor towards tile 1, from the start"},
     {"lava", 0, 200, 170, 600, "tile 1"},
     {"lava", 0, 200, 900, 600, "the floor before tile 5"},
     {"lava", 0, 900, 1015, 350, "the bomb's bubble on tile 5"},
-    {"library", 0, 683, 1160, 600, "the floor towards the lectern, from the start"},
-    {"library", 0, 1160, 1190, 600, "the lectern"},
-    {"library", 0, 1190, 1190, 370, "the lectern's bubble"},
+    {"library", 0, 683, 1040, 600, "the floor towards the lectern, from the start"},
+    {"library", 0, 1040, 1070, 600, "the lectern"},
+    {"library", 0, 1070, 1070, 370, "the lectern's bubble"},
     {"monument", 6, 300, 180, 520, "the left column, from the door"},
     {"monument", 15, 350, 600, 520, "the air over the terrace, from the left column"},
     {"monument", 6, 300, 1000, 600, "the terrace towards the right column, from the door"},
