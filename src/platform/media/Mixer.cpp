@@ -173,6 +173,26 @@ struct Mixer::Impl {
     std::deque<Command> overflow;
     std::vector<VoiceId> finishedPending;
 
+    // Takes a free slot for the voice `command` starts, keeping what it plays (`pcm` or
+    // `stream`) alive until the render side lets it go, and sends the start; no voice when
+    // every slot plays.
+    VoiceId startVoice(Command command, std::shared_ptr<const PcmData> pcm, std::shared_ptr<PcmStream> stream) {
+        drainReleases();
+        const auto free = std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.busy; });
+        if (free == slots.end()) return {};
+        const int slot = static_cast<int>(free - slots.begin());
+        const std::uint32_t generation = nextGeneration++;
+        if (nextGeneration == 0) nextGeneration = 1;
+        command.kind = Command::Kind::Start;
+        command.slot = slot;
+        command.generation = generation;
+        *free = Slot{std::move(pcm), std::move(stream), generation, true, false};
+        positions[static_cast<std::size_t>(slot)].store(packPosition(generation, command.startFrame),
+                                                        std::memory_order_release);
+        send(command);
+        return {slot, generation};
+    }
+
     void send(const Command& command) {
         flushOverflow();
         if (!overflow.empty() || !commands.push(command)) overflow.push_back(command);
@@ -340,18 +360,7 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t sta
     if (!pcm || pcm->frames() <= 0 || pcm->frames() > std::numeric_limits<std::uint32_t>::max()) return {};
     startFrame = std::max<std::int64_t>(0, startFrame);
     if (startFrame >= pcm->frames()) return {};
-    Impl& impl = *impl_;
-    impl.drainReleases();
-    const auto free = std::find_if(impl.slots.begin(), impl.slots.end(), [](const Slot& s) { return !s.busy; });
-    if (free == impl.slots.end()) return {};
-    const int slot = static_cast<int>(free - impl.slots.begin());
-    const std::uint32_t generation = impl.nextGeneration++;
-    if (impl.nextGeneration == 0) impl.nextGeneration = 1;
-
     Command command;
-    command.kind = Command::Kind::Start;
-    command.slot = slot;
-    command.generation = generation;
     command.samples = pcm->samples().data();
     command.channels = pcm->channels();
     command.frames = pcm->frames();
@@ -359,40 +368,19 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const PcmData> pcm, std::int64_t sta
     command.repeatFrame = std::max<std::int64_t>(0, repeatFrame.value_or(startFrame));
     command.repeats = command.repeatFrame < pcm->frames() ? std::max(0, repeats) : 0;
     gainsOf(volume, pan, command.gainLeft, command.gainRight);
-
-    *free = Slot{std::move(pcm), nullptr, generation, true, false};
-    impl.positions[static_cast<std::size_t>(slot)].store(packPosition(generation, startFrame),
-                                                         std::memory_order_release);
-    impl.send(command);
-    return {slot, generation};
+    return impl_->startVoice(command, std::move(pcm), nullptr);
 }
 
 Mixer::VoiceId Mixer::startStream(std::shared_ptr<PcmStream> stream, std::int64_t startFrame, double volume,
                                   double pan) {
     if (!stream) return {};
     startFrame = std::max<std::int64_t>(0, startFrame);
-    Impl& impl = *impl_;
-    impl.drainReleases();
-    const auto free = std::find_if(impl.slots.begin(), impl.slots.end(), [](const Slot& s) { return !s.busy; });
-    if (free == impl.slots.end()) return {};
-    const int slot = static_cast<int>(free - impl.slots.begin());
-    const std::uint32_t generation = impl.nextGeneration++;
-    if (impl.nextGeneration == 0) impl.nextGeneration = 1;
-
     Command command;
-    command.kind = Command::Kind::Start;
-    command.slot = slot;
-    command.generation = generation;
     command.stream = stream.get();
     command.channels = stream->channels();
     command.startFrame = startFrame;
     gainsOf(volume, pan, command.gainLeft, command.gainRight);
-
-    *free = Slot{nullptr, std::move(stream), generation, true, false};
-    impl.positions[static_cast<std::size_t>(slot)].store(packPosition(generation, startFrame),
-                                                         std::memory_order_release);
-    impl.send(command);
-    return {slot, generation};
+    return impl_->startVoice(command, nullptr, std::move(stream));
 }
 
 void Mixer::stop(VoiceId voice) {
