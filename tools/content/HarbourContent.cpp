@@ -86,7 +86,7 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 HarbourContent::HarbourContent(std::filesystem::path output, const HarbourLook& look)
-    : output_(std::move(output)), look_(look) {}
+    : output_(std::move(output)), look_(look), hero_(HeroArt::figure(look.heroDress, 1)) {}
 
 bool HarbourContent::writeAll(std::string& error) {
     return writeHarbourLibrary(error) && writeHarbourParts(error) && writePlaceLibrary(error) &&
@@ -135,11 +135,7 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
 
     // The stairs up to the ring, and a climber going up or down them.
     addScenery(library, "stairs", HarbourArt::steps(60, 160, 8));
-    // The hero going up or down in the place's dress, at its size on the quay.
-    auto climber = HeroArt::figure(look_.heroDress, 1);
-    const double climberLeft = climber.left;
-    const double climberTop = climber.top;
-    library.addBitmap("climber", std::move(climber.pixels));
+    library.addBitmap("climber", hero_.pixels);
     static constexpr int climbFrames = 6;
     Clips::exportClip(
         library, Clips::clip("Stairs_Still", 1, false,
@@ -150,7 +146,7 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
                                  {Clips::bitmap("stairs", Clips::steady(climbFrames, Clips::at(-30, -160))),
                                   Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
                                                     const double t = eased(f, climbFrames);
-                                                    return Clips::at(climberLeft, climberTop - 160 * (up ? t : 1 - t));
+                                                    return Clips::at(hero_.left, hero_.top - 160 * (up ? t : 1 - t));
                                                 }))}));
     };
     stairsClimb("Stairs_Climb", true);
@@ -167,7 +163,7 @@ bool HarbourContent::writeHarbourLibrary(std::string& error) {
                                  {Clips::bitmap("ladder", Clips::steady(climbFrames, Clips::at(-20, -360))),
                                   Clips::bitmap("climber", Clips::perFrame(climbFrames, [&, up](int f) {
                                                     const double t = eased(f, climbFrames);
-                                                    return Clips::at(climberLeft, climberTop - 40 * (up ? t : 1 - t));
+                                                    return Clips::at(hero_.left, hero_.top - 40 * (up ? t : 1 - t));
                                                 }))}));
     };
     ladderClimb("Ladder_Climb", true);
@@ -342,10 +338,7 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
     // The hero hides as he boards and shows again once ashore: in between the boat carries
     // him, in the place's dress, standing on its deck at its bow (`facing` the way it goes),
     // his boots inside the hull.
-    auto sailor = HeroArt::figure(look_.heroDress, 1);
-    const double sailorLeft = sailor.left;
-    const double sailorTop = sailor.top;
-    library.addBitmap("sailor", std::move(sailor.pixels));
+    library.addBitmap("sailor", hero_.pixels);
     constexpr double bow = 50;
     constexpr double deck = -38;
     const auto boat = [&](int frames, const std::function<double(int)>& dx, const std::function<double(int)>& dy,
@@ -355,8 +348,8 @@ bool HarbourContent::writePlaceLibrary(std::string& error) {
             Clips::bitmap("sail", Clips::perFrame(frames, [&](int f) { return Clips::at(4 + dx(f), -190 + dy(f)); }))};
         if (facing != 0) {
             children.push_back(Clips::bitmap("sailor", Clips::perFrame(frames, [&](int f) {
-                                                 return Matrix(facing, 0, 0, 1, facing * (bow + sailorLeft) + dx(f),
-                                                               deck + sailorTop + dy(f));
+                                                 return Matrix(facing, 0, 0, 1, facing * (bow + hero_.left) + dx(f),
+                                                               deck + hero_.top + dy(f));
                                              })));
         }
         children.push_back(Clips::bitmap(

@@ -6,6 +6,7 @@
 #include "platform/io/PixelBuffer.h"
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/HarbourLook.h"
+#include "tools/content/HeroArt.h"
 
 namespace tools::content {
 
@@ -34,6 +35,9 @@ private:
 
     std::filesystem::path output_;
     const HarbourLook& look_;
+    // The hero standing in the place's dress, at his size on the quay: the climber of the
+    // stairs and the ladder, and the sailor the boats carry.
+    const HeroArt::Picture hero_;
 };
 
 }  // namespace tools::content
