@@ -76,13 +76,6 @@ const std::vector<Entry>& entries() {
     return all;
 }
 
-double segmentDistance(double px, double py, double ax, double ay, double bx, double by, double& along) {
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    along = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - (ax + along * dx), py - (ay + along * dy));
-}
-
 // Where the ship rests: its keel on the route, this far right of the entry it marks, the
 // hull clear of the entry's badge; at the right, the ship waiting by the entry just
 // completed stays on the screen while the strip shows the next entry in its middle. The
@@ -118,9 +111,9 @@ PixelBuffer line(bool rising, double lit) {
     const double length = first + slope + (dx - cx);
     return Painter::paint(width, height, [=](double x, double y, std::uint32_t& rgb, double& alpha) {
         double along[3] = {0, 0, 0};
-        const double distances[3] = {segmentDistance(x, y, ax, fromY, bx, fromY, along[0]),
-                                     segmentDistance(x, y, bx, fromY, cx, toY, along[1]),
-                                     segmentDistance(x, y, cx, toY, dx, toY, along[2])};
+        const double distances[3] = {Shapes::segmentDistance(x, y, ax, fromY, bx, fromY, along[0]),
+                                     Shapes::segmentDistance(x, y, bx, fromY, cx, toY, along[1]),
+                                     Shapes::segmentDistance(x, y, cx, toY, dx, toY, along[2])};
         const int nearest = static_cast<int>(std::min_element(distances, distances + 3) - distances);
         if (distances[nearest] > 7) return false;
         const double at = nearest == 0   ? along[0] * first

@@ -16,9 +16,14 @@ bool Shapes::inBox(double x, double y, double left, double top, double right, do
 }
 
 bool Shapes::nearSegment(double x, double y, double ax, double ay, double bx, double by, double half) {
+    double along = 0;
+    return segmentDistance(x, y, ax, ay, bx, by, along) < half;
+}
+
+double Shapes::segmentDistance(double x, double y, double ax, double ay, double bx, double by, double& along) {
     const double dx = bx - ax, dy = by - ay;
-    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(x - (ax + t * dx), y - (ay + t * dy)) < half;
+    along = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(x - (ax + along * dx), y - (ay + along * dy));
 }
 
 bool Shapes::inTriangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy) {
