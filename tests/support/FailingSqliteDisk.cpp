@@ -11,7 +11,6 @@ struct Failing {
     bool active = false;
     FailingSqliteDisk::Call call = FailingSqliteDisk::Call::Write;
     int number = 0;
-    int failures = 0;
     // The number the engine asks for after a failed call.
     int lastNumber = 0;
 };
@@ -37,7 +36,6 @@ sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(fil
 bool failsNow(FailingSqliteDisk::Call call) {
     Failing& state = failing();
     if (!state.active || state.call != call) return false;
-    ++state.failures;
     state.lastNumber = state.number;
     return true;
 }
@@ -114,52 +112,21 @@ int layerOpen(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, i
     if (layer->real()->pMethods != nullptr) layer->base.pMethods = &LAYER_METHODS;
     return code;
 }
-int layerDelete(sqlite3_vfs* /*vfs*/, const char* name, int syncFolder) {
-    return realVfs()->xDelete(realVfs(), name, syncFolder);
-}
-int layerAccess(sqlite3_vfs* /*vfs*/, const char* name, int flags, int* out) {
-    return realVfs()->xAccess(realVfs(), name, flags, out);
-}
-int layerFullPathname(sqlite3_vfs* /*vfs*/, const char* name, int size, char* out) {
-    return realVfs()->xFullPathname(realVfs(), name, size, out);
-}
-void* layerDlOpen(sqlite3_vfs* /*vfs*/, const char* name) { return realVfs()->xDlOpen(realVfs(), name); }
-void layerDlError(sqlite3_vfs* /*vfs*/, int size, char* out) { realVfs()->xDlError(realVfs(), size, out); }
-void (*layerDlSym(sqlite3_vfs* /*vfs*/, void* library, const char* symbol))(void) {
-    return realVfs()->xDlSym(realVfs(), library, symbol);
-}
-void layerDlClose(sqlite3_vfs* /*vfs*/, void* library) { realVfs()->xDlClose(realVfs(), library); }
-int layerRandomness(sqlite3_vfs* /*vfs*/, int size, char* out) { return realVfs()->xRandomness(realVfs(), size, out); }
-int layerSleep(sqlite3_vfs* /*vfs*/, int microseconds) { return realVfs()->xSleep(realVfs(), microseconds); }
-int layerCurrentTime(sqlite3_vfs* /*vfs*/, double* out) { return realVfs()->xCurrentTime(realVfs(), out); }
 int layerGetLastError(sqlite3_vfs* /*vfs*/, int size, char* out) {
     if (failing().lastNumber != 0) return failing().lastNumber;
     return realVfs()->xGetLastError(realVfs(), size, out);
 }
-int layerCurrentTimeInt64(sqlite3_vfs* /*vfs*/, sqlite3_int64* out) {
-    return realVfs()->xCurrentTimeInt64(realVfs(), out);
-}
 
 sqlite3_vfs& layerVfs() {
+    // The real layer in all but the opening of files and the number of the last failure;
+    // its other calls find what they need in the layer's data, copied along.
     static sqlite3_vfs vfs = [] {
-        sqlite3_vfs made{};
-        made.iVersion = 2;
+        sqlite3_vfs made = *realVfs();
+        made.pNext = nullptr;
         made.szOsFile = static_cast<int>(sizeof(LayerFile)) + realVfs()->szOsFile;
-        made.mxPathname = realVfs()->mxPathname;
         made.zName = "failing-disk";
         made.xOpen = layerOpen;
-        made.xDelete = layerDelete;
-        made.xAccess = layerAccess;
-        made.xFullPathname = layerFullPathname;
-        made.xDlOpen = layerDlOpen;
-        made.xDlError = layerDlError;
-        made.xDlSym = layerDlSym;
-        made.xDlClose = layerDlClose;
-        made.xRandomness = layerRandomness;
-        made.xSleep = layerSleep;
-        made.xCurrentTime = layerCurrentTime;
         made.xGetLastError = layerGetLastError;
-        made.xCurrentTimeInt64 = layerCurrentTimeInt64;
         return made;
     }();
     return vfs;
@@ -189,7 +156,5 @@ void FailingSqliteDisk::heal() {
     failing().active = false;
     failing().lastNumber = 0;
 }
-
-int FailingSqliteDisk::failures() const { return failing().failures; }
 
 }  // namespace test_support

@@ -18,8 +18,6 @@ public:
 
     void fail(Call call, int number);
     void heal();
-    // How many calls failed so far.
-    int failures() const;
 };
 
 }  // namespace test_support

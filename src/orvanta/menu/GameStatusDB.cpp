@@ -176,7 +176,7 @@ void GameStatusDB::saveFailed(std::string_view prefix, const SqliteError& failur
     // A file that could not be opened was told of then; the engine keeps what was
     // committed before, but this and every later change may be lost.
     if (conn_->isOpen()) {
-        orvanta::menu::ProgressNotice::cannotBeKept(file_.string() + " (" + cause(failure, conn_->systemError()) + ")");
+        orvanta::menu::ProgressNotice::saveFailed(file_, cause(failure, conn_->systemError()));
     }
 }
 

@@ -14,11 +14,14 @@ void ProgressNotice::cannotBeKept(std::string_view why) {
         platform::core::ErrorHook::report(line);
 }
 
+void ProgressNotice::saveFailed(const std::filesystem::path& file, std::string_view cause) {
+    cannotBeKept(file.string() + " (" + std::string(cause) + ")");
+}
+
 void ProgressNotice::tellFailedSaves() {
     using platform::io::FileStore;
-    FileStore::setStorageWriteFailed([](const std::filesystem::path& path, const FileStore::FileError& cause) {
-        cannotBeKept(path.string() + " (" + cause.message + ")");
-    });
+    FileStore::setStorageWriteFailed(
+        [](const std::filesystem::path& path, const FileStore::FileError& cause) { saveFailed(path, cause.message); });
 }
 
 }  // namespace orvanta::menu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 namespace orvanta::menu {
@@ -12,6 +13,8 @@ public:
     ProgressNotice() = delete;
 
     static void cannotBeKept(std::string_view why);
+    // A save into `file` that failed: the file and, in brackets, the cause.
+    static void saveFailed(const std::filesystem::path& file, std::string_view cause);
     // From now on, a save the file layer fails in the storage folder is told this way:
     // "progress cannot be kept: " the file and the system's words for the cause.
     static void tellFailedSaves();

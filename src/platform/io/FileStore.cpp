@@ -142,6 +142,18 @@ int openRegular(const std::filesystem::path& path, struct stat& info, FileStore:
     return fd.release();
 }
 
+// openRegular for a file of at most maxBytes: a larger one fails with EFBIG before a byte
+// of it is read.
+int openWithin(const std::filesystem::path& path, std::uintmax_t maxBytes, struct stat& info,
+               FileStore::FileError& failure) {
+    Descriptor fd(openRegular(path, info, failure));
+    if (fd.get() >= 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        failure = systemError(EFBIG);
+        return -1;
+    }
+    return fd.release();
+}
+
 }  // namespace
 
 FileStore::WriteHook FileStore::setWriteHook(WriteHook hook) { return std::exchange(writeHook(), std::move(hook)); }
@@ -192,12 +204,8 @@ template <class Bytes>
 std::optional<Bytes> readWhole(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                FileStore::FileError& failure) {
     struct stat info {};
-    Descriptor fd(openRegular(path, info, failure));
+    Descriptor fd(openWithin(path, maxBytes, info, failure));
     if (fd.get() < 0) return std::nullopt;
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        failure = systemError(EFBIG);
-        return std::nullopt;
-    }
     Bytes bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[16384];
@@ -244,17 +252,13 @@ int FileStore::openForReading(const std::filesystem::path& path, std::uintmax_t 
                               FileError* error) {
     struct stat info {};
     FileError failure;
-    Descriptor fd(openRegular(path, info, failure));
-    if (fd.get() >= 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        failure = systemError(EFBIG);
-        fd.close();
-    }
-    if (fd.get() < 0) {
+    const int fd = openWithin(path, maxBytes, info, failure);
+    if (fd < 0) {
         fail(path, "read", std::move(failure), error);
         return -1;
     }
     size = static_cast<std::uintmax_t>(info.st_size);
-    return fd.release();
+    return fd;
 }
 
 std::optional<std::int32_t> FileStore::readInt32(const std::filesystem::path& path, FileError* error) {

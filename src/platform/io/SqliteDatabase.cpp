@@ -80,25 +80,11 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     connection_ = connection;
     if (code != SQLITE_OK) {
         fail(code);
-        const SqliteError failure = error_;
-        const int number = connection != nullptr ? sqlite3_system_errno(connection) : 0;
-        close();
-        error_ = failure;
-        systemError_ = number;
-        removeWhenMadeEmpty(path, made);
-        return false;
+        return abandonOpen(path, made);
     }
     // Reading the schema makes the engine look at the file's header and first page (and
     // play back the journal a crash left).
-    if (!exec("SELECT count(*) FROM sqlite_master")) {
-        const SqliteError failure = error_;
-        const int number = sqlite3_system_errno(connection_);
-        close();
-        error_ = failure;
-        systemError_ = number;
-        removeWhenMadeEmpty(path, made);
-        return false;
-    }
+    if (!exec("SELECT count(*) FROM sqlite_master")) return abandonOpen(path, made);
     // The engine takes a file too short for a header as a database without pages, and
     // would write over it.
     if (pageCount() == 0 && !isEmpty(file)) {
@@ -108,6 +94,16 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     }
     error_ = {};
     return true;
+}
+
+bool SqliteDatabase::abandonOpen(const std::filesystem::path& path, bool made) {
+    const SqliteError failure = error_;
+    const int number = connection_ != nullptr ? sqlite3_system_errno(connection_) : 0;
+    close();
+    error_ = failure;
+    systemError_ = number;
+    removeWhenMadeEmpty(path, made);
+    return false;
 }
 
 void SqliteDatabase::close() {

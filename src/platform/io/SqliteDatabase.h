@@ -56,6 +56,9 @@ public:
 
 private:
     bool fail(int code);
+    // Closes the connection of an open that failed, keeping its failure and the system's
+    // error number, and removes the file when the open made it and it is still empty.
+    bool abandonOpen(const std::filesystem::path& path, bool made);
     // Pages in the file as the engine sees it; -1 when the count cannot be read.
     std::int64_t pageCount();
 

@@ -45,8 +45,8 @@ std::optional<fs::path> resolve(std::string_view text, Use use, FileStore::FileE
 }
 
 // Missing only when the system says nothing is there: a path it cannot look at (a loop
-// of links) is read, and the read reports why it fails. A link in the storage folder is
-// set aside first, so its file is missing.
+// of links) is read, and the read reports why it fails. A link in the storage folder, or
+// anything else the next write there sets aside, counts as missing.
 bool absent(const fs::path& file) { return !FileStore::exists(file); }
 
 void readFailed(std::string_view path, const FileStore::FileError& error) {
