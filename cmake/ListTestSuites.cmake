@@ -1,5 +1,7 @@
 # Run after a test program is built: lists its suites and writes one CTest test for each,
-# which runs the suite's tests in one process.
+# which runs the suite's tests in one process. Each has a time limit
+# (cmake/SuiteTimeLimit.cmake), so a test that hangs fails by its suite's name instead of
+# holding the whole run.
 #
 #   cmake -DTEST_EXECUTABLE=... -DTEST_WORKING_DIR=... -DSUITES_FILE=... -P ListTestSuites.cmake
 
@@ -22,8 +24,9 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND text
+      "pelagrin_suite_time_limit([==[${suite}]==] limit)\n"
       "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==])\n")
+      "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==] TIMEOUT \${limit})\n")
   endif()
 endforeach()
 file(WRITE "${SUITES_FILE}" "${text}")

@@ -14,8 +14,12 @@ function(pelagrin_test_suites target)
             -P "${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)
+  # A changed listing script relinks the program, which lists its suites again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake")
   # A program that has not been built yet shows up as one failing test, not as none.
   file(WRITE "${include_file}"
+    "set(PELAGRIN_TEST_TIME_SCALE ${PELAGRIN_TEST_TIME_SCALE})\n"
+    "include(\"${PROJECT_SOURCE_DIR}/cmake/SuiteTimeLimit.cmake\")\n"
     "if(EXISTS \"${suites_file}\")\n"
     "  include(\"${suites_file}\")\n"
     "else()\n"
