@@ -170,10 +170,11 @@ void TitleContent::addTitle(LibraryWriter& library) {
                                             Clips::symbol("TitleWaves", Clips::steady(1, Clips::at(0, 760)))}));
 
     // The hero of the levels, 400 units tall, stands on its origin at the bottom-left of
-    // the screen and breathes.
+    // the screen and breathes; near enough to the edge for a tablet's 4:3 screen to show
+    // him clear of the dialogs, which are laid out on the screen's width.
     constexpr int heroFrames = 30;
     constexpr double heroScale = 2.4;
-    constexpr double heroX = 180;
+    constexpr double heroX = 90;
     auto hero = HeroArt::figure(HeroArt::plain(), heroScale);
     auto heroNova = HeroArt::figure(HeroArt::golden(), heroScale);
     const auto breathing = [&](int f) {
