@@ -8,7 +8,6 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
-#include "tools/content/DemoTexts.h"
 #include "tools/content/MenuIcons.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TextSymbols.h"
@@ -147,16 +146,17 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     // Each page's words, laid out on the page from its top-left corner. They are the page's
     // own art, the same whatever the player's language.
     struct Line {
-        const char* key;
+        const char* name;
+        const char* words;
         double letters;
         double y;
     };
     const auto pageWords = [&](const std::string& page, const std::vector<Line>& lines) {
         std::vector<Child> children;
         for (const Line& line : lines) {
-            const std::string name = page + "_" + line.key;
+            const std::string name = page + "_" + line.name;
             library.addSymbol(TitleText::centred(
-                library, name, name + "Picture", DemoTexts::text(line.key, "en"),
+                library, name, name + "Picture", line.words,
                 {.letters = line.letters, .fill = 0xF1FAEE, .outline = 0x1D3557, .maxWidth = pageWidth - 160.0}));
             children.push_back(Clips::symbol(name, Clips::steady(1, Clips::at(pageWidth / 2.0, line.y))));
         }
@@ -171,12 +171,12 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     constexpr int dot = 12;
     constexpr double versionBaseline = 910;
     std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
-    for (Child& words : pageWords("Credits1", {{"creditsTitle", 120, 130},
-                                               {"creditsDesign", 60, 330},
-                                               {"creditsStudio", 60, 450},
-                                               {"creditsArt", 60, 560},
-                                               {"creditsPainters", 48, 660},
-                                               {"creditsVersion", 48, 770}})) {
+    for (Child& words : pageWords("Credits1", {{"creditsTitle", "CREDITS", 120, 130},
+                                               {"creditsDesign", "DESIGN AND CODE", 60, 330},
+                                               {"creditsStudio", "THE STUDIO TEAM", 60, 450},
+                                               {"creditsArt", "ART", 60, 560},
+                                               {"creditsPainters", "THE HARBOUR PAINTERS", 48, 660},
+                                               {"creditsVersion", "VERSION", 48, 770}})) {
         page1.push_back(std::move(words));
     }
     library.addBitmap("creditsDot", Painter::disc(dot, 0xFFD166));
@@ -192,11 +192,11 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     }
     Clips::exportClip(library, Clips::clip("Credits1", 1, false, std::move(page1)));
     std::vector<Child> page2 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
-    for (Child& words : pageWords("Credits2", {{"creditsMusic", 60, 200},
-                                               {"creditsBand", 60, 320},
-                                               {"creditsVoices", 60, 500},
-                                               {"creditsCrew", 48, 600},
-                                               {"creditsThanks", 72, 820}})) {
+    for (Child& words : pageWords("Credits2", {{"creditsMusic", "MUSIC AND SOUND", 60, 200},
+                                               {"creditsBand", "THE STUDIO BAND", 60, 320},
+                                               {"creditsVoices", "VOICES", 60, 500},
+                                               {"creditsCrew", "THE SHIP'S CREW", 48, 600},
+                                               {"creditsThanks", "THANKS FOR PLAYING", 72, 820}})) {
         page2.push_back(std::move(words));
     }
     Clips::exportClip(library, Clips::clip("Credits2", 1, false, std::move(page2)));
