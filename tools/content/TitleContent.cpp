@@ -105,8 +105,11 @@ bool TitleContent::write(const LibraryWriter& library, const std::string& gamePa
 
 void TitleContent::addSplash(LibraryWriter& library) {
     // Drawn at a quarter of its 2272 x 1280 design size: the movie is scaled to the
-    // screen's height anyway.
-    library.addBitmap("splashSky", verticalGradient(568, 320, 0x0B132B, 0x1C2541), 0.25);
+    // screen's height anyway. The start centres it, so a screen wider than the design
+    // shows what lies beyond its sides: the sky reaches far enough there to fill the
+    // widest phone's screen, as the video before it does.
+    constexpr int skyBeyondSides = 320;
+    library.addBitmap("splashSky", verticalGradient(568 + 2 * skyBeyondSides / 4, 320, 0x0B132B, 0x1C2541), 0.25);
     library.addBitmap("splashRing", Painter::ring(120, 10, 0xFFD166), 0.25);
     library.addBitmap("splashSun", Painter::disc(64, 0xF4A261), 0.25);
     const auto name = TitleText::render("STUDIO", {.letters = 60, .fill = 0xFFF1A8, .outline = 0x3A0CA3}).pixels;
@@ -116,7 +119,7 @@ void TitleContent::addSplash(LibraryWriter& library) {
     Clips::exportClip(
         library,
         Clips::clip("Splash", frames, true,
-                    {Clips::bitmap("splashSky", Clips::steady(frames, Clips::at(0, 0))),
+                    {Clips::bitmap("splashSky", Clips::steady(frames, Clips::at(-skyBeyondSides, 0))),
                      Clips::bitmap("splashSun", Clips::perFrame(frames,
                                                                 [](int f) {
                                                                     return Clips::at(
@@ -167,10 +170,11 @@ void TitleContent::addTitle(LibraryWriter& library) {
                                             Clips::symbol("TitleWaves", Clips::steady(1, Clips::at(0, 760)))}));
 
     // The hero of the levels, 400 units tall, stands on its origin at the bottom-left of
-    // the screen and breathes.
+    // the screen and breathes; near enough to the edge for a tablet's 4:3 screen to show
+    // him clear of the dialogs, which are laid out on the screen's width.
     constexpr int heroFrames = 30;
     constexpr double heroScale = 2.4;
-    constexpr double heroX = 180;
+    constexpr double heroX = 90;
     auto hero = HeroArt::figure(HeroArt::plain(), heroScale);
     auto heroNova = HeroArt::figure(HeroArt::golden(), heroScale);
     const auto breathing = [&](int f) {

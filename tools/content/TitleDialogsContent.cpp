@@ -8,7 +8,6 @@
 
 #include "platform/library/LibraryWriter.h"
 #include "tools/content/Clips.h"
-#include "tools/content/DemoTexts.h"
 #include "tools/content/MenuIcons.h"
 #include "tools/content/Painter.h"
 #include "tools/content/TextSymbols.h"
@@ -147,16 +146,17 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     // Each page's words, laid out on the page from its top-left corner. They are the page's
     // own art, the same whatever the player's language.
     struct Line {
-        const char* key;
+        const char* name;
+        const char* words;
         double letters;
         double y;
     };
     const auto pageWords = [&](const std::string& page, const std::vector<Line>& lines) {
         std::vector<Child> children;
         for (const Line& line : lines) {
-            const std::string name = page + "_" + line.key;
+            const std::string name = page + "_" + line.name;
             library.addSymbol(TitleText::centred(
-                library, name, name + "Picture", DemoTexts::text(line.key, "en"),
+                library, name, name + "Picture", line.words,
                 {.letters = line.letters, .fill = 0xF1FAEE, .outline = 0x1D3557, .maxWidth = pageWidth - 160.0}));
             children.push_back(Clips::symbol(name, Clips::steady(1, Clips::at(pageWidth / 2.0, line.y))));
         }
@@ -171,12 +171,12 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     constexpr int dot = 12;
     constexpr double versionBaseline = 910;
     std::vector<Child> page1 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
-    for (Child& words : pageWords("Credits1", {{"creditsTitle", 120, 130},
-                                               {"creditsDesign", 60, 330},
-                                               {"creditsStudio", 60, 450},
-                                               {"creditsArt", 60, 560},
-                                               {"creditsPainters", 48, 660},
-                                               {"creditsVersion", 48, 770}})) {
+    for (Child& words : pageWords("Credits1", {{"creditsTitle", "CREDITS", 120, 130},
+                                               {"creditsDesign", "DESIGN AND CODE", 60, 330},
+                                               {"creditsStudio", "THE STUDIO TEAM", 60, 450},
+                                               {"creditsArt", "ART", 60, 560},
+                                               {"creditsPainters", "THE HARBOUR PAINTERS", 48, 660},
+                                               {"creditsVersion", "VERSION", 48, 770}})) {
         page1.push_back(std::move(words));
     }
     library.addBitmap("creditsDot", Painter::disc(dot, 0xFFD166));
@@ -192,19 +192,21 @@ void TitleDialogsContent::addCredits(LibraryWriter& library) {
     }
     Clips::exportClip(library, Clips::clip("Credits1", 1, false, std::move(page1)));
     std::vector<Child> page2 = {Clips::bitmap("creditsPage", Clips::steady(1, Clips::at(0, 0)))};
-    for (Child& words : pageWords("Credits2", {{"creditsMusic", 60, 200},
-                                               {"creditsBand", 60, 320},
-                                               {"creditsVoices", 60, 500},
-                                               {"creditsCrew", 48, 600},
-                                               {"creditsThanks", 72, 820}})) {
+    for (Child& words : pageWords("Credits2", {{"creditsMusic", "MUSIC AND SOUND", 60, 200},
+                                               {"creditsBand", "THE STUDIO BAND", 60, 320},
+                                               {"creditsVoices", "VOICES", 60, 500},
+                                               {"creditsCrew", "THE SHIP'S CREW", 48, 600},
+                                               {"creditsThanks", "THANKS FOR PLAYING", 72, 820}})) {
         page2.push_back(std::move(words));
     }
     Clips::exportClip(library, Clips::clip("Credits2", 1, false, std::move(page2)));
 }
 
 void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
-    // Panels with their origin at the top-left corner: the dialog centres them.
-    addBoard(library, "cloudBoard", DIALOG_WIDTH, 620, 60, 0xF1FAEE, 0x457B9D);
+    // Panels with their origin at the top-left corner: the dialog centres them. The
+    // dialog spans three quarters of the screen's width: this low, the main panel stays
+    // whole on the widest phones' screens.
+    addBoard(library, "cloudBoard", DIALOG_WIDTH, 560, 60, 0xF1FAEE, 0x457B9D);
     addBoard(library, "cloudResultBoard", DIALOG_WIDTH, 480, 60, 0xF1FAEE, 0x457B9D);
     addIcon(library, "CloudHeading", MenuIcons::Icon::Cloud, 150, 0x457B9D);
 
@@ -223,11 +225,11 @@ void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
     const auto at = [](double x, double y) { return Clips::steady(1, Clips::at(x, y)); };
     Clips::exportClip(library, Clips::clip("GameCenter_Popup", 1, false,
                                            {Clips::bitmap("cloudBoard", at(0, 0)),
-                                            Clips::symbol("CloudHeading", at(500, 100)), holder("container", 500, 250),
-                                            Clips::symbol("DialogGreyButton", at(270, 440), "SyncGrey"),
-                                            Clips::symbol("DialogGreyButton", at(730, 440), "SaveGrey"),
-                                            Clips::symbol("DialogLabelButton", at(270, 440), "SyncBtn"),
-                                            Clips::symbol("DialogLabelButton", at(730, 440), "AchievementBtn"),
+                                            Clips::symbol("CloudHeading", at(500, 90)), holder("container", 500, 230),
+                                            Clips::symbol("DialogGreyButton", at(270, 405), "SyncGrey"),
+                                            Clips::symbol("DialogGreyButton", at(730, 405), "SaveGrey"),
+                                            Clips::symbol("DialogLabelButton", at(270, 405), "SyncBtn"),
+                                            Clips::symbol("DialogLabelButton", at(730, 405), "AchievementBtn"),
                                             Clips::symbol("DialogCloseButton", at(920, 80), "CloseBtn")}));
     Clips::exportClip(
         library, Clips::clip("SyncInfo_Popup", 1, false,
@@ -236,7 +238,12 @@ void TitleDialogsContent::addCloudDialog(LibraryWriter& library) {
 }
 
 void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
-    addBoard(library, "restartBoard", DIALOG_WIDTH, 620, 60, 0xFFF3E0, 0xE76F51);
+    // The dialog is as high as half the title's view (its background reaches below the
+    // screen): this wide, it hides the title's plaque, ribbon and all, on every device,
+    // and a tablet's 4:3 screen still shows it clear of the hero.
+    constexpr int width = 1100;
+    constexpr double middle = width / 2.0;
+    addBoard(library, "restartBoard", width, 620, 60, 0xFFF3E0, 0xE76F51);
     addIcon(library, "RestartHeading", MenuIcons::Icon::Restart, 150, 0xE76F51);
     addIcon(library, "RestartAcceptText", MenuIcons::Icon::Yes, 110, 0x9D0208);
     addIcon(library, "RestartCancelText", MenuIcons::Icon::No, 110, 0x1D3557);
@@ -246,11 +253,11 @@ void TitleDialogsContent::addRestartDialog(LibraryWriter& library) {
                     {Clips::symbol("RestartCancelText", Clips::steady(1, Clips::at(0, 0)))});
     const auto at = [](double x, double y) { return Clips::steady(1, Clips::at(x, y)); };
     Clips::exportClip(
-        library,
-        Clips::clip("Restart_Popup", 1, false,
-                    {Clips::bitmap("restartBoard", at(0, 0)), Clips::symbol("RestartHeading", at(500, 110)),
-                     holder("container", 500, 260), Clips::symbol("RestartAcceptButton", at(270, 460), "Accept"),
-                     Clips::symbol("RestartCancelButton", at(730, 460), "Cancel")}));
+        library, Clips::clip("Restart_Popup", 1, false,
+                             {Clips::bitmap("restartBoard", at(0, 0)), Clips::symbol("RestartHeading", at(middle, 110)),
+                              holder("container", middle, 260),
+                              Clips::symbol("RestartAcceptButton", at(middle - 240, 460), "Accept"),
+                              Clips::symbol("RestartCancelButton", at(middle + 240, 460), "Cancel")}));
 }
 
 }  // namespace tools::content

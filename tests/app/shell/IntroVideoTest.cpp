@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/DeviceProfile.h"
 #include "app/shell/IntroVideo.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/sound/SoundManager.h"
@@ -18,6 +20,8 @@
 #include "platform/display/StageVideo.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
+#include "platform/library/Library.h"
+#include "platform/library/LibraryReader.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/Mp3Decoder.h"
 #include "platform/media/NetStream.h"
@@ -54,6 +58,26 @@ TEST(IntroVideoViewportTest, TheVideoFillsTheHeightCentredAndTheSplashIsScaledTo
         EXPECT_DOUBLE_EQ(viewport.height, c.height);
         EXPECT_DOUBLE_EQ(Pelagrin::splashScale(c.height), c.splashScale) << c.width << "x" << c.height;
         EXPECT_DOUBLE_EQ(Pelagrin::splashX(c.width, c.height), c.splashX) << c.width << "x" << c.height;
+    }
+}
+
+// Placed as the start places it, the demo's studio splash covers each device's whole
+// screen, as the video before it and the title after it do.
+TEST(IntroVideoViewportTest, TheDemoSplashFillsTheScreenOfEveryDevice) {
+    std::ifstream file(std::filesystem::path(PELAGRIN_DEMO_APP) / "enterState" / "splash.swf", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto data = platform::library::LibraryReader::read(bytes, "splash.swf");
+    ASSERT_TRUE(data.has_value());
+    const auto movie = platform::library::Library::build(*data)->root();
+    const auto box = movie->getBounds(movie.get());
+    for (const auto& device : app::shell::DeviceProfile::all()) {
+        SCOPED_TRACE(device.name);
+        const double scale = Pelagrin::splashScale(device.height);
+        const double x = Pelagrin::splashX(device.width, device.height);
+        EXPECT_LE(x + box.left() * scale, 0);
+        EXPECT_GE(x + box.right() * scale, device.width);
+        EXPECT_LE(box.top() * scale, 0);
+        EXPECT_GE(box.bottom() * scale, device.height);
     }
 }
 

@@ -7,8 +7,11 @@
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
+#include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/view/ViewController.h"
 #include "orvanta/enterState/DropEnterStateMenu.h"
 #include "orvanta/enterState/EnterState.h"
+#include "orvanta/enterState/ITitleDialog.h"
 #include "orvanta/enterState/TitleNCredits.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
@@ -25,6 +28,7 @@ namespace PELAGRIN_TEST_FILE {
 
 using app::shell::DeviceProfile;
 using app::shell::Pelagrin;
+using com::kovra::view::ViewController;
 using orvanta::enterState::DropEnterStateMenu;
 using orvanta::enterState::EnterState;
 using orvanta::enterState::TitleNCredits;
@@ -33,6 +37,10 @@ using platform::display::Rectangle;
 bool holds(const Rectangle& outer, const Rectangle& inner) {
     return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right() &&
            inner.bottom() <= outer.bottom();
+}
+
+Rectangle grown(const Rectangle& box, double by) {
+    return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
 }
 
 // The title of a returning player on each device the program knows.
@@ -83,6 +91,18 @@ protected:
         ASSERT_TRUE(menu.isOpened());
     }
 
+    void tapOn(const platform::display::DisplayObject& object) {
+        const auto bounds = onStage(object);
+        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        host.tick(4);
+    }
+    static std::shared_ptr<platform::display::MovieClip> asset(const std::string& name) {
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+    }
+    static bool shown(const platform::display::DisplayObject& panel) {
+        return panel.parent() == ViewController::getInstance()->layer(ViewController::MENU_LAYER).get();
+    }
+
     DeviceProfile device;
     platform::host::HeadlessHost host;
     std::shared_ptr<Pelagrin> application;
@@ -109,6 +129,45 @@ TEST_P(TitleLayoutTest, TheOpenMenusCoverNeitherTheHeroNorThePlaque) {
             EXPECT_TRUE(holds(screen, button)) << "off the screen";
         }
     }
+    for (const auto& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+// Each panel of the two dialogs hides the title's plaque whole, its ribbon's ends
+// included, and leaves a gap beside the hero standing at the left.
+TEST_P(TitleLayoutTest, TheDialogsHideThePlaqueAndLeaveTheHeroClear) {
+    start();
+    const auto hero = onStage(*title()->hero());
+    const auto credits = std::dynamic_pointer_cast<TitleNCredits>(title()->credits());
+    ASSERT_NE(credits, nullptr);
+    const auto plaque = onStage(*credits->titlePiece());
+    const double margin = device.height / 100.0;
+    const auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        const auto panel = asset(name);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(shown(*panel));
+        const auto box = onStage(*panel);
+        EXPECT_TRUE(holds(box, grown(plaque, margin)))
+            << "plaque " << plaque.left() << ".." << plaque.right() << " x " << plaque.top() << ".." << plaque.bottom()
+            << ", panel " << box.left() << ".." << box.right() << " x " << box.top() << ".." << box.bottom();
+        EXPECT_FALSE(box.intersects(grown(hero, margin)))
+            << "hero right " << hero.right() << " top " << hero.top() << ", panel left " << box.left() << " bottom "
+            << box.bottom();
+        EXPECT_TRUE(holds(Rectangle(0, 0, device.width, device.height), box)) << "off the screen";
+    };
+
+    title()->onSettings(3);
+    host.tick(4);
+    check("GameCenter_Popup");
+    tapOn(*asset("GameCenter_Popup")->getChildByName("SyncBtn"));
+    for (int i = 0; i < 60 && !shown(*asset("SyncInfo_Popup")); ++i) host.tick();
+    check("SyncInfo_Popup");
+    tapOn(*asset("SyncInfo_Popup")->getChildByName("OkBtn"));
+    ASSERT_FALSE(shown(*asset("SyncInfo_Popup")));
+
+    title()->onSettings(4);
+    host.tick(4);
+    check("Restart_Popup");
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }
 
