@@ -11,8 +11,11 @@ struct Failing {
     bool active = false;
     FailingSqliteDisk::Call call = FailingSqliteDisk::Call::Write;
     int number = 0;
+    // Calls of that kind still to go through before the first that fails.
+    int passing = 0;
     // The number the engine asks for after a failed call.
     int lastNumber = 0;
+    int writes = 0;
 };
 
 Failing& failing() {
@@ -36,6 +39,10 @@ sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(fil
 bool failsNow(FailingSqliteDisk::Call call) {
     Failing& state = failing();
     if (!state.active || state.call != call) return false;
+    if (state.passing > 0) {
+        --state.passing;
+        return false;
+    }
     state.lastNumber = state.number;
     return true;
 }
@@ -45,6 +52,7 @@ int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
     return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
 }
 int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+    ++failing().writes;
     // As the engine's own layer answers the system's failures.
     if (failsNow(FailingSqliteDisk::Call::Write)) return failing().number == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
     return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
@@ -145,12 +153,15 @@ FailingSqliteDisk::~FailingSqliteDisk() {
     sqlite3_vfs_register(realVfs(), 1);
 }
 
-void FailingSqliteDisk::fail(Call call, int number) {
+void FailingSqliteDisk::fail(Call call, int number, int after) {
     Failing& state = failing();
     state.active = true;
     state.call = call;
     state.number = number;
+    state.passing = after;
 }
+
+int FailingSqliteDisk::writes() const { return failing().writes; }
 
 void FailingSqliteDisk::heal() {
     failing().active = false;

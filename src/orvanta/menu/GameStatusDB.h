@@ -55,6 +55,12 @@ public:
     // Inserts the pending batch, if any, all rows or none; a batch that fails is kept
     // and tried again by the next call.
     virtual void updateExtrasTable();
+    // Every extras row cleared, then the extras of `stored` marked stored with their
+    // viewed marks (a row written for those that have none), all in one transaction: the
+    // file holds every row as it was or every row as asked, whatever fails or stops the
+    // program part way. It stands for the pending batch too. A failure is reported and
+    // leaves the file and the held records as they were.
+    virtual void replaceExtras(const std::vector<ExtraStatusData>& stored);
     // Closes the file, which takes its write-ahead log back in: after a clean exit only
     // "status.db" is left. Every later operation fails and reports, as without a file.
     void close();
@@ -81,9 +87,9 @@ private:
     // Reports the failure, moves the file aside and opens a fresh one in its place.
     std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, platform::io::SqliteError failure);
     static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
-    // Moves aside the file, its log or its log's index when one of them is there and is
-    // no file the game may write (a folder, a link, a file with other names): reported,
-    // and a fresh one is made.
+    // Moves aside the file, its journal, its log or the log's index when one of them is
+    // there and is no file the game may write (a folder, a pipe, a link, a file with
+    // other names): reported, and a fresh one is made.
     void setAsideWhatIsNoFile(const std::filesystem::path& file);
     // Tells the player once that the file cannot hold their progress, and why.
     static void cannotBeKept(const std::filesystem::path& file, const platform::io::SqliteError& failure,
@@ -94,6 +100,9 @@ private:
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);
+    // The rows of replaceExtras, inside its transaction; the failure of the first that
+    // fails.
+    std::optional<platform::io::SqliteError> writeStoredExtras(const std::vector<ExtraStatusData>& stored);
     void updateExtra(const std::string& name, int viewed, int captured);
     void insertExtra(const std::string& name, int viewed, int captured);
 
