@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace test_support {
@@ -21,6 +22,16 @@ struct Failing {
 Failing& failing() {
     static Failing state;
     return state;
+}
+
+std::atomic<int>& refused() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+int countRefusal(int code) {
+    if (code == SQLITE_BUSY) ++refused();
+    return code;
 }
 
 sqlite3_vfs* realVfs() {
@@ -63,7 +74,7 @@ int layerSync(sqlite3_file* file, int flags) {
     return real(file)->pMethods->xSync(real(file), flags);
 }
 int layerFileSize(sqlite3_file* file, sqlite3_int64* size) { return real(file)->pMethods->xFileSize(real(file), size); }
-int layerLock(sqlite3_file* file, int level) { return real(file)->pMethods->xLock(real(file), level); }
+int layerLock(sqlite3_file* file, int level) { return countRefusal(real(file)->pMethods->xLock(real(file), level)); }
 int layerUnlock(sqlite3_file* file, int level) { return real(file)->pMethods->xUnlock(real(file), level); }
 int layerCheckReservedLock(sqlite3_file* file, int* out) {
     return real(file)->pMethods->xCheckReservedLock(real(file), out);
@@ -77,7 +88,7 @@ int layerShmMap(sqlite3_file* file, int region, int size, int extend, void volat
     return real(file)->pMethods->xShmMap(real(file), region, size, extend, out);
 }
 int layerShmLock(sqlite3_file* file, int offset, int n, int flags) {
-    return real(file)->pMethods->xShmLock(real(file), offset, n, flags);
+    return countRefusal(real(file)->pMethods->xShmLock(real(file), offset, n, flags));
 }
 void layerShmBarrier(sqlite3_file* file) { real(file)->pMethods->xShmBarrier(real(file)); }
 int layerShmUnmap(sqlite3_file* file, int deleteFlag) {
@@ -144,6 +155,7 @@ sqlite3_vfs& layerVfs() {
 
 FailingSqliteDisk::FailingSqliteDisk() {
     failing() = {};
+    refused() = 0;
     sqlite3_vfs_register(&layerVfs(), 1);
 }
 
@@ -162,6 +174,8 @@ void FailingSqliteDisk::fail(Call call, int number, int after) {
 }
 
 int FailingSqliteDisk::writes() const { return failing().writes; }
+
+int FailingSqliteDisk::refusedLocks() const { return refused(); }
 
 void FailingSqliteDisk::heal() {
     failing().active = false;

@@ -21,6 +21,9 @@ public:
     void heal();
     // The writes asked of the engine's files since the layer was made, failed ones too.
     int writes() const;
+    // The locks of the engine's files refused since the layer was made because another
+    // connection held them; read from any thread.
+    int refusedLocks() const;
 };
 
 }  // namespace test_support

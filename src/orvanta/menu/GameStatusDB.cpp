@@ -112,6 +112,27 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
     if (!conn_->exec("PRAGMA journal_mode=WAL") || !conn_->exec("PRAGMA synchronous=FULL")) {
         report(CREATE_DB, conn_->error());
     }
+    giveUpWhenUnusable();
+}
+
+void GameStatusDB::giveUpWhenUnusable() {
+    std::optional<SqliteError> failure;
+    {
+        SqliteStatement probe = conn_->prepare("SELECT count(*) FROM level");
+        if (!probe.step() && probe.failed() && !probe.error().isBusy()) failure = probe.error();
+    }
+    if (!failure) return;
+    const int systemError = conn_->systemError();
+    report(CREATE_DB, *failure);
+    conn_->close();
+    cannotBeKept(file_, *failure, systemError);
+    // What this open made and holds nothing would meet the next start as a file of no
+    // use: an empty file, an empty log, the log's index (rebuilt from the log).
+    for (const fs::path& made : madeByOpen_) {
+        std::error_code failed;
+        const bool isIndex = made.string().ends_with("-shm");
+        if (isIndex || fs::file_size(made, failed) == 0) fs::remove(made, failed);
+    }
 }
 
 GameStatusDB::~GameStatusDB() = default;
@@ -128,6 +149,10 @@ std::optional<fs::path> GameStatusDB::open() {
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
     setAsideWhatIsNoFile(*file);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path name = file->string() + suffix;
+        if (fs::symlink_status(name, ignored).type() == fs::file_type::not_found) madeByOpen_.push_back(name);
+    }
     // Files of earlier releases were readable by everyone; the player's progress is theirs.
     if (fs::symlink_status(*file, ignored).type() == fs::file_type::regular) {
         fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
