@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace test_app {
 namespace {
@@ -15,10 +16,11 @@ std::string fileBytes(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramRun ProgramRun::of(const std::filesystem::path& folder, const std::string& name, const std::string& options,
-                          const std::string& environment) {
+                          const std::string& environment, int seconds) {
     const auto outFile = folder / (name + "-out.txt");
     const auto errFile = folder / (name + "-err.txt");
-    const std::string command = "env " + environment + " \"" + PELAGRIN_PROGRAM + "\" " + options + " > \"" +
+    const std::string limit = seconds > 0 ? "timeout -s KILL " + std::to_string(seconds) + " " : "";
+    const std::string command = limit + "env " + environment + " \"" + PELAGRIN_PROGRAM + "\" " + options + " > \"" +
                                 outFile.string() + "\" 2> \"" + errFile.string() + "\"";
     const int status = std::system(command.c_str());
     ProgramRun run;

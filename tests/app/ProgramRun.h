@@ -15,9 +15,10 @@ struct ProgramRun {
 
     // `options` and `environment` (NAME=value words, set for the child alone) are shell
     // text, quoted by the caller; the output goes through files named after `name` in
-    // `folder`.
+    // `folder`. A run given `seconds` is killed when it takes longer (a status of -1 or
+    // 137), so that a program that hangs fails its test instead of holding it.
     static ProgramRun of(const std::filesystem::path& folder, const std::string& name, const std::string& options,
-                         const std::string& environment = "");
+                         const std::string& environment = "", int seconds = 0);
 };
 
 }  // namespace test_app

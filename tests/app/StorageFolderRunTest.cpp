@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,21 @@ std::size_t count(const std::string& text, const std::string& part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
     return found;
 }
+
+// Every file the game keeps in the storage folder, the database's journal, log and index
+// included.
+const std::vector<std::string> SAVE_NAMES = {"status.db",
+                                             "status.db-journal",
+                                             "status.db-wal",
+                                             "status.db-shm",
+                                             "level",
+                                             "completed",
+                                             "firstTime",
+                                             "GameData_Kovra.io.sol",
+                                             "gameService/achievements.txt",
+                                             "gameService/scores.txt",
+                                             "cloud/levelData.txt",
+                                             "cloud/extrasData.txt"};
 
 class StorageFolderRunTest : public ::testing::Test {
 protected:
@@ -76,17 +92,7 @@ TEST_F(StorageFolderRunTest, ACleanRunLeavesTheDatabaseClosedAndEverySavedFileTh
 // a run leaves those files as they were, brings none of their bytes in, and keeps its
 // progress in fresh files of its own.
 TEST_F(StorageFolderRunTest, LinksInTheStorageFolderAreSetAsideAndNeverFollowed) {
-    const std::vector<std::string> files = {"status.db",
-                                            "status.db-wal",
-                                            "status.db-shm",
-                                            "level",
-                                            "completed",
-                                            "firstTime",
-                                            "GameData_Kovra.io.sol",
-                                            "gameService/achievements.txt",
-                                            "gameService/scores.txt",
-                                            "cloud/levelData.txt",
-                                            "cloud/extrasData.txt"};
+    const std::vector<std::string>& files = SAVE_NAMES;
     for (const bool linkedFolders : {false, true}) {
         const std::string layout = linkedFolders ? "folders" : "files";
         const fs::path storage = folder_ / ("linked-" + layout);
@@ -120,7 +126,7 @@ TEST_F(StorageFolderRunTest, LinksInTheStorageFolderAreSetAsideAndNeverFollowed)
         }
         for (const fs::path& folder : {outside, outside / "gameService", outside / "cloud"}) {
             EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
-                      folder == outside ? 9 : 2)
+                      folder == outside ? 10 : 2)
                 << layout << ": nothing new beside them in " << folder;
         }
         for (const fs::path& file : regularFilesUnder(storage)) {
@@ -269,6 +275,88 @@ TEST_F(StorageFolderRunTest, SavePlacesTakenByTheWrongKindAreSetAsideAndMadeAgai
             for (const char* saved : place.saved) {
                 EXPECT_EQ(fs::symlink_status(storage / saved).type(), fs::file_type::regular) << name << ": " << saved;
             }
+        }
+    }
+}
+
+// Every name the game saves under, the database's journal, log and index included, taken
+// one kind at a time by what it cannot use as it is: a pipe, a link to someone else's
+// file, a folder, a second name of someone else's file. Each run must end by itself (a
+// pipe where the engine looks for a journal held the start for ever). Each place is set
+// aside and told once, the database keeps the progress, and the file outside keeps its
+// bytes. A save replaced whole on each write keeps its second name, and is read as it is:
+// its write puts a file of its own in its place.
+TEST_F(StorageFolderRunTest, EverySavePlaceTakenByAPipeALinkAFolderOrASecondNameIsSetAsideAndNoRunHangs) {
+    const std::vector<std::string>& names = SAVE_NAMES;
+    const auto writtenInPlace = [](const std::string& name) { return name.starts_with("status.db"); };
+    struct Kind {
+        const char* name;
+        const char* is;
+        fs::file_type type;
+    };
+    const std::vector<Kind> kinds = {
+        {"pipe", "not a regular file", fs::file_type::fifo},
+        {"link", "a symbolic link, not followed", fs::file_type::symlink},
+        {"folder", "a folder, not a file", fs::file_type::directory},
+        {"second-name", "a file with other names (hard links), not written through", fs::file_type::regular},
+    };
+    // A returning player's folder, left by a clean run.
+    const fs::path played = folder_ / "taken-played";
+    fs::remove_all(played);
+    ASSERT_EQ(play(played, "taken-played").status, 0);
+    const std::int64_t level = databaseLevel(played / "status.db");
+    ASSERT_GE(level, 1);
+    constexpr int SECONDS = 120;
+
+    for (const Kind& kind : kinds) {
+        // The database itself in one run, the other names (its journal, log and index
+        // beside the returning player's database) in another.
+        for (const bool database : {true, false}) {
+            const std::string run = std::string("taken-") + kind.name + (database ? "-database" : "-others");
+            const fs::path storage = folder_ / run;
+            const fs::path outside = folder_ / (run + "-outside");
+            fs::remove_all(storage);
+            fs::remove_all(outside);
+            fs::copy(played, storage, fs::copy_options::recursive);
+            std::map<std::string, std::string> outsideBytes;
+            for (const std::string& name : names) {
+                if ((name == "status.db") != database) continue;
+                const fs::path place = storage / name;
+                // Someone else's file, of the very bytes the save holds where it has one.
+                const fs::path other = outside / name;
+                fs::create_directories(other.parent_path());
+                const std::string bytes = fs::exists(place) ? test_support::fileBytes(place) : "1";
+                std::ofstream(other, std::ios::binary) << bytes;
+                outsideBytes[name] = bytes;
+                fs::remove(place);
+                if (kind.type == fs::file_type::fifo) {
+                    ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0) << name;
+                } else if (kind.type == fs::file_type::symlink) {
+                    fs::create_symlink(other, place);
+                } else if (kind.type == fs::file_type::directory) {
+                    fs::create_directories(place / "inside");
+                } else {
+                    fs::create_hard_link(other, place);
+                }
+            }
+
+            const auto result = test_app::ProgramRun::of(
+                folder_, run, "--headless --verbose --storage \"" + storage.string() + "\"", "", SECONDS);
+            ASSERT_EQ(result.status, 0) << run << " (137: it did not end within " << SECONDS << " s)\n" << result.err;
+
+            for (const auto& [name, bytes] : outsideBytes) {
+                const fs::path place = storage / name;
+                const bool setAside = kind.type != fs::file_type::regular || writtenInPlace(name);
+                const std::string told =
+                    place.string() + " is " + kind.is + ": set aside as " + place.filename().string() + ".unreadable\n";
+                EXPECT_EQ(count(result.err, told), setAside ? 1u : 0u) << run << ": " << name << "\n" << result.err;
+                if (setAside) {
+                    EXPECT_EQ(fs::symlink_status(place.string() + ".unreadable").type(), kind.type)
+                        << run << ": " << name;
+                }
+                EXPECT_EQ(test_support::fileBytes(outside / name), bytes) << run << ": " << name;
+            }
+            EXPECT_GE(databaseLevel(storage / "status.db"), database ? 1 : level) << run;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace test_support {
@@ -11,13 +12,26 @@ struct Failing {
     bool active = false;
     FailingSqliteDisk::Call call = FailingSqliteDisk::Call::Write;
     int number = 0;
+    // Calls of that kind still to go through before the first that fails.
+    int passing = 0;
     // The number the engine asks for after a failed call.
     int lastNumber = 0;
+    int writes = 0;
 };
 
 Failing& failing() {
     static Failing state;
     return state;
+}
+
+std::atomic<int>& refused() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+int countRefusal(int code) {
+    if (code == SQLITE_BUSY) ++refused();
+    return code;
 }
 
 sqlite3_vfs* realVfs() {
@@ -36,6 +50,10 @@ sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(fil
 bool failsNow(FailingSqliteDisk::Call call) {
     Failing& state = failing();
     if (!state.active || state.call != call) return false;
+    if (state.passing > 0) {
+        --state.passing;
+        return false;
+    }
     state.lastNumber = state.number;
     return true;
 }
@@ -45,6 +63,7 @@ int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
     return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
 }
 int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+    ++failing().writes;
     // As the engine's own layer answers the system's failures.
     if (failsNow(FailingSqliteDisk::Call::Write)) return failing().number == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
     return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
@@ -55,7 +74,7 @@ int layerSync(sqlite3_file* file, int flags) {
     return real(file)->pMethods->xSync(real(file), flags);
 }
 int layerFileSize(sqlite3_file* file, sqlite3_int64* size) { return real(file)->pMethods->xFileSize(real(file), size); }
-int layerLock(sqlite3_file* file, int level) { return real(file)->pMethods->xLock(real(file), level); }
+int layerLock(sqlite3_file* file, int level) { return countRefusal(real(file)->pMethods->xLock(real(file), level)); }
 int layerUnlock(sqlite3_file* file, int level) { return real(file)->pMethods->xUnlock(real(file), level); }
 int layerCheckReservedLock(sqlite3_file* file, int* out) {
     return real(file)->pMethods->xCheckReservedLock(real(file), out);
@@ -69,7 +88,7 @@ int layerShmMap(sqlite3_file* file, int region, int size, int extend, void volat
     return real(file)->pMethods->xShmMap(real(file), region, size, extend, out);
 }
 int layerShmLock(sqlite3_file* file, int offset, int n, int flags) {
-    return real(file)->pMethods->xShmLock(real(file), offset, n, flags);
+    return countRefusal(real(file)->pMethods->xShmLock(real(file), offset, n, flags));
 }
 void layerShmBarrier(sqlite3_file* file) { real(file)->pMethods->xShmBarrier(real(file)); }
 int layerShmUnmap(sqlite3_file* file, int deleteFlag) {
@@ -136,6 +155,7 @@ sqlite3_vfs& layerVfs() {
 
 FailingSqliteDisk::FailingSqliteDisk() {
     failing() = {};
+    refused() = 0;
     sqlite3_vfs_register(&layerVfs(), 1);
 }
 
@@ -145,12 +165,17 @@ FailingSqliteDisk::~FailingSqliteDisk() {
     sqlite3_vfs_register(realVfs(), 1);
 }
 
-void FailingSqliteDisk::fail(Call call, int number) {
+void FailingSqliteDisk::fail(Call call, int number, int after) {
     Failing& state = failing();
     state.active = true;
     state.call = call;
     state.number = number;
+    state.passing = after;
 }
+
+int FailingSqliteDisk::writes() const { return failing().writes; }
+
+int FailingSqliteDisk::refusedLocks() const { return refused(); }
 
 void FailingSqliteDisk::heal() {
     failing().active = false;

@@ -16,8 +16,14 @@ public:
     FailingSqliteDisk(const FailingSqliteDisk&) = delete;
     FailingSqliteDisk& operator=(const FailingSqliteDisk&) = delete;
 
-    void fail(Call call, int number);
+    // From the call after `after` more of its kind have gone through as usual.
+    void fail(Call call, int number, int after = 0);
     void heal();
+    // The writes asked of the engine's files since the layer was made, failed ones too.
+    int writes() const;
+    // The locks of the engine's files refused since the layer was made because another
+    // connection held them; read from any thread.
+    int refusedLocks() const;
 };
 
 }  // namespace test_support

@@ -19,6 +19,7 @@
 #include "platform/io/AmfValue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
+#include "platform/io/StoragePlaces.h"
 
 namespace orvanta::menu {
 
@@ -47,6 +48,16 @@ std::string storagePath(std::string_view name) { return AppFolders::storageFolde
 bool storageFileExists(std::string_view name) {
     const std::optional<std::filesystem::path> file = AppFolders::inStorageFolder(name);
     return file && platform::io::FileStore::exists(*file);
+}
+
+// Sets aside what stands where a progress file belongs (StoragePlaces) now, at the start,
+// and not at the file's next save, which may not come in this run or any later one: a
+// returning player never writes "/firstTime" again. Answers whether something was.
+bool clearSavePlace(std::string_view name) {
+    const std::optional<std::filesystem::path> file = AppFolders::inStorageFolder(name);
+    std::optional<std::filesystem::path> aside;
+    if (file) platform::io::StoragePlaces::clear(*file, platform::io::StoragePlaces::Kind::File, &aside);
+    return aside.has_value();
 }
 
 // A flag file counts as set when it exists and its text is not "0"; one that exists
@@ -104,6 +115,9 @@ GameStatus::~GameStatus() = default;
 void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     currentShipIdx_ = 0;
     db_ = std::move(db);
+    clearSavePlace(LEVEL_FILE);
+    clearSavePlace(COMPLETED_FILE);
+    const bool firstTimeSetAside = clearSavePlace(FIRST_TIME_FILE);
     const int stored = db_->level();
     bool migrated = false;
     const bool hasLevelFile = storageFileExists(LEVEL_FILE);
@@ -127,6 +141,9 @@ void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     if (fromDatabase != currentShipIdx_) db_->changeLevel(currentShipIdx_);
     setLevelsStatus();
     hasDoneFirstTime = currentShipIdx_ != 0 || readFlagFile(FIRST_TIME_FILE);
+    // Whatever stood there meant the first level was played (only its existence counts
+    // when taps may skip the intro): for a player past it, the mark is made again.
+    if (firstTimeSetAside && hasDoneFirstTime) playedFirstLevel();
     hasCompletedGame = readFlagFile(COMPLETED_FILE);
     hasLoadExtras_ = false;
     lastLevelSelected = currentShipIdx_;
@@ -317,13 +334,15 @@ void GameStatus::onUpdateFromGameCenter() {
     std::map<std::string, ExtraStatusData>& extras = extrasMap();
     const std::map<std::string, ExtraStatusData> fromCloud =
         ExtrasString::read(gameCenter().storedExtras(), isKnownExtra);
-    db_->clearExtras();
     for (const auto& [id, record] : fromCloud) extras.insert_or_assign(id, record);
     // Extras stored here and missing from the cloud stay, and are written back too.
+    std::vector<ExtraStatusData> stored;
     for (const auto& [id, record] : extras) {
-        if (record.isStored && isKnownExtra(id)) db_->modifyExtra(id, record.isViewed ? 1 : 0, 1);
+        if (record.isStored && isKnownExtra(id)) stored.push_back(record);
     }
-    db_->updateExtrasTable();
+    // All at once: a Sync cut short (a kill, a full disk) must not leave the extras
+    // cleared and only some written back.
+    db_->replaceExtras(stored);
     // The counter, the badges and the token achievements follow what is stored now,
     // the extras kept from here included, not only what the cloud listed.
     countStoredExtras();

@@ -112,6 +112,27 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
     if (!conn_->exec("PRAGMA journal_mode=WAL") || !conn_->exec("PRAGMA synchronous=FULL")) {
         report(CREATE_DB, conn_->error());
     }
+    giveUpWhenUnusable();
+}
+
+void GameStatusDB::giveUpWhenUnusable() {
+    std::optional<SqliteError> failure;
+    {
+        SqliteStatement probe = conn_->prepare("SELECT count(*) FROM level");
+        if (!probe.step() && probe.failed() && !probe.error().isBusy()) failure = probe.error();
+    }
+    if (!failure) return;
+    const int systemError = conn_->systemError();
+    report(CREATE_DB, *failure);
+    conn_->close();
+    cannotBeKept(file_, *failure, systemError);
+    // What this open made and holds nothing would meet the next start as a file of no
+    // use: an empty file, an empty log, the log's index (rebuilt from the log).
+    for (const fs::path& made : madeByOpen_) {
+        std::error_code failed;
+        const bool isIndex = made.string().ends_with("-shm");
+        if (isIndex || fs::file_size(made, failed) == 0) fs::remove(made, failed);
+    }
 }
 
 GameStatusDB::~GameStatusDB() = default;
@@ -128,6 +149,10 @@ std::optional<fs::path> GameStatusDB::open() {
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
     setAsideWhatIsNoFile(*file);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path name = file->string() + suffix;
+        if (fs::symlink_status(name, ignored).type() == fs::file_type::not_found) madeByOpen_.push_back(name);
+    }
     // Files of earlier releases were readable by everyone; the player's progress is theirs.
     if (fs::symlink_status(*file, ignored).type() == fs::file_type::regular) {
         fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
@@ -150,11 +175,13 @@ std::optional<fs::path> GameStatusDB::open() {
 }
 
 void GameStatusDB::setAsideWhatIsNoFile(const fs::path& file) {
-    // The log and its index first: the file takes a log that is a file along when it goes.
-    // The engine writes all three in place, so each is checked before it opens them.
-    for (const char* suffix : {"-wal", "-shm", ""}) {
+    // The journal, the log and its index first: the file takes those that are files
+    // along when it goes. The engine writes all four in place, so each is checked before
+    // it opens them; it opens a journal beside the file to see whether a crash left it.
+    for (const char* suffix : {"-journal", "-wal", "-shm", ""}) {
         std::optional<fs::path> aside;
-        platform::io::StoragePlaces::clear(file.string() + suffix, platform::io::StoragePlaces::Kind::File, &aside);
+        platform::io::StoragePlaces::clear(file.string() + suffix,
+                                           platform::io::StoragePlaces::Kind::FileWrittenInPlace, &aside);
         if (aside && *suffix == '\0') moveLogAside(file, *aside);
     }
 }
@@ -216,13 +243,16 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
 }
 
 void GameStatusDB::moveLogAside(const fs::path& file, const fs::path& aside) {
-    // The log holds the file's latest commits: it goes with the file it belongs to, not
-    // to be taken for the fresh file's, and its index (rebuilt from the log) is dropped.
+    // The log holds the file's latest commits, and a journal what undoes a commit a crash
+    // cut short: each goes with the file it belongs to, not to be taken for the fresh
+    // file's, and the log's index (rebuilt from the log) is dropped.
     std::error_code failure;
-    const fs::path log = file.string() + "-wal";
-    if (fs::symlink_status(log, failure).type() == fs::file_type::regular) {
-        fs::rename(log, aside.string() + "-wal", failure);
-        if (failure) fs::remove(log, failure);
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const fs::path log = file.string() + suffix;
+        if (fs::symlink_status(log, failure).type() == fs::file_type::regular) {
+            fs::rename(log, aside.string() + suffix, failure);
+            if (failure) fs::remove(log, failure);
+        }
     }
     fs::remove(file.string() + "-shm", failure);
 }
@@ -320,6 +350,53 @@ void GameStatusDB::updateExtrasTable() {
         return;
     }
     insertBatch_.clear();
+}
+
+void GameStatusDB::replaceExtras(const std::vector<ExtraStatusData>& stored) {
+    std::optional<SqliteError> failure;
+    {
+        SqliteTransaction change(*conn_);
+        if (!change.begun()) {
+            failure = conn_->error();
+        } else if (SqliteStatement clear = conn_->prepare(CLEAR_EXTRAS); !clear.run()) {
+            failure = clear.error();
+        } else {
+            failure = writeStoredExtras(stored);
+            if (!failure && !change.commit()) failure = conn_->error();
+        }
+    }
+    if (failure) {
+        saveFailed(CREATE_DB, *failure);
+        return;
+    }
+    for (auto& [name, record] : extras_) record = ExtraStatusData{name, false, false};
+    // A row written now is held, so that a later change of its marks updates it.
+    for (const ExtraStatusData& record : stored) {
+        extras_.insert_or_assign(record.id, ExtraStatusData{record.id, true, record.isViewed});
+    }
+    insertBatch_.clear();
+}
+
+std::optional<SqliteError> GameStatusDB::writeStoredExtras(const std::vector<ExtraStatusData>& stored) {
+    SqliteStatement update = conn_->prepare(UPDATE_EXTRA);
+    SqliteStatement insert = conn_->prepare(INSERT_EXTRA);
+    for (const ExtraStatusData& record : stored) {
+        const int viewed = record.isViewed ? 1 : 0;
+        if (extras_.contains(record.id)) {
+            update.reset();
+            update.bindInt(1, viewed);
+            update.bindInt(2, 1);
+            update.bindText(3, record.id);
+            if (!update.run()) return update.error();
+        } else {
+            insert.reset();
+            insert.bindText(1, record.id);
+            insert.bindInt(2, viewed);
+            insert.bindInt(3, 1);
+            if (!insert.run()) return insert.error();
+        }
+    }
+    return std::nullopt;
 }
 
 void GameStatusDB::createTables() {

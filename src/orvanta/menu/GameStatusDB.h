@@ -55,6 +55,12 @@ public:
     // Inserts the pending batch, if any, all rows or none; a batch that fails is kept
     // and tried again by the next call.
     virtual void updateExtrasTable();
+    // Every extras row cleared, then the extras of `stored` marked stored with their
+    // viewed marks (a row written for those that have none), all in one transaction: the
+    // file holds every row as it was or every row as asked, whatever fails or stops the
+    // program part way. It stands for the pending batch too. A failure is reported and
+    // leaves the file and the held records as they were.
+    virtual void replaceExtras(const std::vector<ExtraStatusData>& stored);
     // Closes the file, which takes its write-ahead log back in: after a clean exit only
     // "status.db" is left. Every later operation fails and reports, as without a file.
     void close();
@@ -75,15 +81,19 @@ private:
     // Opens the file, setting it aside when it cannot be used; answers where a file went
     // whose rows are to be kept.
     std::optional<std::filesystem::path> open();
+    // A file that the engine cannot read once it is set up (a disk too full for its
+    // tables or its log's index) is closed for the run, told, and what its open made and
+    // holds nothing is removed; a file merely held by another program is kept open.
+    void giveUpWhenUnusable();
     // The engine's error for the first statement of the game that does not compile on a
     // level or extras table of the file.
     std::optional<platform::io::SqliteError> foreignTable();
     // Reports the failure, moves the file aside and opens a fresh one in its place.
     std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, platform::io::SqliteError failure);
     static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
-    // Moves aside the file, its log or its log's index when one of them is there and is
-    // no file the game may write (a folder, a link, a file with other names): reported,
-    // and a fresh one is made.
+    // Moves aside the file, its journal, its log or the log's index when one of them is
+    // there and is no file the game may write (a folder, a pipe, a link, a file with
+    // other names): reported, and a fresh one is made.
     void setAsideWhatIsNoFile(const std::filesystem::path& file);
     // Tells the player once that the file cannot hold their progress, and why.
     static void cannotBeKept(const std::filesystem::path& file, const platform::io::SqliteError& failure,
@@ -94,11 +104,16 @@ private:
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);
+    // The rows of replaceExtras, inside its transaction; the failure of the first that
+    // fails.
+    std::optional<platform::io::SqliteError> writeStoredExtras(const std::vector<ExtraStatusData>& stored);
     void updateExtra(const std::string& name, int viewed, int captured);
     void insertExtra(const std::string& name, int viewed, int captured);
 
     std::unique_ptr<platform::io::SqliteDatabase> conn_;
     std::filesystem::path file_;
+    // The file, its log and the log's index that were not there before the open.
+    std::vector<std::filesystem::path> madeByOpen_;
     std::map<std::string, ExtraStatusData> extras_;
     int extrasLength_ = 0;
     // Extras not held, to be inserted by the next updateExtrasTable: each distinct entry

@@ -106,8 +106,9 @@ FileStore::FileError refused(const StoragePlaces::Obstacle& obstacle) {
 // Opens a file for reading only when it is a regular file: the game's data never comes
 // from pipes, devices or folders. The open itself does not wait (a named pipe with no
 // writer would hold it until one came); on a regular file that changes nothing. A save
-// file is never opened through a link, nor when it has other names: what is on its way
-// is set aside first, and a link or a name that appears after that fails the open.
+// file is never opened through a link: what is on its way is set aside first, and a
+// link that appears after that fails the open. Its other names, if any, are read as
+// they are: the write that follows replaces the file and leaves them as they were.
 int openRegular(const std::filesystem::path& path, struct stat& info, FileStore::FileError& failure) {
     const bool save = StoragePlaces::holdsSave(path);
     if (save) {
@@ -133,10 +134,6 @@ int openRegular(const std::filesystem::path& path, struct stat& info, FileStore:
     }
     if (!S_ISREG(info.st_mode)) {
         failure = {EINVAL, "Not a regular file"};
-        return -1;
-    }
-    if (save && info.st_nlink > 1) {
-        failure = {EMLINK, "Is a file with other names (hard links), not read"};
         return -1;
     }
     return fd.release();

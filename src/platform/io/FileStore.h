@@ -20,10 +20,11 @@ namespace platform::io {
 // socket with EINVAL, without a byte read, and no read ever waits for a writer.
 //
 // A save file (a file of the storage folder, AppFolders) is never read or written
-// through a symbolic link, nor when it has other names or its place holds the wrong
-// kind: every read or write first sets aside what is on its way (StoragePlaces), so a
-// read finds no file there and a write makes a fresh one. Asking whether it exists
-// moves nothing.
+// through a symbolic link, nor when its place holds the wrong kind: every read or write
+// first sets aside what is on its way (StoragePlaces), so a read finds no file there and
+// a write makes a fresh one. A file with other names (a hard link) is read as it is: the
+// write replaces it by a rename, which leaves the file the other names share as it was.
+// Asking whether it exists moves nothing.
 //
 // Every operation that fails answers nothing (or false). When the caller passes a
 // FileError, the failure is described there and the caller reports it in its own

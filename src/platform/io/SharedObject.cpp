@@ -6,6 +6,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/SolCodec.h"
+#include "platform/io/StoragePlaces.h"
 
 namespace platform::io {
 namespace {
@@ -50,6 +51,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name, std:
         return nullptr;
     }
     std::shared_ptr<SharedObject> result(new SharedObject(text, *file));
+    // What stands in a save's place and cannot be read is set aside when the object is
+    // read, as a read of the file would, and not at a flush that may never come.
+    StoragePlaces::clear(*file, StoragePlaces::Kind::File);
     if (!FileStore::exists(*file)) return result;
     FileStore::FileError readError;
     const std::optional<std::vector<std::uint8_t>> bytes = FileStore::readBytes(*file, MAX_FILE_BYTES, &readError);

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,39 @@ namespace {
 
 SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
 
+// How long a statement waits for another connection's lock (another program on the same
+// file) before it fails as busy: their commits take milliseconds.
+constexpr int BUSY_WAIT_MILLISECONDS = 1000;
+
+// The system's open as the engine's layer calls it, but never waiting: a named pipe
+// where the engine looks for a journal a crash left would hold its open until a writer
+// came, which never does. A pipe is refused; anything else is opened as asked.
+int openWithoutWaiting(const char* path, int flags, int mode) {
+    const int fd = ::open(path, flags | O_NONBLOCK, mode);
+    if (fd < 0 || (flags & O_NONBLOCK) != 0) return fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode)) {
+        const int number = S_ISFIFO(info.st_mode) ? ENXIO : errno;
+        ::close(fd);
+        errno = number;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Once, before the first connection: every layer of the engine built on the system's
+// shares its calls.
+void openFilesWithoutWaiting() {
+    static const bool installed = [] {
+        sqlite3_vfs* const system = sqlite3_vfs_find("unix");
+        return system != nullptr && system->xSetSystemCall != nullptr &&
+               system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutWaiting)) ==
+                   SQLITE_OK;
+    }();
+    (void)installed;
+}
+
 // The engine refuses, when told not to follow links, a link anywhere on the path: the
 // folders on the way are the user's, so only the file's own name is left to it.
 std::filesystem::path resolvedFolder(const std::filesystem::path& file) {
@@ -25,12 +60,12 @@ std::filesystem::path resolvedFolder(const std::filesystem::path& file) {
 }
 
 // The engine makes a new file readable by everyone, and its log and index after it.
-// Answers whether the file was made here.
-bool makeOwnerOnly(const std::filesystem::path& file) {
+// Answers 0 when the file was made here, else the system's reason (EEXIST: it was there).
+int makeOwnerOnly(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     ::close(fd);
-    return true;
+    return 0;
 }
 
 // A file made for an open that then failed is no database of anyone's: were it left,
@@ -55,8 +90,10 @@ SqliteDatabase::~SqliteDatabase() { close(); }
 bool SqliteDatabase::open(const std::filesystem::path& file) {
     close();
     systemError_ = 0;
+    openFilesWithoutWaiting();
     const std::filesystem::path path = resolvedFolder(file);
-    const bool made = makeOwnerOnly(path);
+    const int making = makeOwnerOnly(path);
+    const bool made = making == 0;
     std::string name = path.string();
     const char* layer = nullptr;
     if (!SqliteLongPath::fitsEngine(path)) {
@@ -80,8 +117,13 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     connection_ = connection;
     if (code != SQLITE_OK) {
         fail(code);
-        return abandonOpen(path, made);
+        abandonOpen(path, made);
+        // A missing file that could not be made fails for that reason (a folder it may not
+        // write in), not for the engine's last try, a read-only open of a file not there.
+        if (making != EEXIST && !made) systemError_ = making;
+        return false;
     }
+    sqlite3_busy_timeout(connection_, BUSY_WAIT_MILLISECONDS);
     // Reading the schema makes the engine look at the file's header and first page (and
     // play back the journal a crash left).
     if (!exec("SELECT count(*) FROM sqlite_master")) return abandonOpen(path, made);

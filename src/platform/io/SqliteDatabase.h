@@ -32,7 +32,10 @@ public:
     // Neither the file nor its log or index is opened through a symbolic link: the open
     // fails instead. The folders on the way are taken as the system resolves them. A
     // path longer than the engine takes is opened all the same (SqliteLongPath); a file
-    // made by an open that fails is removed again.
+    // made by an open that fails is removed again, and one that could not be made gives
+    // that reason as the system's error. The engine opens none of its files in a way that
+    // waits (a named pipe is refused), and a statement waits up to a second for another
+    // connection's lock before it fails as busy.
     bool open(const std::filesystem::path& file);
     void close();
     bool isOpen() const { return connection_ != nullptr; }

@@ -14,4 +14,6 @@ SqliteError SqliteError::cannotOpen() { return fromCode(SQLITE_CANTOPEN); }
 
 bool SqliteError::isUnreadableFile() const { return number == SQLITE_NOTADB || number == SQLITE_CORRUPT; }
 
+bool SqliteError::isBusy() const { return number == SQLITE_BUSY || number == SQLITE_LOCKED; }
+
 }  // namespace platform::io

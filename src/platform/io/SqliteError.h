@@ -22,6 +22,9 @@ struct SqliteError {
     // The file holds no database the engine can read (foreign bytes, or a damaged
     // header or schema): no statement will ever run on it as it stands.
     bool isUnreadableFile() const;
+    // Another connection held the file longer than the wait for it: the file itself may
+    // be fine.
+    bool isBusy() const;
 };
 
 }  // namespace platform::io

@@ -31,7 +31,7 @@ std::optional<StoragePlaces::Obstacle> unusable(const fs::path& place, const str
     }
     if (S_ISDIR(info.st_mode)) return obstacle(place, EISDIR, "a folder, not a file");
     if (!S_ISREG(info.st_mode)) return obstacle(place, EINVAL, "not a regular file");
-    if (info.st_nlink > 1) {
+    if (kind == StoragePlaces::Kind::FileWrittenInPlace && info.st_nlink > 1) {
         return obstacle(place, EMLINK, "a file with other names (hard links), not written through");
     }
     return std::nullopt;

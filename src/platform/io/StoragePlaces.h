@@ -12,8 +12,10 @@ namespace platform::io {
 // - a symbolic link anywhere on the way: it leads wherever whoever made it chose, and
 //   the game would copy another file's bytes into its saves or write its progress over
 //   that file; it is never followed and its target never touched;
-// - a file with more than one name (a hard link): the database, its log and its index
-//   are written in place, into the file every other name shares;
+// - a file with more than one name (a hard link), where the file is written in place
+//   (the database, its journal, its log and the log's index): a write would change the
+//   file every other name shares. A file replaced whole by a rename leaves the other
+//   names as they were, and is read as it is;
 // - the wrong kind: a folder, a pipe or a device where a file belongs, anything but a
 //   folder where a folder belongs; the place would refuse every save, on every run.
 // The storage folder itself is the player's choice and may be a link. A path that lies
@@ -23,8 +25,9 @@ class StoragePlaces {
 public:
     StoragePlaces() = delete;
 
-    // What belongs at the end of the way.
-    enum class Kind { File, Folder };
+    // What belongs at the end of the way: a file replaced whole on each write, a file
+    // written in place, or a folder.
+    enum class Kind { File, FileWrittenInPlace, Folder };
 
     struct Obstacle {
         std::filesystem::path place;

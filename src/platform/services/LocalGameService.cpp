@@ -10,6 +10,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileAside.h"
 #include "platform/io/FileStore.h"
+#include "platform/io/StoragePlaces.h"
 #include "platform/services/GameServiceEvent.h"
 
 namespace platform::services {
@@ -44,6 +45,14 @@ bool LocalGameService::isServiceSupported(const std::string& service) const {
 void LocalGameService::initialise(const GameServiceDescription& description) {
     if (!isServiceSupported(description.service)) return;
     description_ = description;
+    // What stands in a file's place and cannot hold it is set aside now, not at the
+    // file's first write, which may not come in this run (a score is written only when
+    // a level is completed).
+    for (const char* fileName : {ACHIEVEMENTS_FILE, SCORES_FILE}) {
+        if (const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName)) {
+            io::StoragePlaces::clear(*path, io::StoragePlaces::Kind::File);
+        }
+    }
     answer(*this, std::make_shared<GameServiceEvent>(GameServiceEvent::INITIALISED));
 }
 

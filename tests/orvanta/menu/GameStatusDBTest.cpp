@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteStatement.h"
+#include "support/FailingSqliteDisk.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestOutput.h"
 
@@ -740,6 +743,83 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
                                      " cannot be used (unable to open database file: " + std::strerror(EISDIR) + ")"});
     EXPECT_TRUE(errors_.contains("could not be set aside")) << errors_.messages().front();
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
+}
+
+// A storage folder the game may not write in names that as the cause, not the missing
+// file the engine last tried to open for reading.
+TEST_F(GameStatusDBTest, AFileThatCannotBeMadeIsToldWithTheFoldersCause) {
+    {
+        const test_support::ReadOnlyFolder readOnly(storage_);
+        GameStatusDB db;
+    }
+    EXPECT_EQ(errors_.notices(), std::vector<std::string>{
+                                     "progress cannot be kept: " + file().string() +
+                                     " cannot be used (unable to open database file: " + std::strerror(EACCES) + ")"});
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+// A small disk of its own in the storage folder while it lives; skipped where the test
+// may not mount one.
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& folder, const std::string& size) : folder_(folder) {
+        fs::create_directories(folder);
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+// A disk too full for the tables (4 KiB free) or for the log's index (16 KiB): the player
+// hears that progress cannot be kept, and the open leaves no empty file, log or index to
+// meet the next start.
+TEST_F(GameStatusDBTest, ADatabaseThatCannotBeSetUpOnAFullDiskLeavesNoEmptyFileLogOrIndex) {
+    for (const char* size : {"4k", "16k"}) {
+        const fs::path storage = storage_ / size;
+        const SmallDisk disk(storage, size);
+        if (!disk.mounted()) GTEST_SKIP() << "no disk can be mounted here: " << std::strerror(errno);
+        AppFolders::setStorageFolder(storage);
+        errors_.clear();
+        {
+            GameStatusDB db;
+            db.changeLevel(1);
+        }
+        // Told once in the run, at the first size; a detail after it.
+        EXPECT_TRUE(errors_.contains("progress cannot be kept") || errors_.contains("cannot be used")) << size;
+        for (const auto& entry : fs::directory_iterator(storage)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == GameStatusDB::FILE_NAME && entry.file_size() > 0)
+                << size << ": " << name << " of " << entry.file_size() << " bytes";
+        }
+    }
+}
+
+// Another program on the same storage folder holds the file for a moment: a save waits
+// for it rather than being dropped as "database is locked".
+TEST_F(GameStatusDBTest, ASaveThatMeetsAnotherProgramsLockWaitsForIt) {
+    { GameStatusDB().changeLevel(1); }
+    test_support::FailingSqliteDisk disk;
+    GameStatusDB db;
+    Inspector other(file());
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("UPDATE extras SET viewed=viewed");
+    std::thread save([&db] { db.changeLevel(2); });
+    // Let go once the save has met the lock, however slow the machine.
+    for (int waited = 0; disk.refusedLocks() == 0 && waited < 10000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    other.exec("COMMIT");
+    save.join();
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
+    EXPECT_EQ(db.level(), 2);
 }
 
 // The progress is the player's: the file and its log are theirs alone, and a clean end

@@ -1,3 +1,8 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +34,7 @@
 #include "platform/io/SolCodec.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/XmlDocument.h"
+#include "support/FailingSqliteDisk.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -341,6 +347,25 @@ TEST_F(GameStatusTest, TheFlagFilesCountAsSetUnlessTheySayZero) {
     EXPECT_TRUE(start(1)->hasDoneFirstTime);
 }
 
+// A tool that links files of equal bytes, or a backup made with hard links, gives the
+// flag files other names: they read as they say, and a change of one leaves the others.
+TEST_F(GameStatusTest, FlagFilesWithOtherNamesReadAsTheySayAndAChangeLeavesTheOthers) {
+    writeBytes(file("firstTime"), Bytes{'1'});
+    fs::create_hard_link(file("firstTime"), file("completed"));
+    fs::create_directories(storage_ / "cloud");
+    fs::create_hard_link(file("firstTime"), file("cloud/levelData.txt"));
+    ErrorCapture errors;
+    const auto status = start();
+    EXPECT_TRUE(status->hasDoneFirstTime);
+    EXPECT_TRUE(status->hasCompletedGame);
+    status->resetCompletedGame();
+    EXPECT_EQ(readText(file("completed")), "0");
+    EXPECT_EQ(readText(file("firstTime")), "1");
+    EXPECT_EQ(readText(file("cloud/levelData.txt")), "1");
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+    EXPECT_TRUE(start()->hasDoneFirstTime);
+}
+
 // ---- migration from the older release ---------------------------------------------------
 
 TEST_F(GameStatusTest, TheLevelRecordsOfAnOlderReleaseAreMigratedOnceAndWritten) {
@@ -487,7 +512,7 @@ TEST_F(GameStatusTest, AFailedLevelWriteIsReportedAndTheDatabaseAndCloudStillGet
 // A folder, or anything else that is no file of one name, where a progress file belongs
 // is no progress: it is set aside by the next save there, told with its path, and the
 // file is made again.
-TEST_F(GameStatusTest, AProgressFilesPlaceTakenByTheWrongKindIsClearedByItsNextSave) {
+TEST_F(GameStatusTest, AProgressFilesPlaceTakenByTheWrongKindIsClearedAtTheStartAndWrittenByItsNextSave) {
     const struct {
         const char* name;
         std::function<void(GameStatus&)> save;
@@ -502,15 +527,56 @@ TEST_F(GameStatusTest, AProgressFilesPlaceTakenByTheWrongKindIsClearedByItsNextS
         fs::create_directories(file(place.name) / "inside");
         ErrorCapture errors;
         const auto status = start();
-        EXPECT_TRUE(errors.empty()) << place.name << ": " << errors.messages().front();
-        EXPECT_TRUE(fs::is_directory(file(place.name))) << place.name << ": the start only asks";
+        const std::vector<std::string> told{file(place.name).string() + " is a folder, not a file: set aside as " +
+                                            place.name + ".unreadable"};
+        EXPECT_EQ(errors.messages(), told) << place.name;
+        EXPECT_FALSE(fs::exists(file(place.name))) << place.name;
         place.save(*status);
-        EXPECT_EQ(errors.messages(),
-                  std::vector<std::string>{file(place.name).string() + " is a folder, not a file: set aside as " +
-                                           place.name + ".unreadable"})
-            << place.name;
+        EXPECT_EQ(errors.messages(), told) << place.name;
         EXPECT_EQ(readText(file(place.name)), place.saved) << place.name;
         EXPECT_TRUE(fs::is_directory(file(std::string(place.name) + ".unreadable") / "inside")) << place.name;
+    }
+}
+
+// A returning player never writes "/firstTime" again: what stands in its place is set
+// aside at the start, told, and the mark made again, so that taps skip the intro from
+// the next run on.
+TEST_F(GameStatusTest, WhatTakesTheFirstTimeMarksPlaceIsSetAsideAtTheStartAndTheMarkMadeAgain) {
+    const auto socket = [](const fs::path& p) {
+        // A socket's name is short: it is bound from its folder.
+        const fs::path working = fs::current_path();
+        fs::current_path(p.parent_path());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = p.filename().string();
+        name.copy(address.sun_path, sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        fs::current_path(working);
+    };
+    const struct {
+        const char* kind;
+        const char* is;
+        std::function<void(const fs::path&)> make;
+    } places[] = {
+        {"folder", "a folder, not a file", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"socket", "not a regular file", socket},
+    };
+    for (const auto& place : places) {
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        writeLevelFile(2);
+        place.make(file("firstTime"));
+        ASSERT_FALSE(FileStore::exists(file("firstTime"))) << place.kind;
+        ErrorCapture errors;
+        const auto status = start(2);
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{file("firstTime").string() + " is " + place.is +
+                                                              ": set aside as firstTime.unreadable"})
+            << place.kind;
+        EXPECT_TRUE(status->hasDoneFirstTime) << place.kind;
+        EXPECT_EQ(readText(file("firstTime")), "1") << place.kind;
+        EXPECT_TRUE(FileStore::exists(file("firstTime"))) << place.kind;
     }
 }
 
@@ -652,8 +718,7 @@ TEST_F(GameStatusTest, ExtrasAreRebuiltFromTheCloudStringAndWrittenBack) {
     EXPECT_TRUE(status->hasNewExtras);
     // The extra stored here and missing from the cloud stays and is written back.
     EXPECT_TRUE(status->isExtraViewed("c"));
-    EXPECT_EQ(db_->calls, (Texts{"clearExtras", "modifyExtra a 1 1", "modifyExtra b 0 1", "modifyExtra c 1 1",
-                                 "updateExtrasTable"}));
+    EXPECT_EQ(db_->calls, Texts{"replaceExtras a 1 b 0 c 1"});
     EXPECT_EQ(status->extrasString(), "a,1/b,0/c,1");
 
     // Viewing b leaves nothing new.
@@ -665,7 +730,75 @@ TEST_F(GameStatusTest, ExtrasAreRebuiltFromTheCloudStringAndWrittenBack) {
     status->onUpdateFromGameCenter();
     EXPECT_EQ(status->extrasFound, 3);
     EXPECT_FALSE(status->hasNewExtras);
-    EXPECT_EQ(db_->calls.front(), "clearExtras");
+    EXPECT_EQ(db_->calls, Texts{"replaceExtras a 1 b 1 c 1"});
+}
+
+// The extras status.db holds stored, as "name viewed": of several rows of a name, the
+// newest counts.
+Texts storedExtras(const fs::path& file) {
+    platform::io::SqliteDatabase database;
+    if (!database.open(file)) return {"(no database)"};
+    auto select = database.prepare(
+        "SELECT name, viewed FROM extras AS row WHERE captured=1 AND empId=(SELECT max(empId) FROM extras WHERE "
+        "name=row.name) ORDER BY name");
+    Texts rows;
+    while (select.step()) rows.push_back(select.columnText(0) + " " + select.columnText(1));
+    return rows;
+}
+
+// A Sync clears every extra and writes the stored ones back. A full disk at any of its
+// writes, the first after the clear, one in the middle or the last, leaves the file with
+// the extras it held before; the same Sync asked again once the disk has room writes all
+// of it.
+TEST_F(GameStatusTest, ASyncCutShortAtAnyOfItsWritesLeavesTheExtrasOfBefore) {
+    using test_support::FailingSqliteDisk;
+    const fs::path database = file(orvanta::menu::GameStatusDB::FILE_NAME);
+    const auto open = [&] {
+        auto status = std::make_unique<GameStatus>(std::make_unique<orvanta::menu::GameStatusDB>(), *facade_);
+        status->loadExtras();
+        return status;
+    };
+    // Three stored here, one of them seen; the cloud adds a fourth and has "a" seen, so
+    // every row the Sync writes changes.
+    const auto playBefore = [&] {
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        const auto status = open();
+        for (const char* id : {"a", "b", "c"}) status->storeExtra(id);
+        status->setExtraViewed("b");
+    };
+    backEnd_->cloudExtras = "a,1/t0,0";
+    ErrorCapture errors;
+
+    playBefore();
+    const Texts before = storedExtras(database);
+    ASSERT_EQ(before, (Texts{"a 0", "b 1", "c 0"}));
+    int writes = 0;
+    {
+        FailingSqliteDisk disk;
+        const auto status = open();
+        const int start = disk.writes();
+        status->onUpdateFromGameCenter();
+        writes = disk.writes() - start;
+    }
+    const Texts whole = storedExtras(database);
+    ASSERT_EQ(whole, (Texts{"a 1", "b 1", "c 0", "t0 0"}));
+    ASSERT_GT(writes, 0);
+    ASSERT_TRUE(errors.empty()) << errors.messages().front();
+
+    for (int done = 0; done < writes; ++done) {
+        SCOPED_TRACE("write " + std::to_string(done + 1) + " of " + std::to_string(writes) + " fails");
+        playBefore();
+        FailingSqliteDisk disk;
+        const auto status = open();
+        disk.fail(FailingSqliteDisk::Call::Write, ENOSPC, done);
+        status->onUpdateFromGameCenter();
+        disk.heal();
+        EXPECT_EQ(status->extrasFound, 4) << "the run goes on with what the Sync made";
+        EXPECT_EQ(storedExtras(database), before);
+        status->onUpdateFromGameCenter();
+        EXPECT_EQ(storedExtras(database), whole);
+    }
 }
 
 // The extras screen's counter, the new-extras badges and the token achievements read the

@@ -36,6 +36,14 @@ public:
         rows[name] = ExtraStatusData{name, captured == 1, viewed == 1};
     }
     void updateExtrasTable() override { calls.push_back("updateExtrasTable"); }
+    void replaceExtras(const std::vector<ExtraStatusData>& stored) override {
+        std::string call = "replaceExtras";
+        for (const ExtraStatusData& record : stored) call += " " + record.id + (record.isViewed ? " 1" : " 0");
+        calls.push_back(call);
+        for (auto& [name, row] : rows) row.isStored = row.isViewed = false;
+        for (const ExtraStatusData& record : stored)
+            rows[record.id] = ExtraStatusData{record.id, true, record.isViewed};
+    }
 
     // -1: no level row.
     int levelRow = -1;

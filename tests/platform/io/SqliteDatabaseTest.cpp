@@ -14,6 +14,7 @@
 #include "platform/io/SqliteLongPath.h"
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/SqliteTransaction.h"
+#include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -307,6 +308,24 @@ TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {
     EXPECT_TRUE(db.exec("CREATE TABLE t (a)"));
     const SqliteError cannotOpen{CANTOPEN, "unable to open database file"};
     EXPECT_FALSE(cannotOpen.isUnreadableFile()) << "only a file that is there can be unreadable";
+}
+
+// A named pipe where the engine looks for a journal a crash left: its open would wait for
+// a writer that never comes. The open of the database fails at once instead, and the
+// pipe is left as it is.
+TEST(SqliteDatabaseOpenTest, APipeWhereTheEngineLooksForAJournalFailsTheOpenWithoutWaiting) {
+    const fs::path folder = freshFolder("pipe");
+    const fs::path file = folder / "kept.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file));
+        ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
+    }
+    const test_support::StuckFifo journal(file.string() + "-journal");
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file));
+    EXPECT_FALSE(journal.rescuedAReader()) << "the open waited on the pipe";
+    EXPECT_EQ(fs::symlink_status(journal.path()).type(), fs::file_type::fifo);
 }
 
 // A link in the file's place is refused, not followed: the file it leads to keeps its

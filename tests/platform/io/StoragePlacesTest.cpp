@@ -157,9 +157,9 @@ TEST_F(StoragePlacesTest, ALinkThatCannotBeSetAsideIsRefused) {
 }
 
 // What else stands where a save belongs, and could not hold it, is set aside by the first
-// read or write that meets it, and told with its path: a file with another name outside
-// (written in place, it would change that file), a folder or a pipe where a file belongs,
-// a file where a folder belongs. A read then finds no file; a write makes its own.
+// read or write that meets it, and told with its path: a folder or a pipe where a file
+// belongs, a file where a folder belongs. A read then finds no file; a write makes its
+// own.
 TEST_F(StoragePlacesTest, WhatCannotHoldASaveIsSetAsideByTheReadOrWriteThatMeetsIt) {
     struct Place {
         const char* used;   // the save file the game reads or writes
@@ -167,16 +167,7 @@ TEST_F(StoragePlacesTest, WhatCannotHoldASaveIsSetAsideByTheReadOrWriteThatMeets
         const char* is;     // what the report says it is
         std::function<void(const fs::path&)> make;
     };
-    const fs::path outsideFile = victim();
     const std::vector<Place> places = {
-        {"level", "level", "a file with other names (hard links), not written through",
-         [&](const fs::path& p) { fs::create_hard_link(outsideFile, p); }},
-        {"gameService/scores.txt", "gameService/scores.txt",
-         "a file with other names (hard links), not written through",
-         [&](const fs::path& p) {
-             fs::create_directories(p.parent_path());
-             fs::create_hard_link(outsideFile, p);
-         }},
         {"completed", "completed", "a folder, not a file",
          [](const fs::path& p) { fs::create_directories(p / "inside"); }},
         {"cloud/levelData.txt", "cloud/levelData.txt", "a folder, not a file",
@@ -228,7 +219,6 @@ TEST_F(StoragePlacesTest, AskingWhetherASaveExistsMovesNothing) {
         std::function<void(const fs::path&)> make;
     } places[] = {
         {"a link", [&](const fs::path& p) { fs::create_symlink(victim(), p); }},
-        {"a file with another name", [&](const fs::path& p) { fs::create_hard_link(victim(), p); }},
         {"a folder", [](const fs::path& p) { fs::create_directories(p); }},
     };
     for (const auto& place : places) {
@@ -275,30 +265,43 @@ TEST_F(StoragePlacesTest, TheApplicationsOwnFilesAreNeverSetAside) {
     }
 }
 
-// A link or another name that takes a save file's place after its check, as another
-// program could make one, fails the read: the file is opened without following a link,
-// and a file with other names is not read.
-TEST_F(StoragePlacesTest, WhatTakesTheFilesPlaceAfterItsCheckFailsTheRead) {
-    const struct {
-        int number;
-        std::function<void(const fs::path&)> make;
-    } changes[] = {
-        {ELOOP, [&](const fs::path& p) { fs::create_symlink(victim(), p); }},
-        {EMLINK, [&](const fs::path& p) { fs::create_hard_link(victim(), p); }},
-    };
-    for (const auto& change : changes) {
+// A link that takes a save file's place after its check, as another program could make
+// one, fails the read: the file is opened without following a link.
+TEST_F(StoragePlacesTest, ALinkThatTakesTheFilesPlaceAfterItsCheckFailsTheRead) {
+    std::ofstream(storage_ / "completed") << "1";
+    FileStore::setPlaceCheckedHook([this](const fs::path& path) {
+        fs::remove(path);
+        fs::create_symlink(victim(), path);
+    });
+    ErrorCapture errors;
+    FileStore::FileError error;
+    EXPECT_EQ(FileStore::readText(storage_ / "completed", FileStore::DEFAULT_MAX_BYTES, &error), std::nullopt);
+    EXPECT_EQ(error.number, ELOOP);
+    FileStore::setPlaceCheckedHook(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// A save file replaced whole on each write that has other names (a backup made with hard
+// links, a tool that links files of equal bytes) is the game's file all the same: it is
+// there, it is read as it is, and the write puts a file of its own in its place, the
+// other name keeping its bytes and mode. Nothing is set aside, nothing is told.
+TEST_F(StoragePlacesTest, AFileReplacedWholeIsReadThroughItsOtherNamesAndItsWriteLeavesThem) {
+    for (const char* name : {"completed", "firstTime", "level", "cloud/levelData.txt", "gameService/scores.txt",
+                             "GameData_Kovra.io.sol"}) {
         freshStorage();
-        std::ofstream(storage_ / "completed") << "1";
-        FileStore::setPlaceCheckedHook([&change](const fs::path& path) {
-            fs::remove(path);
-            change.make(path);
-        });
+        const fs::path save = storage_ / name;
+        fs::create_directories(save.parent_path());
+        fs::create_hard_link(victim(), save);
+        const std::timespec before = test_support::modifiedAt(victim());
         ErrorCapture errors;
-        FileStore::FileError error;
-        EXPECT_EQ(FileStore::readText(storage_ / "completed", FileStore::DEFAULT_MAX_BYTES, &error), std::nullopt);
-        EXPECT_EQ(error.number, change.number);
-        FileStore::setPlaceCheckedHook(nullptr);
-        EXPECT_TRUE(errors.empty()) << errors.messages().front();
+        EXPECT_TRUE(FileStore::exists(save)) << name;
+        EXPECT_EQ(FileStore::readText(save), SECRET) << name;
+        EXPECT_EQ(FileStore::readInt32(save), 0x726f6f74) << name << ": \"root\"";
+        EXPECT_TRUE(FileStore::writeText(save, "mine")) << name;
+        EXPECT_EQ(fileBytes(save), "mine") << name;
+        EXPECT_TRUE(errors.empty()) << name << ": " << errors.messages().front();
+        EXPECT_EQ(fs::hard_link_count(save), 1u) << name;
+        expectOutsideUntouched(name, before);
     }
 }
 
