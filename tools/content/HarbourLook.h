@@ -36,10 +36,12 @@ struct HarbourLook {
 
     static constexpr double RING_RADIUS = 110;
     static constexpr double QUAY_Y = 600;
-    // The tower's wall (the bay's cliff), whose face a tablet's view still shows.
-    static constexpr double WALL_X = 1150;
+    // The tower's wall (the bay's cliff), whose face a tablet's view still shows. It stands
+    // far enough in that the hero on the ladder and the lever stay clear of the right
+    // panel, which a tablet draws widest, when the lever's extra flies into it.
+    static constexpr double WALL_X = 1100;
     // The ladder the hero climbs, against the wall.
-    static constexpr double LADDER_X = 1115;
+    static constexpr double LADDER_X = 1065;
 
     // The height of the ground the hero walks at x.
     double groundY(double x) const;

@@ -83,6 +83,13 @@ constexpr int kCameraAboveFeet = 173;
 // sweep in over it, so the hero comes into that room left of where they ever reach and
 // walks past them to the fuse box.
 constexpr int kGiantStartX = 200;
+// The hands' tops above the floor: resting, and the lowest they come when they sweep in
+// over the bomb's sparking fuse. A hand is 130 high and the hero some 165, so either way
+// a hand hangs a head's breadth clear of his hair as he walks under it.
+constexpr int kHandRestTop = 370;
+constexpr int kHandGuardTop = 330;
+// How far a hand sweeps in from where it rests.
+constexpr double kHandReach = 260;
 
 // The monument's two stair columns, whose tops the hero climbs to, and the terrace
 // between them, whose walk runs this far past each column's axis. A tablet shows the
@@ -259,18 +266,21 @@ bool RoomsContent::writeGiant(std::string& error) {
                                                          return Clips::scaledAt(s, 12 - 25 * s, -180 - 25 * s);
                                                      }))}));
     }
-    // The giant's hands: resting open at the sides, their fingers to the bomb, then
-    // swinging in over it and back.
+    // The giant's hands: resting open high at the sides, their fingers to the bomb, then
+    // swinging in over its fuse and back, always above the hero's head.
     library.addBitmap("handRight", giantHand(false));
     library.addBitmap("handLeft", giantHand(true));
     constexpr int protectFrames = 24;
     for (const int side : {1, -1}) {
         const std::string name = side > 0 ? "HandRight" : "HandLeft";
         const std::string picture = side > 0 ? "handRight" : "handLeft";
-        const auto at = [side](double reach) { return Clips::at(-95 - side * (reach + 20), -270 + 0.5 * reach); };
+        const auto at = [side](double reach) {
+            return Clips::at(-95 - side * (reach + 20),
+                             -kHandRestTop + (kHandRestTop - kHandGuardTop) * reach / kHandReach);
+        };
         Clips::exportClip(library,
                           Clips::clip(name + "_Idle", 1, false, {Clips::bitmap(picture, Clips::steady(1, at(0)))}));
-        const auto reachAt = [](int f) { return 260 * std::sin(M_PI * (f - 1) / (protectFrames - 1)); };
+        const auto reachAt = [](int f) { return kHandReach * std::sin(M_PI * (f - 1) / (protectFrames - 1)); };
         Clips::exportClip(library, Clips::clip(name + "_Protect", protectFrames, true,
                                                {Clips::bitmap(picture, Clips::perFrame(protectFrames, [&](int f) {
                                                                   return at(reachAt(f));

@@ -40,7 +40,7 @@ constexpr double INTRODUCTION_COMPASS_X = 700;
 // with him; the ladder, the height on it at which the lever on the wall is at hand, and
 // its foot.
 constexpr double KEEPER_SIDE = 80;
-constexpr double LADDER_X = 1115;
+constexpr double LADDER_X = 1065;
 constexpr double LEVER_AT_HAND = 400;
 constexpr double LADDER_FOOT = 580;
 

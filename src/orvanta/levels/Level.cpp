@@ -267,7 +267,15 @@ void Level::clearLevel() {
 void Level::finishedState(const std::string& type, const std::string& newState) {
     if (finished_) return;
     finished_ = true;
-    if (const auto& cam = camera()) cam->off();
+    if (const auto& cam = camera()) {
+        // The place's next scene places the camera before its first frame; centred
+        // meanwhile, this scene's last frame would jump.
+        if (type == AppCommunicationHelper::LEVEL) {
+            cam->hold();
+        } else {
+            cam->off();
+        }
+    }
     if (hasFinished) hasFinished->dispatch(type, newState);
 }
 

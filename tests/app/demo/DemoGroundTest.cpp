@@ -53,7 +53,7 @@ TEST(DemoGroundTest, TheHarbourHasItsQuayLadderAndCapstan) {
 
     const auto* ladder = terrain.getGroundPosition(1, 400);
     ASSERT_NE(ladder, nullptr);
-    EXPECT_EQ(ladder->x, 1115);
+    EXPECT_EQ(ladder->x, 1065);
     EXPECT_EQ(ladder->y, 400);
     EXPECT_EQ(ladder->angle, std::optional<double>(0));
     EXPECT_NE(terrain.getGroundPosition(1, 250), nullptr);
@@ -89,7 +89,7 @@ TEST(DemoGroundTest, TheBayHasAGroundOfItsOwn) {
     }
     const auto* ladder = terrain.getGroundPosition(1, 300);
     ASSERT_NE(ladder, nullptr);
-    EXPECT_EQ(ladder->x, 1115);
+    EXPECT_EQ(ladder->x, 1065);
     ASSERT_NE(terrain.getCenterPosition(2), nullptr);
     EXPECT_EQ(terrain.getCenterPosition(2)->x, 780);
     EXPECT_EQ(terrain.getCenterPosition(2)->y, 300);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,10 +176,10 @@ Completion recipeCompletion(const std::vector<Segment>& segments) {
     return completion;
 }
 
-// Plays the whole script with the program on `device` from a fresh storage folder, taking
-// screenshots of `shotFrames` (comma-separated) when there are any. Returns the storage
-// folder; a failed run or any report fails the test.
-fs::path playScript(const std::string& device, const std::string& shotFrames) {
+// Plays the script with the program on `device` from a fresh storage folder, whole or its
+// first `frames`, taking screenshots of `shotFrames` (comma-separated) when there are any.
+// Returns the storage folder; a failed run or any report fails the test.
+fs::path playScript(const std::string& device, const std::string& shotFrames, int frames = -1) {
     const auto folder = test_support::scratchFolder("FullPlaythrough-" + device);
     const auto storage = folder / "storage";
     const auto shots = folder / "shots";
@@ -185,8 +187,8 @@ fs::path playScript(const std::string& device, const std::string& shotFrames) {
     fs::remove_all(shots);
     const auto errorFile = folder / "errors.txt";
     std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --verbose --device " + device +
-                          " --frames " + std::to_string(scriptFrames(fullScript())) + " --storage \"" +
-                          storage.string() + "\" --touches \"" + fullScript().string() + "\"";
+                          " --frames " + std::to_string(frames < 0 ? scriptFrames(fullScript()) : frames) +
+                          " --storage \"" + storage.string() + "\" --touches \"" + fullScript().string() + "\"";
     // The phone's run draws every frame (as --stats does), so that every picture of the
     // game goes through the renderer, under the sanitizers too; the other devices' runs
     // draw none, since their pictures are not checked.
@@ -273,6 +275,57 @@ TEST(FullPlaythroughTest, TheProgramPlaysTheRecipeAndKeepsEveryCompletedEntry) {
         const auto shot = platform::io::PngCodec::readFile(shots / frameFile(frame));
         ASSERT_TRUE(shot.has_value()) << "no screenshot of frame " << frame;
         EXPECT_TRUE(test_support::matchesGolden(*shot, name)) << name << " at frame " << frame;
+    }
+}
+
+// Each place of the harbour is come back to from its dock at the same point of its
+// level's script: this is the dock's last frame, the next one the place's first.
+constexpr int DOCK_LAST_FRAME_IN_LEVEL = 1357;
+
+// A lit lamp's bulb: a warm yellow that none of the places' skies has.
+bool isLitBulb(std::uint32_t pixel) {
+    const auto channel = [pixel](int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+    return channel(16) > 220 && channel(8) > 200 && channel(0) < 160;
+}
+
+// The lamp was lit before the boat left: the place shows it lit again from its first
+// frame, and the dock's last frame keeps the view of the frame before it.
+TEST(FullPlaythroughTest, APlaceComeBackToFromItsDockShowsItsLampLitFromItsFirstFrame) {
+    struct Case {
+        std::string level;
+        int bulbX;  // the bulb's centre on the phone's screen in the place's first frame
+        int bulbY;
+    };
+    const std::vector<Case> cases = {{"harbour", 857, 243}, {"harbourBay", 1029, 204}, {"harbourNight", 857, 243}};
+    std::map<std::string, int> dockLastFrame;
+    for (const auto& segment : recipe()) {
+        if (segment.kind == "levels") dockLastFrame.emplace(segment.name, segment.start + DOCK_LAST_FRAME_IN_LEVEL);
+    }
+    std::string shotFrames;
+    int lastFrame = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(dockLastFrame.contains(c.level)) << c.level;
+        const int dock = dockLastFrame[c.level];
+        for (const int frame : {dock - 1, dock, dock + 1}) {
+            shotFrames += (shotFrames.empty() ? "" : ",") + std::to_string(frame);
+        }
+        lastFrame = std::max(lastFrame, dock + 1);
+    }
+
+    const auto shots = playScript("phone", shotFrames, lastFrame).parent_path() / "shots";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const int dock = dockLastFrame[c.level];
+        const auto before = platform::io::PngCodec::readFile(shots / frameFile(dock - 1));
+        const auto last = platform::io::PngCodec::readFile(shots / frameFile(dock));
+        const auto place = platform::io::PngCodec::readFile(shots / frameFile(dock + 1));
+        ASSERT_TRUE(before && last && place);
+        // The boat sails on and the crab scuttles: a few pixels change, not the view.
+        const int fewPixels = before->width * before->height / 20;
+        EXPECT_EQ(test_support::golden::difference(*last, *before, 16, fewPixels), "")
+            << "the view jumps on the dock's last frame " << dock;
+        EXPECT_TRUE(isLitBulb(place->at(c.bulbX, c.bulbY)))
+            << "the lamp at frame " << dock + 1 << " shows " << std::hex << place->at(c.bulbX, c.bulbY);
     }
 }
 

@@ -75,6 +75,48 @@ TEST_F(GiantRoomRunTest, TheHeroComesInClearOfTheHands) {
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 
+// Wherever a player walks the hero, to the bomb or past it to the fuse box, the hands
+// rest and sweep in over the bomb above his head, with a gap a player sees.
+TEST_F(GiantRoomRunTest, TheHeroWalksUnderTheHandsWithAGapAboveHim) {
+    constexpr double GAP = 20;  // stage pixels between a hand and the hero's box
+    struct Stop {
+        const char* where;
+        int x;
+    };
+    const std::vector<Stop> stops = {
+        {"under the left hand", 405}, {"at the bomb", 683}, {"under the right hand", 960}, {"at the fuse box", 1055}};
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.where);
+        int guarded = 0;
+        int handNearHero = 0;
+        const auto watch = [&] {
+            tick();
+            const auto box = hero().graphicalView().getBounds(&host.stage());
+            const platform::display::Rectangle heroBounds(box.x - GAP, box.y - GAP, box.width + 2 * GAP,
+                                                          box.height + 2 * GAP);
+            for (const Giant hand : {HAND_RIGHT, HAND_LEFT}) {
+                if (state(hand) == "Protect") ++guarded;
+                const auto view = entity(hand).viewEntity().viewObject();
+                if (view != nullptr && view->visible() && heroBounds.intersects(view->getBounds(&host.stage()))) {
+                    ++handNearHero;
+                }
+            }
+        };
+        const auto floor = onStage(stop.x, 600);
+        host.tap(floor.x, floor.y);
+        watch();
+        for (int frame = 0; frame < waitFrames && !heroStands(); ++frame) watch();
+        ASSERT_TRUE(heroStands());
+        EXPECT_NEAR(hero().currentPosition(), stop.x, 10);
+        for (int frame = 0; frame < 60; ++frame) watch();
+        EXPECT_GT(guarded, 0) << "the hands guard the bomb meanwhile";
+        EXPECT_EQ(handNearHero, 0) << "frames of a hand within " << GAP << " pixels of the hero";
+    }
+    EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+}
+
 // The giant room with its library emptied: no state of the room has an animation, so each
 // completes as soon as it starts, and the bomb's two states complete into each other.
 class DamagedGiantRoomRunTest : public test_support::RoomFixture {

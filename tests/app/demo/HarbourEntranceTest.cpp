@@ -62,17 +62,17 @@ TEST_P(HarbourEntranceTest, TheHeroWalksIntoTheHarbourAndTheViewFollowsItToEvery
     ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     EXPECT_EQ(state(ARRIVAL), "Done");
     EXPECT_EQ(hero().currentGround(), 0);
-    EXPECT_EQ(hero().x(), 1060);
+    EXPECT_EQ(hero().x(), 1130);
     EXPECT_TRUE(inWindow(onScreen(hero().x(), hero().y() - 100)));
 
     // The keeper, the flagpole, the ladder's foot at the far right, and back to the shut
     // gate's side: each tap lies in view before the walk, and each walk ends with the hero
     // in view.
-    for (const double x : {380.0, 900.0, 1115.0, 400.0, 350.0}) {
+    for (const double x : {380.0, 900.0, 1065.0, 400.0, 350.0}) {
         walkTo(x);
         EXPECT_TRUE(inWindow(onScreen(hero().x(), hero().y() - 100))) << "hero at " << hero().x();
-        if (x == 1115.0) {
-            EXPECT_TRUE(inWindow(onScreen(1150, 300))) << "the lever on the harbour wall";
+        if (x == 1065.0) {
+            EXPECT_TRUE(inWindow(onScreen(1100, 300))) << "the lever on the harbour wall";
         }
     }
     EXPECT_TRUE(inWindow(onScreen(170, QUAY_TAP))) << "the boat beyond the gate";

@@ -107,10 +107,10 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
 
     // Where the walk in left it until the tap, then 5 px a frame toward the keeper,
     // stopping at the tapped point inside the keeper's collider, beside him.
-    EXPECT_EQ(positions.at(FLOOR_TAP), 1060);
-    EXPECT_EQ(positions.at(FLOOR_TAP + 1), 1055);
-    EXPECT_EQ(positions.at(FLOOR_TAP + 20), 960);
-    EXPECT_EQ(bubbleFrame, 203) << "the bubble comes with the first step into the collider";
+    EXPECT_EQ(positions.at(FLOOR_TAP), 1130);
+    EXPECT_EQ(positions.at(FLOOR_TAP + 1), 1125);
+    EXPECT_EQ(positions.at(FLOOR_TAP + 20), 1030);
+    EXPECT_EQ(bubbleFrame, 217) << "the bubble comes with the first step into the collider";
     EXPECT_EQ(positions.at(bubbleFrame), 495);
     EXPECT_EQ(positions.at(226), 465);
     EXPECT_EQ(positions.at(BUBBLE_TAP - 1), 465) << "standing still at the keeper";

@@ -15,7 +15,10 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundManager.h"
+#include "com/kovra/view/CameraController.h"
+#include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/LevelMenuFixture.h"
 #include "orvanta/levels/RightPanel.h"
@@ -105,11 +108,12 @@ protected:
     LevelTest() : appFolder(fs::absolute(test_support::scratchFolder("LevelTest"))) {
         fs::remove_all(appFolder);
         const fs::path levels = appFolder / "levels";
-        // The beacon ends the scene when it is put in "Dark".
+        // The beacon ends the scene when it is put in "Dark", and leaves for the pier in "Away".
         const std::string quay =
             levelFile({entityRecord("bollard,300,600,0,Still", "", {stateRecord("Still")}),
                        entityRecord("beacon,900,600,0,Lit", "",
-                                    {stateRecord("Lit"), stateRecord("Dark", {{8, "LevelCompleted,Level,1"}})})});
+                                    {stateRecord("Lit"), stateRecord("Dark", {{8, "LevelCompleted,Level,1"}}),
+                                     stateRecord("Away", {{8, std::string(PIER) + ",Level,1"}})})});
         writeText(levels / QUAY / "lev", quay);
         writeText(levels / QUAY / "inventory", R"(<inventory><item name="rope" asset="ropeIcon"/></inventory>)");
         writeText(levels / QUAY / "soundData", std::string(R"(<sounds><sound id=")") + HUM +
@@ -280,6 +284,57 @@ TEST_F(LevelTest, ACompletedSceneLeavesOnceHoweverOftenThePanelIsTapped) {
     panel->onAction.dispatch(Level::EXIT_MENU);
     panel->onAction.dispatch(Level::EXIT_ROBOT);
     EXPECT_EQ(exits, std::vector<std::string>{"special menu"});
+}
+
+// The place's next scene places the camera itself before its first frame: the scene
+// left for it keeps its view meanwhile, where leaving the place centres the view.
+TEST_F(LevelTest, TheViewHoldsStillIntoTheNextSceneOfThePlace) {
+    using orvanta::levels::AppCommunicationHelper;
+    // A device whose camera follows the hero, put back as it was for the next test.
+    struct CameraDevice {
+        CameraDevice() {
+            AppCommunicationHelper::zoom = 2;
+            AppCommunicationHelper::hasCamera = true;
+        }
+        ~CameraDevice() {
+            AppCommunicationHelper::zoom = zoom;
+            AppCommunicationHelper::hasCamera = hasCamera;
+        }
+        double zoom = AppCommunicationHelper::zoom;
+        bool hasCamera = AppCommunicationHelper::hasCamera;
+    } device;
+    struct Case {
+        std::string heard;
+        bool held;
+    };
+    const std::vector<Case> cases = {{"level pier", true}, {"special menu", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heard);
+        ASSERT_TRUE(play());
+        const auto& camera = view->cameraController();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->isOn());
+        camera->changeCameraReference(level->hero());
+        camera->forceCameraPosition(1000, 300);
+        const double x = camera->x();
+        const double y = camera->y();
+        if (c.held) {
+            entity(1).changeState("Away");
+        } else {
+            level->levelExit(Level::EXIT_MENU);
+        }
+        EXPECT_EQ(exits, std::vector<std::string>{c.heard});
+        EXPECT_FALSE(camera->isOn());
+        EXPECT_EQ(camera->reference(), nullptr);
+        // At zoom 2 on a screen of the design size, centred is half the design area off.
+        const double centredX = -com::kovra::view::ViewController::MAX_WIDTH / 2.0;
+        const double centredY = -com::kovra::view::ViewController::MAX_HEIGHT / 2.0;
+        EXPECT_NE(x, centredX);
+        EXPECT_EQ(camera->x(), c.held ? x : centredX);
+        EXPECT_EQ(camera->y(), c.held ? y : centredY);
+        host.tick();
+        EXPECT_EQ(camera->x(), c.held ? x : centredX) << "nothing moves it on the scene's last frame";
+    }
 }
 
 // The hero is hidden until an exit point puts it down, for good in a scene whose entities

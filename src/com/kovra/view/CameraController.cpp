@@ -56,9 +56,13 @@ void CameraController::on() {
 }
 
 void CameraController::off() {
+    hold();
+    centerView();
+}
+
+void CameraController::hold() {
     isOn_ = false;
     cameraReference_.reset();
-    centerView();
 }
 
 void CameraController::cameraEffect(std::string_view type) {

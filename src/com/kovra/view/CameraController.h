@@ -53,6 +53,8 @@ public:
     void on();
     // Following off, reference dropped, view centred.
     void off();
+    // Following off and reference dropped, the view left where it is.
+    void hold();
     // Starts the effect the text names ("Shake", "Variation_frames_amount", ...).
     void cameraEffect(std::string_view type);
     void coreUpdate() override;

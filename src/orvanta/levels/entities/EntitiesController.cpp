@@ -102,7 +102,10 @@ void EntitiesController::addEntity(int entityId) {
 }
 
 void EntitiesController::init() {
-    for (const auto& entity : entities_) entity->viewEntity().play();
+    // One holding its first picture starts its animation when its delay runs out.
+    for (const auto& entity : entities_) {
+        if (!entity->holdsFirstFrame()) entity->viewEntity().play();
+    }
     if (const auto hero = IHero::getInstance()) hero->forceRecheck();
 }
 

@@ -99,6 +99,7 @@ void EntityComposer::init(int entityId) {
     initViewPosition(entityData_->x, entityData_->y);
     canUpdate_ = true;
     hasDelay_ = false;
+    holdsFirstFrame_ = false;
 
     // Each later choice wins only when it names a state: a matching rule over a stored
     // state, a stored state over the default.
@@ -121,6 +122,15 @@ void EntityComposer::init(int entityId) {
         return;
     }
     updateComponents();
+    // While a start delay runs the view keeps the picture it had, and an entity just set
+    // up had none: a scene come back to would show an entity stored in such a state as
+    // nothing until the delay ran out. It shows the state's first picture instead, still,
+    // so that its animation still starts with its timeline.
+    if (hasDelay_) {
+        view_->updateView();
+        view_->holdFirstFrame();
+        holdsFirstFrame_ = true;
+    }
 }
 
 void EntityComposer::heroEnter() {
@@ -171,6 +181,7 @@ void EntityComposer::changeState(const std::string& newState) {
     // running (the hero walking in, its delay), as none would be there.
     const bool behaviourRuns = dynamicClass != nullptr && !hasDelay_ && !isChangingState();
     hasDelay_ = false;
+    holdsFirstFrame_ = false;
     std::string target = newState;
     if (behaviourRuns) target = dynamicClass->changeState(target);
     if (target != DISPOSE && target != SHOW_GLOW && target != HIDE_GLOW && stateData(target) == nullptr) {
@@ -225,6 +236,7 @@ void EntityComposer::delayControl() {
     ++delayCounter_;
     if (currentStateData != nullptr && delayCounter_ > currentStateData->delay) {
         hasDelay_ = false;
+        holdsFirstFrame_ = false;
         completeUpdateComponents();
         view_->play();
     }
@@ -232,6 +244,7 @@ void EntityComposer::delayControl() {
 
 void EntityComposer::updateComponents() {
     hasDelay_ = false;
+    holdsFirstFrame_ = false;
     if (currentStateData == nullptr) return;
     if (currentStateData->delay <= 0) {
         completeUpdateComponents();
@@ -301,7 +314,7 @@ void EntityComposer::setPause(bool value) {
         return;
     }
     if (currentState == DISPOSE || currentStateData == nullptr) canUpdate_ = false;
-    view_->play();
+    if (!holdsFirstFrame_) view_->play();
 }
 
 void EntityComposer::dispose() {

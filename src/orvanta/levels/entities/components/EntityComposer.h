@@ -124,6 +124,9 @@ public:
     EntityTimelineEvents& events() const { return *events_; }
     bool canUpdate() const { return canUpdate_; }
     bool hasDelay() const { return hasDelay_; }
+    // Set up in a state with a start delay, the entity shows that state's first picture,
+    // still, until the delay runs out.
+    bool holdsFirstFrame() const { return holdsFirstFrame_; }
 
 protected:
     void update() override;
@@ -145,6 +148,7 @@ private:
     std::shared_ptr<data::entity::EntityData> entityData_;
     int delayCounter_ = 0;
     bool hasDelay_ = false;
+    bool holdsFirstFrame_ = false;
     bool canUpdate_ = false;
     // Set up for a scene and not yet given back.
     bool live_ = false;

@@ -149,6 +149,10 @@ void EntityViewComponent::stop() {
     if (view_ != nullptr) view_->stop();
 }
 
+void EntityViewComponent::holdFirstFrame() {
+    if (view_ != nullptr) view_->gotoAndStop(1);
+}
+
 void EntityViewComponent::play() {
     if (view_ == nullptr) return;
     if (hasOneFrame) {

@@ -58,6 +58,8 @@ public:
     // True when nothing is shown.
     virtual bool isLastFrame() const;
     virtual void stop();
+    // Shows the animation's first picture and stays there until play().
+    virtual void holdFirstFrame();
     // A one-frame animation goes to frame 1 and stops instead.
     virtual void play();
     virtual void pause();

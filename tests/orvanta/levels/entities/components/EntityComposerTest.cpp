@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/bitmap/TestLibrary.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/SceneFixture.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
+#include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "orvanta/levels/specialFunctionalities/Imports.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
@@ -22,6 +26,7 @@ namespace PELAGRIN_TEST_FILE {
 
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::EntityComposer;
+using orvanta::levels::entities::components::EntityViewComponent;
 using orvanta::levels::specialFunctionalities::BasicFunctionality;
 using orvanta::levels::specialFunctionalities::Imports;
 using orvanta::levels::status::InventoryStatus;
@@ -322,6 +327,77 @@ TEST_F(BehaviourLifetimeTest, AnotherClassNoClassDisposeAndReleaseEachEndTheInst
         EXPECT_EQ(Counted::built, c.built) << ::testing::PrintToString(c.changes);
         EXPECT_EQ(Counted::disposed, c.disposed) << ::testing::PrintToString(c.changes);
         if (c.release) scene.build();
+    }
+}
+
+// Entities on a headless stage whose states can show "ec_lamp", a four-frame clip that
+// loops, as a library clip or rasterised.
+class EntityComposerOnStageTest : public test_support::BehaviourScene {
+protected:
+    static constexpr const char* LAMP = "ec_lamp";
+
+    static void SetUpTestSuite() {
+        BehaviourScene::SetUpTestSuite();
+        lampLoaded_ = test_library::loadPermanent("composer_lamp",
+                                                  {test_library::symbol(LAMP, 4, {test_library::frameMarker(4)})});
+    }
+    void SetUp() override {
+        BehaviourScene::SetUp();
+        ASSERT_TRUE(lampLoaded_);
+        com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({LAMP}, 1);
+    }
+    void TearDown() override {
+        BehaviourScene::TearDown();
+        com::kovra::bitmap::BitmapLibrary::getInstance().clearAllLevelAnimations();
+    }
+    // One frame as the game runs it: the stage moves the clips, then the scene updates.
+    void frame() {
+        host.tick();
+        scene.step();
+    }
+    int shownFrame() { return entity(0).viewEntity().view()->currentFrame(); }
+
+private:
+    static inline bool lampLoaded_ = false;
+};
+
+// A scene come back to sets its entities up in their stored states; one whose state has
+// a start delay shows it from the scene's first frame, as it was left.
+TEST_F(EntityComposerOnStageTest, AnEntitySetUpInADelayedStateHoldsItsFirstPictureUntilItsTimelineStarts) {
+    for (const int kind : {EntityViewComponent::VECTOR, EntityViewComponent::BITMAP}) {
+        SCOPED_TRACE(kind);
+        scene.sounds->played.clear();
+        LevelStatus::getInstance().clear();
+        LevelStatus::getInstance().previousLevel = "dock";
+        const std::string shown = std::string(LAMP) + ",11," + std::to_string(kind);
+        const std::string lamp =
+            entityRecord("Lamp,0,0,0,Dark", "",
+                         {stateRecord("Dark"), stateRecord("Lit", {{1, "Lit,0,,,,3"}, {4, shown}, {10, "hum,1,0"}})});
+        build({lamp});
+        entity(0).currentState = "Lit";
+        LevelStatus::getInstance().storeLevel(scene.controller->entities());
+        scene.controller->dispose();
+        build({lamp});
+        scene.controller->init();
+        ASSERT_EQ(entity(0).getCurrentState(), "Lit");
+        ASSERT_TRUE(entity(0).viewEntity().hasView()) << "shown from the set-up on";
+        EXPECT_NE(entity(0).viewEntity().viewObject()->parent(), nullptr);
+
+        // A pause during the delay leaves the picture where it is.
+        scene.controller->setPause(true);
+        scene.controller->setPause(false);
+        for (int update = 1; update <= 3; ++update) {
+            frame();
+            EXPECT_EQ(shownFrame(), 1) << "update " << update;
+            EXPECT_TRUE(scene.sounds->played.empty()) << "update " << update;
+        }
+        frame();
+        EXPECT_EQ(scene.sounds->played, std::vector<std::string>{"hum@0"}) << "the timeline starts on frame 1";
+        EXPECT_EQ(shownFrame(), 1);
+        frame();
+        EXPECT_EQ(shownFrame(), 2) << "and the animation with it";
+        scene.controller->dispose();
+        scene.controller = nullptr;
     }
 }
 
