@@ -6,11 +6,13 @@ set(SUITE_TIME_LIMIT_DEFAULT 60)
 
 # Suites of 5 to 20 seconds.
 set(SUITE_TIME_LIMIT_180
-    CompletionLayoutTest DemoRouteStateTest DemoSoundsTest ExtrasWindowTest FullPlaythroughDeviceTest
-    GameStatusCrashTest GameStatusDBTest HarbourEntranceTest HarbourPlaythroughInProcessTest HarbourSceneTest
-    HeroTouchScriptTest IntroductionSideObjectsTest IntroVideoTest LavaRoomRunTest LevelAssetsTest
-    LibraryRoomRunTest MenuIntoRoomTest MonumentClimbViewTest NetStreamTest PopupTitleLayoutTest
-    RoomSegmentTest SdlHostTest SmallMenuTest StoryLevelsRunTest TerrainDataTest TitleDialogsTest)
+    CompletionLayoutTest DemoRouteStateTest DemoSoundsTest DemoSoundTest ExtrasWindowTest
+    FullPlaythroughDeviceTest GameStatusCrashTest GameStatusDBTest GiantRoomRunTest HarbourDressTest
+    HarbourEntranceTest HarbourLadderPanelTest HarbourLeaveCycleTest HarbourPlaythroughInProcessTest
+    HarbourSceneTest HarbourSegmentTest HeroTouchScriptTest IntroductionSideObjectsTest IntroVideoTest
+    LavaRoomRunTest LevelAssetsTest LibraryRoomRunTest MenuIntoRoomTest MonumentClimbViewTest NetStreamTest
+    PopupTitleLayoutTest RoomSegmentTest SdlHostTest SmallMenuTest StoryLevelsRunTest TerrainDataTest
+    TitleDialogsTest TitleLayoutTest)
 
 # Suites that start the program many times or play the game through.
 set(SUITE_TIME_LIMIT_400
