@@ -47,7 +47,11 @@ public:
             step = Step::End;
         } else {
             while (step == Step::More && framesWaiting() < STRETCH_FRAMES) {
+                const bool clean = damage_.empty();
                 step = advance();
+                // What a step that met the file's cut complains of is the cut: a file cut
+                // short since it was opened ends where it now ends, with nothing to tell.
+                if (clean && input_.cutShort()) damage_.clear();
                 if (!damage_.empty() && !damageFrame_) damageFrame_ = framesOut_;
             }
         }
@@ -120,7 +124,12 @@ private:
     // Damage inside the track costs the damaged part only; it is noted.
     Step advance() {
         if (phase_ == Phase::Reading) {
-            const int read = av_read_frame(input_.format(), packet_);
+            int read = av_read_frame(input_.format(), packet_);
+            // A packet the cut went through is left out: the track ends before it.
+            if (read >= 0 && input_.cutShort() && (packet_->flags & AV_PKT_FLAG_CORRUPT) != 0) {
+                av_packet_unref(packet_);
+                read = AVERROR_EOF;
+            }
             if (read < 0) {
                 if (read != AVERROR_EOF) noteDamage("reading failed (" + Mp4Input::errorText(read) + ")");
                 phase_ = Phase::Flushing;
