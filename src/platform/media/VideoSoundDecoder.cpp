@@ -74,16 +74,26 @@ public:
         if (!input_.open(error)) return false;
         AVFormatContext* format = input_.format();
         const AVCodec* decoder = nullptr;
+        bool guessed = false;
         streamIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         if (streamIndex_ < 0 || decoder == nullptr) {
-            // Tracks without a decoder, or that do not say their rate and channels, are
-            // passed over: a silent video has no audio track at all.
-            for (unsigned i = 0; i < format->nb_streams; ++i) {
-                if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
-                    return fail(problem, "no audio track that can be decoded");
-                }
+            // The best track is chosen among those whose header says their rate and
+            // channels. An AAC track of a layout without a number of its own (3 channels
+            // as "2.1", 7) says them only in its decoder's configuration: the first track
+            // with a decoder is taken then, and its decoder learns them there.
+            streamIndex_ = -1;
+            decoder = nullptr;
+            guessed = true;
+            bool anyAudio = false;
+            for (unsigned i = 0; i < format->nb_streams && streamIndex_ < 0; ++i) {
+                const AVCodecParameters* parameters = format->streams[i]->codecpar;
+                if (parameters->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+                anyAudio = true;
+                decoder = avcodec_find_decoder(parameters->codec_id);
+                if (decoder != nullptr) streamIndex_ = static_cast<int>(i);
             }
-            return false;
+            // A silent video has no audio track at all.
+            if (streamIndex_ < 0) return anyAudio ? fail(problem, "no audio track that can be decoded") : false;
         }
         input_.readOnly(streamIndex_);
         const AVStream* stream = format->streams[streamIndex_];
@@ -103,6 +113,8 @@ public:
         // depend on scheduling.
         codec_->thread_count = 1;
         result = avcodec_open2(codec_, decoder, nullptr);
+        // A track that says its channels nowhere.
+        if (result < 0 && guessed) return fail(problem, "no audio track that can be decoded");
         if (result < 0) return fail(problem, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
         opened_ = true;
         return true;
