@@ -5,8 +5,8 @@
 
 namespace tools::content {
 
-// Audio as the generator makes it: 44.1 kHz, one or two channels, samples interleaved
-// and within -1..1.
+// Audio as the generator makes it: 44.1 kHz, one or two channels (an MP4 file's sound may
+// have up to eight), samples interleaved and within -1..1.
 struct AudioClip {
     static constexpr int SAMPLE_RATE = 44100;
 

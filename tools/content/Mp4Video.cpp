@@ -150,7 +150,7 @@ std::optional<std::vector<std::uint8_t>> Mp4Video::encode(std::string& error) co
         return fail("bad size, rate or frame count", 0);
     }
     const bool withSound = sound.frames() > 0;
-    if (withSound && (sound.channels < 1 || sound.channels > 2 ||
+    if (withSound && (sound.channels < 1 || sound.channels > 8 ||
                       sound.samples.size() % static_cast<std::size_t>(sound.channels) != 0)) {
         return fail("bad sound", 0);
     }

@@ -20,7 +20,8 @@ struct Mp4Video {
     int frameCount = 0;
     // Paints picture `index` as opaque 0xAARRGGBB pixels, rows packed (width * height).
     std::function<void(int index, std::vector<std::uint32_t>& pixels)> paint;
-    // The sound track, starting with the first picture; none when it has no frames.
+    // The sound track, starting with the first picture; none when it has no frames. One to
+    // eight channels, in FFmpeg's default layout for their number.
     AudioClip sound;
 
     std::optional<std::vector<std::uint8_t>> encode(std::string& error) const;

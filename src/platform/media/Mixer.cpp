@@ -286,6 +286,10 @@ struct Mixer::Impl {
             }
             int span = frames - done;
             if (end) span = static_cast<int>(std::min<std::int64_t>(span, *end - voice.position));
+            // No more than one read hands out: the frames up to the ring's end. The writer
+            // stops a ring ahead of this reader, so a wait for more would never end.
+            span = static_cast<int>(
+                std::min<std::int64_t>(span, PcmStream::CAPACITY_FRAMES - voice.position % PcmStream::CAPACITY_FRAMES));
             if (waits) stream.waitUntil(voice.position + span);
             const std::span<const std::int16_t> in = stream.readable(voice.position, span);
             if (!in.empty()) {

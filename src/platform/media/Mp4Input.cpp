@@ -75,7 +75,10 @@ int Mp4Input::read(void* opaque, std::uint8_t* buffer, int size) {
     if (size <= 0) return 0;
     const int got = self.source_->readAt(self.position_, buffer, size);
     // A file cut short while it plays ends where it now ends.
-    if (got == 0) return AVERROR_EOF;
+    if (got == 0) {
+        if (self.position_ < self.source_->size()) self.cutShort_ = true;
+        return AVERROR_EOF;
+    }
     if (got < 0) return AVERROR(-got);
     self.position_ += static_cast<std::uint64_t>(got);
     return got;

@@ -37,6 +37,10 @@ public:
     AVFormatContext* format() const { return format_; }
     // The demuxer skips the packets of every other track.
     void readOnly(int streamIndex);
+    // True once a read found the file ending before the size it had when it was opened:
+    // it was cut short since, and what the demuxer and the decoder say from then on is of
+    // the cut, not damage in the file.
+    bool cutShort() const { return cutShort_; }
 
 private:
     static int read(void* opaque, std::uint8_t* buffer, int size);
@@ -44,6 +48,7 @@ private:
 
     std::shared_ptr<const Mp4Source> source_;
     std::uint64_t position_ = 0;
+    bool cutShort_ = false;
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;
 };

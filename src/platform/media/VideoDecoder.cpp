@@ -185,7 +185,12 @@ struct VideoDecoder::Impl {
                 return Step::Failed;
             }
             if (draining) return Step::End;
-            const int read = av_read_frame(format, packet);
+            int read = av_read_frame(format, packet);
+            // A picture the cut went through is left out: the file ends before it.
+            if (read >= 0 && input.cutShort() && (packet->flags & AV_PKT_FLAG_CORRUPT) != 0) {
+                av_packet_unref(packet);
+                read = AVERROR_EOF;
+            }
             if (read < 0) {
                 if (read != AVERROR_EOF && read != AVERROR_INVALIDDATA) {
                     error = "reading failed (" + Mp4Input::errorText(read) + ")";
@@ -311,7 +316,11 @@ const std::string& VideoDecoder::damage() const { return impl_->damage; }
 VideoDecoder::Step VideoDecoder::next(std::shared_ptr<VideoFrame>& frame, int width, int height, std::string& error) {
     Impl& d = *impl_;
     const FfmpegLog::Capture capture(d.damage);
+    const bool clean = d.damage.empty();
     const Step step = d.receive(error);
+    // What a step that met the file's cut complains of is the cut: a file cut short since
+    // it was opened ends where it now ends, with nothing to tell.
+    if (clean && d.input.cutShort()) d.damage.clear();
     if (step == Step::End && !d.decodedAny) {
         error = "no picture could be decoded";
         return Step::Failed;

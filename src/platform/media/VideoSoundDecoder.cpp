@@ -47,7 +47,11 @@ public:
             step = Step::End;
         } else {
             while (step == Step::More && framesWaiting() < STRETCH_FRAMES) {
+                const bool clean = damage_.empty();
                 step = advance();
+                // What a step that met the file's cut complains of is the cut: a file cut
+                // short since it was opened ends where it now ends, with nothing to tell.
+                if (clean && input_.cutShort()) damage_.clear();
                 if (!damage_.empty() && !damageFrame_) damageFrame_ = framesOut_;
             }
         }
@@ -70,16 +74,26 @@ public:
         if (!input_.open(error)) return false;
         AVFormatContext* format = input_.format();
         const AVCodec* decoder = nullptr;
+        bool guessed = false;
         streamIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         if (streamIndex_ < 0 || decoder == nullptr) {
-            // Tracks without a decoder, or that do not say their rate and channels, are
-            // passed over: a silent video has no audio track at all.
-            for (unsigned i = 0; i < format->nb_streams; ++i) {
-                if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
-                    return fail(problem, "no audio track that can be decoded");
-                }
+            // The best track is chosen among those whose header says their rate and
+            // channels. An AAC track of a layout without a number of its own (3 channels
+            // as "2.1", 7) says them only in its decoder's configuration: the first track
+            // with a decoder is taken then, and its decoder learns them there.
+            streamIndex_ = -1;
+            decoder = nullptr;
+            guessed = true;
+            bool anyAudio = false;
+            for (unsigned i = 0; i < format->nb_streams && streamIndex_ < 0; ++i) {
+                const AVCodecParameters* parameters = format->streams[i]->codecpar;
+                if (parameters->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+                anyAudio = true;
+                decoder = avcodec_find_decoder(parameters->codec_id);
+                if (decoder != nullptr) streamIndex_ = static_cast<int>(i);
             }
-            return false;
+            // A silent video has no audio track at all.
+            if (streamIndex_ < 0) return anyAudio ? fail(problem, "no audio track that can be decoded") : false;
         }
         input_.readOnly(streamIndex_);
         const AVStream* stream = format->streams[streamIndex_];
@@ -99,6 +113,8 @@ public:
         // depend on scheduling.
         codec_->thread_count = 1;
         result = avcodec_open2(codec_, decoder, nullptr);
+        // A track that says its channels nowhere.
+        if (result < 0 && guessed) return fail(problem, "no audio track that can be decoded");
         if (result < 0) return fail(problem, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
         opened_ = true;
         return true;
@@ -120,7 +136,12 @@ private:
     // Damage inside the track costs the damaged part only; it is noted.
     Step advance() {
         if (phase_ == Phase::Reading) {
-            const int read = av_read_frame(input_.format(), packet_);
+            int read = av_read_frame(input_.format(), packet_);
+            // A packet the cut went through is left out: the track ends before it.
+            if (read >= 0 && input_.cutShort() && (packet_->flags & AV_PKT_FLAG_CORRUPT) != 0) {
+                av_packet_unref(packet_);
+                read = AVERROR_EOF;
+            }
             if (read < 0) {
                 if (read != AVERROR_EOF) noteDamage("reading failed (" + Mp4Input::errorText(read) + ")");
                 phase_ = Phase::Flushing;

@@ -1,23 +1,29 @@
 #include "platform/media/Mixer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/media/PcmPatterns.h"
+#include "platform/media/PcmStream.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::media::Mixer;
 using platform::media::PcmData;
+using platform::media::PcmStream;
 using namespace platform::media::testing;
 
 constexpr int RAMP = Mixer::RAMP_FRAMES;
@@ -304,6 +310,49 @@ TEST(MixerTest, AQuietSceneIsMixedBitForBitAndAPileUpNeverClipsHard) {
             ASSERT_FALSE(flatTop) << "sample " << i;
         }
         EXPECT_GT(loudest, 0.9f);
+    }
+}
+
+// A render driven by the program's clock waits for the frames it mixes, while the writer
+// stops a ring ahead of where the render stands: one render longer than the ring waits
+// for no frame the writer cannot reach yet, and mixes every frame as it was written.
+TEST(MixerTest, AWaitingRenderLongerThanTheRingMixesEveryFrameOfTheStream) {
+    constexpr int frames = static_cast<int>(PcmStream::CAPACITY_FRAMES) + 5000;
+    // Longer than the render, so that the render waits for frames and never for the end.
+    const auto pcm = countingStereo(frames + 3000);
+    const auto samples = pcm->samples();
+    auto stream = std::make_shared<PcmStream>(2);
+    stream->setReaderWaits(true);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        constexpr std::size_t chunk = 2 * 1000;
+        for (std::size_t at = 0; at < samples.size(); at += chunk) {
+            if (!stream->write(samples.subspan(at, std::min(chunk, samples.size() - at)), stop)) return;
+        }
+        stream->end();
+    });
+    Mixer mixer;
+    const Mixer::VoiceId voice = mixer.startStream(stream, 0, 1, 0);
+    std::vector<float> out(2 * static_cast<std::size_t>(frames));
+    auto rendered = std::async(std::launch::async, [&] { mixer.render(out.data(), frames); });
+    // A bound on a hang only: the render takes a fraction of a second.
+    const bool done = rendered.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(done) << "the render waits for frames the writer cannot write";
+    if (!done) {
+        // Lets both sides go, so that the failure does not hang the program.
+        stop = true;
+        writer.join();
+        stream->end();
+    }
+    rendered.wait();
+    if (writer.joinable()) writer.join();
+    if (!done) return;
+
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(mixer.positionFrames(voice), frames);
+    for (std::size_t f = RAMP; f < static_cast<std::size_t>(frames); ++f) {
+        ASSERT_EQ(out[2 * f], full(samples[2 * f])) << "frame " << f;
+        ASSERT_EQ(out[2 * f + 1], full(samples[2 * f + 1])) << "frame " << f;
     }
 }
 

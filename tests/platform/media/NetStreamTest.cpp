@@ -26,6 +26,7 @@
 #include "platform/media/NetStatusEvent.h"
 #include "platform/media/NetStream.h"
 #include "platform/media/PcmStream.h"
+#include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrame.h"
 #include "platform/media/VideoPlayback.h"
 #include "platform/media/VideoSoundDecoder.h"
@@ -48,6 +49,7 @@ using platform::media::NetStream;
 using platform::media::NetStreamClient;
 using platform::media::PcmStream;
 using platform::media::SoundTransform;
+using platform::media::VideoDecoder;
 using platform::media::VideoFrame;
 using platform::media::VideoMetaData;
 using platform::media::VideoPlayback;
@@ -800,15 +802,26 @@ TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
     const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
     ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
     std::filesystem::resize_file(file, bytes->size() / 8);
+    // Each picture shown is the whole file's: the one the cut went through is left out.
+    std::string wholeError;
+    const std::unique_ptr<VideoDecoder> whole = VideoDecoder::open(*bytes, wholeError);
+    ASSERT_TRUE(whole) << wholeError;
+    std::shared_ptr<VideoFrame> expected;
     int shown = 0;
     std::shared_ptr<VideoFrame> frame;
     VideoPlayback::Head head = VideoPlayback::Head::Frame;
     while ((head = playback.head(true, frame)) == VideoPlayback::Head::Frame) {
+        ASSERT_EQ(whole->next(expected, 0, 0, wholeError), VideoDecoder::Step::Frame) << wholeError;
+        const std::size_t count = static_cast<std::size_t>(frame->width()) * static_cast<std::size_t>(frame->height());
+        ASSERT_TRUE(std::equal(frame->pixels(), frame->pixels() + count, expected->pixels())) << "picture " << shown;
         ++shown;
         playback.pop();
     }
     EXPECT_LT(shown, pictures / 2);
     EXPECT_GE(shown, 1);
+    // Played to where the file now ends: not failed, and nothing to tell.
+    EXPECT_EQ(head, VideoPlayback::Head::End) << playback.failureReason();
+    EXPECT_EQ(playback.takeDamage(), std::nullopt);
     // The sound ends too, before the track's 20 seconds are all decoded.
     const auto started = std::chrono::steady_clock::now();
     while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
@@ -818,6 +831,10 @@ TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
     }
     ASSERT_TRUE(sound->stream->endFrame());
     EXPECT_LT(*sound->stream->endFrame(), std::int64_t{AudioClip::SAMPLE_RATE} * pictures / 10);
+    sound->stream->readTo(*sound->stream->endFrame());
+    const VideoPlayback::SoundTrouble trouble = playback.takeSoundTrouble(true);
+    EXPECT_EQ(trouble.damage, std::nullopt);
+    EXPECT_EQ(trouble.failure, std::nullopt);
 }
 
 // Whatever ends a thread of the pictures (a bad_alloc) ends the video as failed, told once,
