@@ -42,13 +42,22 @@ void chooseServices(const CommandLine& options) {
     });
 }
 
+// A folder as every message names it: "." and ".." folded and no separator doubled or
+// left at the end, as the shell's own `cd` takes them. Lexical only: "link/.." is the
+// folder the link is in, not the one above where it leads.
+std::filesystem::path tidy(const std::filesystem::path& folder) {
+    std::filesystem::path tidied = folder.lexically_normal();
+    if (!tidied.has_filename() && tidied.has_relative_path()) tidied = tidied.parent_path();
+    return tidied;
+}
+
 // The folders are taken from the working folder the program starts in, once: the game
 // builds full paths from them, and the sound and video readers open full paths only.
 std::filesystem::path fromStart(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(folder, error);
     // Without a working folder a relative one leads nowhere; the checks say so.
-    return error ? folder : full;
+    return tidy(error ? folder : full);
 }
 
 std::filesystem::path applicationFolder(const CommandLine& options) {
@@ -127,6 +136,11 @@ std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options)
         return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
     }
     return whyNotStoreIn(storageFolder(options), folder);
+}
+
+std::filesystem::path ProgramSetup::screenshotFolder(const CommandLine& options) {
+    if (options.screenshotFolder.empty()) return {};
+    return tidy(options.screenshotFolder);
 }
 
 platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {

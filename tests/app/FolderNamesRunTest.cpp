@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramRun.h"
 #include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
-// The folders the program is given, by whatever names, as a user gives them.
+// The folders the program is given, by whatever names, as a user gives them: the one
+// folder each name reaches, and the one spelling every message names it by.
 
 namespace fs = std::filesystem;
 
@@ -88,6 +90,46 @@ TEST_F(FolderNamesRunTest, AStorageFolderBoundOntoTheGamesFolderStopsTheStart) {
         EXPECT_EQ(everythingUnder(holder), before) << storage;
     }
     EXPECT_TRUE(fs::is_empty(point)) << "a mount left behind";
+}
+
+// Each folder is named in one spelling in every message: "." and ".." folded, no
+// separator doubled or at the end, however it was written.
+TEST_F(FolderNamesRunTest, EveryMessageNamesAFolderInOneTidySpelling) {
+    const fs::path base = fs::weakly_canonical(folder_);
+    fs::create_directories(base / "x");
+    const fs::path game = base / "game";
+    fs::create_directories(game / "mainMenu");
+    std::ofstream(game / "mainMenu" / "menuData") << "<menu/>";
+    const auto messy = [&base](const std::string& below) { return base.string() + "/x/..//./" + below + "/"; };
+    std::ofstream(base / "a-file") << "not a folder";
+    const fs::path saves = base / "saves";
+    fs::remove_all(saves);
+    fs::create_directories(saves);
+    fs::create_symlink(base / "a-file", saves / "level");
+    const struct {
+        std::string options;
+        std::string told;
+    } cases[] = {
+        {"--frames 60 --app \"" + messy("game") + "\" --storage \"" + messy("game/.//saves") + "\"",
+         "pelagrin: the storage folder " + (game / "saves").string() + " lies inside the application folder " +
+             game.string() + ": saved progress would change the game's own files\n"},
+        {"--frames 60 --storage \"" + messy("saves") + "\" --screenshot \"" + messy("a-file/shots") + "\"",
+         "pelagrin: --screenshot: the folder " + (base / "a-file" / "shots").string() +
+             " cannot be made (Not a directory)\n"},
+        {"--frames 1000 --verbose --storage \"" + messy("saves") + "\"",
+         (saves / "level").string() + " is a symbolic link, not followed"},
+    };
+    for (const auto& [options, told] : cases) {
+        const auto done = test_app::ProgramRun::of(folder_, "tidy", "--headless " + options);
+        EXPECT_NE(done.err.find(told), std::string::npos) << options << "\n" << done.err;
+        for (std::size_t at = done.err.find(base.string()); at != std::string::npos;
+             at = done.err.find(base.string(), at + 1)) {
+            const std::string named = done.err.substr(at, done.err.find_first_of(":\n", at) - at);
+            for (const char* untidy : {"/./", "//", "/../", "/ "}) {
+                EXPECT_EQ(named.find(untidy), std::string::npos) << named;
+            }
+        }
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -74,7 +74,7 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
 // Saves written among the game's own files would change them: the storage folder is
 // compared with the application folder as the system resolves both, and one that is,
 // holds or lies inside it stops the start. A folder beside it whose name merely begins
-// with the same letters is a folder of its own.
+// with the same letters is a folder of its own. The refusal names the folder tidied.
 TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
     const fs::path scratch = test_support::scratchFolder("StorageAmongGame");
     const fs::path game = scratch / "game";
@@ -85,23 +85,25 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
     const std::string saves = ": saved progress would change the game's own files";
     const struct {
         fs::path storage;
-        std::string why;  // empty: the start goes on
+        std::string why;   // empty: the start goes on
+        fs::path named{};  // empty: as given
     } cases[] = {
         {game, " is the application folder" + saves},
-        {game / ".", " is the application folder" + saves},
+        {game / ".", " is the application folder" + saves, game},
         {scratch / "link-to-game", " is the application folder" + saves},
         {game / "saves", " lies inside the application folder " + game.string() + saves},
         {game / "mainMenu" / "new" / "deeper", " lies inside the application folder " + game.string() + saves},
         {scratch / "link-into-game" / "saves", " lies inside the application folder " + game.string() + saves},
-        {game / ".." / "game" / "saves", " lies inside the application folder " + game.string() + saves},
+        {game / ".." / "game" / "saves", " lies inside the application folder " + game.string() + saves,
+         game / "saves"},
         {scratch, " holds the application folder " + game.string() + saves},
-        {game / "..", " holds the application folder " + game.string() + saves},
+        {game / "..", " holds the application folder " + game.string() + saves, scratch},
         {"/", " holds the application folder " + game.string() + saves},
         {scratch / "game-saves", ""},
         {scratch / "gam", ""},
         {scratch / "other" / "game", ""},
     };
-    for (const auto& [storage, why] : cases) {
+    for (const auto& [storage, why, named] : cases) {
         app::CommandLine options;
         options.applicationFolder = game.string();
         options.storageFolder = storage.string();
@@ -109,7 +111,7 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
         if (why.empty()) {
             EXPECT_EQ(refused, std::nullopt) << storage;
         } else {
-            EXPECT_EQ(refused, "the storage folder " + storage.string() + why) << storage;
+            EXPECT_EQ(refused, "the storage folder " + (named.empty() ? storage : named).string() + why) << storage;
         }
     }
     EXPECT_FALSE(fs::exists(game / "saves"));
