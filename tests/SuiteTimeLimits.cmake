@@ -6,7 +6,7 @@ set(SUITE_TIME_LIMIT_DEFAULT 60)
 
 # Suites of 5 to 20 seconds.
 set(SUITE_TIME_LIMIT_180
-    CompletionLayoutTest DemoRouteStateTest DemoSoundsTest DemoSoundTest ExtrasWindowTest
+    CompletionLayoutTest DemoRouteStateTest DemoSoundsTest DemoSoundTest ExtrasWindowTest FolderNamesRunTest
     FullPlaythroughDeviceTest GameStatusCrashTest GameStatusDBTest GiantRoomRunTest HarbourDressTest
     HarbourEntranceTest HarbourLadderPanelTest HarbourLeaveCycleTest HarbourPlaythroughInProcessTest
     HarbourSceneTest HarbourSegmentTest HeroTouchScriptTest IntroductionSideObjectsTest IntroVideoTest

@@ -2,11 +2,9 @@
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -22,6 +20,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
+#include "platform/io/FolderOverlap.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 
@@ -43,13 +42,22 @@ void chooseServices(const CommandLine& options) {
     });
 }
 
+// A folder as every message names it: "." and ".." folded and no separator doubled or
+// left at the end, as the shell's own `cd` takes them. Lexical only: "link/.." is the
+// folder the link is in, not the one above where it leads.
+std::filesystem::path tidy(const std::filesystem::path& folder) {
+    std::filesystem::path tidied = folder.lexically_normal();
+    if (!tidied.has_filename() && tidied.has_relative_path()) tidied = tidied.parent_path();
+    return tidied;
+}
+
 // The folders are taken from the working folder the program starts in, once: the game
 // builds full paths from them, and the sound and video readers open full paths only.
 std::filesystem::path fromStart(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(folder, error);
     // Without a working folder a relative one leads nowhere; the checks say so.
-    return error ? folder : full;
+    return tidy(error ? folder : full);
 }
 
 std::filesystem::path applicationFolder(const CommandLine& options) {
@@ -61,35 +69,19 @@ std::filesystem::path storageFolder(const CommandLine& options) {
     return fromStart(options.storageFolder.empty() ? CommandLine::defaultStorageFolder() : options.storageFolder);
 }
 
-// A folder's names as the system resolves them: links, "." and ".." lead where they
-// lead, and a part still to be made stays as written.
-std::vector<std::filesystem::path> resolvedNames(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
-    if (error) resolved = folder.lexically_normal();
-    std::vector<std::filesystem::path> names;
-    for (const std::filesystem::path& name : resolved) {
-        if (!name.empty() && name != ".") names.push_back(name);
-    }
-    return names;
-}
-
-bool startsWith(const std::vector<std::filesystem::path>& names, const std::vector<std::filesystem::path>& start) {
-    return names.size() >= start.size() && std::equal(start.begin(), start.end(), names.begin());
-}
-
 // Saves written among the game's own files would change them: the file layer sets aside
 // what it cannot use in the storage folder, and a later run, with any storage folder,
 // would find the game's data gone.
 std::optional<std::string> whyNotStoreIn(const std::filesystem::path& storage, const std::filesystem::path& app) {
-    const auto storageNames = resolvedNames(storage);
-    const auto appNames = resolvedNames(app);
+    using platform::io::FolderOverlap;
     const std::string saves = ": saved progress would change the game's own files";
     const std::string named = "the storage folder " + storage.string();
-    if (storageNames == appNames) return named + " is the application folder" + saves;
-    if (startsWith(storageNames, appNames))
-        return named + " lies inside the application folder " + app.string() + saves;
-    if (startsWith(appNames, storageNames)) return named + " holds the application folder " + app.string() + saves;
+    switch (FolderOverlap::of(storage, app)) {
+        case FolderOverlap::Kind::Same: return named + " is the application folder" + saves;
+        case FolderOverlap::Kind::Inside: return named + " lies inside the application folder " + app.string() + saves;
+        case FolderOverlap::Kind::Holds: return named + " holds the application folder " + app.string() + saves;
+        case FolderOverlap::Kind::Apart: break;
+    }
     return std::nullopt;
 }
 
@@ -144,6 +136,11 @@ std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options)
         return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
     }
     return whyNotStoreIn(storageFolder(options), folder);
+}
+
+std::filesystem::path ProgramSetup::screenshotFolder(const CommandLine& options) {
+    if (options.screenshotFolder.empty()) return {};
+    return tidy(options.screenshotFolder);
 }
 
 platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ public:
     // application folder that is missing, unreadable or holds no game, or a storage
     // folder that is, holds or lies inside it.
     static std::optional<std::string> whyNotStart(const CommandLine& options);
+
+    // The folder a headless run writes its pictures in, spelled as its messages name it
+    // ("." and ".." folded, no separator doubled or at the end); empty: no pictures. The
+    // application and storage folders are spelled so too, made full paths.
+    static std::filesystem::path screenshotFolder(const CommandLine& options);
 
     // Sets the application and storage folders (making the storage folder and clearing
     // it of the temporary files of writes that were cut short; a notice says when

@@ -36,7 +36,7 @@ std::string frameFileName(std::int64_t frame) {
 int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options,
                 const std::optional<platform::host::TouchScript>& touches) {
     using platform::core::ErrorHook;
-    const std::filesystem::path shotFolder = options.screenshotFolder;
+    const std::filesystem::path shotFolder = app::ProgramSetup::screenshotFolder(options);
     const bool shots = !shotFolder.empty();
     if (shots) {
         if (const auto why = platform::io::FolderCheck::whyNotWritable(shotFolder)) {

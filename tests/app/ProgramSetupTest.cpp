@@ -14,6 +14,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FolderIdentity.h"
 #include "platform/media/AudioEngine.h"
 #include "support/TestOutput.h"
 
@@ -73,7 +74,7 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
 // Saves written among the game's own files would change them: the storage folder is
 // compared with the application folder as the system resolves both, and one that is,
 // holds or lies inside it stops the start. A folder beside it whose name merely begins
-// with the same letters is a folder of its own.
+// with the same letters is a folder of its own. The refusal names the folder tidied.
 TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
     const fs::path scratch = test_support::scratchFolder("StorageAmongGame");
     const fs::path game = scratch / "game";
@@ -84,21 +85,70 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
     const std::string saves = ": saved progress would change the game's own files";
     const struct {
         fs::path storage;
-        std::string why;  // empty: the start goes on
+        std::string why;   // empty: the start goes on
+        fs::path named{};  // empty: as given
     } cases[] = {
         {game, " is the application folder" + saves},
-        {game / ".", " is the application folder" + saves},
+        {game / ".", " is the application folder" + saves, game},
         {scratch / "link-to-game", " is the application folder" + saves},
         {game / "saves", " lies inside the application folder " + game.string() + saves},
         {game / "mainMenu" / "new" / "deeper", " lies inside the application folder " + game.string() + saves},
         {scratch / "link-into-game" / "saves", " lies inside the application folder " + game.string() + saves},
-        {game / ".." / "game" / "saves", " lies inside the application folder " + game.string() + saves},
+        {game / ".." / "game" / "saves", " lies inside the application folder " + game.string() + saves,
+         game / "saves"},
         {scratch, " holds the application folder " + game.string() + saves},
-        {game / "..", " holds the application folder " + game.string() + saves},
+        {game / "..", " holds the application folder " + game.string() + saves, scratch},
         {"/", " holds the application folder " + game.string() + saves},
         {scratch / "game-saves", ""},
         {scratch / "gam", ""},
         {scratch / "other" / "game", ""},
+    };
+    for (const auto& [storage, why, named] : cases) {
+        app::CommandLine options;
+        options.applicationFolder = game.string();
+        options.storageFolder = storage.string();
+        const auto refused = app::ProgramSetup::whyNotStart(options);
+        if (why.empty()) {
+            EXPECT_EQ(refused, std::nullopt) << storage;
+        } else {
+            EXPECT_EQ(refused, "the storage folder " + (named.empty() ? storage : named).string() + why) << storage;
+        }
+    }
+    EXPECT_FALSE(fs::exists(game / "saves"));
+}
+
+// Names that resolve apart may still reach one folder (a bind mount): FolderOverlap
+// compares the storage folder, or the nearest of its ancestors that exists, and the
+// ancestors of both by their FolderIdentity as well. Here the system is told that
+// "mounted" is the game's folder and "over" the folder that holds it.
+TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameStopsTheStart) {
+    const fs::path scratch = fs::weakly_canonical(test_support::scratchFolder("StorageByIdentity"));
+    const fs::path game = scratch / "game";
+    const fs::path mounted = scratch / "mounted";
+    const fs::path over = scratch / "over";
+    for (const fs::path& folder : {game / "mainMenu", mounted / "inner", over, scratch / "apart"}) {
+        fs::create_directories(folder);
+    }
+    std::ofstream(game / "mainMenu" / "menuData") << "<menu/>";
+    using platform::io::FolderIdentity;
+    FolderIdentity::setLookup([&](const fs::path& path) {
+        if (path == mounted) return FolderIdentity::onDisk(game);
+        if (path == over) return FolderIdentity::onDisk(scratch);
+        return FolderIdentity::onDisk(path);
+    });
+    const std::string saves = ": saved progress would change the game's own files";
+    const struct {
+        fs::path storage;
+        std::string why;  // empty: the start goes on
+    } cases[] = {
+        {mounted, " is the application folder" + saves},
+        {mounted / "saves", " lies inside the application folder " + game.string() + saves},
+        {mounted / "new" / "deeper", " lies inside the application folder " + game.string() + saves},
+        {mounted / "inner", " lies inside the application folder " + game.string() + saves},
+        {over, " holds the application folder " + game.string() + saves},
+        {over / "saves", ""},
+        {scratch / "apart", ""},
+        {scratch / "apart" / "saves", ""},
     };
     for (const auto& [storage, why] : cases) {
         app::CommandLine options;
@@ -111,7 +161,7 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
             EXPECT_EQ(refused, "the storage folder " + storage.string() + why) << storage;
         }
     }
-    EXPECT_FALSE(fs::exists(game / "saves"));
+    EXPECT_FALSE(fs::exists(mounted / "saves"));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -205,8 +205,8 @@ TEST_F(ProgramStartTest, RelativeFoldersWorkAsFullOnes) {
                             "\" --storage \"" + storage.string() + "\"");
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.err.find("Stream Error"), std::string::npos) << done.err;
-    // The working folder and the folder as given, as the program puts them together.
-    const auto full = fs::absolute(storage);
+    // The working folder and the folder as given, put together with any ".." folded.
+    const auto full = fs::absolute(storage).lexically_normal();
     EXPECT_NE(done.err.find((full / "level").string() + " is a symbolic link, not followed"), std::string::npos)
         << done.err;
     EXPECT_EQ(done.err.find("Missing file"), std::string::npos) << done.err;
@@ -334,7 +334,7 @@ TEST_F(ProgramStartTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
     std::sort(files.begin(), files.end());
     const auto done = run("own", "--headless --frames 120 --app . --storage .", "-C \"" + app.string() + "\"");
     EXPECT_EQ(done.status, 2) << done.err;
-    EXPECT_EQ(done.err, "pelagrin: the storage folder " + (app / ".").string() +
+    EXPECT_EQ(done.err, "pelagrin: the storage folder " + app.string() +
                             " is the application folder: saved progress would change the game's own files\n");
     EXPECT_EQ(done.out, "");
     std::vector<fs::path> after;

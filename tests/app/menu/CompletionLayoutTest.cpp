@@ -17,6 +17,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Rectangle.h"
 
 namespace {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform::io {
+
+// How one folder lies to another as the system reaches them, whatever they are called:
+// the same folder, one inside the other, or apart. Names are compared as the system
+// resolves them (links, "." and ".."), and, for what names cannot show (a bind mount),
+// the folders and each of their ancestors by identity. A folder not made yet lies where
+// its nearest existing ancestor lies.
+class FolderOverlap {
+public:
+    FolderOverlap() = delete;
+
+    enum class Kind {
+        Apart,
+        Same,
+        Inside,  // `folder` lies inside `other`
+        Holds,   // `other` lies inside `folder`
+    };
+
+    static Kind of(const std::filesystem::path& folder, const std::filesystem::path& other);
+};
+
+}  // namespace platform::io
