@@ -4,8 +4,11 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "platform/core/ErrorHook.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/core/UncaughtErrors.h"
 
 namespace platform::core {
@@ -67,8 +70,26 @@ void helpWith(WorkerPool& pool, const std::shared_ptr<SharedIndices>& shared, Wo
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) : threadCount_(std::max(1, threads)) {
-    threads_.reserve(static_cast<std::size_t>(threadCount_));
-    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this](std::stop_token stop) { work(stop); });
+    const int wanted = threadCount_;
+    threads_.reserve(static_cast<std::size_t>(wanted));
+    std::string shortOf;
+    try {
+        for (int i = 0; i < wanted; ++i) {
+            threads_.push_back(ThreadStart::start([this](std::stop_token stop) { work(stop); }));
+        }
+    } catch (const std::exception& error) {
+        shortOf = error.what();
+    }
+    if (threads_.size() == static_cast<std::size_t>(wanted)) return;
+    {
+        // The started threads read the count.
+        const std::scoped_lock lock(mutex_);
+        threadCount_ = static_cast<int>(threads_.size());
+    }
+    ErrorHook::notice(threads_.empty() ? "no worker thread could be started (" + shortOf +
+                                             "): jobs run on the thread that submits them"
+                                       : std::to_string(threads_.size()) + " of " + std::to_string(wanted) +
+                                             " worker threads could be started (" + shortOf + ")");
 }
 
 WorkerPool::~WorkerPool() {
@@ -80,6 +101,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::submit(Job job, Priority priority) {
+    if (threadCount_ == 0) {
+        runInline(job, priority);
+        return;
+    }
     {
         const std::scoped_lock lock(mutex_);
         (priority == Priority::Now ? now_ : ahead_).push_back(std::move(job));
@@ -130,16 +155,32 @@ void WorkerPool::work(std::stop_token stop) {
         runningPriority = Priority::Now;
         {
             const std::scoped_lock lock(mutex_);
-            if (failure) {
-                try {
-                    failures_.push_back(std::move(failure));
-                } catch (...) {
-                    // No memory left even to keep it: the job ended, the pool goes on.
-                }
-            }
+            if (failure) keep(std::move(failure));
             if (priority == Priority::Ahead) --runningAhead_;
         }
         if (priority == Priority::Ahead) wake_.notify_all();
+    }
+}
+
+void WorkerPool::runInline(const Job& job, Priority priority) {
+    const Priority outer = std::exchange(runningPriority, priority);
+    std::exception_ptr failure;
+    try {
+        job();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    runningPriority = outer;
+    if (!failure) return;
+    const std::scoped_lock lock(mutex_);
+    keep(std::move(failure));
+}
+
+void WorkerPool::keep(std::exception_ptr failure) {
+    try {
+        failures_.push_back(std::move(failure));
+    } catch (...) {
+        // No memory left even to keep it: the job ended, the pool goes on.
     }
 }
 

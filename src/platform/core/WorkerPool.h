@@ -18,13 +18,15 @@ namespace platform::core {
 // was given: it never calls back into the program's objects, which live on the main
 // thread. Destroying the pool drops the jobs no thread has taken and waits for the
 // running ones. An exception a job throws ends that job alone; it is kept for the main
-// thread, which raises it through the uncaught-error funnel (raiseFailures).
+// thread, which raises it through the uncaught-error funnel (raiseFailures). A machine
+// out of threads gives the pool fewer, and that is told; with none at all, submit() runs each job
+// on the caller's thread before it returns.
 class WorkerPool {
 public:
     using Job = std::function<void()>;
     enum class Priority { Now, Ahead };
 
-    // At least one thread.
+    // At least one thread, if the machine can start it.
     explicit WorkerPool(int threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -50,10 +52,15 @@ public:
 
 private:
     void work(std::stop_token stop);
+    // With no thread to run it: here and now, as a thread would.
+    void runInline(const Job& job, Priority priority);
     // With the lock held.
     bool mayTakeAhead() const;
+    // With the lock held: a job's exception, for raiseFailures.
+    void keep(std::exception_ptr failure);
 
-    const int threadCount_;
+    // Fewer than asked for when the machine cannot start them all; set before any job.
+    int threadCount_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<Job> now_;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <string>
 
+#include "platform/core/ErrorHook.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/display/RenderThreads.h"
 
 namespace platform::display {
@@ -12,8 +16,19 @@ BandWorkers::BandWorkers(int threads)
       wake_(std::make_unique<std::condition_variable_any[]>(static_cast<std::size_t>(budget_.threads()))) {
     const int count = budget_.threads();
     threads_.reserve(static_cast<std::size_t>(count - 1));
-    for (int worker = 1; worker < count; ++worker) {
-        threads_.emplace_back([this, worker](const std::stop_token& stop) { work(stop, worker); });
+    try {
+        for (int worker = 1; worker < count; ++worker) {
+            threads_.push_back(
+                core::ThreadStart::start([this, worker](const std::stop_token& stop) { work(stop, worker); }));
+        }
+    } catch (const std::exception& error) {
+        // Out of threads: the bands are shared among those that started, the caller alone
+        // at the least. Each renderer made meets it again: told once.
+        const int started = static_cast<int>(threads_.size()) + 1;
+        budget_ = WorkerBudget(started);
+        core::ErrorHook::noticeOnce("drawing threads",
+                                    "drawing with " + std::to_string(started) + " of " + std::to_string(count) +
+                                        " threads: the others could not be started (" + error.what() + ")");
     }
 }
 

@@ -32,7 +32,8 @@ public:
         ~Job() = default;
     };
 
-    // `threads` counts the calling thread; 1 starts no thread at all.
+    // `threads` counts the calling thread; 1 starts no thread at all. A machine that cannot
+    // start them all leaves fewer (told once a run).
     explicit BandWorkers(int threads);
     ~BandWorkers();
     BandWorkers(const BandWorkers&) = delete;

@@ -110,6 +110,11 @@ void NetStream::tickOpening(bool exact) {
     const std::optional<VideoPlayback::Opened> opened = playback_->opened(exact);
     if (!opened) return;
     if (!opened->ok) {
+        if (opened->failure == VideoPlayback::Failure::NoThread) {
+            // Not the file's fault but the machine's: the person running it hears of it.
+            fail(NetStatusEvent::PLAY_FAILED, opened->reason, core::ErrorHook::Kind::Notice);
+            return;
+        }
         fail(opened->failure == VideoPlayback::Failure::NotFound ? NetStatusEvent::PLAY_STREAM_NOT_FOUND
                                                                  : NetStatusEvent::PLAY_FILE_STRUCTURE_INVALID,
              opened->reason);
@@ -221,9 +226,14 @@ void NetStream::stopSound() {
     sound_.reset();
 }
 
-void NetStream::fail(const char* code, const std::string& reason) {
+void NetStream::fail(const char* code, const std::string& reason, core::ErrorHook::Kind kind) {
     reportDamage();
-    core::ErrorHook::report("video " + url_ + " cannot be played: " + reason);
+    const std::string line = "video " + url_ + " cannot be played: " + reason;
+    if (kind == core::ErrorHook::Kind::Notice) {
+        core::ErrorHook::notice(line);
+    } else {
+        core::ErrorHook::report(line);
+    }
     stopSound();
     playback_.reset();
     current_.reset();

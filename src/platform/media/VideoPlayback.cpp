@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/Singletons.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/media/VideoFrame.h"
 
 namespace platform::media {
@@ -49,12 +50,19 @@ std::int64_t threadCpuNanoseconds() {
 
 VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileBytes, int outputWidth, int outputHeight)
     : path_(std::move(path)), maxFileBytes_(maxFileBytes), outputWidth_(outputWidth), outputHeight_(outputHeight) {
-    picturesAhead_ = std::thread([this] { makePicturesAhead(); });
-    soundWorker_ = std::thread([this] { decodeSound(); });
-    worker_ = std::thread([this] { run(); });
+    try {
+        picturesAhead_ = core::ThreadStart::start([this] { makePicturesAhead(); });
+        soundWorker_ = core::ThreadStart::start([this] { decodeSound(); });
+        worker_ = core::ThreadStart::start([this] { run(); });
+    } catch (...) {
+        // Out of threads: the threads that started would wait for the others for ever.
+        noThread("a thread could not be started: " + reasonOf(std::current_exception()));
+    }
 }
 
-VideoPlayback::~VideoPlayback() {
+VideoPlayback::~VideoPlayback() { stopThreads(); }
+
+void VideoPlayback::stopThreads() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -66,9 +74,23 @@ VideoPlayback::~VideoPlayback() {
         std::lock_guard lock(mutex_);
         if (sound_ && sound_->stream) sound_->stream->wake();
     }
-    worker_.join();
-    soundWorker_.join();
-    picturesAhead_.join();
+    for (std::jthread* thread : {&worker_, &soundWorker_, &picturesAhead_}) {
+        if (thread->joinable()) thread->join();
+    }
+}
+
+void VideoPlayback::noThread(const std::string& reason) {
+    stopThreads();
+    // Whatever the stopped threads left, the video has failed as a whole, with no sound.
+    std::lock_guard lock(mutex_);
+    Opened outcome;
+    outcome.failure = Failure::NoThread;
+    outcome.reason = reason;
+    opened_ = outcome;
+    ring_.clear();
+    failed_ = true;
+    failureReason_ = reason;
+    sound_ = Sound{};
 }
 
 void VideoPlayback::makePicturesAhead() {

@@ -29,12 +29,14 @@ class VideoFrame;
 // the worker opens the file and decodes: a screen-sized picture's fresh memory costs as
 // much as decoding one. The file's sound is decoded by a third thread, beside the
 // pictures, from the same file, a bounded stretch ahead of where it is heard (a
-// PcmStream).
+// PcmStream). A playback whose threads cannot all start has failed (NoThread) from the
+// outset and leaves none of them running.
 class VideoPlayback {
 public:
     static constexpr std::size_t RING_FRAMES = 4;
 
-    enum class Failure { None, NotFound, Invalid, Decoding };
+    // NoThread: the machine could not start the playback's threads.
+    enum class Failure { None, NotFound, Invalid, Decoding, NoThread };
 
     struct Opened {
         bool ok = false;
@@ -100,6 +102,10 @@ public:
     std::chrono::nanoseconds workerCpuTime() const { return std::chrono::nanoseconds(workerCpu_.load()); }
 
 private:
+    // Stops and joins whichever threads have started.
+    void stopThreads();
+    // A thread could not start: the video fails for `reason` before anything is decoded.
+    void noThread(const std::string& reason);
     void run();
     void decodePictures();
     void makePicturesAhead();
@@ -148,9 +154,9 @@ private:
     int outputWidth_;
     int outputHeight_;
     std::atomic<std::int64_t> workerCpu_{0};
-    std::thread picturesAhead_;
-    std::thread soundWorker_;
-    std::thread worker_;
+    std::jthread picturesAhead_;
+    std::jthread soundWorker_;
+    std::jthread worker_;
 };
 
 }  // namespace platform::media

@@ -41,6 +41,8 @@
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/ListenerKey.h"
+#include "platform/core/ThreadStart.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Rectangle.h"
@@ -478,6 +480,22 @@ TEST_F(StartupTest, AStartWithoutItsVideoSplashAndHeadphonesLibrariesStillReache
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 400), 0);
     EXPECT_NE(title()->headphones(), nullptr);
     EXPECT_FALSE(errors.empty()) << "the missing files were reported";
+}
+
+// On a machine out of threads the intro video cannot play: that is told, and the start
+// goes on to the title as after any video that cannot play.
+TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
+    // Made first, as the program has it before its first frame; it outlives the test.
+    platform::core::WorkerPool::shared();
+    platform::core::ThreadStart::setFault(platform::core::ThreadStart::from(1));
+    start("outOfThreads", std::nullopt);
+    ASSERT_GE(tickUntil([&] { return step() != Step::Video; }, 30), 0);
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    platform::core::ThreadStart::setFault(nullptr);
+    const auto told = std::count_if(errors.notices().begin(), errors.notices().end(), [](const std::string& notice) {
+        return notice.find("splash.mp4 cannot be played: a thread could not be started") != std::string::npos;
+    });
+    EXPECT_EQ(told, 1) << ::testing::PrintToString(errors.notices());
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/core/WorkerPool.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
+using platform::core::ThreadStart;
 using platform::core::WorkerPool;
 
 TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
@@ -207,6 +209,61 @@ TEST(WorkerPoolTest, ForEachFromWorkAheadRunsEveryIndexOnceAndLeavesAThreadFree)
     indicesGoOn.set_value();
     finished.get_future().wait();
     for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i;
+}
+
+// A machine out of threads leaves the pool those that started, and says so. With none at
+// all, each job runs on the caller before submit returns: nothing is lost or waits for
+// ever, forEach shares with nobody, and a job's exception is raised as ever.
+TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHasOrOnTheCaller) {
+    struct Case {
+        const char* name;
+        ThreadStart::Fault fault;
+        int threads;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"the third cannot start", ThreadStart::only(3), 2,
+         "2 of 3 worker threads could be started (Resource temporarily unavailable)"},
+        {"none can start", ThreadStart::from(1), 0,
+         "no worker thread could be started (Resource temporarily unavailable): jobs run on the thread that submits "
+         "them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorCapture errors;
+        ThreadStart::setFault(c.fault);
+        WorkerPool pool(3);
+        ThreadStart::setFault(nullptr);
+        EXPECT_EQ(pool.threadCount(), c.threads);
+        EXPECT_EQ(errors.notices(), std::vector<std::string>{c.notice});
+
+        constexpr int jobs = 60;
+        std::atomic<int> ran = 0;
+        std::latch done(jobs);
+        for (int i = 0; i < jobs; ++i) {
+            pool.submit(
+                [&] {
+                    ++ran;
+                    done.count_down();
+                },
+                i % 2 == 0 ? WorkerPool::Priority::Now : WorkerPool::Priority::Ahead);
+        }
+        if (c.threads == 0) {
+            EXPECT_EQ(ran, jobs) << "each ran as it was submitted";
+        }
+        done.wait();
+
+        std::vector<std::atomic<int>> runs(100);
+        pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });
+        for (const auto& run : runs) ASSERT_EQ(run, 1);
+
+        if (c.threads > 0) continue;
+        // Kept as a thread's would be, for the main thread's next turn.
+        pool.submit([] { throw std::runtime_error("no pixels"); });
+        errors.clear();
+        pool.raiseFailures();
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Error: Error no pixels"});
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/ErrorHook.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/display/BandWorkers.h"
 #include "platform/display/WorkerBudget.h"
 
@@ -12,6 +15,7 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using namespace platform::display;
+using platform::core::ThreadStart;
 
 // Counts how often each band is drawn and which workers drew.
 class CountingJob final : public BandWorkers::Job {
@@ -106,6 +110,34 @@ TEST(BandWorkersTest, NoBandsIsNoWork) {
     CountingJob job(1);
     workers.run(job, 0);
     EXPECT_EQ(job.drawn[0].load(), 0);
+}
+
+// A machine out of threads leaves the pool those that started, the caller alone at the
+// least; every band is still drawn once, by a worker that exists. Every pool made short
+// meets the same machine: it is told once.
+TEST(BandWorkersTest, APoolShortOfThreadsDrawsEveryBandWithThoseThatStarted) {
+    platform::core::ErrorCapture errors;
+    const struct {
+        const char* name;
+        ThreadStart::Fault fault;
+        int threads;
+    } cases[] = {{"the third cannot start", ThreadStart::only(3), 3}, {"none can start", ThreadStart::from(1), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadStart::setFault(c.fault);
+        BandWorkers workers(5);
+        ThreadStart::setFault(nullptr);
+        EXPECT_EQ(workers.threads(), c.threads);
+        for (int round = 0; round < 20; ++round) {
+            CountingJob job(16);
+            workers.run(job, 16);
+            for (const auto& drawn : job.drawn) ASSERT_EQ(drawn.load(), 1) << "round " << round;
+            EXPECT_LT(job.workers.load(), 1u << c.threads);
+        }
+    }
+    EXPECT_EQ(errors.notices(),
+              std::vector<std::string>{
+                  "drawing with 3 of 5 threads: the others could not be started (Resource temporarily unavailable)"});
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -17,6 +17,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -39,6 +40,7 @@ namespace PELAGRIN_TEST_FILE {
 using platform::core::Clock;
 using platform::core::ErrorCapture;
 using platform::core::Event;
+using platform::core::ThreadStart;
 using platform::display::Rectangle;
 using platform::display::Sprite;
 using platform::host::HeadlessHost;
@@ -877,6 +879,53 @@ TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
         const std::string last = events_.back().substr(0, events_.back().find('/'));
         EXPECT_TRUE(last == c.codes[0] || last == c.codes[1]) << ::testing::PrintToString(events_);
         EXPECT_EQ(errors.messages(), std::vector<std::string>{"video " + urlOf(file) + " " + c.report});
+    }
+}
+
+// A machine out of threads (a user's process limit) fails the one video whose playback
+// cannot start them all, told once as a notice, with no thread of it left behind; the
+// next video plays with its sound.
+TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
+    const std::filesystem::path file = folder_ / "ten.mp4";
+    write(file, greyRamp(10, 10, burstsWithEachPicture(10, 10)));
+    const auto codes = [this] {
+        std::vector<std::string> found;
+        for (const std::string& event : events_) found.push_back(event.substr(0, event.find('@')));
+        return found;
+    };
+    struct Case {
+        const char* name;
+        ThreadStart::Fault fault;
+    };
+    const Case cases[] = {
+        {"its first thread", ThreadStart::only(1)},
+        {"its second, while the first runs", ThreadStart::only(2)},
+        {"its third, while two run", ThreadStart::only(3)},
+        {"every thread", ThreadStart::from(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listenAfresh();
+        events_.clear();
+        ErrorCapture errors;
+        ThreadStart::setFault(c.fault);
+        stream_->play(urlOf(file));
+        playOut();
+        ThreadStart::setFault(nullptr);
+        EXPECT_FALSE(stream_->isPlaying());
+        EXPECT_EQ(codes(), std::vector<std::string>{"NetStream.Play.Failed/error"});
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"video " + urlOf(file) +
+                                                              " cannot be played: a thread could not be started: "
+                                                              "Resource temporarily unavailable"});
+        EXPECT_EQ(errors.notices(), errors.messages()) << "told without --verbose";
+        EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
+
+        events_.clear();
+        stream_->play(urlOf(file));
+        playOut();
+        EXPECT_EQ(codes(), (std::vector<std::string>{"NetStream.Play.Start/status", "NetStream.Play.Stop/status"}));
+        EXPECT_EQ(burstsHeard(heard_).size(), 10u);
+        EXPECT_EQ(errors.messages().size(), 1u);
     }
 }
 

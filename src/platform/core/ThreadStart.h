@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <thread>
+#include <utility>
+
+namespace platform::core {
+
+// Where every thread of the program starts. A machine out of threads (a user's process
+// limit) makes the start throw std::system_error, as std::jthread's own does, and each
+// owner copes with that: fewer threads, work done inline, or the one piece that needed
+// the thread failed and told. A test makes the same happen at a start of its choice.
+class ThreadStart {
+public:
+    ThreadStart() = delete;
+
+    template <class Work>
+    static std::jthread start(Work&& work) {
+        checkFault();
+        return std::jthread(std::forward<Work>(work));
+    }
+
+    // A test's way to fail starts: `fails` is asked with the number of each start from
+    // then on (1 for the first) and a start it answers true for throws as the system's
+    // does. Null: none fails.
+    using Fault = std::function<bool(int start)>;
+    static void setFault(Fault fails);
+    // The fault that fails only the `nth` start from now.
+    static Fault only(int nth);
+    // The fault that fails the `nth` start from now and every one after it: a machine
+    // that ran out.
+    static Fault from(int nth);
+
+private:
+    static void checkFault();
+};
+
+}  // namespace platform::core
