@@ -20,8 +20,9 @@ void NeededLibrary::load(const std::string& id, const std::string& file, const s
 
 void NeededLibrary::tellLost(const std::string& id, std::string_view file, std::string_view loss) {
     const std::string why = AssetsLibrary::getInstance().failureOf(id);
-    DamageNotice::cannotBePlayed(file, std::string(loss) + " " + std::string(file) + " cannot be loaded" +
-                                           (why.empty() ? "" : " (" + why + ")"));
+    const std::string name = DamageNotice::fileName(file);
+    DamageNotice::cannotBePlayed(
+        name, std::string(loss) + " " + name + " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
 }
 
 }  // namespace orvanta::data

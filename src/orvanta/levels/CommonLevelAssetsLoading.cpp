@@ -28,7 +28,8 @@ namespace {
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // A scene plays on without its sounds; the player hears which list was lost, once.
-std::shared_ptr<data::sound::SoundsData> soundsOf(const std::string& stateId, const std::string& file) {
+std::shared_ptr<data::sound::SoundsData> soundsOf(const std::string& stateId, const std::string& path) {
+    const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     auto sounds = MainData::loadSoundsData(file, &why);
     if (!why.empty()) {
@@ -76,7 +77,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
             MainData::inventoryData = std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode());
         } else {
             // Without its items the place cannot be completed.
-            const std::string inventoryFile = level->path + inventory;
+            const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
             std::string unread;
             MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
             if (!unread.empty()) {

@@ -38,7 +38,8 @@ void tellListLost(const std::string& scene, const char* called, const std::strin
 }
 
 // The parts of a list whose library, when it has one of its own, is `libraryId`.
-PartsList partsOf(const std::string& scene, const std::string& file, const std::string& libraryId) {
+PartsList partsOf(const std::string& scene, const std::string& path, const std::string& libraryId) {
+    const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     PartsList list = PartUtils::getParts(file, &why);
     if (why.empty()) why = PartUtils::faultOf(list, libraryId);
@@ -46,7 +47,8 @@ PartsList partsOf(const std::string& scene, const std::string& file, const std::
     return list;
 }
 
-std::unique_ptr<platform::io::XmlDocument> animationsOf(const std::string& scene, const std::string& file) {
+std::unique_ptr<platform::io::XmlDocument> animationsOf(const std::string& scene, const std::string& path) {
+    const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     auto document = MainData::loadXml(file, &why);
     if (document == nullptr) tellListLost(scene, "animation list", file, why);
