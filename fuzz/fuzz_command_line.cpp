@@ -43,9 +43,8 @@ void checkRanges(const CommandLine& options) {
 // The options as the arguments that give them.
 std::vector<std::string> written(const CommandLine& options) {
     std::vector<std::string> arguments = {
-        "--device",   options.device,   "--language",       options.language,
-        "--locale",   options.locale,   "--every",          std::to_string(options.every),
-        "--services", options.services, "--render-threads", std::to_string(options.renderThreads)};
+        "--device",     options.device, "--language",     options.language,   "--locale",
+        options.locale, "--services",   options.services, "--render-threads", std::to_string(options.renderThreads)};
     const auto text = [&arguments](const char* name, const std::string& value) {
         if (value.empty()) return;
         arguments.push_back(name);
@@ -57,6 +56,7 @@ std::vector<std::string> written(const CommandLine& options) {
     text("--touches", options.touchesFile);
     if (options.framesGiven) text("--frames", std::to_string(options.frames));
     if (options.seedGiven) text("--seed", std::to_string(options.seed));
+    if (options.everyGiven) text("--every", std::to_string(options.every));
     if (!options.shots.empty()) {
         std::string shots;
         for (const int shot : options.shots) shots += (shots.empty() ? "" : ",") + std::to_string(shot);
@@ -74,8 +74,9 @@ bool same(const CommandLine& a, const CommandLine& b) {
            a.storageFolder == b.storageFolder && a.frames == b.frames && a.framesGiven == b.framesGiven &&
            a.device == b.device && a.language == b.language && a.locale == b.locale &&
            a.screenshotFolder == b.screenshotFolder && a.touchesFile == b.touchesFile && a.every == b.every &&
-           a.shots == b.shots && a.seed == b.seed && a.seedGiven == b.seedGiven && a.verbose == b.verbose &&
-           a.services == b.services && a.help == b.help && a.renderThreads == b.renderThreads && a.stats == b.stats;
+           a.everyGiven == b.everyGiven && a.shots == b.shots && a.seed == b.seed && a.seedGiven == b.seedGiven &&
+           a.verbose == b.verbose && a.services == b.services && a.help == b.help &&
+           a.renderThreads == b.renderThreads && a.stats == b.stats;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ OptionTable CommandLine::optionTable(CommandLine& options) {
     constexpr int MANY = std::numeric_limits<int>::max();
     constexpr int MAX_THREADS = platform::display::MAX_RENDER_THREADS;
     OptionTable table;
-    table.add({"--app"}, "DIR", OptionTable::text(options.applicationFolder));
+    table.add({"--app"}, "DIR", OptionTable::text(options.applicationFolder, "--app takes a folder"));
     table.add({"--storage"}, "DIR", OptionTable::text(options.storageFolder, "--storage takes a folder"));
     table.add({"--device"}, deviceNames("|"), [&options](const std::string& value) -> Refusal {
         if (shell::DeviceProfile::find(value) == nullptr) return "--device takes one of: " + deviceNames(" ");
@@ -49,8 +49,9 @@ OptionTable CommandLine::optionTable(CommandLine& options) {
     table.add({"--headless"}, "", OptionTable::set(options.headless));
     table.add({"--frames"}, "N",
               OptionTable::number(options.frames, 0, MANY, "--frames takes a whole number", &options.framesGiven));
-    table.add({"--screenshot"}, "DIR", OptionTable::text(options.screenshotFolder));
-    table.add({"--every"}, "K", OptionTable::number(options.every, 1, MANY, "--every takes a whole number"));
+    table.add({"--screenshot"}, "DIR", OptionTable::text(options.screenshotFolder, "--screenshot takes a folder"));
+    table.add({"--every"}, "K",
+              OptionTable::number(options.every, 1, MANY, "--every takes a whole number", &options.everyGiven));
     table.add({"--shots"}, "F,F...", [&options](const std::string& value) -> Refusal {
         if (!readFrameList(value, options.shots)) {
             return "--shots takes frame numbers " + OptionTable::range(1, MANY) + " separated by commas";
@@ -77,6 +78,13 @@ OptionTable CommandLine::optionTable(CommandLine& options) {
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
     CommandLine options;
     if (!optionTable(options).parse(arguments, error)) return std::nullopt;
+    // Which frames to write means nothing without a folder to write them to: a run that
+    // asked for pictures and silently kept none would look like it had succeeded.
+    const char* const framesChosenBy = options.everyGiven ? "--every" : !options.shots.empty() ? "--shots" : nullptr;
+    if (framesChosenBy != nullptr && options.screenshotFolder.empty()) {
+        error = std::string(framesChosenBy) + " needs --screenshot";
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string screenshotFolder;  // empty: no screenshots
     std::string touchesFile;       // empty: the headless run taps through the demo by itself
     int every = 60;
+    bool everyGiven = false;
     // Given: only these frames are written, in place of every `every`-th and the last.
     std::vector<int> shots;
     std::uint64_t seed = 0;

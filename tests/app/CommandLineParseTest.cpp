@@ -26,8 +26,9 @@ TEST(CommandLineParseTest, ServicesAreLocalUnlessNoneIsAskedFor) {
 TEST(CommandLineParseTest, ShotsAreAListOfFramesFromOne) {
     std::string error;
     EXPECT_TRUE(CommandLine::parse({}, error)->shots.empty());
-    EXPECT_EQ(CommandLine::parse({"--shots", "7"}, error)->shots, std::vector<int>({7}));
-    EXPECT_EQ(CommandLine::parse({"--shots", "10,250,9"}, error)->shots, std::vector<int>({10, 250, 9}));
+    EXPECT_EQ(CommandLine::parse({"--shots", "7", "--screenshot", "shots"}, error)->shots, std::vector<int>({7}));
+    EXPECT_EQ(CommandLine::parse({"--screenshot", "shots", "--shots", "10,250,9"}, error)->shots,
+              std::vector<int>({10, 250, 9}));
     for (const char* bad : {"", "0", "3,", ",3", "3,,4", "-1", "2;3", "1e3", "99999999999"}) {
         error.clear();
         EXPECT_FALSE(CommandLine::parse({"--shots", bad}, error)) << bad;
@@ -56,15 +57,45 @@ TEST(CommandLineParseTest, ANumberOutOfRangeIsRefusedWithTheRangeTaken) {
         EXPECT_EQ(error, expected);
     }
     std::string error;
-    const auto largest = CommandLine::parse(
-        {"--every", "2147483647", "--frames", "2147483647", "--seed", "18446744073709551615", "--shots", "2147483647"},
-        error);
+    const auto largest = CommandLine::parse({"--every", "2147483647", "--frames", "2147483647", "--seed",
+                                             "18446744073709551615", "--shots", "2147483647", "--screenshot", "shots"},
+                                            error);
     ASSERT_TRUE(largest) << error;
     EXPECT_EQ(largest->every, 2147483647);
     EXPECT_EQ(largest->frames, 2147483647);
     EXPECT_EQ(largest->seed, 18446744073709551615u);
     EXPECT_EQ(largest->shots, std::vector<int>({2147483647}));
     EXPECT_EQ(CommandLine::parse({"--frames", "0"}, error)->frames, 0);
+}
+
+// A value that would be set aside without a word is refused: an empty folder name, which
+// would stand for the default folder, and the frames to write when no folder is given to
+// write them to. Given a folder, the same options are taken.
+TEST(CommandLineParseTest, AnOptionThatWouldBeSetAsideIsRefused) {
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments refused;
+        std::string error;
+        Arguments taken;
+    } cases[] = {
+        {{"--app", ""}, "--app takes a folder", {"--app", "game"}},
+        {{"--storage", ""}, "--storage takes a folder", {"--storage", "saves"}},
+        {{"--screenshot", "", "--every", "5"},
+         "--screenshot takes a folder",
+         {"--screenshot", "shots", "--every", "5"}},
+        {{"--every", "5"}, "--every needs --screenshot", {"--every", "5", "--screenshot", "shots"}},
+        {{"--shots", "1,2"}, "--shots needs --screenshot", {"--screenshot", "shots", "--shots", "1,2"}},
+        {{"--headless", "--shots", "3", "--every", "1"},
+         "--every needs --screenshot",
+         {"--headless", "--shots", "3", "--every", "1", "--screenshot", "shots"}},
+    };
+    for (const auto& [refused, expected, taken] : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(refused, error)) << expected;
+        EXPECT_EQ(error, expected);
+        error.clear();
+        EXPECT_TRUE(CommandLine::parse(taken, error)) << expected << ": " << error;
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -126,6 +126,26 @@ TEST_F(CommandLineTest, RenderThreadsTakesAWholeNumberFromOneToEight) {
     for (const char* good : {"1", "8"}) EXPECT_EQ(run("good", std::string("--frames 1 --render-threads ") + good), 0);
 }
 
+// An option the run would set aside stops the program before it plays, naming the option:
+// an empty folder name would stand for the default folder, and frames to write without a
+// folder would be written nowhere, with the run looking as if it had kept them.
+TEST_F(CommandLineTest, AnOptionTheRunWouldSetAsideStopsTheProgram) {
+    const struct {
+        std::string options;
+        std::string error;
+    } cases[] = {
+        {"--app \"\"", "--app takes a folder"},
+        {"--storage \"\"", "--storage takes a folder"},
+        {"--every 1", "--every needs --screenshot"},
+        {"--shots 1", "--shots needs --screenshot"},
+    };
+    for (const auto& [options, error] : cases) {
+        EXPECT_EQ(run("set-aside", "--frames 1 " + options), 2) << options;
+        EXPECT_EQ(err.rfind("pelagrin: " + error + "\nusage: ", 0), 0u) << err;
+        EXPECT_EQ(out, "");
+    }
+}
+
 // Temporary files that writes killed in the last run left in the storage folder, or in the
 // folders of the game service and the cloud copy, are gone once the program has started.
 TEST_F(CommandLineTest, TheStartRemovesWhatKilledWritesLeftBehind) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -247,6 +248,77 @@ TEST_F(ProgramStartTest, DamageThatBreaksTheGameIsToldInOneLineEach) {
         if (verbose.empty()) {
             EXPECT_EQ(linesOf(done.err).size(), told.size()) << done.err;
         }
+    }
+}
+
+// A file a screen or a scene cannot do without, lost, is told in one line naming it, quiet
+// run or not, and the headless run ends with the status of a game that cannot be played:
+// otherwise the screen stays black, or the scene never opens, and nothing says why. Each
+// row damages one file of a copy of the demo game, on the way the tour takes.
+TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
+    const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
+    const auto garbage = [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "\x01\x7f garbage"; };
+    const auto empty = [](const fs::path& file) { std::ofstream(file, std::ios::trunc); };
+    const auto remove = [](const fs::path& file) { fs::remove(file); };
+    const struct {
+        std::string file;
+        std::function<void(const fs::path&)> damage;
+        std::string told;
+        int frames;
+    } cases[] = {
+        {"enterState/resources.swf", cut, "the game cannot be played: the title's library", 500},
+        {"mainMenu/resources.swf", remove, "the game cannot be played: the menu's library", 1300},
+        {"mainMenu/InitialPopup.swf", remove, "the game cannot be played: the menu's popup library", 1300},
+        {"levels/introductionFlashback/flashback.swf", remove,
+         "the scene introductionFlashback cannot be played: its library", 800},
+        {"levels/introductionFlashback/ground", cut,
+         "the scene introductionFlashback cannot be played: its ground file", 800},
+        {"levels/introductionFlashback/inventory", garbage,
+         "the scene introductionFlashback cannot be played: its inventory", 800},
+        {"levels/harbour/popup.swf", garbage, "the place harbour cannot be played: its popup library", 1500},
+        {"commons/parts", empty, "the game cannot be played without its hero: the list of common parts", 600},
+        {"commons/parts", garbage, "the game cannot be played without its hero: the list of common parts", 600},
+    };
+    for (const auto& [file, damage, told, frames] : cases) {
+        SCOPED_TRACE(file);
+        const auto app = gameCopy("needed-app");
+        damage(app / file);
+        const auto done = run("needed", storageOption("needed") + " --headless --frames " + std::to_string(frames) +
+                                            " --app \"" + app.string() + "\"");
+        EXPECT_EQ(done.status, 3) << done.err;
+        EXPECT_EQ(linesOf(done.err).size(), 1u) << done.err;
+        EXPECT_EQ(done.err.rfind("pelagrin: " + told + " " + (app / file).string() + " cannot ", 0), 0u) << done.err;
+    }
+    // The same way through the game whole tells nothing.
+    const auto clean = run("needed", storageOption("needed") + " --headless --frames 1500 --app \"" +
+                                         gameCopy("needed-app").string() + "\"");
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+}
+
+// What the game plays on without is told in one line as well, and the run ends well: a
+// comic that cannot be read counts as read, a scene plays without its sounds or the
+// introduction without its extras.
+TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
+    const struct {
+        std::string file;
+        std::string told;
+    } cases[] = {
+        {"comics/intro/resources.swf", "the game plays without its comic intro: its library"},
+        {"levels/introductionFlashback/soundData",
+         "the scene introductionFlashback plays without its sounds: the sound list"},
+        {"levels/introductionFlashback/extras.swf",
+         "the scene introductionFlashback plays without its extras: its extras library"},
+    };
+    for (const auto& [file, told] : cases) {
+        SCOPED_TRACE(file);
+        const auto app = gameCopy("without-app");
+        fs::remove(app / file);
+        const auto done =
+            run("without", storageOption("without") + " --headless --frames 1500 --app \"" + app.string() + "\"");
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(linesOf(done.err).size(), 1u) << done.err;
+        EXPECT_EQ(done.err.rfind("pelagrin: " + told + " " + (app / file).string() + " cannot ", 0), 0u) << done.err;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/GameCenterPopup.h"
 #include "orvanta/enterState/HeadPhones.h"
@@ -79,11 +80,7 @@ double roundHalfUp(double value) { return std::floor(value + 0.5); }
 
 // Without a common library the hero, the bubbles or the panels are missing: the player
 // hears of it whether or not the run is verbose.
-void tellCommonLibraryLost(const std::string& id, const std::string& file) {
-    const std::string why = AssetsLibrary::getInstance().failureOf(id);
-    orvanta::data::DamageNotice::cannotBePlayed(file, "the game cannot be played: the common library " + file +
-                                                          " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
-}
+constexpr const char* COMMON_LIBRARY_LOSS = "the game cannot be played: the common library";
 
 // So is a data list the start reads: the line names the list, what the game is without
 // it and why.
@@ -320,21 +317,13 @@ void Pelagrin::loadCommons() {
     // start goes on without it rather than stopping short of the title.
     const std::string file = root + RESOURCES_FILE;
     const auto next = connections_.guard([this] { loadParts(); });
-    const auto failed = connections_.guard([this, file] {
-        tellCommonLibraryLost(RESOURCES_ID, file);
-        loadParts();
-    });
-    AssetsLibrary::getInstance().loadAsset(RESOURCES_ID, file, next, false, true, failed);
+    orvanta::data::NeededLibrary::load(RESOURCES_ID, file, COMMON_LIBRARY_LOSS, next, next, false);
 }
 
 void Pelagrin::loadParts() {
     const std::string file = orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE;
     const auto next = connections_.guard([this] { onCommonsLoaded(); });
-    const auto failed = connections_.guard([this, file] {
-        tellCommonLibraryLost(COMMON_PARTS_ID, file);
-        onCommonsLoaded();
-    });
-    AssetsLibrary::getInstance().loadAsset(COMMON_PARTS_ID, file, next, true, true, failed);
+    orvanta::data::NeededLibrary::load(COMMON_PARTS_ID, file, COMMON_LIBRARY_LOSS, next, next);
 }
 
 void Pelagrin::onCommonsLoaded() {
@@ -345,6 +334,7 @@ void Pelagrin::onCommonsLoaded() {
                         "its hero", Loss::Unplayable};
     std::string why;
     const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list.file, &why);
+    if (why.empty()) why = orvanta::levels::PartUtils::faultOf(parts, COMMON_PARTS_ID);
     if (!why.empty()) tellListLost(list, why);
     commonsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onCommonsRasterised(); }));

@@ -9,6 +9,7 @@
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::comic {
@@ -25,11 +26,18 @@ ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& 
 ComicState::~ComicState() = default;
 
 void ComicState::init() {
-    AssetsLibrary::getInstance().loadAsset(
-        id_, data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf",
-        connections_.guard([this] { onAssetsLoaded(); }), true, true,
-        // A comic that cannot be read must not hold the player back: it counts as read.
-        connections_.guard([this] { leave(); }));
+    const std::string file = data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf";
+    // A comic that cannot be read must not hold the player back: it counts as read, and
+    // the player hears what was passed over.
+    const auto unread = connections_.guard([this, file] {
+        const std::string why = AssetsLibrary::getInstance().failureOf(id_);
+        platform::core::ErrorHook::noticeOnce(file, "the game plays without its comic " + id_ + ": its library " +
+                                                        file + " cannot be loaded" +
+                                                        (why.empty() ? "" : " (" + why + ")"));
+        leave();
+    });
+    AssetsLibrary::getInstance().loadAsset(id_, file, connections_.guard([this] { onAssetsLoaded(); }), true, true,
+                                           unread);
     menu::MenuState::decodeFilesAhead();
 }
 

@@ -1,6 +1,7 @@
 #include "orvanta/data/DamageNotice.h"
 
 #include <atomic>
+#include <filesystem>
 
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
@@ -14,7 +15,11 @@ std::atomic<bool> unplayable{false};
 
 void DamageNotice::cannotBePlayed(std::string_view file, std::string_view line) {
     unplayable = true;
-    platform::core::ErrorHook::noticeOnce(file, line);
+    platform::core::ErrorHook::noticeOnce(fileName(file), line);
+}
+
+std::string DamageNotice::fileName(std::string_view file) {
+    return std::filesystem::path(file).lexically_normal().string();
 }
 
 bool DamageNotice::toldUnplayable() { return unplayable; }

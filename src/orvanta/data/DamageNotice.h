@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace orvanta::data {
@@ -12,6 +13,9 @@ public:
     DamageNotice() = delete;
 
     static void cannotBePlayed(std::string_view file, std::string_view line);
+    // The file as a line names it and as it is told once: a scene reaches a file of the
+    // place through "..", and "levels/a/../b/x" is "levels/b/x".
+    static std::string fileName(std::string_view file);
     // Whether this run told that something cannot be played.
     static bool toldUnplayable();
 };

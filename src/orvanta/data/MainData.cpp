@@ -56,8 +56,8 @@ std::shared_ptr<ExtraData> MainData::loadExtraData(const std::string& filePath, 
     return load<ExtraData>(filePath, why);
 }
 
-std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std::string& filePath) {
-    return load<inventory::InventoryData>(filePath);
+std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std::string& filePath, std::string* why) {
+    return load<inventory::InventoryData>(filePath, why);
 }
 
 std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level) {

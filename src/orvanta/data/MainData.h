@@ -53,7 +53,8 @@ public:
     static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath, std::string* why = nullptr);
     static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath, std::string* why = nullptr);
     static std::shared_ptr<ExtraData> loadExtraData(const std::string& filePath, std::string* why = nullptr);
-    static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath);
+    static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath,
+                                                                       std::string* why = nullptr);
     // A scene read from its folder's "lev" file.
     static std::shared_ptr<LevelData> loadLevelData(const std::string& level);
 

@@ -10,6 +10,7 @@
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/enterState/DropEnterStateMenu.h"
 #include "orvanta/enterState/HeadPhones.h"
@@ -22,6 +23,7 @@
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Convert.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 #include "platform/io/SystemBrowser.h"
 #include "platform/io/URLRequest.h"
@@ -72,11 +74,10 @@ void EnterState::init() {
 }
 
 void EnterState::loadNormal() {
-    // A title library that cannot be loaded is reported; the title is built with what
-    // the registry still has, rather than waiting for ever.
+    // A title library that cannot be loaded is told; the title is built with what the
+    // registry still has, rather than waiting for ever.
     const auto loaded = connections_.guard([this] { onAssetsLoaded(); });
-    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, loaded, true, true,
-                                           loaded);
+    data::NeededLibrary::load(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, LIBRARY_LOSS, loaded, loaded);
 }
 
 void EnterState::loadHeadphones() {
@@ -190,10 +191,17 @@ void EnterState::onMenu(Button&) {
         return;
     }
     openingFirstLevel_ = true;
-    // A library that cannot be loaded is reported; the level starts all the same.
+    // A library that cannot be loaded is told; the level starts all the same.
+    const std::string file = data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE;
     const auto loaded = connections_.guard([this] { onOpenFirstLevel(); });
-    AssetsLibrary::getInstance().loadAsset(
-        FIRST_LEVEL_LIBRARY_ID, data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE, loaded, true, true, loaded);
+    const auto failed = connections_.guard([this, file] {
+        const std::string why = AssetsLibrary::getInstance().failureOf(FIRST_LEVEL_LIBRARY_ID);
+        platform::core::ErrorHook::noticeOnce(file, std::string("the scene ") + FIRST_LEVEL +
+                                                        " plays without its extras: its extras library " + file +
+                                                        " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
+        onOpenFirstLevel();
+    });
+    AssetsLibrary::getInstance().loadAsset(FIRST_LEVEL_LIBRARY_ID, file, loaded, true, true, failed);
 }
 
 void EnterState::onOpenFirstLevel() {

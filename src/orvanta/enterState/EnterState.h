@@ -30,6 +30,8 @@ class EnterState : public com::kovra::core::GameState {
 public:
     static constexpr const char* LIBRARY_ID = "enter";
     static constexpr const char* LIBRARY_FILE = levels::AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE;
+    // What a title without its library costs: told with the file and why.
+    static constexpr const char* LIBRARY_LOSS = "the game cannot be played: the title's library";
     static constexpr const char* FIRST_LEVEL = "introductionFlashback";
     static constexpr const char* FIRST_LEVEL_LIBRARY_ID = "introductionFlashback_extras.swf";
     static constexpr const char* FIRST_LEVEL_LIBRARY_FILE = "/levels/introductionFlashback/extras.swf";

@@ -3,6 +3,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Clock.h"
@@ -50,8 +51,8 @@ void HeadPhones::onHeadphonesLoaded() {
         ViewController::getInstance()->addView(background_, ViewController::BACKGROUND_LAYER);
     }
     const auto onLoaded = connections_.guard([this] { onDelayAssetsLoaded(); });
-    assets.loadAsset(EnterState::LIBRARY_ID, data::MainData::assetsPath() + EnterState::LIBRARY_FILE, onLoaded, true,
-                     true, onLoaded);
+    data::NeededLibrary::load(EnterState::LIBRARY_ID, data::MainData::assetsPath() + EnterState::LIBRARY_FILE,
+                              EnterState::LIBRARY_LOSS, onLoaded, onLoaded);
 }
 
 void HeadPhones::onDelayAssetsLoaded() { hasLoadedAssets_ = true; }

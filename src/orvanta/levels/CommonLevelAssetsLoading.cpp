@@ -10,9 +10,11 @@
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/io/XmlDocument.h"
 
@@ -24,6 +26,19 @@ using data::MainData;
 namespace {
 // The last component of a file's path, extension included.
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// A scene plays on without its sounds; the player hears which list was lost, once.
+std::shared_ptr<data::sound::SoundsData> soundsOf(const std::string& stateId, const std::string& path) {
+    const std::string file = data::DamageNotice::fileName(path);
+    std::string why;
+    auto sounds = MainData::loadSoundsData(file, &why);
+    if (!why.empty()) {
+        platform::core::ErrorHook::noticeOnce(file, "the scene " + stateId +
+                                                        " plays without its sounds: the sound list " + file +
+                                                        " cannot be read (" + why + ")");
+    }
+    return sounds;
+}
 }  // namespace
 
 CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBack, const std::string& stateId) {
@@ -57,19 +72,29 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         // A level file that names no inventory gives the place an empty one: read, the
         // scene's folder would be reported as a folder, hiding why.
         const std::string& inventory = files->inventoryData;
-        if (inventory.empty()) com::kovra::errors::throwError("level file without inventory: " + stateId);
-        MainData::inventoryData = inventory.empty()
-                                      ? std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode())
-                                      : MainData::loadInventoryData(level->path + inventory);
+        if (inventory.empty()) {
+            com::kovra::errors::throwError("level file without inventory: " + stateId);
+            MainData::inventoryData = std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode());
+        } else {
+            // Without its items the place cannot be completed.
+            const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
+            std::string unread;
+            MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
+            if (!unread.empty()) {
+                data::DamageNotice::cannotBePlayed(
+                    inventoryFile, "the scene " + stateId + " cannot be played: its inventory " + inventoryFile +
+                                       " cannot be read (" + unread + ")");
+            }
+        }
         for (const std::string& name : files->commonAssetsFiles) add("commons", name);
         if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
         if (!files->soundCommons.empty()) {
-            MainData::soundsLevelData = MainData::loadSoundsData(level->path + files->soundCommons);
+            MainData::soundsLevelData = soundsOf(stateId, level->path + files->soundCommons);
             if (MainData::soundsLevelData)
                 sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
         }
     }
-    level->soundsData = MainData::loadSoundsData(level->path + "soundData");
+    level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 
     if (items.empty()) {
@@ -78,7 +103,10 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         platform::core::EventQueue::main().post(std::move(callBack));
         return;
     }
-    com::kovra::loader::GroupLoading(items, std::move(callBack), stateId, true);
+    // A library lost leaves the scene black or without what the player must use.
+    com::kovra::loader::GroupLoading(items, std::move(callBack), stateId, true, [stateId](const GroupLoaderItem& item) {
+        data::NeededLibrary::tellLost(item.id, item.path, "the scene " + stateId + " cannot be played: its library");
+    });
 }
 
 }  // namespace orvanta::levels

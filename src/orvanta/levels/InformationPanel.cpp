@@ -1,6 +1,7 @@
 #include "orvanta/levels/InformationPanel.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -8,6 +9,7 @@
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
@@ -90,20 +92,20 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
         if (current != nullptr && *current == opening) onAssetsLoaded(!loads->failed);
     };
     const std::string folder = MainData::getLevelPath(levelId_);
-    auto& assets = AssetsLibrary::getInstance();
-    for (const auto& [library, file] :
-         {std::pair{popupLibrary(), std::string("popup.swf")}, std::pair{extrasLibrary(), std::string("extras.swf")}}) {
-        assets.loadAsset(
-            library, folder + file, [done] { done(false); }, true, true, [done] { done(true); });
+    const std::string loss = "the place " + levelId_ + " cannot be played: its";
+    for (const auto& [library, file, called] : {std::tuple{popupLibrary(), "popup.swf", "popup library"},
+                                                std::tuple{extrasLibrary(), "extras.swf", "extras library"}}) {
+        data::NeededLibrary::load(
+            library, folder + file, loss + " " + called, [done] { done(false); }, [done] { done(true); });
     }
 }
 
 void InformationPanel::onAssetsLoaded(bool complete) {
     if (!visible_) return;
     auto& assets = AssetsLibrary::getInstance();
-    // A library that could not be read was reported by the loader. Without it the level
-    // is not offered, but the popup can always be closed: the menu never stays behind a
-    // popup without buttons. The libraries are let go, so a later opening tries again.
+    // A library that could not be read was told. Without it the level is not offered,
+    // but the popup can always be closed: the menu never stays behind a popup without
+    // buttons. The libraries are let go, so a later opening tries again.
     if (close_ != nullptr) close_->setVisible(true);
     if (!complete) {
         for (const auto& library : {popupLibrary(), extrasLibrary()}) assets.disposeLibraryById(library);

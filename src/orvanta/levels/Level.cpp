@@ -13,6 +13,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/CameraPosData.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
@@ -107,8 +108,11 @@ void Level::onAssetsLoaded() {
     if (disposed_ || finished_ || levelLoading_ != nullptr || started_) return;
     background_ = std::make_shared<background::Background>();
     auto& ground = background::TerrainData::getInstance();
-    ground.readGround();
-    if (ground.numGrounds() == 0) {
+    if (const std::string why = ground.readGround(); !why.empty()) {
+        // The scene is left at once: the player hears why, quiet run or not.
+        const std::string file = (MainData::levelData != nullptr ? MainData::levelData->path : "") + "ground";
+        data::DamageNotice::cannotBePlayed(
+            file, "the scene " + id_ + " cannot be played: its ground file " + file + " cannot be read (" + why + ")");
         abandon("scene " + id_ + " has no ground to play on");
         return;
     }

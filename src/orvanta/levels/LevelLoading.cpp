@@ -9,6 +9,7 @@
 #include "com/kovra/bitmap/RasterisingOverFrames.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
@@ -27,6 +28,31 @@ namespace {
 std::string afterLastSlash(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A scene's list of parts or animations that cannot be read leaves pieces of it undrawn
+// or still: the player hears which, quiet run or not.
+void tellListLost(const std::string& scene, const char* called, const std::string& file, const std::string& why) {
+    data::DamageNotice::cannotBePlayed(file, "the scene " + scene + " cannot be played: its " + std::string(called) +
+                                                 " " + file + " cannot be read (" + why + ")");
+}
+
+// The parts of a list whose library, when it has one of its own, is `libraryId`.
+PartsList partsOf(const std::string& scene, const std::string& path, const std::string& libraryId) {
+    const std::string file = data::DamageNotice::fileName(path);
+    std::string why;
+    PartsList list = PartUtils::getParts(file, &why);
+    if (why.empty()) why = PartUtils::faultOf(list, libraryId);
+    if (!why.empty()) tellListLost(scene, "parts list", file, why);
+    return list;
+}
+
+std::unique_ptr<platform::io::XmlDocument> animationsOf(const std::string& scene, const std::string& path) {
+    const std::string file = data::DamageNotice::fileName(path);
+    std::string why;
+    auto document = MainData::loadXml(file, &why);
+    if (document == nullptr) tellListLost(scene, "animation list", file, why);
+    return document;
 }
 
 // The clock's pace: the more place-wide animation files, the smaller each step.
@@ -95,7 +121,9 @@ void LevelLoading::onLoad1() {
             rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
         }
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
-            const PartsList list = PartUtils::getParts(level->path + files->parts);
+            const PartsList list =
+                partsOf(id_, level->path + files->parts,
+                        files->partsAssets.empty() ? "" : id_ + "_" + afterLastSlash(files->partsAssets));
             for (const std::string& name : list.frame) {
                 rasterising_.queue([name, namedBy = list.namedBy] {
                     BitmapLibrary::getInstance().addStateParts({name}, -1, namedBy);
@@ -121,7 +149,9 @@ void LevelLoading::onLoad2() {
     const auto& level = MainData::levelData;
     const auto* files = filesOfLevel();
     if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
-        const PartsList list = PartUtils::getParts(level->path + files->partsCommons);
+        const PartsList list =
+            partsOf(id_, level->path + files->partsCommons,
+                    files->partsCAssets.empty() ? "" : "commons_" + afterLastSlash(files->partsCAssets));
         for (const std::string& name : list.frame) {
             rasterising_.queue(
                 [name, namedBy = list.namedBy] { BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy); });
@@ -158,7 +188,7 @@ void LevelLoading::onLoad3() {
     const auto& level = MainData::levelData;
     const auto* files = filesOfLevel();
     if (level != nullptr && files != nullptr && !files->animations.empty()) {
-        if (const auto document = MainData::loadXml(level->path + files->animations)) {
+        if (const auto document = animationsOf(id_, level->path + files->animations)) {
             CompostViewsData::getInstance().addStateAnimations(document->root());
         }
     }
@@ -171,7 +201,7 @@ void LevelLoading::onLoad4() {
     const auto* files = filesOfLevel();
     if (firstTime_ && level != nullptr && files != nullptr && j_ < static_cast<int>(files->animationsCommons.size())) {
         const std::string& file = files->animationsCommons[static_cast<std::size_t>(j_)];
-        if (const auto document = MainData::loadXml(level->path + file)) {
+        if (const auto document = animationsOf(id_, level->path + file)) {
             CompostViewsData::getInstance().addLevelAnimations(document->root());
         }
         ++j_;

@@ -8,6 +8,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
@@ -74,13 +75,17 @@ void MenuState::init() {
     }
     // The first-level panel can only be due while at most one entry is completed.
     hasLoadedInitPanel_ = true;
-    AssetsLibrary::getInstance().loadAsset(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
-                                           connections_.guard([this] { loadMenu(); }));
+    // Either library lost is told; the menu is built with what the registry still has,
+    // rather than staying black.
+    const auto next = connections_.guard([this] { loadMenu(); });
+    data::NeededLibrary::load(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
+                              "the game cannot be played: the menu's popup library", next, next);
 }
 
 void MenuState::loadMenu() {
-    AssetsLibrary::getInstance().loadAsset(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
-                                           connections_.guard([this] { onAssetsLoaded(); }));
+    const auto next = connections_.guard([this] { onAssetsLoaded(); });
+    data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
+                              "the game cannot be played: the menu's library", next, next);
 }
 
 void MenuState::onAssetsLoaded() {

@@ -7,6 +7,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
@@ -51,8 +52,9 @@ double RobotState::robotX(int deviceWidth, int unit, double backWidth, double ro
 void RobotState::init() {
     hasToSaveExtras_ = false;
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
-    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
-                                           connections_.guard([this] { onAssetsLoaded(); }));
+    data::NeededLibrary::load(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
+                              "the extras screen cannot be shown: its library",
+                              connections_.guard([this] { onAssetsLoaded(); }));
     // Back leads to the menu.
     menu::MenuState::decodeFilesAhead();
 }

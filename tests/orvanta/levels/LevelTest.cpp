@@ -126,6 +126,7 @@ protected:
         writeText(levels / NO_GROUND / "lev", quay);
         writeText(levels / CUT_LEVEL_FILE / "lev", quay.substr(0, quay.size() / 2));
         writeText(levels / NO_GROUND / "inventory", "<inventory/>");
+        writeText(levels / NO_GROUND / "soundData", "<sounds/>");
         for (const auto& [scene, exit] : {std::pair{PIER, "200/0/1"}, std::pair{SHORE, "5000/0/1"}}) {
             writeText(levels / scene / "lev",
                       levelFile({entityRecord(
@@ -361,19 +362,23 @@ TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPoint) {
     }
 }
 
-// A scene whose level file cannot be read is also told to the player, once a run, with
-// the file and its cause (not the scene's folder, which the missing names would leave).
+// A scene whose level file or ground file cannot be read is also told to the player, once
+// a run, with the file and its cause (not the scene's folder, which the missing names would
+// leave).
 TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
     struct Case {
         std::string scene;
         std::string report;
+        std::string what;  // the file told of, and its name
+        std::string name;
         std::string cause;  // of the notice; none without one
     };
     const std::vector<Case> cases = {
-        {NO_LEVEL_FILE, "scene missingQuay has no readable level file", "(No such file or directory)"},
-        {CUT_LEVEL_FILE, "scene cutQuay has no readable level file", " at offset "},
-        {NO_GROUND, "scene bareQuay has no ground to play on", ""},
-        {CUT_LEVEL_FILE, "scene cutQuay has no readable level file", ""},
+        {NO_LEVEL_FILE, "scene missingQuay has no readable level file", "level file", "lev",
+         "(No such file or directory)"},
+        {CUT_LEVEL_FILE, "scene cutQuay has no readable level file", "level file", "lev", " at offset "},
+        {NO_GROUND, "scene bareQuay has no ground to play on", "ground file", "ground", "(No such file or directory)"},
+        {CUT_LEVEL_FILE, "scene cutQuay has no readable level file", "level file", "lev", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -387,8 +392,8 @@ TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
         if (c.cause.empty()) {
             EXPECT_TRUE(errors.notices().empty()) << testing::PrintToString(errors.notices());
         } else {
-            const std::string told = "the scene " + c.scene + " cannot be played: its level file " +
-                                     (appFolder / "levels" / c.scene / "lev").string() + " cannot be read (";
+            const std::string told = "the scene " + c.scene + " cannot be played: its " + c.what + " " +
+                                     (appFolder / "levels" / c.scene / c.name).string() + " cannot be read (";
             ASSERT_EQ(errors.notices().size(), 1u) << testing::PrintToString(errors.messages());
             EXPECT_EQ(errors.notices()[0].rfind(told, 0), 0u) << errors.notices()[0];
             EXPECT_NE(errors.notices()[0].find(c.cause), std::string::npos) << errors.notices()[0];

@@ -7,7 +7,7 @@
 namespace com::kovra::loader {
 
 GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, const std::string& /*stateId*/,
-                           bool /*isForState*/)
+                           bool /*isForState*/, ItemCallback onItemFailed)
     : progress_(std::make_shared<Progress>()) {
     progress_->callBack = std::move(callBack);
     progress_->itemsToLoad = static_cast<int>(files.size());
@@ -16,7 +16,14 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
         const Callback done = [progress = progress_] { onItemCompleted(*progress); };
         // A library that fails is reported by the registry and counted all the same: the
         // group must not wait for ever on a file that will never load.
-        AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, item.isForState, true, done);
+        Callback failed = done;
+        if (onItemFailed) {
+            failed = [done, onItemFailed, item] {
+                onItemFailed(item);
+                done();
+            };
+        }
+        AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, item.isForState, true, failed);
     }
 }
 

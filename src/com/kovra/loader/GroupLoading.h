@@ -13,17 +13,19 @@ namespace com::kovra::loader {
 // are in. The constructor starts every load; an item whose id is registered already
 // counts as in at once, so a group of such items calls back before its constructor
 // returns. An item whose library fails to load is reported and counts as in, so the
-// group still calls back once the others are in. A group of no items never calls back.
+// group still calls back once the others are in; `onItemFailed`, when given, hears of each
+// such item first. A group of no items never calls back.
 //
 // The group need not be kept: the loads it started hold what they need to finish it.
 class GroupLoading {
 public:
     using Callback = std::function<void()>;
+    using ItemCallback = std::function<void(const GroupLoaderItem&)>;
 
     // stateId and isForState are accepted for the callers' sake and not consulted: each
     // item's own isForState decides its scope.
     GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, const std::string& stateId,
-                 bool isForState = true);
+                 bool isForState = true, ItemCallback onItemFailed = nullptr);
 
 private:
     struct Progress {

@@ -120,11 +120,13 @@ std::int32_t FileUtils::loadInt(std::string_view filePath) {
         .value_or(0);
 }
 
-std::vector<std::uint8_t> FileUtils::loadByteArrayDataToFile(std::string_view filePath) {
-    std::optional<std::vector<std::uint8_t>> bytes =
-        load(filePath, [](const fs::path& file, FileStore::FileError* error) {
+std::vector<std::uint8_t> FileUtils::loadByteArrayDataToFile(std::string_view filePath, std::string* why) {
+    std::optional<std::vector<std::uint8_t>> bytes = load(
+        filePath,
+        [](const fs::path& file, FileStore::FileError* error) {
             return FileStore::readBytes(file, FileStore::DEFAULT_MAX_BYTES, error);
-        });
+        },
+        why);
     return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 

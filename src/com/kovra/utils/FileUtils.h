@@ -28,8 +28,9 @@ public:
     // The first 4 bytes as a signed big-endian integer; 0 when the file is missing,
     // shorter or cannot be read.
     static std::int32_t loadInt(std::string_view filePath);
-    // The whole file as bytes; empty when it is missing or cannot be read.
-    static std::vector<std::uint8_t> loadByteArrayDataToFile(std::string_view filePath);
+    // The whole file as bytes; empty when it is missing or cannot be read, and then the
+    // cause in `why`, when given, as for loadData.
+    static std::vector<std::uint8_t> loadByteArrayDataToFile(std::string_view filePath, std::string* why = nullptr);
 
     // Replace the file whole, atomically: after a crash the file holds the old content
     // or the new, never a part. False (and reported) when the file was not written.

@@ -144,20 +144,28 @@ TerrainData::TerrainData(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) com::kovra::errors::throwError("Singleton error");
 }
 
-void TerrainData::readGround() {
+std::string TerrainData::readGround() {
     colliderGrounds_.clear();
     colliderIdsToGround_.clear();
     const auto& level = data::MainData::levelData;
     if (level == nullptr) {
         clearGround();
         com::kovra::errors::throwError("ground file unreadable: no scene is running");
-        return;
+        return "no scene is running";
     }
     const std::string path = level->path + "ground";
-    readGroundBytes(com::kovra::utils::FileUtils::loadByteArrayDataToFile(path), path);
+    std::string why;
+    const std::vector<std::uint8_t> bytes = com::kovra::utils::FileUtils::loadByteArrayDataToFile(path, &why);
+    // A file that could not be read is reported by the read, and its cause kept.
+    if (!why.empty()) {
+        clearGround();
+        return why;
+    }
+    if (!readGroundBytes(bytes, path, &why)) return why;
+    return numGrounds() == 0 ? "it has no lines" : "";
 }
 
-bool TerrainData::readGroundBytes(std::span<const std::uint8_t> bytes, std::string_view source) {
+bool TerrainData::readGroundBytes(std::span<const std::uint8_t> bytes, std::string_view source, std::string* failure) {
     std::string why;
     std::optional<AmfValue> value;
     if (bytes.empty()) {
@@ -168,10 +176,12 @@ bool TerrainData::readGroundBytes(std::span<const std::uint8_t> bytes, std::stri
     if (!value) {
         clearGround();
         com::kovra::errors::throwError("ground file unreadable: " + std::string(source) + ": " + why);
+        if (failure != nullptr) *failure = why;
         return false;
     }
     if (!takeApart(*value, why)) {
         com::kovra::errors::throwError("ground file malformed: " + std::string(source) + ": " + why);
+        if (failure != nullptr) *failure = why;
         return false;
     }
     return true;

@@ -59,14 +59,16 @@ public:
     virtual ~TerrainData() = default;
 
     // Forgets the colliders and reads the running scene's ground file. A missing,
-    // truncated, corrupt or over-large file is reported and leaves no lines.
-    virtual void readGround();
+    // truncated, corrupt or over-large file is reported and leaves no lines; the answer
+    // is why the scene has no ground to play on, empty when it has some.
+    virtual std::string readGround();
     // Takes a decoded ground object apart. A value of the wrong shape is reported as a
     // whole and leaves no lines: a scene walked on half its ground is worse than none.
     virtual void setCurrentGroundData(const platform::io::AmfValue& value);
     // Reads a whole ground file's bytes (zlib + AMF3); false after a report, which names
-    // the file by `source`.
-    bool readGroundBytes(std::span<const std::uint8_t> bytes, std::string_view source = "ground");
+    // the file by `source`, and then why in `why`, when given.
+    bool readGroundBytes(std::span<const std::uint8_t> bytes, std::string_view source = "ground",
+                         std::string* why = nullptr);
 
     // The number of line numbers the file has (null lines included).
     int numGrounds() const { return static_cast<int>(grounds_.size()); }
