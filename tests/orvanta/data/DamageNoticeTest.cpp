@@ -17,9 +17,8 @@ using platform::core::ErrorCapture;
 TEST(DamageNoticeTest, AFileIsToldOnceHoweverAScenesPathSpellsIt) {
     ErrorCapture errors;
     EXPECT_FALSE(DamageNotice::toldUnplayable());
-    for (const std::string file :
-         {"/game/levels/harbour/soundCommons", "/game/levels/workshop/../harbour/soundCommons",
-          "/game/levels/harbour/./soundCommons", "/game/levels//harbour/soundCommons"}) {
+    for (const std::string file : {"/game/levels/harbour/soundCommons", "/game/levels/workshop/../harbour/soundCommons",
+                                   "/game/levels/harbour/./soundCommons", "/game/levels//harbour/soundCommons"}) {
         DamageNotice::cannotBePlayed(file, "told of " + file);
     }
     EXPECT_EQ(errors.notices(), std::vector<std::string>{"told of /game/levels/harbour/soundCommons"});

@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include "platform/media/Mp4Source.h"
+#include "support/BusyPictures.h"
 #include "support/TestOutput.h"
 #include "tools/content/Mp4Video.h"
 
@@ -29,18 +30,7 @@ using platform::media::Mp4Source;
 // the file was cut. The reads go through the demuxer's own I/O, as its reads of packets do,
 // and far enough from the last one that nothing of the file is still buffered.
 TEST(Mp4InputTest, AReadPastWhereAFileCutShortNowEndsIsTheEndOfTheFile) {
-    tools::content::Mp4Video video{128,
-                                   64,
-                                   10,
-                                   60,
-                                   [](int index, std::vector<std::uint32_t>& pixels) {
-                                       std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
-                                       for (auto& p : pixels) {
-                                           seed = seed * 1664525u + 1013904223u;
-                                           p = 0xFF000000u | (seed >> 8);
-                                       }
-                                   },
-                                   {}};
+    tools::content::Mp4Video video{128, 64, 10, 60, test_support::paintBusyPicture, {}};
     std::string error;
     const auto bytes = video.encode(error);
     ASSERT_TRUE(bytes) << error;

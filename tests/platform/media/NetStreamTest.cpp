@@ -31,6 +31,7 @@
 #include "platform/media/VideoFrame.h"
 #include "platform/media/VideoPlayback.h"
 #include "platform/media/VideoSoundDecoder.h"
+#include "support/BusyPictures.h"
 #include "support/TestOutput.h"
 #include "tools/content/Mp4Video.h"
 
@@ -332,18 +333,7 @@ TEST_F(NetStreamTest, AFileThatCannotBePlayedReportsAnErrorOnceAndEnds) {
 // and the first damage of the video is reported once, however many pictures it spoils.
 TEST_F(NetStreamTest, ADamagedVideoPlaysOnAndReportsItsFirstDamageOnce) {
     // Busy pictures, so that every picture carries data the damage can hit.
-    tools::content::Mp4Video busy{128,
-                                  64,
-                                  10,
-                                  10,
-                                  [](int index, std::vector<std::uint32_t>& pixels) {
-                                      std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
-                                      for (auto& p : pixels) {
-                                          seed = seed * 1664525u + 1013904223u;
-                                          p = 0xFF000000u | (seed >> 8);
-                                      }
-                                  },
-                                  {}};
+    tools::content::Mp4Video busy{128, 64, 10, 10, test_support::paintBusyPicture, {}};
     std::string error;
     const auto clean = busy.encode(error);
     ASSERT_TRUE(clean) << error;
@@ -774,18 +764,8 @@ TEST_F(NetStreamTest, ASoundWhoseDecodingThrowsGoesSilentAndSaysSo) {
 TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
     // Longer than the sound's ring, so that the sound too is read after the cut.
     constexpr int pictures = 200;
-    tools::content::Mp4Video busy{128,
-                                  64,
-                                  10,
-                                  pictures,
-                                  [](int index, std::vector<std::uint32_t>& pixels) {
-                                      std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
-                                      for (auto& p : pixels) {
-                                          seed = seed * 1664525u + 1013904223u;
-                                          p = 0xFF000000u | (seed >> 8);
-                                      }
-                                  },
-                                  burstsWithEachPicture(pictures, 10)};
+    tools::content::Mp4Video busy{
+        128, 64, 10, pictures, test_support::paintBusyPicture, burstsWithEachPicture(pictures, 10)};
     std::string error;
     const auto bytes = busy.encode(error);
     ASSERT_TRUE(bytes) << error;
