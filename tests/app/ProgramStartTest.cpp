@@ -254,7 +254,8 @@ TEST_F(ProgramStartTest, DamageThatBreaksTheGameIsToldInOneLineEach) {
 // A file a screen or a scene cannot do without, lost, is told in one line naming it, quiet
 // run or not, and the headless run ends with the status of a game that cannot be played:
 // otherwise the screen stays black, or the scene never opens, and nothing says why. Each
-// row damages one file of a copy of the demo game, on the way the tour takes.
+// row damages one file of a copy of the demo game, on the way the tour takes. A parts list
+// that reads but names nothing the libraries hold is lost too (PartsListFault).
 TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
     const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
     const auto garbage = [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "\x01\x7f garbage"; };

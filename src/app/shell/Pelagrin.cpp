@@ -32,6 +32,7 @@
 #include "orvanta/levels/FinalLevel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/PartUtils.h"
+#include "orvanta/levels/PartsListFault.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/menu/GameStatus.h"
@@ -334,7 +335,7 @@ void Pelagrin::onCommonsLoaded() {
                         "its hero", Loss::Unplayable};
     std::string why;
     const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list.file, &why);
-    if (why.empty()) why = orvanta::levels::PartUtils::faultOf(parts, COMMON_PARTS_ID);
+    if (why.empty()) why = orvanta::levels::PartsListFault::of(parts, COMMON_PARTS_ID);
     if (!why.empty()) tellListLost(list, why);
     commonsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onCommonsRasterised(); }));

@@ -16,6 +16,7 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/PartUtils.h"
+#include "orvanta/levels/PartsListFault.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
@@ -42,7 +43,7 @@ PartsList partsOf(const std::string& scene, const std::string& path, const std::
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     PartsList list = PartUtils::getParts(file, &why);
-    if (why.empty()) why = PartUtils::faultOf(list, libraryId);
+    if (why.empty()) why = PartsListFault::of(list, libraryId);
     if (!why.empty()) tellListLost(scene, "parts list", file, why);
     return list;
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "platform/core/Convert.h"
 
@@ -14,23 +13,6 @@ PartsList PartUtils::getParts(const std::string& file, std::string* why) {
     PartsList list = splitParts(*text);
     list.namedBy = "parts list " + file;
     return list;
-}
-
-std::string PartUtils::faultOf(const PartsList& list, const std::string& libraryId) {
-    const auto& assets = com::kovra::loader::AssetsLibrary::getInstance();
-    const bool libraryIn = libraryId.empty() || assets.getAllAssetsFromLibrary(libraryId) != nullptr;
-    std::size_t named = 0;
-    std::size_t missing = 0;
-    for (const auto* names : {&list.frame, &list.animated}) {
-        for (const std::string& name : *names) {
-            if (name.empty()) continue;
-            ++named;
-            if (libraryIn && !assets.hasAsset(name)) ++missing;
-        }
-    }
-    if (named == 0) return "it names no parts";
-    if (missing == 0) return "";
-    return std::to_string(missing) + " of the " + std::to_string(named) + " parts it names are in no library";
 }
 
 PartsList PartUtils::splitParts(std::string_view text) {

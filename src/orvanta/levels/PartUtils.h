@@ -26,11 +26,6 @@ public:
     // The names of a list's text, split at "," and kept as they are (an empty piece is
     // an empty name).
     static PartsList splitParts(std::string_view text);
-    // Why a list that could be read is of no use: it names no parts, or parts that no
-    // library loaded holds (garbage, or a name cut short). Empty when the list is sound,
-    // and when the library `libraryId` that gives its parts did not load: that loss is
-    // told on its own.
-    static std::string faultOf(const PartsList& list, const std::string& libraryId);
 };
 
 }  // namespace orvanta::levels
