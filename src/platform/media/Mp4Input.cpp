@@ -70,6 +70,15 @@ void Mp4Input::readOnly(int streamIndex) {
     }
 }
 
+int Mp4Input::readPacket(AVPacket* packet) {
+    const int got = av_read_frame(format_, packet);
+    if (got >= 0 && cutShort_ && (packet->flags & AV_PKT_FLAG_CORRUPT) != 0) {
+        av_packet_unref(packet);
+        return AVERROR_EOF;
+    }
+    return got;
+}
+
 int Mp4Input::read(void* opaque, std::uint8_t* buffer, int size) {
     auto& self = *static_cast<Mp4Input*>(opaque);
     if (size <= 0) return 0;

@@ -9,6 +9,7 @@
 
 struct AVFormatContext;
 struct AVIOContext;
+struct AVPacket;
 
 namespace platform::media {
 
@@ -37,6 +38,9 @@ public:
     AVFormatContext* format() const { return format_; }
     // The demuxer skips the packets of every other track.
     void readOnly(int streamIndex);
+    // The next packet, as av_read_frame gives it, except that a packet the file's cut went
+    // through is left out: the file ends before it (AVERROR_EOF).
+    int readPacket(AVPacket* packet);
     // True once a read found the file ending before the size it had when it was opened:
     // it was cut short since, and what the demuxer and the decoder say from then on is of
     // the cut, not damage in the file.

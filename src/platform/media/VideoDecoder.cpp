@@ -185,12 +185,7 @@ struct VideoDecoder::Impl {
                 return Step::Failed;
             }
             if (draining) return Step::End;
-            int read = av_read_frame(format, packet);
-            // A picture the cut went through is left out: the file ends before it.
-            if (read >= 0 && input.cutShort() && (packet->flags & AV_PKT_FLAG_CORRUPT) != 0) {
-                av_packet_unref(packet);
-                read = AVERROR_EOF;
-            }
+            const int read = input.readPacket(packet);
             if (read < 0) {
                 if (read != AVERROR_EOF && read != AVERROR_INVALIDDATA) {
                     error = "reading failed (" + Mp4Input::errorText(read) + ")";

@@ -136,12 +136,7 @@ private:
     // Damage inside the track costs the damaged part only; it is noted.
     Step advance() {
         if (phase_ == Phase::Reading) {
-            int read = av_read_frame(input_.format(), packet_);
-            // A packet the cut went through is left out: the track ends before it.
-            if (read >= 0 && input_.cutShort() && (packet_->flags & AV_PKT_FLAG_CORRUPT) != 0) {
-                av_packet_unref(packet_);
-                read = AVERROR_EOF;
-            }
+            const int read = input_.readPacket(packet_);
             if (read < 0) {
                 if (read != AVERROR_EOF) noteDamage("reading failed (" + Mp4Input::errorText(read) + ")");
                 phase_ = Phase::Flushing;
