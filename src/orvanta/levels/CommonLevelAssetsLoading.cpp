@@ -54,8 +54,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         level->parseData(document->root());
     } else {
         // The scene is left at once: the player hears why, quiet run or not.
-        data::DamageNotice::cannotBePlayed(levelFile, "the scene " + stateId + " cannot be played: its level file " +
-                                                          levelFile + " cannot be read (" + why + ")");
+        data::DamageNotice::sceneCannotBePlayed(stateId, "level file", levelFile, why);
     }
 
     const auto& files = level->filesData();
@@ -80,11 +79,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
             const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
             std::string unread;
             MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
-            if (!unread.empty()) {
-                data::DamageNotice::cannotBePlayed(
-                    inventoryFile, "the scene " + stateId + " cannot be played: its inventory " + inventoryFile +
-                                       " cannot be read (" + unread + ")");
-            }
+            if (!unread.empty()) data::DamageNotice::sceneCannotBePlayed(stateId, "inventory", inventoryFile, unread);
         }
         for (const std::string& name : files->commonAssetsFiles) add("commons", name);
         if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);

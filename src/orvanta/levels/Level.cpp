@@ -110,9 +110,8 @@ void Level::onAssetsLoaded() {
     auto& ground = background::TerrainData::getInstance();
     if (const std::string why = ground.readGround(); !why.empty()) {
         // The scene is left at once: the player hears why, quiet run or not.
-        const std::string file = (MainData::levelData != nullptr ? MainData::levelData->path : "") + "ground";
-        data::DamageNotice::cannotBePlayed(
-            file, "the scene " + id_ + " cannot be played: its ground file " + file + " cannot be read (" + why + ")");
+        data::DamageNotice::sceneCannotBePlayed(
+            id_, "ground file", (MainData::levelData != nullptr ? MainData::levelData->path : "") + "ground", why);
         abandon("scene " + id_ + " has no ground to play on");
         return;
     }

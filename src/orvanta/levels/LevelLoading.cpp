@@ -31,20 +31,15 @@ std::string afterLastSlash(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A scene's list of parts or animations that cannot be read leaves pieces of it undrawn
-// or still: the player hears which, quiet run or not.
-void tellListLost(const std::string& scene, const char* called, const std::string& file, const std::string& why) {
-    data::DamageNotice::cannotBePlayed(file, "the scene " + scene + " cannot be played: its " + std::string(called) +
-                                                 " " + file + " cannot be read (" + why + ")");
-}
-
-// The parts of a list whose library, when it has one of its own, is `libraryId`.
+// The parts of a list whose library, when it has one of its own, is `libraryId`. A list
+// that cannot be read leaves pieces of the scene undrawn: the player hears which, quiet
+// run or not.
 PartsList partsOf(const std::string& scene, const std::string& path, const std::string& libraryId) {
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     PartsList list = PartUtils::getParts(file, &why);
     if (why.empty()) why = PartsListFault::of(list, libraryId);
-    if (!why.empty()) tellListLost(scene, "parts list", file, why);
+    if (!why.empty()) data::DamageNotice::sceneCannotBePlayed(scene, "parts list", file, why);
     return list;
 }
 
@@ -52,7 +47,7 @@ std::unique_ptr<platform::io::XmlDocument> animationsOf(const std::string& scene
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     auto document = MainData::loadXml(file, &why);
-    if (document == nullptr) tellListLost(scene, "animation list", file, why);
+    if (document == nullptr) data::DamageNotice::sceneCannotBePlayed(scene, "animation list", file, why);
     return document;
 }
 
