@@ -108,8 +108,8 @@ bool loadClip(const std::filesystem::path& folder) {
 
     platform::io::AppFolders::setApplicationFolder(folder);
     bool loaded = false;
-    com::kovra::loader::AssetsLibrary::getInstance().loadAsset(
-        "bench", "/bench.lib", [&loaded] { loaded = true; }, false, true);
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("bench", "/bench.lib", [&loaded] { loaded = true; },
+                                                               {.isForState = false});
     for (int tick = 0; tick < 10 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
     return loaded;
 }
@@ -159,8 +159,8 @@ AmfValue sceneGround() {
 bool loadHeroArt() {
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     bool loaded = false;
-    com::kovra::loader::AssetsLibrary::getInstance().loadAsset(
-        "commonParts", "/commons/parts.swf", [&loaded] { loaded = true; }, false, true);
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("commonParts", "/commons/parts.swf",
+                                                               [&loaded] { loaded = true; }, {.isForState = false});
     for (int tick = 0; tick < 10 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
     const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
     const auto text = list ? com::kovra::utils::FileUtils::loadData(list->string()) : std::nullopt;

@@ -101,8 +101,8 @@ bool loadLibrary(const fs::path& folder) {
     if (!writer.writeFile(folder / "scene.lib")) return false;
     platform::io::AppFolders::setApplicationFolder(folder);
     bool loaded = false;
-    com::kovra::loader::AssetsLibrary::getInstance().loadAsset(
-        "fuzz_scene", "/scene.lib", [&loaded] { loaded = true; }, false, true);
+    com::kovra::loader::AssetsLibrary::getInstance().loadAsset("fuzz_scene", "/scene.lib", [&loaded] { loaded = true; },
+                                                               {.isForState = false});
     for (int tick = 0; tick < 100 && !loaded; ++tick) platform::core::EventQueue::main().deliverDue();
     return loaded;
 }

@@ -79,36 +79,23 @@ constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
 // Halves upwards, also below zero.
 double roundHalfUp(double value) { return std::floor(value + 0.5); }
 
-// Without a common library the hero, the bubbles or the panels are missing: the player
-// hears of it whether or not the run is verbose.
-constexpr const char* COMMON_LIBRARY_LOSS = "the game cannot be played: the common library";
+using orvanta::data::DamageNotice;
+
+// Without a common library the hero, the bubbles or the panels are missing.
+const DamageNotice::Loss COMMON_LIBRARY_LOSS{.whole = "the game", .role = "the common library"};
 
 // So is a data list the start reads: the line names the list, what the game is without
 // it and why.
-enum class Loss { PlaysOn, Unplayable };
-struct DataList {
-    std::string file;
-    const char* called;
-    const char* lost;
-    Loss loss;
-};
-
-void tellListLost(const DataList& list, const std::string& why) {
-    const std::string cause = std::string(list.called) + " " + list.file + " cannot be read (" + why + ")";
-    if (list.loss == Loss::PlaysOn) {
-        platform::core::ErrorHook::noticeOnce(list.file,
-                                              "the game plays without " + std::string(list.lost) + ": " + cause);
-    } else {
-        orvanta::data::DamageNotice::cannotBePlayed(
-            list.file, "the game cannot be played without " + std::string(list.lost) + ": " + cause);
-    }
+DamageNotice::Loss listLoss(DamageNotice::Weight weight, const char* part, const char* role) {
+    return {.whole = "the game", .weight = weight, .part = part, .role = role};
 }
 
 template <typename Data>
-std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&, std::string*), const DataList& list) {
+std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&, std::string*), const std::string& file,
+                               const DamageNotice::Loss& loss) {
     std::string why;
-    std::shared_ptr<Data> data = load(list.file, &why);
-    if (!why.empty()) tellListLost(list, why);
+    std::shared_ptr<Data> data = load(file, &why);
+    if (!why.empty()) DamageNotice::tell(loss, file, why);
     return data;
 }
 
@@ -304,16 +291,18 @@ void Pelagrin::loadCommons() {
     startStep_ = StartStep::Commons;
     const std::string root = MainData::assetsPath();
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
-    MainData::soundsPermanent = readList(&MainData::loadSoundsData, {root + SOUNDS_PERMANENT_FILE, "the sound list",
-                                                                     "its common sounds", Loss::PlaysOn});
+    using Weight = DamageNotice::Weight;
+    MainData::soundsPermanent = readList(&MainData::loadSoundsData, root + SOUNDS_PERMANENT_FILE,
+                                         listLoss(Weight::PlaysWithout, "its common sounds", "the sound list"));
     if (MainData::soundsPermanent) sounds->loadSounds(*MainData::soundsPermanent);
-    MainData::soundsMenu = readList(&MainData::loadSoundsData, {root + SOUNDS_MENU_FILE, "the sound list",
-                                                                "the music and sounds of its menus", Loss::PlaysOn});
+    MainData::soundsMenu =
+        readList(&MainData::loadSoundsData, root + SOUNDS_MENU_FILE,
+                 listLoss(Weight::PlaysWithout, "the music and sounds of its menus", "the sound list"));
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
-    MainData::menuData =
-        readList(&MainData::loadMenuData, {root + MENU_DATA_FILE, "the menu's data", "its menu", Loss::Unplayable});
-    MainData::extraData =
-        readList(&MainData::loadExtraData, {root + EXTRA_DATA_FILE, "the extras data", "its extras", Loss::PlaysOn});
+    MainData::menuData = readList(&MainData::loadMenuData, root + MENU_DATA_FILE,
+                                  listLoss(Weight::CannotBePlayed, "its menu", "the menu's data"));
+    MainData::extraData = readList(&MainData::loadExtraData, root + EXTRA_DATA_FILE,
+                                   listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
     const std::string file = root + RESOURCES_FILE;
@@ -331,12 +320,14 @@ void Pelagrin::onCommonsLoaded() {
     if (startStep_ != StartStep::Commons) return;
     startStep_ = StartStep::Running;
     com::kovra::memory::ObjectPools::init();
-    const DataList list{orvanta::data::MainData::assetsPath() + COMMON_PARTS_LIST, "the list of common parts",
-                        "its hero", Loss::Unplayable};
+    const std::string list = orvanta::data::MainData::assetsPath() + COMMON_PARTS_LIST;
     std::string why;
-    const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list.file, &why);
+    const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list, &why);
     if (why.empty()) why = orvanta::levels::PartsListFault::of(parts, COMMON_PARTS_ID);
-    if (!why.empty()) tellListLost(list, why);
+    if (!why.empty()) {
+        DamageNotice::tell(listLoss(DamageNotice::Weight::CannotBePlayed, "its hero", "the list of common parts"), list,
+                           why);
+    }
     commonsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onCommonsRasterised(); }));
     auto& queue = commonsRasterising_->queue();

@@ -5,11 +5,11 @@
 #include "com/kovra/ui/Button.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NeededLibrary.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
-#include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::comic {
@@ -29,15 +29,13 @@ void ComicState::init() {
     const std::string file = data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf";
     // A comic that cannot be read must not hold the player back: it counts as read, and
     // the player hears what was passed over.
-    const auto unread = connections_.guard([this, file] {
-        const std::string why = AssetsLibrary::getInstance().failureOf(id_);
-        platform::core::ErrorHook::noticeOnce(file, "the game plays without its comic " + id_ + ": its library " +
-                                                        file + " cannot be loaded" +
-                                                        (why.empty() ? "" : " (" + why + ")"));
-        leave();
-    });
-    AssetsLibrary::getInstance().loadAsset(id_, file, connections_.guard([this] { onAssetsLoaded(); }), true, true,
-                                           unread);
+    data::NeededLibrary::load(id_, file,
+                              {.whole = "the game",
+                               .weight = data::DamageNotice::Weight::PlaysWithout,
+                               .part = "its comic " + id_,
+                               .role = "its library"},
+                              connections_.guard([this] { onAssetsLoaded(); }),
+                              connections_.guard([this] { leave(); }));
     menu::MenuState::decodeFilesAhead();
 }
 

@@ -12,18 +12,20 @@ namespace {
 std::atomic<bool> unplayable{false};
 
 [[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { unplayable = false; });
+
+std::string costOf(const DamageNotice::Loss& loss) {
+    if (loss.weight == DamageNotice::Weight::PlaysWithout) return " plays without " + loss.part;
+    return loss.part.empty() ? " cannot be played" : " cannot be played without " + loss.part;
+}
 }  // namespace
 
-void DamageNotice::cannotBePlayed(std::string_view file, std::string_view line) {
-    unplayable = true;
-    platform::core::ErrorHook::noticeOnce(fileName(file), line);
-}
-
-void DamageNotice::sceneCannotBePlayed(std::string_view scene, std::string_view called, std::string_view file,
-                                       std::string_view why) {
+void DamageNotice::tell(const Loss& loss, std::string_view file, std::string_view why) {
     const std::string name = fileName(file);
-    cannotBePlayed(name, "the scene " + std::string(scene) + " cannot be played: its " + std::string(called) + " " +
-                             name + " cannot be read (" + std::string(why) + ")");
+    const std::string line = loss.whole + costOf(loss) + ": " + loss.role + " " + name + " cannot be " +
+                             (loss.access == Access::Loaded ? "loaded" : "read") +
+                             (why.empty() ? "" : " (" + std::string(why) + ")");
+    if (loss.weight == Weight::CannotBePlayed) unplayable = true;
+    platform::core::ErrorHook::noticeOnce(name, line);
 }
 
 std::string DamageNotice::fileName(std::string_view file) {

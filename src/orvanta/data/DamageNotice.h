@@ -5,18 +5,38 @@
 
 namespace orvanta::data {
 
-// The line the person running the program hears when damage to the game's own files
-// leaves the game, or one of its scenes, unplayable: told once a run for each file,
-// quiet run or not. A run that ends by itself says in its status whether it told one.
+// The one line the person running the program hears when a file of the game's own is
+// lost: what it takes from the player, the file and why. Every loss is told this way,
+// quiet run or not, once a run for each file however a path spells it. A loss the game
+// cannot be played without also marks the run, and a run that ends by itself says in its
+// status whether it told one.
 class DamageNotice {
 public:
+    // What the loss costs: the game (or a scene, a place, a screen) cannot be played, or
+    // it plays on without a part of it.
+    enum class Weight { CannotBePlayed, PlaysWithout };
+    // A library is loaded, any other file is read.
+    enum class Access { Read, Loaded };
+
+    // What a lost file takes, in the words of its line:
+    //   "<whole> cannot be played[ without <part>]: <role> <file> cannot be read[ (<why>)]"
+    //   "<whole> plays without <part>: <role> <file> cannot be loaded[ (<why>)]"
+    // as in "the scene harbour cannot be played: its inventory /game/levels/harbour/inventory
+    // cannot be read (it has no items)".
+    struct Loss {
+        // "the game", "the scene <id>", "the place <id>".
+        std::string whole{};
+        Weight weight = Weight::CannotBePlayed;
+        // What the whole goes without: needed with PlaysWithout, optional otherwise.
+        std::string part{};
+        // The file's role: "the title's library", "its ground file".
+        std::string role{};
+        Access access = Access::Read;
+    };
+
     DamageNotice() = delete;
 
-    static void cannotBePlayed(std::string_view file, std::string_view line);
-    // A scene's own file that could not be read: "the scene <scene> cannot be played: its
-    // <called> <file> cannot be read (<why>)", the file named as fileName has it.
-    static void sceneCannotBePlayed(std::string_view scene, std::string_view called, std::string_view file,
-                                    std::string_view why);
+    static void tell(const Loss& loss, std::string_view file, std::string_view why);
     // The file as a line names it and as it is told once: a scene reaches a file of the
     // place through "..", and "levels/a/../b/x" is "levels/b/x".
     static std::string fileName(std::string_view file);

@@ -20,6 +20,11 @@ std::vector<std::string> listOf(const XmlNode& xml, std::string_view name) {
 
 FilesData::FilesData(const XmlNode& xml) { parseData(xml); }
 
+std::string FilesData::libraryId(std::string_view owner, std::string_view file) {
+    const auto slash = file.find_last_of('/');
+    return std::string(owner) + "_" + std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
+}
+
 void FilesData::parseData(const XmlNode& xml) {
     assetsFiles = listOf(xml, "assets");
     commonAssetsFiles = listOf(xml, "commons");

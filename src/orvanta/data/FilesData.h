@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::io {
@@ -29,6 +30,14 @@ public:
     std::vector<std::string> animationsCommons;
 
     void parseData(const platform::io::XmlNode& xml);
+
+    // The owner of the place's shared libraries, in their ids.
+    static constexpr const char* COMMONS = "commons";
+    // The id a library of these lists is registered under: its owner (the scene's id, or
+    // COMMONS), "_" and the file's own name without its folders. The scene's loading, its
+    // rasterising and its leaving must all name one library alike, or a library is kept
+    // for the rest of the run or released before its parts are drawn.
+    static std::string libraryId(std::string_view owner, std::string_view file);
 };
 
 }  // namespace orvanta::data

@@ -1,28 +1,40 @@
 #include "orvanta/data/NeededLibrary.h"
 
+#include <set>
 #include <utility>
 
 #include "com/kovra/loader/AssetsLibrary.h"
-#include "orvanta/data/DamageNotice.h"
+#include "platform/core/Singletons.h"
 
 namespace orvanta::data {
 
 using com::kovra::loader::AssetsLibrary;
 
-void NeededLibrary::load(const std::string& id, const std::string& file, const std::string& loss, Callback loaded,
-                         Callback failed, bool isForState) {
-    auto told = [id, file, loss, failed = std::move(failed)] {
-        tellLost(id, file, loss);
-        if (failed) failed();
-    };
-    AssetsLibrary::getInstance().loadAsset(id, file, std::move(loaded), isForState, true, std::move(told));
+namespace {
+// The files lost this run, by their tidy names.
+std::set<std::string, std::less<>>& lostFiles() {
+    static std::set<std::string, std::less<>> files;
+    return files;
 }
 
-void NeededLibrary::tellLost(const std::string& id, std::string_view file, std::string_view loss) {
-    const std::string why = AssetsLibrary::getInstance().failureOf(id);
-    const std::string name = DamageNotice::fileName(file);
-    DamageNotice::cannotBePlayed(
-        name, std::string(loss) + " " + name + " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { lostFiles().clear(); });
+}  // namespace
+
+void NeededLibrary::load(const std::string& id, const std::string& file, const DamageNotice::Loss& loss,
+                         Callback loaded, Callback lost, bool isForState) {
+    auto told = [id, file, loss, lost = std::move(lost)] {
+        tellLost(id, file, loss);
+        if (lost) lost();
+    };
+    AssetsLibrary::getInstance().loadAsset(id, file, std::move(loaded), {.isForState = isForState}, std::move(told));
 }
+
+void NeededLibrary::tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss) {
+    loss.access = DamageNotice::Access::Loaded;
+    DamageNotice::tell(loss, file, AssetsLibrary::getInstance().failureOf(id));
+    lostFiles().insert(DamageNotice::fileName(file));
+}
+
+bool NeededLibrary::wasLost(std::string_view file) { return lostFiles().contains(DamageNotice::fileName(file)); }
 
 }  // namespace orvanta::data

@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "orvanta/data/DamageNotice.h"
+
 namespace orvanta::data {
 
 // A library file that a screen or a scene cannot do without. One that cannot be loaded
-// is told to the person running the program, quiet run or not (see DamageNotice): a
-// screen left black or a scene that never opens says nothing by itself.
+// is told to the person running the program, quiet run or not (see DamageNotice), and
+// the screen says where the player goes then: a screen left black or a scene that never
+// opens says nothing by itself, and leaves the player no way out.
 class NeededLibrary {
 public:
     using Callback = std::function<void()>;
@@ -16,13 +19,17 @@ public:
     NeededLibrary() = delete;
 
     // Loads the library at `file` under `id` (per state when `isForState`). Once it is in,
-    // `loaded` runs; when it cannot be loaded, the loss is told and `failed` runs, if given.
-    // `loss` begins the line, the file and why follow: "the game cannot be played: the
-    // title's library" gives "... the title's library <file> cannot be loaded (<why>)".
-    static void load(const std::string& id, const std::string& file, const std::string& loss, Callback loaded,
-                     Callback failed = nullptr, bool isForState = true);
-    // Tells that the library registered under `id`, from `file`, could not be loaded.
-    static void tellLost(const std::string& id, std::string_view file, std::string_view loss);
+    // `loaded` runs; when it cannot be loaded, `loss` is told of the file (as a library
+    // that cannot be loaded) and `lost` runs in place of `loaded`: the screen built with
+    // what it has, or the player led elsewhere.
+    static void load(const std::string& id, const std::string& file, const DamageNotice::Loss& loss, Callback loaded,
+                     Callback lost, bool isForState = true);
+    // Tells `loss` of the library registered under `id`, from `file`, that could not be
+    // loaded, with the registry's reason.
+    static void tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss);
+    // Whether the library at `file` was lost this run. Two screens that lead to each
+    // other when lost ask it, so that they do not hand the player back and forth.
+    static bool wasLost(std::string_view file);
 };
 
 }  // namespace orvanta::data

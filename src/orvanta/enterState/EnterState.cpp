@@ -88,7 +88,16 @@ void EnterState::loadHeadphones() {
 }
 
 void EnterState::onAssetsLoaded() {
-    if (isBuilt() || !nestedComponents_) return;
+    if (isBuilt() || leadOnWithoutLibrary_ || !nestedComponents_) return;
+    // Without its library the title has no Play to press: the player is led on as Play
+    // would lead, unless the menu was lost too and would only lead back here.
+    const std::string menuFile = data::MainData::assetsPath() + menu::MenuState::MENU_FILE;
+    if (data::NeededLibrary::wasLost(data::MainData::assetsPath() + LIBRARY_FILE) &&
+        !data::NeededLibrary::wasLost(menuFile)) {
+        leadOnWithoutLibrary_ = true;
+        leadOn();
+        return;
+    }
     const auto sounds = SoundTypesManager::getInstance();
     if (sounds->getSoundById("music") == nullptr && data::MainData::soundsMenu != nullptr) {
         sounds->loadSounds(*data::MainData::soundsMenu);
@@ -183,25 +192,27 @@ void EnterState::onAssetsLoaded() {
 }
 
 void EnterState::onMenu(Button&) {
+    if (openingFirstLevel_) return;
+    if (menu::GameStatus::getInstance()->hasDoneFirstTime) SoundTypesManager::getInstance()->playSound("btnPlay");
+    leadOn();
+}
+
+void EnterState::leadOn() {
     // The introduction's library is on its way: a second press would start it twice.
     if (openingFirstLevel_) return;
     if (menu::GameStatus::getInstance()->hasDoneFirstTime) {
-        SoundTypesManager::getInstance()->playSound("btnPlay");
         if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
         return;
     }
     openingFirstLevel_ = true;
     // A library that cannot be loaded is told; the level starts all the same.
-    const std::string file = data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE;
-    const auto loaded = connections_.guard([this] { onOpenFirstLevel(); });
-    const auto failed = connections_.guard([this, file] {
-        const std::string why = AssetsLibrary::getInstance().failureOf(FIRST_LEVEL_LIBRARY_ID);
-        platform::core::ErrorHook::noticeOnce(file, std::string("the scene ") + FIRST_LEVEL +
-                                                        " plays without its extras: its extras library " + file +
-                                                        " cannot be loaded" + (why.empty() ? "" : " (" + why + ")"));
-        onOpenFirstLevel();
-    });
-    AssetsLibrary::getInstance().loadAsset(FIRST_LEVEL_LIBRARY_ID, file, loaded, true, true, failed);
+    const auto open = connections_.guard([this] { onOpenFirstLevel(); });
+    data::NeededLibrary::load(FIRST_LEVEL_LIBRARY_ID, data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE,
+                              {.whole = std::string("the scene ") + FIRST_LEVEL,
+                               .weight = data::DamageNotice::Weight::PlaysWithout,
+                               .part = "its extras",
+                               .role = "its extras library"},
+                              open, open);
 }
 
 void EnterState::onOpenFirstLevel() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/enterState/TitleParts.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Connections.h"
@@ -31,7 +32,7 @@ public:
     static constexpr const char* LIBRARY_ID = "enter";
     static constexpr const char* LIBRARY_FILE = levels::AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE;
     // What a title without its library costs: told with the file and why.
-    static constexpr const char* LIBRARY_LOSS = "the game cannot be played: the title's library";
+    static inline const data::DamageNotice::Loss LIBRARY_LOSS{.whole = "the game", .role = "the title's library"};
     static constexpr const char* FIRST_LEVEL = "introductionFlashback";
     static constexpr const char* FIRST_LEVEL_LIBRARY_ID = "introductionFlashback_extras.swf";
     static constexpr const char* FIRST_LEVEL_LIBRARY_FILE = "/levels/introductionFlashback/extras.swf";
@@ -72,6 +73,8 @@ private:
     void loadNormal();
     void onAssetsLoaded();
     void onMenu(com::kovra::ui::Button& button);
+    // Where Play leads: the menu, or on a first run the introduction.
+    void leadOn();
     void onOpenFirstLevel();
     void onHideRestart();
     void onHideGameCenter();
@@ -97,6 +100,8 @@ private:
     std::shared_ptr<ITitleDialog> gameCenterPopup_;
     std::shared_ptr<HeadPhones> headphones_;
     bool openingFirstLevel_ = false;
+    // The title's library was lost and the player was led on without a title.
+    bool leadOnWithoutLibrary_ = false;
     platform::core::Connections connections_;
 };
 

@@ -35,8 +35,8 @@ void HeadPhones::start() {
     // A library that cannot be loaded is reported by the registry and counts as in: the
     // splash ends without its picture, or without waiting for the title's library.
     const auto onLoaded = connections_.guard([this] { onHeadphonesLoaded(); });
-    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, onLoaded, true,
-                                           true, onLoaded);
+    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, onLoaded, {},
+                                           onLoaded);
 }
 
 void HeadPhones::onHeadphonesLoaded() {

@@ -1,6 +1,5 @@
 #include "orvanta/levels/CommonLevelAssetsLoading.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "com/kovra/errors/throwError.h"
@@ -24,18 +23,17 @@ using com::kovra::loader::GroupLoaderItem;
 using data::MainData;
 
 namespace {
-// The last component of a file's path, extension included.
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 // A scene plays on without its sounds; the player hears which list was lost, once.
 std::shared_ptr<data::sound::SoundsData> soundsOf(const std::string& stateId, const std::string& path) {
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     auto sounds = MainData::loadSoundsData(file, &why);
     if (!why.empty()) {
-        platform::core::ErrorHook::noticeOnce(file, "the scene " + stateId +
-                                                        " plays without its sounds: the sound list " + file +
-                                                        " cannot be read (" + why + ")");
+        data::DamageNotice::tell({.whole = "the scene " + stateId,
+                                  .weight = data::DamageNotice::Weight::PlaysWithout,
+                                  .part = "its sounds",
+                                  .role = "the sound list"},
+                                 file, why);
     }
     return sounds;
 }
@@ -54,7 +52,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         level->parseData(document->root());
     } else {
         // The scene is left at once: the player hears why, quiet run or not.
-        data::DamageNotice::sceneCannotBePlayed(stateId, "level file", levelFile, why);
+        data::DamageNotice::tell({.whole = "the scene " + stateId, .role = "its level file"}, levelFile, why);
     }
 
     const auto& files = level->filesData();
@@ -62,8 +60,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     if (files == nullptr) return;
 
     std::vector<GroupLoaderItem> items;
-    const auto add = [&](const std::string& prefix, const std::string& name) {
-        items.emplace_back(prefix + "_" + fileName(name), level->path + name, true, true);
+    const auto add = [&](const std::string& owner, const std::string& name) {
+        items.emplace_back(data::FilesData::libraryId(owner, name), level->path + name, true, true);
     };
     for (const std::string& name : files->assetsFiles) add(stateId, name);
     if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
@@ -79,10 +77,13 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
             const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
             std::string unread;
             MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
-            if (!unread.empty()) data::DamageNotice::sceneCannotBePlayed(stateId, "inventory", inventoryFile, unread);
+            if (!unread.empty()) {
+                data::DamageNotice::tell({.whole = "the scene " + stateId, .role = "its inventory"}, inventoryFile,
+                                         unread);
+            }
         }
-        for (const std::string& name : files->commonAssetsFiles) add("commons", name);
-        if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
+        for (const std::string& name : files->commonAssetsFiles) add(data::FilesData::COMMONS, name);
+        if (!files->partsCAssets.empty()) add(data::FilesData::COMMONS, files->partsCAssets);
         if (!files->soundCommons.empty()) {
             MainData::soundsLevelData = soundsOf(stateId, level->path + files->soundCommons);
             if (MainData::soundsLevelData)
@@ -99,8 +100,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         return;
     }
     // A library lost leaves the scene black or without what the player must use.
-    com::kovra::loader::GroupLoading(items, std::move(callBack), stateId, true, [stateId](const GroupLoaderItem& item) {
-        data::NeededLibrary::tellLost(item.id, item.path, "the scene " + stateId + " cannot be played: its library");
+    com::kovra::loader::GroupLoading(items, std::move(callBack), [stateId](const GroupLoaderItem& item) {
+        data::NeededLibrary::tellLost(item.id, item.path, {.whole = "the scene " + stateId, .role = "its library"});
     });
 }
 

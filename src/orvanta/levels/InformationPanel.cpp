@@ -92,11 +92,11 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
         if (current != nullptr && *current == opening) onAssetsLoaded(!loads->failed);
     };
     const std::string folder = MainData::getLevelPath(levelId_);
-    const std::string loss = "the place " + levelId_ + " cannot be played: its";
-    for (const auto& [library, file, called] : {std::tuple{popupLibrary(), "popup.swf", "popup library"},
-                                                std::tuple{extrasLibrary(), "extras.swf", "extras library"}}) {
+    for (const auto& [library, file, role] : {std::tuple{popupLibrary(), "popup.swf", "its popup library"},
+                                              std::tuple{extrasLibrary(), "extras.swf", "its extras library"}}) {
         data::NeededLibrary::load(
-            library, folder + file, loss + " " + called, [done] { done(false); }, [done] { done(true); });
+            library, folder + file, {.whole = "the place " + levelId_, .role = role}, [done] { done(false); },
+            [done] { done(true); });
     }
 }
 

@@ -108,10 +108,10 @@ void Level::onAssetsLoaded() {
     if (disposed_ || finished_ || levelLoading_ != nullptr || started_) return;
     background_ = std::make_shared<background::Background>();
     auto& ground = background::TerrainData::getInstance();
-    if (const std::string why = ground.readGround(); !why.empty()) {
+    if (const auto unplayable = ground.readGround()) {
         // The scene is left at once: the player hears why, quiet run or not.
-        data::DamageNotice::sceneCannotBePlayed(
-            id_, "ground file", (MainData::levelData != nullptr ? MainData::levelData->path : "") + "ground", why);
+        data::DamageNotice::tell({.whole = "the scene " + id_, .role = "its ground file"}, unplayable->file,
+                                 unplayable->why);
         abandon("scene " + id_ + " has no ground to play on");
         return;
     }
@@ -349,9 +349,8 @@ void Level::clearStateAssets() {
     if (toAnotherStateSameLevel_) {
         if (level != nullptr && level->filesData() != nullptr) {
             for (const std::string& file : level->filesData()->assetsFiles) {
-                const auto slash = file.find_last_of('/');
                 com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(
-                    id_ + "_" + (slash == std::string::npos ? file : file.substr(slash + 1)));
+                    data::FilesData::libraryId(id_, file));
             }
         }
         com::kovra::bitmap::BitmapLibrary::getInstance().clearAllStateAnimations();

@@ -26,11 +26,6 @@ using data::MainData;
 using data::entity::compostView::CompostViewsData;
 
 namespace {
-std::string afterLastSlash(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The parts of a list whose library, when it has one of its own, is `libraryId`. A list
 // that cannot be read leaves pieces of the scene undrawn: the player hears which, quiet
 // run or not.
@@ -39,7 +34,7 @@ PartsList partsOf(const std::string& scene, const std::string& path, const std::
     std::string why;
     PartsList list = PartUtils::getParts(file, &why);
     if (why.empty()) why = PartsListFault::of(list, libraryId);
-    if (!why.empty()) data::DamageNotice::sceneCannotBePlayed(scene, "parts list", file, why);
+    if (!why.empty()) data::DamageNotice::tell({.whole = "the scene " + scene, .role = "its parts list"}, file, why);
     return list;
 }
 
@@ -47,7 +42,8 @@ std::unique_ptr<platform::io::XmlDocument> animationsOf(const std::string& scene
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
     auto document = MainData::loadXml(file, &why);
-    if (document == nullptr) data::DamageNotice::sceneCannotBePlayed(scene, "animation list", file, why);
+    if (document == nullptr)
+        data::DamageNotice::tell({.whole = "the scene " + scene, .role = "its animation list"}, file, why);
     return document;
 }
 
@@ -119,7 +115,7 @@ void LevelLoading::onLoad1() {
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
             const PartsList list =
                 partsOf(id_, level->path + files->parts,
-                        files->partsAssets.empty() ? "" : id_ + "_" + afterLastSlash(files->partsAssets));
+                        files->partsAssets.empty() ? "" : data::FilesData::libraryId(id_, files->partsAssets));
             for (const std::string& name : list.frame) {
                 rasterising_.queue([name, namedBy = list.namedBy] {
                     BitmapLibrary::getInstance().addStateParts({name}, -1, namedBy);
@@ -132,7 +128,7 @@ void LevelLoading::onLoad1() {
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
             if (!files->partsAssets.empty()) {
-                rasterising_.queue([library = id_ + "_" + afterLastSlash(files->partsAssets)] {
+                rasterising_.queue([library = data::FilesData::libraryId(id_, files->partsAssets)] {
                     com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(library);
                 });
             }
@@ -145,9 +141,10 @@ void LevelLoading::onLoad2() {
     const auto& level = MainData::levelData;
     const auto* files = filesOfLevel();
     if (firstTime_ && level != nullptr && files != nullptr && !files->partsCommons.empty()) {
-        const PartsList list =
-            partsOf(id_, level->path + files->partsCommons,
-                    files->partsCAssets.empty() ? "" : "commons_" + afterLastSlash(files->partsCAssets));
+        const PartsList list = partsOf(id_, level->path + files->partsCommons,
+                                       files->partsCAssets.empty()
+                                           ? ""
+                                           : data::FilesData::libraryId(data::FilesData::COMMONS, files->partsCAssets));
         for (const std::string& name : list.frame) {
             rasterising_.queue(
                 [name, namedBy = list.namedBy] { BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy); });
@@ -157,7 +154,7 @@ void LevelLoading::onLoad2() {
                 BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
         }
         if (!files->partsCAssets.empty()) {
-            rasterising_.queue([library = "commons_" + afterLastSlash(files->partsCAssets)] {
+            rasterising_.queue([library = data::FilesData::libraryId(data::FilesData::COMMONS, files->partsCAssets)] {
                 com::kovra::loader::AssetsLibrary::getInstance().disposeLibraryById(library);
             });
         }

@@ -79,13 +79,23 @@ void MenuState::init() {
     // rather than staying black.
     const auto next = connections_.guard([this] { loadMenu(); });
     data::NeededLibrary::load(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
-                              "the game cannot be played: the menu's popup library", next, next);
+                              {.whole = "the game", .role = "the menu's popup library"}, next, next);
 }
 
 void MenuState::loadMenu() {
-    const auto next = connections_.guard([this] { onAssetsLoaded(); });
+    // Without its library the menu has no entry to choose: the player goes back to the
+    // title, as the header's Back would lead, unless the title was lost too and would
+    // only lead back here.
+    const auto lost = connections_.guard([this] {
+        if (data::NeededLibrary::wasLost(MainData::assetsPath() + AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE)) {
+            onAssetsLoaded();
+        } else {
+            finish(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
+        }
+    });
     data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
-                              "the game cannot be played: the menu's library", next, next);
+                              {.whole = "the game", .role = "the menu's library"},
+                              connections_.guard([this] { onAssetsLoaded(); }), lost);
 }
 
 void MenuState::onAssetsLoaded() {

@@ -52,9 +52,12 @@ double RobotState::robotX(int deviceWidth, int unit, double backWidth, double ro
 void RobotState::init() {
     hasToSaveExtras_ = false;
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
+    // Without its library the screen has nothing to show and no Back button: the player
+    // is led back to the menu.
     data::NeededLibrary::load(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
-                              "the extras screen cannot be shown: its library",
-                              connections_.guard([this] { onAssetsLoaded(); }));
+                              {.whole = "the game", .part = "its extras screen", .role = "its library"},
+                              connections_.guard([this] { onAssetsLoaded(); }),
+                              connections_.guard([this] { leave(); }));
     // Back leads to the menu.
     menu::MenuState::decodeFilesAhead();
 }
@@ -181,11 +184,16 @@ void RobotState::onExtraChangeToViewed(const std::string& id) {
     hasToSaveExtras_ = true;
 }
 
-// The shell hears hasFinished once per state; further taps before the disposal ask nothing.
 void RobotState::onBack(com::kovra::ui::Button& /*button*/) {
     if (hasLeft_) return;
-    hasLeft_ = true;
     sound::SoundTypesManager::getInstance()->playSound("btnBack");
+    leave();
+}
+
+// The shell hears hasFinished once per state; further taps before the disposal ask nothing.
+void RobotState::leave() {
+    if (hasLeft_ || disposed_) return;
+    hasLeft_ = true;
     if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
 }
 

@@ -58,6 +58,8 @@ private:
     void hideAllPieces();
     void showPieces();
     void onBack(com::kovra::ui::Button& button);
+    // Back to the menu, once.
+    void leave();
     std::shared_ptr<platform::display::MovieClip> robotChild(const std::string& name) const;
 
     std::shared_ptr<platform::display::MovieClip> background_;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,14 +30,17 @@
 #include "orvanta/enterState/HeadPhones.h"
 #include "orvanta/enterState/SocialLinks.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/menu/LevelsSelection.h"
 #include "orvanta/menu/MenuButton.h"
+#include "orvanta/menu/MenuHeader.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/menu/Ship.h"
 #include "orvanta/prizes/RobotState.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/ui/PiecesButton.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
@@ -497,6 +501,87 @@ TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
     });
     EXPECT_EQ(told, 1) << ::testing::PrintToString(errors.notices());
 }
+
+// A library a screen needs, lost, is told in one line, and a few seconds later the player
+// stands on a screen that can be left: the screen built with what it has, or the one it
+// leads to (a title without its library leads on as its Play would, a menu without its
+// library back to the title, a comic or the extras screen back to the menu). Each row
+// plays a later run's tour (the title, the menu with its first-level popup, the first
+// comic, the harbour's popup and the harbour), or opens the extras screen from the menu,
+// until the loss is told, then lets the player stand.
+struct LostLibrary {
+    enum class Where { Title, Menu, PopupToClose, Scene };
+    std::string file;
+    std::string told;
+    Where where;
+    bool viaExtras = false;
+};
+
+void PrintTo(const LostLibrary& lost, std::ostream* out) { *out << lost.file; }
+
+class StartupLostLibraryTest : public StartupTest, public ::testing::WithParamInterface<LostLibrary> {};
+
+TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
+    using Where = LostLibrary::Where;
+    const auto& [file, told, where, viaExtras] = GetParam();
+    const auto folder = test_support::scratchFolder("Startup") / "app-lost-library";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(PELAGRIN_DEMO_APP, folder, std::filesystem::copy_options::recursive);
+    std::ofstream(folder / file, std::ios::trunc) << "\x01\x7f garbage";
+    start("lostLibrary", std::string("1"), folder);
+    auto tour = app::demo::DemoTour::harbour();
+    const int frames = tickUntil(
+        [&] {
+            if (viaExtras && menu() != nullptr && menu()->isBuilt()) {
+                tapOn(*menu()->header->piecesButton()->view());
+            } else {
+                tour.step(*application, host);
+            }
+            return !errors.notices().empty();
+        },
+        2400);
+    ASSERT_GE(frames, 0) << "the tour did not reach the lost library";
+    EXPECT_EQ(errors.notices().front().rfind(told + " " + (folder / file).string() + " cannot be loaded", 0), 0u)
+        << errors.notices().front();
+    // A few seconds of a player who taps nothing more.
+    tickUntil([] { return false; }, 180);
+    switch (where) {
+        case Where::Title:
+            ASSERT_TRUE(titleReady());
+            EXPECT_TRUE(title()->playButton()->view()->visible());
+            break;
+        case Where::Menu: EXPECT_TRUE(menu() != nullptr && menu()->isBuilt()); break;
+        case Where::PopupToClose:
+            ASSERT_TRUE(menu() != nullptr && menu()->isBuilt());
+            EXPECT_TRUE(menu()->informationPanel()->closeButton()->view()->visible());
+            break;
+        case Where::Scene: EXPECT_TRUE(level() != nullptr && level()->isPlaying()); break;
+    }
+    EXPECT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreenOnTheTour, StartupLostLibraryTest,
+    ::testing::Values(LostLibrary{"enterState/resources.swf", "the game cannot be played: the title's library",
+                                  LostLibrary::Where::Menu},
+                      LostLibrary{"mainMenu/resources.swf", "the game cannot be played: the menu's library",
+                                  LostLibrary::Where::Title},
+                      LostLibrary{"mainMenu/InitialPopup.swf", "the game cannot be played: the menu's popup library",
+                                  LostLibrary::Where::Menu},
+                      LostLibrary{"comics/intro/resources.swf", "the game plays without its comic intro: its library",
+                                  LostLibrary::Where::Menu},
+                      LostLibrary{"levels/harbour/popup.swf", "the place harbour cannot be played: its popup library",
+                                  LostLibrary::Where::PopupToClose},
+                      LostLibrary{"levels/harbour/harbour.swf", "the scene harbour cannot be played: its library",
+                                  LostLibrary::Where::Scene},
+                      LostLibrary{"robotConstruction/resources.swf",
+                                  "the game cannot be played without its extras screen: its library",
+                                  LostLibrary::Where::Menu, true}),
+    [](const ::testing::TestParamInfo<LostLibrary>& info) {
+        std::string name = info.param.file.substr(0, info.param.file.find('.'));
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

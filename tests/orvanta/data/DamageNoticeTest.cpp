@@ -5,27 +5,65 @@
 
 #include "orvanta/data/DamageNotice.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using orvanta::data::DamageNotice;
 using platform::core::ErrorCapture;
+using Weight = DamageNotice::Weight;
+using Access = DamageNotice::Access;
 
 // The scenes of a place reach its shared files through "..": a damaged file is one line
 // a run however a scene spells its way to it, and the line names it without the detour.
 TEST(DamageNoticeTest, AFileIsToldOnceHoweverAScenesPathSpellsIt) {
     ErrorCapture errors;
     EXPECT_FALSE(DamageNotice::toldUnplayable());
+    const DamageNotice::Loss sounds{.whole = "the place harbour", .role = "its sound list"};
     for (const std::string file : {"/game/levels/harbour/soundCommons", "/game/levels/workshop/../harbour/soundCommons",
                                    "/game/levels/harbour/./soundCommons", "/game/levels//harbour/soundCommons"}) {
-        DamageNotice::cannotBePlayed(file, "told of " + file);
+        DamageNotice::tell(sounds, file, "told of " + file);
     }
-    EXPECT_EQ(errors.notices(), std::vector<std::string>{"told of /game/levels/harbour/soundCommons"});
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{"the place harbour cannot be played: its sound list "
+                                                         "/game/levels/harbour/soundCommons cannot be read (told of "
+                                                         "/game/levels/harbour/soundCommons)"});
     EXPECT_TRUE(DamageNotice::toldUnplayable());
-    DamageNotice::cannotBePlayed("/game/levels/workshop/inventory", "another file");
+    DamageNotice::tell(sounds, "/game/levels/workshop/inventory", "another file");
     EXPECT_EQ(errors.notices().size(), 2u);
     EXPECT_EQ(DamageNotice::fileName("/game/levels/workshop/../harbour/inventory"), "/game/levels/harbour/inventory");
+}
+
+// Every loss is said in one shape, and only one the game cannot be played without marks
+// the run: what the game plays on without ends it as a run that went well.
+TEST(DamageNoticeTest, TheLineSaysWhatIsLostAndOnlyAnUnplayableLossMarksTheRun) {
+    const struct {
+        DamageNotice::Loss loss;
+        std::string why;
+        std::string line;
+        bool unplayable;
+    } cases[] = {
+        {{.whole = "the game", .role = "the title's library", .access = Access::Loaded},
+         "not a library",
+         "the game cannot be played: the title's library /g/t.swf cannot be loaded (not a library)",
+         true},
+        {{.whole = "the game", .part = "its hero", .role = "the list of common parts"},
+         "",
+         "the game cannot be played without its hero: the list of common parts /g/t.swf cannot be read",
+         true},
+        {{.whole = "the scene bay", .weight = Weight::PlaysWithout, .part = "its sounds", .role = "the sound list"},
+         "cut short",
+         "the scene bay plays without its sounds: the sound list /g/t.swf cannot be read (cut short)",
+         false},
+    };
+    for (const auto& [loss, why, line, unplayable] : cases) {
+        SCOPED_TRACE(line);
+        platform::core::Singletons::resetAll();
+        ErrorCapture errors;
+        DamageNotice::tell(loss, "/g/./t.swf", why);
+        EXPECT_EQ(errors.notices(), std::vector<std::string>{line});
+        EXPECT_EQ(DamageNotice::toldUnplayable(), unplayable);
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

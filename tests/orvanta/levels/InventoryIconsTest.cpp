@@ -95,8 +95,7 @@ bool loadFrameLibrary() {
     if (!writer.writeFile(folder / "frame.lib")) return false;
     platform::io::AppFolders::setApplicationFolder(folder);
     bool completed = false;
-    assets.loadAsset(
-        FRAME_LIBRARY, "/frame.lib", [&completed] { completed = true; }, true, true);
+    assets.loadAsset(FRAME_LIBRARY, "/frame.lib", [&completed] { completed = true; });
     for (int tick = 0; tick < 10 && !completed; ++tick) platform::core::EventQueue::main().deliverDue();
     return completed;
 }

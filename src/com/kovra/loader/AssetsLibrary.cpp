@@ -32,8 +32,8 @@ AssetsLibrary::~AssetsLibrary() {
     for (auto& [id, library] : libraryById_) library->dispose();
 }
 
-void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Callback callBack, bool isForState,
-                              bool isOnStage, Callback onFailed) {
+void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Callback callBack, LoadOptions options,
+                              Callback onFailed) {
     if (libraryById_.contains(id)) {
         throwError("library already loaded");
         // Asked for twice, the library no longer goes with the state: it stays until it
@@ -42,9 +42,9 @@ void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Cal
         if (callBack) callBack();
         return;
     }
-    if (isForState) librariesLoaded_.push_back(id);
+    if (options.isForState) librariesLoaded_.push_back(id);
     std::shared_ptr<AssetLoader> library;
-    if (isOnStage) {
+    if (options.isOnStage) {
         library = std::make_shared<ElementLoader>(id, url, std::move(callBack));
     } else {
         library = std::make_shared<LibraryLoader>(id, url, std::move(callBack));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/kovra/loader/LoadOptions.h"
 #include "platform/core/Connections.h"
 #include "platform/core/Singleton.h"
 
@@ -44,8 +45,8 @@ public:
     AssetsLibrary(const AssetsLibrary&) = delete;
     AssetsLibrary& operator=(const AssetsLibrary&) = delete;
 
-    // Starts loading the library file at the game path `url` under `id`: per state when
-    // `isForState`, an element library when `isOnStage`, else a class library. The
+    // Starts loading the library file at the game path `url` under `id`, held as `options`
+    // say. The
     // callback runs once the library's names are registered (isLoaded is still false
     // then). An id registered already, loaded or loading, is reported; it becomes
     // permanent and the callback runs at once, with nothing loaded.
@@ -53,8 +54,8 @@ public:
     // A library the platform cannot load never completes and stays registered as
     // loading. Without `onFailed` its failure goes to the uncaught-error funnel; with it,
     // the failure is reported and `onFailed` runs once in place of the callback.
-    void loadAsset(const std::string& id, const std::string& url, Callback callBack = nullptr, bool isForState = true,
-                   bool isOnStage = true, Callback onFailed = nullptr);
+    void loadAsset(const std::string& id, const std::string& url, Callback callBack = nullptr, LoadOptions options = {},
+                   Callback onFailed = nullptr);
     // Decodes the library file at `url` on a worker, registering nothing, so that a later
     // loadAsset of it (by the screen that comes next) finds its pictures ready.
     static void decodeAhead(const std::string& url);

@@ -6,8 +6,7 @@
 
 namespace com::kovra::loader {
 
-GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, const std::string& /*stateId*/,
-                           bool /*isForState*/, ItemCallback onItemFailed)
+GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, ItemCallback onItemFailed)
     : progress_(std::make_shared<Progress>()) {
     progress_->callBack = std::move(callBack);
     progress_->itemsToLoad = static_cast<int>(files.size());
@@ -23,7 +22,7 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
                 done();
             };
         }
-        AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, item.isForState, true, failed);
+        AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, {.isForState = item.isForState}, failed);
     }
 }
 

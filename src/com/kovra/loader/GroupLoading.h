@@ -22,10 +22,8 @@ public:
     using Callback = std::function<void()>;
     using ItemCallback = std::function<void(const GroupLoaderItem&)>;
 
-    // stateId and isForState are accepted for the callers' sake and not consulted: each
-    // item's own isForState decides its scope.
-    GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, const std::string& stateId,
-                 bool isForState = true, ItemCallback onItemFailed = nullptr);
+    // Each item's own isForState decides its scope.
+    GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, ItemCallback onItemFailed = nullptr);
 
 private:
     struct Progress {

@@ -144,14 +144,14 @@ TerrainData::TerrainData(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) com::kovra::errors::throwError("Singleton error");
 }
 
-std::string TerrainData::readGround() {
+std::optional<TerrainData::Unplayable> TerrainData::readGround() {
     colliderGrounds_.clear();
     colliderIdsToGround_.clear();
     const auto& level = data::MainData::levelData;
     if (level == nullptr) {
         clearGround();
         com::kovra::errors::throwError("ground file unreadable: no scene is running");
-        return "no scene is running";
+        return Unplayable{"ground", "no scene is running"};
     }
     const std::string path = level->path + "ground";
     std::string why;
@@ -159,10 +159,11 @@ std::string TerrainData::readGround() {
     // A file that could not be read is reported by the read, and its cause kept.
     if (!why.empty()) {
         clearGround();
-        return why;
+        return Unplayable{path, why};
     }
-    if (!readGroundBytes(bytes, path, &why)) return why;
-    return numGrounds() == 0 ? "it has no lines" : "";
+    if (!readGroundBytes(bytes, path, &why)) return Unplayable{path, why};
+    if (numGrounds() == 0) return Unplayable{path, "it has no lines"};
+    return std::nullopt;
 }
 
 bool TerrainData::readGroundBytes(std::span<const std::uint8_t> bytes, std::string_view source, std::string* failure) {

@@ -58,10 +58,16 @@ public:
     explicit TerrainData(const SingletonEnforcer* singletonEnforcer);
     virtual ~TerrainData() = default;
 
+    // A scene's ground file that gave it no ground to play on, and why.
+    struct Unplayable {
+        std::string file;
+        std::string why;
+    };
+
     // Forgets the colliders and reads the running scene's ground file. A missing,
-    // truncated, corrupt or over-large file is reported and leaves no lines; the answer
-    // is why the scene has no ground to play on, empty when it has some.
-    virtual std::string readGround();
+    // truncated, corrupt or over-large file is reported and leaves no lines, and so does
+    // one without lines; the answer then says which file and why.
+    virtual std::optional<Unplayable> readGround();
     // Takes a decoded ground object apart. A value of the wrong shape is reported as a
     // whole and leaves no lines: a scene walked on half its ground is worse than none.
     virtual void setCurrentGroundData(const platform::io::AmfValue& value);

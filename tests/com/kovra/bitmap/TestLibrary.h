@@ -79,8 +79,7 @@ inline bool loadPermanent(const std::string& id, const std::vector<LibraryWriter
     const std::filesystem::path applicationFolder = platform::io::AppFolders::applicationFolder();
     platform::io::AppFolders::setApplicationFolder(folder);
     bool completed = false;
-    assets.loadAsset(
-        id, "/" + id + ".lib", [&completed] { completed = true; }, false, true);
+    assets.loadAsset(id, "/" + id + ".lib", [&completed] { completed = true; }, {.isForState = false});
     for (int tick = 0; tick < 10 && !completed; ++tick) platform::core::EventQueue::main().deliverDue();
     platform::io::AppFolders::setApplicationFolder(applicationFolder);
     return completed;

@@ -43,7 +43,7 @@ protected:
     // Loads and completes a library of `assets` at "/<id>.swf".
     void loadLibrary(const std::string& id, const Names& assets, bool isForState = true) {
         folder.writeLibrary("/" + id + ".swf", assets);
-        library->loadAsset(id, "/" + id + ".swf", nullptr, isForState);
+        library->loadAsset(id, "/" + id + ".swf", nullptr, {.isForState = isForState});
         LibraryFolder::deliver();
         ASSERT_TRUE(library->isLoaded(id)) << id;
     }
@@ -58,14 +58,13 @@ TEST_F(AssetsLibraryTest, AnElementLibraryCompletesLaterWithItsNamesInBeforeItsC
     int calls = 0;
     bool namesDuringCallback = false;
     bool loadedDuringCallback = true;
-    library->loadAsset(
-        "commons_resources.swf", "/commons/resources.swf",
-        [&] {
-            ++calls;
-            namesDuringCallback = library->hasAsset("hero") && library->hasAsset("door");
-            loadedDuringCallback = library->isLoaded("commons_resources.swf");
-        },
-        false);
+    library->loadAsset("commons_resources.swf", "/commons/resources.swf",
+                       [&] {
+                           ++calls;
+                           namesDuringCallback = library->hasAsset("hero") && library->hasAsset("door");
+                           loadedDuringCallback = library->isLoaded("commons_resources.swf");
+                       },
+                       {.isForState = false});
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(library->isLoaded("commons_resources.swf"));
     EXPECT_EQ(library->getAllAssetsFromLibrary("commons_resources.swf"), nullptr);
@@ -111,7 +110,7 @@ TEST_F(AssetsLibraryTest, AnElementAssetIsTheSameClipOnEveryCallEvenAfterItLeftT
 
 TEST_F(AssetsLibraryTest, AClassLibraryGivesItsClassNamesAndANewClipOnEveryCall) {
     folder.writeLibrary("/classes.swf", {"hero"});
-    library->loadAsset("classes", "/classes.swf", nullptr, true, false);
+    library->loadAsset("classes", "/classes.swf", nullptr, {.isOnStage = false});
     LibraryFolder::deliver();
     ASSERT_NE(library->getAllAssetsFromLibrary("classes"), nullptr);
     EXPECT_EQ(*library->getAllAssetsFromLibrary("classes"), (Names{"Inner", "Part"}));

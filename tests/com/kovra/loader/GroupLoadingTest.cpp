@@ -41,8 +41,7 @@ TEST_F(GroupLoadingTest, CallsBackOnceWhenEveryItemIsIn) {
 
     // "a" is registered already and counts at once; the others come later. The group
     // itself need not be kept.
-    GroupLoading(
-        {{"a", "/a.swf"}, {"b", "/b.swf"}, {"kept", "/kept.swf", false}}, [this] { ++calls; }, "menu");
+    GroupLoading({{"a", "/a.swf"}, {"b", "/b.swf"}, {"kept", "/kept.swf", false}}, [this] { ++calls; });
     EXPECT_EQ(calls, 0);
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
@@ -57,16 +56,14 @@ TEST_F(GroupLoadingTest, CallsBackOnceWhenEveryItemIsIn) {
 TEST_F(GroupLoadingTest, AGroupOfRegisteredItemsCallsBackInsideItsConstructor) {
     folder.writeLibrary("/a.swf", {"pa"});
     AssetsLibrary::getInstance().loadAsset("a", "/a.swf");
-    GroupLoading group(
-        {GroupLoaderItem("a", "/a.swf"), GroupLoaderItem("a", "/a.swf")}, [this] { ++calls; }, "level");
+    GroupLoading group({GroupLoaderItem("a", "/a.swf"), GroupLoaderItem("a", "/a.swf")}, [this] { ++calls; });
     EXPECT_EQ(calls, 1);
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(GroupLoadingTest, AnEmptyGroupNeverCallsBack) {
-    GroupLoading empty(
-        {}, [this] { ++calls; }, "level");
+    GroupLoading empty({}, [this] { ++calls; });
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 0);
 }
@@ -76,9 +73,8 @@ TEST_F(GroupLoadingTest, ItemsMayNameTheirFilesByTheirFullPaths) {
     folder.writeLibrary("/levels/beach/beach.swf", {"crab"});
     folder.writeLibrary("/levels/beach/parts.swf", {"claw"});
     const std::string levelPath = folder.path().string() + "/levels/beach/";
-    GroupLoading(
-        {{"beach_beach.swf", levelPath + "beach.swf"}, {"beach_parts.swf", levelPath + "parts.swf"}},
-        [this] { ++calls; }, "beach");
+    GroupLoading({{"beach_beach.swf", levelPath + "beach.swf"}, {"beach_parts.swf", levelPath + "parts.swf"}},
+                 [this] { ++calls; });
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(AssetsLibrary::getInstance().hasAsset("crab"));
@@ -96,9 +92,8 @@ TEST_F(GroupLoadingTest, AnItemThatFailsIsReportedAndCountsAsDone) {
         folder.path().parent_path() / (folder.path().filename().string() + "-out.swf");
     std::filesystem::copy_file(folder.path() / "a.swf", outside, std::filesystem::copy_options::overwrite_existing);
 
-    GroupLoading(
-        {{"a", "/a.swf"}, {"gone", "/gone.swf"}, {"broken", "/broken.swf"}, {"out", outside.string()}},
-        [this] { ++calls; }, "level");
+    GroupLoading({{"a", "/a.swf"}, {"gone", "/gone.swf"}, {"broken", "/broken.swf"}, {"out", outside.string()}},
+                 [this] { ++calls; });
     EXPECT_EQ(calls, 0);
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
@@ -124,13 +119,10 @@ TEST_F(GroupLoadingTest, AnItemThatFailsIsReportedAndCountsAsDone) {
 // library of the state, the failed one with the others.
 TEST_F(GroupLoadingTest, ACallbackInsideAFailureMayReleaseTheFailedLibrary) {
     folder.writeLibrary("/c.swf", {"pc"});
-    GroupLoading(
-        {{"c", "/c.swf"}, {"gone", "/gone.swf"}},
-        [this] {
-            ++calls;
-            AssetsLibrary::getInstance().disposeNonPermanent();
-        },
-        "level");
+    GroupLoading({{"c", "/c.swf"}, {"gone", "/gone.swf"}}, [this] {
+        ++calls;
+        AssetsLibrary::getInstance().disposeNonPermanent();
+    });
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("c"));

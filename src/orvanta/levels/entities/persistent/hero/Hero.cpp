@@ -7,6 +7,7 @@
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -77,9 +78,11 @@ void Hero::loadCommonAnimations() {
         data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root());
     } else {
         // The hero stands still wherever it goes: the player hears why, quiet run or not.
-        platform::core::ErrorHook::noticeOnce(
-            file, "the game plays without its hero's animations: the animation list " + file + " cannot be read (" +
-                      why + ")");
+        data::DamageNotice::tell({.whole = "the game",
+                                  .weight = data::DamageNotice::Weight::PlaysWithout,
+                                  .part = "its hero's animations",
+                                  .role = "the animation list"},
+                                 file, why);
     }
 }
 
