@@ -56,34 +56,42 @@ protected:
 
 // A storage folder that reaches the game's folder through a bind mount is refused as
 // every other name of it is (FolderOverlap, by each folder's FolderIdentity as the system
-// gives it): the start stops with status 2, and neither the game's folder nor the folder
-// holding it gets a file. Where this test may not mount, it is skipped; the same
-// comparison is tested by ProgramSetupTest through names the system is told are one.
+// gives it), and so is a game's folder that is a folder of the storage folder: the start
+// stops with status 2, and no folder of either gets a file. Where this test may not
+// mount, it is skipped; the same comparison is tested by ProgramSetupTest through names
+// the system is told are one.
 TEST_F(FolderNamesRunTest, AStorageFolderBoundOntoTheGamesFolderStopsTheStart) {
     const fs::path holder = fs::weakly_canonical(folder_) / "holder";
     const fs::path game = holder / "game";
+    const fs::path store = holder / "store";
     const fs::path point = fs::weakly_canonical(folder_) / "point";
-    fs::create_directories(game / "mainMenu");
+    fs::create_directories(game / "levels");
     fs::create_directories(point);
-    std::ofstream(game / "mainMenu" / "menuData") << "<menu/>";
+    for (const fs::path& held : {game, store / "cloud"}) {
+        fs::create_directories(held / "mainMenu");
+        std::ofstream(held / "mainMenu" / "menuData") << "<menu/>";
+    }
     if (withBindMount(game, point, "true", "probe") != 0) {
         GTEST_SKIP() << "bind mounts are not allowed here: " << fileText(folder_ / "probe-err.txt");
     }
     const std::string saves = ": saved progress would change the game's own files\n";
     const struct {
         fs::path bound;  // seen at the mount point too
+        fs::path gameFolder;
         fs::path storage;
         std::string why;
     } cases[] = {
-        {game, point, " is the application folder" + saves},
-        {game, point / "saves", " lies inside the application folder " + game.string() + saves},
-        {holder, point, " holds the application folder " + game.string() + saves},
+        {game, game, point, " is the application folder" + saves},
+        {game, game, point / "saves", " lies inside the application folder " + game.string() + saves},
+        {holder, game, point, " holds the application folder " + game.string() + saves},
+        {game / "levels", game, point, " lies inside the application folder " + game.string() + saves},
+        {store / "cloud", point, store, " holds the application folder " + point.string() + saves},
     };
     const std::vector<fs::path> before = everythingUnder(holder);
-    for (const auto& [bound, storage, why] : cases) {
+    for (const auto& [bound, gameFolder, storage, why] : cases) {
         const int status = withBindMount(bound, point,
-                                         "\"" PELAGRIN_PROGRAM "\" --headless --frames 1 --app \"" + game.string() +
-                                             "\" --storage \"" + storage.string() + "\"",
+                                         "\"" PELAGRIN_PROGRAM "\" --headless --frames 1 --app \"" +
+                                             gameFolder.string() + "\" --storage \"" + storage.string() + "\"",
                                          "bound");
         EXPECT_EQ(status, 2) << storage;
         EXPECT_EQ(fileText(folder_ / "bound-err.txt"), "pelagrin: the storage folder " + storage.string() + why);

@@ -119,49 +119,70 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
 
 // Names that resolve apart may still reach one folder (a bind mount): FolderOverlap
 // compares the storage folder, or the nearest of its ancestors that exists, and the
-// ancestors of both by their FolderIdentity as well. Here the system is told that
-// "mounted" is the game's folder and "over" the folder that holds it.
+// ancestors of both by their FolderIdentity as well, and each with its ancestors against
+// the folders under the other. Here the system is told that "mounted" is the game's
+// folder, "over" the folder that holds it, "levelsSeen" the game's folder of levels,
+// "boundGame" a folder in the storage folder "store", and "gameHolder" another one.
 TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameStopsTheStart) {
     const fs::path scratch = fs::weakly_canonical(test_support::scratchFolder("StorageByIdentity"));
     const fs::path game = scratch / "game";
     const fs::path mounted = scratch / "mounted";
     const fs::path over = scratch / "over";
-    for (const fs::path& folder : {game / "mainMenu", mounted / "inner", over, scratch / "apart"}) {
+    const fs::path levelsSeen = scratch / "levelsSeen";
+    const fs::path store = scratch / "store";
+    const fs::path boundGame = scratch / "boundGame";
+    const fs::path gameHolder = scratch / "gameHolder";
+    for (const fs::path& folder :
+         {game / "mainMenu", game / "levels", mounted / "inner", over, scratch / "apart", levelsSeen,
+          store / "cloud" / "deep", boundGame / "mainMenu", gameHolder / "game" / "mainMenu"}) {
         fs::create_directories(folder);
     }
-    std::ofstream(game / "mainMenu" / "menuData") << "<menu/>";
+    for (const fs::path& held : {game, boundGame, gameHolder / "game"}) {
+        std::ofstream(held / "mainMenu" / "menuData") << "<menu/>";
+    }
     using platform::io::FolderIdentity;
     FolderIdentity::setLookup([&](const fs::path& path) {
         if (path == mounted) return FolderIdentity::onDisk(game);
         if (path == over) return FolderIdentity::onDisk(scratch);
+        if (path == levelsSeen) return FolderIdentity::onDisk(game / "levels");
+        if (path == boundGame) return FolderIdentity::onDisk(store / "cloud");
+        if (path == gameHolder) return FolderIdentity::onDisk(store / "cloud" / "deep");
         return FolderIdentity::onDisk(path);
     });
     const std::string saves = ": saved progress would change the game's own files";
     const struct {
+        fs::path gameFolder;
         fs::path storage;
         std::string why;  // empty: the start goes on
     } cases[] = {
-        {mounted, " is the application folder" + saves},
-        {mounted / "saves", " lies inside the application folder " + game.string() + saves},
-        {mounted / "new" / "deeper", " lies inside the application folder " + game.string() + saves},
-        {mounted / "inner", " lies inside the application folder " + game.string() + saves},
-        {over, " holds the application folder " + game.string() + saves},
-        {over / "saves", ""},
-        {scratch / "apart", ""},
-        {scratch / "apart" / "saves", ""},
+        {game, mounted, " is the application folder" + saves},
+        {game, mounted / "saves", " lies inside the application folder " + game.string() + saves},
+        {game, mounted / "new" / "deeper", " lies inside the application folder " + game.string() + saves},
+        {game, mounted / "inner", " lies inside the application folder " + game.string() + saves},
+        {game, over, " holds the application folder " + game.string() + saves},
+        {game, over / "saves", ""},
+        {game, scratch / "apart", ""},
+        {game, scratch / "apart" / "saves", ""},
+        {game, levelsSeen, " lies inside the application folder " + game.string() + saves},
+        {game, levelsSeen / "saves", " lies inside the application folder " + game.string() + saves},
+        {boundGame, store, " holds the application folder " + boundGame.string() + saves},
+        {gameHolder / "game", store, " holds the application folder " + (gameHolder / "game").string() + saves},
+        {boundGame, store / "new", ""},
+        {game, store, ""},
     };
-    for (const auto& [storage, why] : cases) {
+    for (const auto& [gameFolder, storage, why] : cases) {
         app::CommandLine options;
-        options.applicationFolder = game.string();
+        options.applicationFolder = gameFolder.string();
         options.storageFolder = storage.string();
         const auto refused = app::ProgramSetup::whyNotStart(options);
         if (why.empty()) {
-            EXPECT_EQ(refused, std::nullopt) << storage;
+            EXPECT_EQ(refused, std::nullopt) << gameFolder << " " << storage;
         } else {
-            EXPECT_EQ(refused, "the storage folder " + storage.string() + why) << storage;
+            EXPECT_EQ(refused, "the storage folder " + storage.string() + why) << gameFolder << " " << storage;
         }
     }
     EXPECT_FALSE(fs::exists(mounted / "saves"));
+    EXPECT_FALSE(fs::exists(levelsSeen / "saves"));
 }
 
 }  // namespace PELAGRIN_TEST_FILE

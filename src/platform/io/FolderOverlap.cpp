@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/io/FolderIdentity.h"
+#include "platform/io/FolderTree.h"
 
 namespace platform::io {
 namespace {
@@ -74,6 +75,11 @@ FolderOverlap::Kind FolderOverlap::of(const fs::path& folder, const fs::path& ot
     if (folderLineage.self && folderLineage.self == otherLineage.self) return Kind::Same;
     if (folderLineage.holds(otherLineage.self)) return Kind::Inside;
     if (otherLineage.holds(folderLineage.self)) return Kind::Holds;
+    // A bind mount's ancestors lie in the tree it was mounted from: a folder bound from
+    // inside the other is found only by walking the other's folders. A folder not made
+    // yet has none to walk, and its nearest existing ancestor is compared, not walked.
+    if (FolderTree::reaches(otherResolved, folderLineage.all)) return Kind::Inside;
+    if (FolderTree::reaches(folderResolved, otherLineage.all)) return Kind::Holds;
     return Kind::Apart;
 }
 

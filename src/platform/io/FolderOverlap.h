@@ -7,8 +7,9 @@ namespace platform::io {
 // How one folder lies to another as the system reaches them, whatever they are called:
 // the same folder, one inside the other, or apart. Names are compared as the system
 // resolves them (links, "." and ".."), and, for what names cannot show (a bind mount),
-// the folders and each of their ancestors by identity. A folder not made yet lies where
-// its nearest existing ancestor lies.
+// by identity: each folder and its ancestors against the other's, and against the
+// folders under the other as far as a FolderTree walk goes (beyond its bound, folders
+// are not compared). A folder not made yet lies where its nearest existing ancestor lies.
 class FolderOverlap {
 public:
     FolderOverlap() = delete;

@@ -1,0 +1,46 @@
+#include "platform/io/FolderTree.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace platform::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Waiting {
+    fs::path folder;
+    std::size_t depth;
+};
+
+}  // namespace
+
+bool FolderTree::reaches(const fs::path& root, const std::vector<FolderIdentity>& identities, Bound bound) {
+    std::deque<Waiting> waiting{{root, 0}};
+    // Folders taken into the walk: the bound counts them as they are found, so a folder
+    // with a great many others in it is not read to its end.
+    std::size_t taken = 1;
+    std::set<std::pair<std::uintmax_t, std::uintmax_t>> seen;
+    while (!waiting.empty()) {
+        const Waiting next = std::move(waiting.front());
+        waiting.pop_front();
+        const auto identity = FolderIdentity::of(next.folder);
+        if (!identity || !seen.emplace(identity->device, identity->inode).second) continue;
+        if (std::find(identities.begin(), identities.end(), *identity) != identities.end()) return true;
+        if (next.depth >= bound.depth) continue;
+        std::error_code error;
+        for (fs::directory_iterator entry(next.folder, fs::directory_options::skip_permission_denied, error), end;
+             !error && entry != end && taken < bound.folders; entry.increment(error)) {
+            std::error_code typeError;
+            if (entry->symlink_status(typeError).type() != fs::file_type::directory) continue;
+            waiting.push_back({entry->path(), next.depth + 1});
+            ++taken;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform::io
