@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/GroupLoaderItem.h"
 #include "com/kovra/loader/GroupLoading.h"
@@ -11,6 +12,8 @@
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
+#include "orvanta/data/SceneFileRecords.h"
+#include "orvanta/data/SceneReferences.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
@@ -49,6 +52,9 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     }
     const bool firstSceneOfPlace = MainData::inventoryData == nullptr;
     const std::string levelFile = level->path + "lev";
+    // What the level file's readers drop, and the names it gives that lead nowhere (once
+    // the place's inventory is in), may leave the scene impossible to finish.
+    const data::SceneFileRecords levelRecords(stateId, "level file", levelFile);
     std::string why;
     if (const auto document = MainData::loadXml(levelFile, &why)) {
         level->parseData(document->root());
@@ -72,14 +78,16 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         // scene's folder would be reported as a folder, hiding why.
         const std::string& inventory = files->inventoryData;
         if (inventory.empty()) {
-            com::kovra::errors::throwError("level file without inventory: " + stateId);
+            com::kovra::errors::RejectedRecords::report("level file without inventory: " + stateId);
             MainData::inventoryData = std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode());
         } else {
             // Without its items the place cannot be completed.
             const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
+            const data::SceneFileRecords inventoryRecords(stateId, "inventory", inventoryFile);
             std::string unread;
             MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
             if (!unread.empty()) data::DamageNotice::sceneCannotBePlayed(stateId, "inventory", inventoryFile, unread);
+            inventoryRecords.tell();
         }
         for (const std::string& name : files->commonAssetsFiles) add("commons", name);
         if (!files->partsCAssets.empty()) add("commons", files->partsCAssets);
@@ -89,6 +97,12 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
                 sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
         }
     }
+    // An inventory that could not be read is told as such, not as every name it lacks.
+    if (MainData::inventoryData != nullptr && MainData::inventoryData->wasRead()) {
+        data::SceneReferences::report(*level, *MainData::inventoryData,
+                                      data::DamageNotice::fileName(level->path + files->inventoryData));
+    }
+    levelRecords.tell();
     level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 
