@@ -85,7 +85,8 @@ public:
 
     void camera() {
         for (const auto& position : level_.cameraData) {
-            if (position != nullptr && position->item) item("a camera position of " + level_.level + " names", *position->item);
+            if (position != nullptr && position->item)
+                item("a camera position of " + level_.level + " names", *position->item);
         }
     }
 

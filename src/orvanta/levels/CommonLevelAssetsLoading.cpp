@@ -99,8 +99,10 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     }
     // An inventory that could not be read is told as such, not as every name it lacks.
     if (MainData::inventoryData != nullptr && MainData::inventoryData->wasRead()) {
-        data::SceneReferences::report(*level, *MainData::inventoryData,
-                                      data::DamageNotice::fileName(level->path + files->inventoryData));
+        const std::string& inventory = files->inventoryData;
+        data::SceneReferences::report(
+            *level, *MainData::inventoryData,
+            inventory.empty() ? "of the place" : data::DamageNotice::fileName(level->path + inventory));
     }
     levelRecords.tell();
     level->soundsData = soundsOf(stateId, level->path + "soundData");

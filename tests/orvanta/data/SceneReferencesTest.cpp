@@ -33,10 +33,10 @@ std::string state(const std::string& identity, const std::vector<std::pair<std::
 // A door that gives the key and opens with it when the lamp is lit, and goes back shut;
 // a lamp lit by a rule that needs the key; a camera on the key. Every name leads somewhere.
 std::string cleanScene() {
-    const std::string door = "door,0,0,0,Shut%%" +
-                             state("Shut", {{2, "key,1,1"}, {6, "0,0,0,0/0,Open,key,0/1,HeroNo,,0"},
-                                            {7, "0,Open,lamp,Lit,key,1"}}) +
-                             "%" + state("Open", {{3, "key,0"}, {9, "0,Shut,,0/1,Dispose,key,0"}});
+    const std::string door =
+        "door,0,0,0,Shut%%" +
+        state("Shut", {{2, "key,1,1"}, {6, "0,0,0,0/0,Open,key,0/1,HeroNo,,0"}, {7, "0,Open,lamp,Lit,key,1"}}) + "%" +
+        state("Open", {{3, "key,0"}, {9, "0,Shut,,0/1,Dispose,key,0"}});
     const std::string lamp = "lamp,0,0,0,Lit%All,Lit,1,key#0%" + state("Lit", {});
     return "<level><files/><camera><pos x=\"1\" item=\"key\"/></camera><e>" + door + "|" + lamp + "</e></level>";
 }
