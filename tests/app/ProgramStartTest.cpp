@@ -299,9 +299,9 @@ TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
 
 // A record the readers reject in a file a scene needs, or a name in one that leads to no
 // item, state or entity, leaves a scene that may never be finished: it is told in one line
-// naming the file, quiet run or not, and the headless run ends with the status of a game
-// that cannot be played. Each row changes a few bytes of a copy of the demo game, in the
-// first scene of the place the tour reaches.
+// naming the file, and the headless run ends with the status of a game that cannot be
+// played. Each row changes a few bytes of a copy of the demo game, in the first scene of
+// the place the tour reaches.
 TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
     const std::string scene = "the scene harbour cannot be played: its ";
     const struct {
@@ -321,6 +321,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
          "entity crate in state Open changes to Emptied, a state it does not have"},
         {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", "animation list",
          "composite animation with layers and no frames: WingFlap"},
+        // Nothing reads a comment: damage to one is no fault of the scene's.
+        {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", ""},
     };
     for (const auto& [file, from, to, told, why] : cases) {
         SCOPED_TRACE(to);
@@ -337,6 +339,11 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         const std::string damaged = (app / (told == "level file" ? "levels/harbour/lev" : file)).string();
         const auto done =
             run("records", storageOption("records") + " --headless --frames 1100 --app \"" + app.string() + "\"");
+        if (told.empty()) {
+            EXPECT_EQ(done.status, 0) << done.err;
+            EXPECT_EQ(done.err, "");
+            continue;
+        }
         EXPECT_EQ(done.status, 3) << done.err;
         EXPECT_EQ(linesOf(done.err).size(), 1u) << done.err;
         EXPECT_EQ(done.err.rfind("pelagrin: " + scene + told + " " + damaged + " has a damaged record (" + why, 0), 0u)
