@@ -13,6 +13,15 @@ std::atomic<bool> unplayable{false};
 
 [[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { unplayable = false; });
 
+std::string faultOf(DamageNotice::Fault fault) {
+    switch (fault) {
+        case DamageNotice::Fault::CannotBeLoaded: return "cannot be loaded";
+        case DamageNotice::Fault::HasADamagedRecord: return "has a damaged record";
+        case DamageNotice::Fault::CannotBeRead: break;
+    }
+    return "cannot be read";
+}
+
 std::string costOf(const DamageNotice::Loss& loss) {
     if (loss.weight == DamageNotice::Weight::PlaysWithout) return " plays without " + loss.part;
     return loss.part.empty() ? " cannot be played" : " cannot be played without " + loss.part;
@@ -21,8 +30,7 @@ std::string costOf(const DamageNotice::Loss& loss) {
 
 void DamageNotice::tell(const Loss& loss, std::string_view file, std::string_view why) {
     const std::string name = fileName(file);
-    const std::string line = loss.whole + costOf(loss) + ": " + loss.role + " " + name + " cannot be " +
-                             (loss.access == Access::Loaded ? "loaded" : "read") +
+    const std::string line = loss.whole + costOf(loss) + ": " + loss.role + " " + name + " " + faultOf(loss.fault) +
                              (why.empty() ? "" : " (" + std::string(why) + ")");
     if (loss.weight == Weight::CannotBePlayed) unplayable = true;
     platform::core::ErrorHook::noticeOnce(name, line);

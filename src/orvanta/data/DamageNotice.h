@@ -15,12 +15,14 @@ public:
     // What the loss costs: the game (or a scene, a place, a screen) cannot be played, or
     // it plays on without a part of it.
     enum class Weight { CannotBePlayed, PlaysWithout };
-    // A library is loaded, any other file is read.
-    enum class Access { Read, Loaded };
+    // What the file did: a library cannot be loaded, any other file cannot be read, or
+    // it was read and one of its records was rejected or leads nowhere.
+    enum class Fault { CannotBeRead, CannotBeLoaded, HasADamagedRecord };
 
     // What a lost file takes, in the words of its line:
     //   "<whole> cannot be played[ without <part>]: <role> <file> cannot be read[ (<why>)]"
     //   "<whole> plays without <part>: <role> <file> cannot be loaded[ (<why>)]"
+    //   "<whole> cannot be played: <role> <file> has a damaged record[ (<why>)]"
     // as in "the scene harbour cannot be played: its inventory /game/levels/harbour/inventory
     // cannot be read (it has no items)".
     struct Loss {
@@ -31,7 +33,7 @@ public:
         std::string part{};
         // The file's role: "the title's library", "its ground file".
         std::string role{};
-        Access access = Access::Read;
+        Fault fault = Fault::CannotBeRead;
     };
 
     DamageNotice() = delete;

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "com/kovra/errors/throwError.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/SplitList.h"
 #include "orvanta/data/sound/SoundsData.h"
@@ -12,7 +12,7 @@
 
 namespace orvanta::data {
 
-using com::kovra::errors::throwError;
+using com::kovra::errors::RejectedRecords;
 using entity::EntityData;
 using entity::StateData;
 using platform::core::Convert;
@@ -44,7 +44,7 @@ void LevelData::parseData(const XmlNode& xmlData) {
     if (const XmlNode files = xmlData.child("files")) {
         filesData_ = std::make_shared<FilesData>(files);
     } else {
-        throwError("level file without files: " + level);
+        RejectedRecords::report("level file without files: " + level);
         filesData_ = std::make_shared<FilesData>(XmlNode());
     }
 
@@ -69,7 +69,7 @@ void LevelData::parseData(const XmlNode& xmlData) {
     if (const XmlNode records = xmlData.child("e")) {
         for (const std::string& record : Convert::split(records.text(), "|")) {
             if (record.empty()) {
-                throwError("empty entity record in level " + level);
+                RejectedRecords::report("empty entity record in level " + level);
                 continue;
             }
             auto entity = std::make_shared<EntityData>(record);
@@ -80,7 +80,7 @@ void LevelData::parseData(const XmlNode& xmlData) {
             entities_.push_back(std::move(entity));
         }
     } else {
-        throwError("level file without entities: " + level);
+        RejectedRecords::report("level file without entities: " + level);
     }
 
     soundsIdsToLoad.clear();

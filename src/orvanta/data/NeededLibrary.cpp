@@ -30,7 +30,7 @@ void NeededLibrary::load(const std::string& id, const std::string& file, const D
 }
 
 void NeededLibrary::tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss) {
-    loss.access = DamageNotice::Access::Loaded;
+    loss.fault = DamageNotice::Fault::CannotBeLoaded;
     DamageNotice::tell(loss, file, AssetsLibrary::getInstance().failureOf(id));
     lostFiles().insert(DamageNotice::fileName(file));
 }

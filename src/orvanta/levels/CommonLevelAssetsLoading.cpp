@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/GroupLoaderItem.h"
 #include "com/kovra/loader/GroupLoading.h"
@@ -10,6 +11,8 @@
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
+#include "orvanta/data/SceneFileRecords.h"
+#include "orvanta/data/SceneReferences.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
@@ -47,6 +50,9 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     }
     const bool firstSceneOfPlace = MainData::inventoryData == nullptr;
     const std::string levelFile = level->path + "lev";
+    // What the level file's readers drop, and the names it gives that lead nowhere (once
+    // the place's inventory is in), may leave the scene impossible to finish.
+    const data::SceneFileRecords levelRecords(stateId, "its level file", levelFile);
     std::string why;
     if (const auto document = MainData::loadXml(levelFile, &why)) {
         level->parseData(document->root());
@@ -70,17 +76,19 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         // scene's folder would be reported as a folder, hiding why.
         const std::string& inventory = files->inventoryData;
         if (inventory.empty()) {
-            com::kovra::errors::throwError("level file without inventory: " + stateId);
+            com::kovra::errors::RejectedRecords::report("level file without inventory: " + stateId);
             MainData::inventoryData = std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode());
         } else {
             // Without its items the place cannot be completed.
             const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
+            const data::SceneFileRecords inventoryRecords(stateId, "its inventory", inventoryFile);
             std::string unread;
             MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
             if (!unread.empty()) {
                 data::DamageNotice::tell({.whole = "the scene " + stateId, .role = "its inventory"}, inventoryFile,
                                          unread);
             }
+            inventoryRecords.tell();
         }
         for (const std::string& name : files->commonAssetsFiles) add(data::FilesData::COMMONS, name);
         if (!files->partsCAssets.empty()) add(data::FilesData::COMMONS, files->partsCAssets);
@@ -90,6 +98,14 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
                 sound::SoundTypesManager::getInstance()->loadSounds(*MainData::soundsLevelData);
         }
     }
+    // An inventory that could not be read is told as such, not as every name it lacks.
+    if (MainData::inventoryData != nullptr && MainData::inventoryData->wasRead()) {
+        const std::string& inventory = files->inventoryData;
+        data::SceneReferences::report(
+            *level, *MainData::inventoryData,
+            inventory.empty() ? "of the place" : data::DamageNotice::fileName(level->path + inventory));
+    }
+    levelRecords.tell();
     level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 

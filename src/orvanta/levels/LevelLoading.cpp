@@ -13,6 +13,7 @@
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/SceneFileRecords.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/PartUtils.h"
@@ -38,13 +39,21 @@ PartsList partsOf(const std::string& scene, const std::string& path, const std::
     return list;
 }
 
-std::unique_ptr<platform::io::XmlDocument> animationsOf(const std::string& scene, const std::string& path) {
+// Adds the composite animations of a list to the scene's or the place's. A list that
+// cannot be read, or an animation its reader rejects, leaves a piece of the scene
+// unplayable: the player hears which list, quiet run or not.
+void addAnimationsOf(const std::string& scene, const std::string& path,
+                     void (CompostViewsData::*add)(const platform::io::XmlNode&)) {
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
-    auto document = MainData::loadXml(file, &why);
-    if (document == nullptr)
+    const auto document = MainData::loadXml(file, &why);
+    if (document == nullptr) {
         data::DamageNotice::tell({.whole = "the scene " + scene, .role = "its animation list"}, file, why);
-    return document;
+        return;
+    }
+    const data::SceneFileRecords records(scene, "its animation list", file);
+    (CompostViewsData::getInstance().*add)(document->root());
+    records.tell();
 }
 
 // The clock's pace: the more place-wide animation files, the smaller each step.
@@ -181,9 +190,7 @@ void LevelLoading::onLoad3() {
     const auto& level = MainData::levelData;
     const auto* files = filesOfLevel();
     if (level != nullptr && files != nullptr && !files->animations.empty()) {
-        if (const auto document = animationsOf(id_, level->path + files->animations)) {
-            CompostViewsData::getInstance().addStateAnimations(document->root());
-        }
+        addAnimationsOf(id_, level->path + files->animations, &CompostViewsData::addStateAnimations);
     }
     endStep(&LevelLoading::onLoad4);
 }
@@ -194,9 +201,7 @@ void LevelLoading::onLoad4() {
     const auto* files = filesOfLevel();
     if (firstTime_ && level != nullptr && files != nullptr && j_ < static_cast<int>(files->animationsCommons.size())) {
         const std::string& file = files->animationsCommons[static_cast<std::size_t>(j_)];
-        if (const auto document = animationsOf(id_, level->path + file)) {
-            CompostViewsData::getInstance().addLevelAnimations(document->root());
-        }
+        addAnimationsOf(id_, level->path + file, &CompostViewsData::addLevelAnimations);
         ++j_;
         endStep(&LevelLoading::onLoad4);
         return;

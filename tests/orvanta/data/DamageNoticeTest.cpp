@@ -13,7 +13,7 @@ namespace PELAGRIN_TEST_FILE {
 using orvanta::data::DamageNotice;
 using platform::core::ErrorCapture;
 using Weight = DamageNotice::Weight;
-using Access = DamageNotice::Access;
+using Fault = DamageNotice::Fault;
 
 // The scenes of a place reach its shared files through "..": a damaged file is one line
 // a run however a scene spells its way to it, and the line names it without the detour.
@@ -43,7 +43,7 @@ TEST(DamageNoticeTest, TheLineSaysWhatIsLostAndOnlyAnUnplayableLossMarksTheRun) 
         std::string line;
         bool unplayable;
     } cases[] = {
-        {{.whole = "the game", .role = "the title's library", .access = Access::Loaded},
+        {{.whole = "the game", .role = "the title's library", .fault = Fault::CannotBeLoaded},
          "not a library",
          "the game cannot be played: the title's library /g/t.swf cannot be loaded (not a library)",
          true},
@@ -55,6 +55,12 @@ TEST(DamageNoticeTest, TheLineSaysWhatIsLostAndOnlyAnUnplayableLossMarksTheRun) 
          "cut short",
          "the scene bay plays without its sounds: the sound list /g/t.swf cannot be read (cut short)",
          false},
+        {{.whole = "the scene bay", .role = "its level file", .fault = Fault::HasADamagedRecord},
+         "state record with fewer than 11 fields: Moored",
+         "the scene bay cannot be played: its level file /g/t.swf has a damaged record (state record with fewer than "
+         "11 "
+         "fields: Moored)",
+         true},
     };
     for (const auto& [loss, why, line, unplayable] : cases) {
         SCOPED_TRACE(line);

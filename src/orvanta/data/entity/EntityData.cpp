@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "com/kovra/errors/throwError.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
 
 namespace orvanta::data::entity {
 
-using com::kovra::errors::throwError;
+using com::kovra::errors::RejectedRecords;
 using com::kovra::utils::SplitViews;
 
 EntityData::EntityData(std::string_view data) {
@@ -20,7 +20,7 @@ void EntityData::parseData(std::string_view data) {
     // is copied.
     const SplitViews sections(data, '%');
     const SplitViews header(sections.textOrEmpty(1), ',');
-    if (sections.textOrEmpty(1).empty()) throwError("entity record without a header");
+    if (sections.textOrEmpty(1).empty()) RejectedRecords::report("entity record without a header");
     name_ = header.textOrEmpty(1);
     x = header.integer(2);
     y = header.integer(3);

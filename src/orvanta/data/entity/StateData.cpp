@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "com/kovra/errors/throwError.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
 
 namespace orvanta::data::entity {
 
-using com::kovra::errors::throwError;
+using com::kovra::errors::RejectedRecords;
 using com::kovra::utils::SplitViews;
 using orvanta::data::sound::SoundEventData;
 
@@ -39,7 +39,8 @@ void StateData::parseFields(const std::vector<std::string_view>& fields) {
         return position <= fields.size() ? fields[position - 1] : std::string_view();
     };
     if (fields.size() < kFieldCount) {
-        throwError("state record with fewer than 11 fields: " + std::string(SplitViews(field(1), ',').textOrEmpty(1)));
+        RejectedRecords::report("state record with fewer than 11 fields: " +
+                                std::string(SplitViews(field(1), ',').textOrEmpty(1)));
     }
     parseIdentity(field(1));
     if (!field(2).empty()) parseStoredItems(field(2));
@@ -60,7 +61,7 @@ void StateData::parseFields(const std::vector<std::string_view>& fields) {
 void StateData::parseIdentity(std::string_view field) {
     const SplitViews items(field, ',');
     id = items.textOrEmpty(1);
-    if (items.size() < 4) throwError("state record with a short first field: " + id);
+    if (items.size() < 4) RejectedRecords::report("state record with a short first field: " + id);
     hasToRefreshHeroPos = items.is(2, "1");
     if (!items.textOrEmpty(3).empty()) {
         const SplitViews parts(items.textOrEmpty(3), '/');

@@ -15,18 +15,31 @@ class XmlNode;
 namespace orvanta::data::inventory {
 
 // The item definitions of a place, in file order, followed by the fixed "autotest" item.
+// An item without a name, and a logic rule asking for an item the inventory lacks, are
+// reported as rejected records (RejectedRecords); the item without a name is left out.
 class InventoryData {
 public:
     explicit InventoryData(const platform::io::XmlNode& xmlData);
 
     const std::vector<std::shared_ptr<InventoryItemsData>>& items() const { return items_; }
+    // Whether the definitions came from a file: a place whose file could not be read has
+    // none but the fixed item.
+    bool wasRead() const { return read_; }
     void parseData(const platform::io::XmlNode& xmlData);
     // Appends a definition and answers its index.
     std::int32_t addItem(const std::string& name, const std::optional<std::string>& asset, bool pickedByDefault,
                          bool isExtra = false, bool hasLogic = false);
 
 private:
+    // A logic rule of this kind asks for an entity's state, which another scene of the
+    // place may hold: only the item rules are the inventory's own to check.
+    static constexpr std::int32_t STATE_RULE = 1;
+
+    // A rule asking for an item the inventory lacks can never hold.
+    void reportUnknownLogicItems() const;
+
     std::vector<std::shared_ptr<InventoryItemsData>> items_;
+    bool read_ = false;
 };
 
 }  // namespace orvanta::data::inventory

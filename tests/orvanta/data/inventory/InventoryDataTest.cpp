@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/ExtraElementData.h"
 #include "orvanta/data/inventory/InventoryData.h"
@@ -13,6 +14,7 @@
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
+using com::kovra::errors::RejectedRecords;
 using orvanta::data::ExtraData;
 using orvanta::data::ExtraElementData;
 using orvanta::data::inventory::InventoryData;
@@ -42,6 +44,37 @@ TEST(InventoryDataTest, ItemsFollowedByTheFixedOne) {
     EXPECT_FALSE(items[4]->asset.has_value());
     EXPECT_FALSE(items[4]->pickedByDefault || items[4]->isExtra || items[4]->hasLogic);
     EXPECT_EQ(inventory.addItem("late", "icon", true), 5);
+}
+
+// An item without a name can be neither given nor used, and a logic rule asking for an
+// item the inventory lacks never holds: each is a rejected record, the nameless item left
+// out. A rule on an entity's state is left to the scenes, which hold the entities.
+TEST(InventoryDataTest, AnItemWithoutANameOrALogicRuleOnAnUnknownItemIsRejected) {
+    const struct {
+        std::string items;
+        std::vector<std::string> rejected;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,1,key/1,1,gate,Open\"/>",
+         {},
+         {"key", "ready", "autotest"}},
+        {"<item asset=\"keyIcon\"/><item name=\"key\"/>", {"inventory item without a name"}, {"key", "autotest"}},
+        {"<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,1,kye/0,0,key\"/>",
+         {"the logic of the item ready asks for the item kye, which is not in the inventory"},
+         {"key", "ready", "autotest"}},
+    };
+    for (const auto& [items, rejected, names] : cases) {
+        const auto document = XmlDocument::parse("<inventory>" + items + "</inventory>");
+        ASSERT_NE(document, nullptr) << items;
+        const RejectedRecords gathered;
+        const InventoryData inventory(document->root());
+        EXPECT_EQ(gathered.reasons(), rejected) << items;
+        std::vector<std::string> read;
+        for (const auto& item : inventory.items()) read.push_back(item->name);
+        EXPECT_EQ(read, names) << items;
+        EXPECT_TRUE(inventory.wasRead());
+    }
+    EXPECT_FALSE(InventoryData(platform::io::XmlNode()).wasRead());
 }
 
 TEST(InventoryDataTest, ExtrasAreFoundByExactName) {

@@ -1,11 +1,11 @@
 #include "com/kovra/bitmap/compostView/CompostViewData.h"
 
-#include "com/kovra/errors/throwError.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitList.h"
 
 namespace com::kovra::bitmap::compostView {
 
-using com::kovra::errors::throwError;
+using com::kovra::errors::RejectedRecords;
 using utils::SplitList;
 
 void CompostViewData::parseArray(const std::vector<std::string>& elements) {
@@ -23,7 +23,7 @@ void CompostViewData::parseArray(const std::vector<std::string>& elements) {
         layer->parseData(elements[p], frames);
         pieces.push_back(std::move(layer));
     }
-    if (hasLayers && frames <= 0) throwError("composite animation with layers and no frames: " + name);
+    if (hasLayers && frames <= 0) RejectedRecords::report("composite animation with layers and no frames: " + name);
 }
 
 void CompostViewData::parseInAndOut(std::string_view data) {
@@ -51,9 +51,9 @@ void CompostViewData::parseHeroPosition(std::string_view data) {
         heroXPos.push_back(xValue);
         heroYPos.push_back(yValue);
     }
-    if (ranOut) throwError("composite animation hero track out of values: " + name);
+    if (ranOut) RejectedRecords::report("composite animation hero track out of values: " + name);
     if (x.metNonFinite() || y.metNonFinite()) {
-        throwError("composite animation hero position that is not finite: " + name);
+        RejectedRecords::report("composite animation hero position that is not finite: " + name);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "com/kovra/errors/throwError.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
 #include "platform/core/Convert.h"
 
@@ -159,9 +159,11 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
         framesData.push_back(std::move(frame));
     }
     if (!framesData.empty()) framesData.front()->hasChanged = true;
-    if (ranOut) com::kovra::errors::throwError("composite animation track out of values: " + assetId);
+    if (ranOut) com::kovra::errors::RejectedRecords::report("composite animation track out of values: " + assetId);
     for (const Track& track : tracks) notFinite = notFinite || track.metNonFinite();
-    if (notFinite) com::kovra::errors::throwError("composite animation number that is not finite in layer: " + assetId);
+    if (notFinite)
+        com::kovra::errors::RejectedRecords::report("composite animation number that is not finite in layer: " +
+                                                    assetId);
 }
 
 }  // namespace com::kovra::bitmap::compostView

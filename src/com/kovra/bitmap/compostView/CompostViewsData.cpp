@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/utils/SplitList.h"
 #include "platform/core/Convert.h"
@@ -11,6 +12,7 @@
 
 namespace com::kovra::bitmap::compostView {
 
+using com::kovra::errors::RejectedRecords;
 using com::kovra::errors::throwError;
 using platform::core::Convert;
 using platform::io::XmlNode;
@@ -38,7 +40,7 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         animation->frames = Convert::toInt(element.attribute("f"));
         animation->name = id;
         if (animation->frames > CompostViewData::kMaxFrames) {
-            throwError("composite animation with too many frames: " + id);
+            RejectedRecords::report("composite animation with too many frames: " + id);
             animation->frames = 0;
         }
         const std::vector<std::string> layers = Convert::split(element.text(), "#");
@@ -49,7 +51,7 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
             std::count_if(layers.begin(), layers.end(), isLayer) + (element.hasAttribute("h") ? 1 : 0);
         const std::int64_t records = tracks * std::max(animation->frames, 0);
         if (records > kMaxFrameRecordsPerFile - frameRecords) {
-            throwError("composite animations of one file with too many frame records: " + id);
+            RejectedRecords::report("composite animations of one file with too many frame records: " + id);
             animation->frames = 0;
         } else {
             frameRecords += records;

@@ -1,0 +1,127 @@
+#include "orvanta/data/SceneReferences.h"
+
+#include <optional>
+#include <set>
+
+#include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/inventory/InventoryData.h"
+
+namespace orvanta::data {
+
+using com::kovra::errors::RejectedRecords;
+using entity::EntityData;
+
+namespace {
+
+// What an entity can be sent to besides its own states: leaving play, and its glow
+// shown or hidden.
+const std::set<std::string, std::less<>> kStatesOfEveryEntity = {"Dispose", "ShowGlow", "HideGlow"};
+// A bubble may make only the hero react, the entity staying as it is.
+const std::set<std::string, std::less<>> kHeroReactions = {"HeroNo", "HeroDontKnow"};
+
+class Check {
+public:
+    Check(const LevelData& level, const inventory::InventoryData& inventory, const std::string& inventoryFile)
+        : level_(level), inventoryFile_(inventoryFile) {
+        for (const auto& item : inventory.items()) {
+            if (item != nullptr) items_.insert(item->name);
+        }
+        for (const auto& entity : level.entities()) {
+            if (entity != nullptr) entities_.insert(entity->name());
+        }
+    }
+
+    void entity(const EntityData& entity) {
+        const std::string& name = entity.name();
+        if (const std::string start = entity.defaultState().value_or(""); !isStateOf(entity, start)) {
+            RejectedRecords::report("entity " + name + " starts in " + start + ", a state it does not have");
+        }
+        for (const auto& rule : entity.initialStates) {
+            if (rule == nullptr) continue;
+            // A rule without a state chooses nothing.
+            if (const std::string state = rule->state.value_or(""); !state.empty() && !isStateOf(entity, state)) {
+                RejectedRecords::report("entity " + name + " starts by a rule in " + state +
+                                        ", a state it does not have");
+            }
+            for (const auto& item : rule->items) {
+                if (item != nullptr) this->item("entity " + name + " has a start rule that needs", item->id);
+            }
+        }
+        for (const auto& [id, state] : entity.states()) {
+            if (state == nullptr) continue;
+            const std::string where = "entity " + name + " in state " + id;
+            for (const auto* stored : {&state->storedItemsInit, &state->storedItemsEnd}) {
+                for (const auto& record : *stored) {
+                    if (record != nullptr) item(where + " gives", record->item);
+                }
+            }
+            for (const auto* used : {&state->usedItemsInit, &state->usedItemsEnd}) {
+                for (const std::string& record : *used) item(where + " uses", record);
+            }
+            if (const auto& bubble = state->bubbleData()) {
+                for (const auto& action : bubble->actions) {
+                    if (action == nullptr) continue;
+                    const std::string next = action->nextState.value_or("");
+                    if (!kHeroReactions.contains(next)) change(entity, where, next);
+                    if (action->item) item(where + " asks for", *action->item);
+                }
+            }
+            for (const auto& action : state->onCompleteActions) {
+                if (action == nullptr) continue;
+                change(entity, where, action->nextState.value_or(""));
+                if (action->item) item(where + " asks for", *action->item);
+            }
+            for (const auto& listen : state->eventsToListen()) {
+                if (listen == nullptr) continue;
+                if (!listen->name || !entities_.contains(*listen->name)) {
+                    RejectedRecords::report(where + " listens to no entity: " + listen->name.value_or("null"));
+                }
+                change(entity, where, listen->nextState.value_or(""));
+                if (listen->item) item(where + " asks for", *listen->item);
+            }
+        }
+    }
+
+    void camera() {
+        for (const auto& position : level_.cameraData) {
+            if (position != nullptr && position->item)
+                item("a camera position of " + level_.level + " names", *position->item);
+        }
+    }
+
+private:
+    static bool isStateOf(const EntityData& entity, const std::string& state) {
+        return kStatesOfEveryEntity.contains(state) || entity.states().contains(state);
+    }
+
+    void change(const EntityData& entity, const std::string& where, const std::string& next) const {
+        if (!isStateOf(entity, next)) {
+            RejectedRecords::report(where + " changes to " + next + ", a state it does not have");
+        }
+    }
+
+    void item(const std::string& who, const std::string& name) const {
+        if (!items_.contains(name)) {
+            RejectedRecords::report(who + " the item " + name + ", which the inventory " + inventoryFile_ + " lacks");
+        }
+    }
+
+    const LevelData& level_;
+    const std::string& inventoryFile_;
+    std::set<std::string, std::less<>> items_;
+    std::set<std::string, std::less<>> entities_;
+};
+
+}  // namespace
+
+void SceneReferences::report(const LevelData& level, const inventory::InventoryData& inventory,
+                             const std::string& inventoryFile) {
+    Check check(level, inventory, inventoryFile);
+    for (const auto& entity : level.entities()) {
+        if (entity != nullptr) check.entity(*entity);
+    }
+    check.camera();
+}
+
+}  // namespace orvanta::data

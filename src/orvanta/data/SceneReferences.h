@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace orvanta::data {
+
+class LevelData;
+
+namespace inventory {
+class InventoryData;
+}
+
+// The names a scene's records give that must lead somewhere: the items of the place's
+// inventory, the states of the entity itself, the entities listened to. The readers take
+// any name, and one that leads nowhere is an item never given, a change that never
+// happens: the scene cannot be finished, and play says nothing. Each is reported as a
+// rejected record (RejectedRecords), the inventory named as `inventoryFile`.
+class SceneReferences {
+public:
+    SceneReferences() = delete;
+
+    static void report(const LevelData& level, const inventory::InventoryData& inventory,
+                       const std::string& inventoryFile);
+};
+
+}  // namespace orvanta::data

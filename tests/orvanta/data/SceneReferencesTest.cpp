@@ -1,0 +1,93 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/SceneReferences.h"
+#include "orvanta/data/inventory/InventoryData.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/XmlDocument.h"
+
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using com::kovra::errors::RejectedRecords;
+using orvanta::data::LevelData;
+using orvanta::data::SceneReferences;
+using orvanta::data::inventory::InventoryData;
+using platform::core::ErrorCapture;
+using platform::io::XmlDocument;
+
+// A state record of eleven fields: the given ones, the others empty.
+std::string state(const std::string& identity, const std::vector<std::pair<std::size_t, std::string>>& given) {
+    std::vector<std::string> fields(11);
+    fields[0] = identity + ",0,,,";
+    for (const auto& [position, text] : given) fields[position - 1] = text;
+    std::string record;
+    for (std::size_t i = 0; i < fields.size(); ++i) record += (i == 0 ? "" : "#") + fields[i];
+    return record;
+}
+
+// A door that gives the key and opens with it when the lamp is lit, and goes back shut;
+// a lamp lit by a rule that needs the key; a camera on the key. Every name leads somewhere.
+std::string cleanScene() {
+    const std::string door =
+        "door,0,0,0,Shut%%" +
+        state("Shut", {{2, "key,1,1"}, {6, "0,0,0,0/0,Open,key,0/1,HeroNo,,0"}, {7, "0,Open,lamp,Lit,key,1"}}) + "%" +
+        state("Open", {{3, "key,0"}, {9, "0,Shut,,0/1,Dispose,key,0"}});
+    const std::string lamp = "lamp,0,0,0,Lit%All,Lit,1,key#0%" + state("Lit", {});
+    return "<level><files/><camera><pos x=\"1\" item=\"key\"/></camera><e>" + door + "|" + lamp + "</e></level>";
+}
+
+std::vector<std::string> reportsOf(const std::string& scene) {
+    const auto levelDocument = XmlDocument::parse(scene);
+    const auto inventoryDocument = XmlDocument::parse("<inventory><item name=\"key\"/></inventory>");
+    EXPECT_NE(levelDocument, nullptr) << scene;
+    LevelData level("pier");
+    level.parseData(levelDocument->root());
+    const InventoryData inventory(inventoryDocument->root());
+    ErrorCapture errors;
+    const RejectedRecords rejected;
+    SceneReferences::report(level, inventory, "levels/pier/inventory");
+    EXPECT_EQ(errors.messages(), rejected.reasons()) << "every reason is a detail of the run too";
+    return rejected.reasons();
+}
+
+// A name the readers take without a word and that leads nowhere leaves an item never
+// given or a change that never happens: each is reported as a rejected record. The
+// names every entity has (leaving play, a hero's reaction to a bubble) are no fault.
+TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
+    EXPECT_EQ(reportsOf(cleanScene()), std::vector<std::string>{});
+    const std::string lacks = ", which the inventory levels/pier/inventory lacks";
+    const struct {
+        std::string from;
+        std::string to;
+        std::string report;
+    } cases[] = {
+        {"key,1,1", "kye,1,1", "entity door in state Shut gives the item kye" + lacks},
+        {"#key,0#", "#kye,0#", "entity door in state Open uses the item kye" + lacks},
+        {"0,Open,key,0", "0,Open,kye,0", "entity door in state Shut asks for the item kye" + lacks},
+        {"0,Open,key,0", "0,Opne,key,0", "entity door in state Shut changes to Opne, a state it does not have"},
+        {"0,Open,lamp,Lit", "0,Opne,lamp,Lit", "entity door in state Shut changes to Opne, a state it does not have"},
+        {"0,Open,lamp,Lit", "0,Open,lmap,Lit", "entity door in state Shut listens to no entity: lmap"},
+        {"Lit,key,1", "Lit,kye,1", "entity door in state Shut asks for the item kye" + lacks},
+        {"0,Shut,,0", "0,Shtu,,0", "entity door in state Open changes to Shtu, a state it does not have"},
+        {"1,Dispose,key,0", "1,Dispose,kye,0", "entity door in state Open asks for the item kye" + lacks},
+        {"door,0,0,0,Shut", "door,0,0,0,Shtu", "entity door starts in Shtu, a state it does not have"},
+        {"All,Lit,1", "All,Lti,1", "entity lamp starts by a rule in Lti, a state it does not have"},
+        {"key#0", "kye#0", "entity lamp has a start rule that needs the item kye" + lacks},
+        {"item=\"key\"", "item=\"kye\"", "a camera position of pier names the item kye" + lacks},
+    };
+    for (const auto& [from, to, report] : cases) {
+        std::string scene = cleanScene();
+        const auto at = scene.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        scene.replace(at, from.size(), to);
+        EXPECT_EQ(reportsOf(scene), std::vector<std::string>{report}) << to;
+    }
+}
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace
