@@ -155,7 +155,7 @@ void WorkerPool::work(std::stop_token stop) {
         runningPriority = Priority::Now;
         {
             const std::scoped_lock lock(mutex_);
-            if (failure) keep(std::move(failure));
+            if (failure) keepForRaising(std::move(failure));
             if (priority == Priority::Ahead) --runningAhead_;
         }
         if (priority == Priority::Ahead) wake_.notify_all();
@@ -173,10 +173,10 @@ void WorkerPool::runInline(const Job& job, Priority priority) {
     runningPriority = outer;
     if (!failure) return;
     const std::scoped_lock lock(mutex_);
-    keep(std::move(failure));
+    keepForRaising(std::move(failure));
 }
 
-void WorkerPool::keep(std::exception_ptr failure) {
+void WorkerPool::keepForRaising(std::exception_ptr failure) {
     try {
         failures_.push_back(std::move(failure));
     } catch (...) {

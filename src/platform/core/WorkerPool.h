@@ -57,7 +57,7 @@ private:
     // With the lock held.
     bool mayTakeAhead() const;
     // With the lock held: a job's exception, for raiseFailures.
-    void keep(std::exception_ptr failure);
+    void keepForRaising(std::exception_ptr failure);
 
     // Fewer than asked for when the machine cannot start them all; set before any job.
     int threadCount_;

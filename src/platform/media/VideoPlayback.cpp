@@ -56,7 +56,7 @@ VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileByt
         worker_ = core::ThreadStart::start([this] { run(); });
     } catch (...) {
         // Out of threads: the threads that started would wait for the others for ever.
-        noThread("a thread could not be started: " + reasonOf(std::current_exception()));
+        stopThreadsAndFail("a thread could not be started: " + reasonOf(std::current_exception()));
     }
 }
 
@@ -79,7 +79,7 @@ void VideoPlayback::stopThreads() {
     }
 }
 
-void VideoPlayback::noThread(const std::string& reason) {
+void VideoPlayback::stopThreadsAndFail(const std::string& reason) {
     stopThreads();
     // Whatever the stopped threads left, the video has failed as a whole, with no sound.
     std::lock_guard lock(mutex_);

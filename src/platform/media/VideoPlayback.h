@@ -104,8 +104,9 @@ public:
 private:
     // Stops and joins whichever threads have started.
     void stopThreads();
-    // A thread could not start: the video fails for `reason` before anything is decoded.
-    void noThread(const std::string& reason);
+    // A thread could not start: stops those that did, and the video fails for `reason`
+    // before anything is decoded.
+    void stopThreadsAndFail(const std::string& reason);
     void run();
     void decodePictures();
     void makePicturesAhead();
