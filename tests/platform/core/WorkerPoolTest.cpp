@@ -231,27 +231,29 @@ TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHasOrOnTheCaller)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ErrorCapture errors;
+        // Before the pool: its threads may still run a job when a failed check ends the case.
+        constexpr int jobs = 60;
+        std::atomic<int> ran = 0;
+        std::promise<void> allRan;
         ThreadStart::setFault(c.fault);
         WorkerPool pool(3);
         ThreadStart::setFault(nullptr);
         EXPECT_EQ(pool.threadCount(), c.threads);
         EXPECT_EQ(errors.notices(), std::vector<std::string>{c.notice});
 
-        constexpr int jobs = 60;
-        std::atomic<int> ran = 0;
-        std::latch done(jobs);
         for (int i = 0; i < jobs; ++i) {
             pool.submit(
                 [&] {
-                    ++ran;
-                    done.count_down();
+                    if (++ran == jobs) allRan.set_value();
                 },
                 i % 2 == 0 ? WorkerPool::Priority::Now : WorkerPool::Priority::Ahead);
         }
         if (c.threads == 0) {
             EXPECT_EQ(ran, jobs) << "each ran as it was submitted";
         }
-        done.wait();
+        // A bound on a hang only: the jobs take microseconds.
+        ASSERT_EQ(allRan.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << ran << " of " << jobs << " jobs ran";
 
         std::vector<std::atomic<int>> runs(100);
         pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });

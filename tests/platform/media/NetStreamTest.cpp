@@ -889,8 +889,12 @@ TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
         events_.clear();
         ErrorCapture errors;
         ThreadStart::setFault(c.fault);
+        // Ticks that never wait for the playback: one that fails to settle leaves the
+        // stream opening, and the case fails where it would otherwise wait for ever.
+        NetStream::setExactFrames(false);
         stream_->play(urlOf(file));
         playOut();
+        NetStream::setExactFrames(true);
         ThreadStart::setFault(nullptr);
         EXPECT_FALSE(stream_->isPlaying());
         EXPECT_EQ(codes(), std::vector<std::string>{"NetStream.Play.Failed/error"});
