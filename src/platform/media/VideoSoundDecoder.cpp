@@ -47,11 +47,7 @@ public:
             step = Step::End;
         } else {
             while (step == Step::More && framesWaiting() < STRETCH_FRAMES) {
-                const bool clean = damage_.empty();
-                step = advance();
-                // What a step that met the file's cut complains of is the cut: a file cut
-                // short since it was opened ends where it now ends, with nothing to tell.
-                if (clean && input_.cutShort()) damage_.clear();
+                step = input_.forgivingTheCut(damage_, [this] { return advance(); });
                 if (!damage_.empty() && !damageFrame_) damageFrame_ = framesOut_;
             }
         }
