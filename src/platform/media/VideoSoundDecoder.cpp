@@ -109,8 +109,10 @@ public:
         // depend on scheduling.
         codec_->thread_count = 1;
         result = avcodec_open2(codec_, decoder, nullptr);
-        // A track that says its channels nowhere.
-        if (result < 0 && guessed) return fail(problem, "no audio track that can be decoded");
+        // A track that says its channels nowhere: the decoder's own words say what it missed.
+        if (result < 0 && guessed) {
+            return fail(problem, "no audio track that can be decoded (" + Mp4Input::errorText(result) + ")");
+        }
         if (result < 0) return fail(problem, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
         opened_ = true;
         return true;

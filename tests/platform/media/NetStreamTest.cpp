@@ -549,7 +549,8 @@ TEST_F(NetStreamTest, OnTheRealClockTheSoundJoinsThePicturesWhereTheyAre) {
     }
 }
 
-// A video whose sound cannot be decoded plays on without it, and says so once.
+// A video whose sound cannot be decoded plays on without it, and says so once, in the
+// decoder's own words.
 TEST_F(NetStreamTest, AVideoWhoseSoundCannotBeDecodedPlaysSilentAndSaysSo) {
     std::vector<std::uint8_t> bytes = greyRamp(10, 10, burstsWithEachPicture(10, 10));
     // The sound's decoder configuration (AAC LC, 44.1 kHz, one channel) made one of no
@@ -570,8 +571,10 @@ TEST_F(NetStreamTest, AVideoWhoseSoundCannotBeDecodedPlaysSilentAndSaysSo) {
     EXPECT_EQ(timesOf(NetStatusEvent::PLAY_START), std::vector<int>{0});
     EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), std::vector<int>{1000});
     EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
-    EXPECT_EQ(errors.messages(), std::vector<std::string>{"the sound of video " + urlOf(file) +
-                                                          " cannot be played: no audio track that can be decoded"});
+    EXPECT_EQ(errors.messages(),
+              std::vector<std::string>{"the sound of video " + urlOf(file) +
+                                       " cannot be played: no audio track that can be decoded (Function not "
+                                       "implemented)"});
 }
 
 // The sound is decoded as it plays, a few seconds ahead of the mix: what is heard is the
