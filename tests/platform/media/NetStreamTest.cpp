@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/Mp4Input.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
 #include "platform/media/NetStream.h"
@@ -34,6 +36,10 @@
 #include "support/BusyPictures.h"
 #include "support/TestOutput.h"
 #include "tools/content/Mp4Video.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -140,6 +146,31 @@ std::vector<double> burstsHeard(const std::vector<float>& heard) {
 int greyIndex(std::uint32_t argb) {
     const int level = static_cast<int>(argb & 0xFF);
     return (level - 20 + 10) / 20;
+}
+
+// Where a packet of a file lies, and whose it is.
+struct PacketPlace {
+    bool sound = false;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    std::int64_t milliseconds = 0;
+};
+
+// Every packet of the file, in the order the demuxer reads them.
+std::vector<PacketPlace> packetsOf(const std::vector<std::uint8_t>& bytes) {
+    platform::media::Mp4Input input(std::make_shared<const std::vector<std::uint8_t>>(bytes));
+    std::string error;
+    EXPECT_TRUE(input.open(error)) << error;
+    std::vector<PacketPlace> places;
+    AVPacket* packet = av_packet_alloc();
+    while (input.format() != nullptr && packet != nullptr && input.readPacket(packet) >= 0) {
+        const AVStream* stream = input.format()->streams[packet->stream_index];
+        places.push_back({stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO, packet->pos, packet->pos + packet->size,
+                          av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000})});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    return places;
 }
 
 class NetStreamTest : public ::testing::Test {
@@ -820,6 +851,90 @@ TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
     const VideoPlayback::SoundTrouble trouble = playback.takeSoundTrouble(true);
     EXPECT_EQ(trouble.damage, std::nullopt);
     EXPECT_EQ(trouble.failure, std::nullopt);
+}
+
+// A file is told damaged when it is, never for a cut made while it plays. One short of its
+// end before it opens (its index comes first, so it opens) is damaged where it ends: its
+// pictures and its sound say so, and the picture the end cuts through is shown as far as
+// it goes. One cut while it plays ends at the last picture before the cut with nothing to
+// tell. One damaged and then cut tells of its damage, however close before the cut it lies.
+TEST_F(NetStreamTest, AFileShortBeforeItOpensIsDamagedAndOneCutWhileItPlaysIsNot) {
+    // Ten seconds: the cut, at eight, lies past what is decoded ahead when it is made (six
+    // seconds of sound, four pictures).
+    constexpr int pictures = 100;
+    tools::content::Mp4Video busy{
+        128, 64, 10, pictures, test_support::paintBusyPicture, burstsWithEachPicture(pictures, 10)};
+    std::string error;
+    const auto bytes = busy.encode(error, 64 * 1024);
+    ASSERT_TRUE(bytes) << error;
+    const std::vector<PacketPlace> packets = packetsOf(*bytes);
+    // The cut goes through the middle of the picture at eight seconds. The damage is the
+    // sound's last packet before the cut, so that the sound's decoding meets the cut in
+    // the stretch it met the damage in.
+    const auto cutPicture = std::find_if(packets.begin(), packets.end(), [](const PacketPlace& packet) {
+        return !packet.sound && packet.milliseconds == 8000;
+    });
+    ASSERT_NE(cutPicture, packets.end());
+    const auto damaged = std::find_if(std::make_reverse_iterator(cutPicture), packets.rend(),
+                                      [](const PacketPlace& packet) { return packet.sound; });
+    ASSERT_NE(damaged, packets.rend());
+    const std::int64_t cut = (cutPicture->start + cutPicture->end) / 2;
+
+    struct Case {
+        const char* name;
+        bool damage;
+        bool cutBeforeOpening;
+        bool picturesTell;
+        bool soundTells;
+        std::int64_t lastPicture;  // milliseconds
+    };
+    const Case cases[] = {
+        {"short before it opens", false, true, true, true, 8000},
+        {"cut while it plays", false, false, false, false, 7900},
+        {"damaged and then cut", true, false, false, true, 7900},
+    };
+    const std::filesystem::path file = folder_ / "cut.mp4";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> content = *bytes;
+        if (c.damage) {
+            for (std::int64_t i = damaged->start; i < damaged->end; ++i) {
+                content[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 131 + 7);
+            }
+        }
+        if (c.cutBeforeOpening) content.resize(static_cast<std::size_t>(cut));
+        write(file, content);
+        VideoPlayback playback(file, NetStream::MAX_FILE_BYTES, 0, 0);
+        ASSERT_TRUE(playback.opened(true)->ok);
+        const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
+        ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
+        if (!c.cutBeforeOpening) std::filesystem::resize_file(file, static_cast<std::uintmax_t>(cut));
+
+        std::int64_t lastPicture = -1;
+        std::shared_ptr<VideoFrame> frame;
+        VideoPlayback::Head head = VideoPlayback::Head::Frame;
+        while ((head = playback.head(true, frame)) == VideoPlayback::Head::Frame) {
+            lastPicture = frame->timeMilliseconds();
+            playback.pop();
+        }
+        EXPECT_EQ(head, VideoPlayback::Head::End) << playback.failureReason();
+        EXPECT_EQ(lastPicture, c.lastPicture);
+        const std::optional<std::string> damage = playback.takeDamage();
+        EXPECT_EQ(damage.has_value(), c.picturesTell) << damage.value_or("");
+
+        // A bound on a hang only: the sound's end comes in milliseconds.
+        const auto started = std::chrono::steady_clock::now();
+        while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+            sound->stream->readTo(sound->stream->written());
+            sound->stream->wake();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(sound->stream->endFrame());
+        sound->stream->readTo(*sound->stream->endFrame());
+        const VideoPlayback::SoundTrouble trouble = playback.takeSoundTrouble(true);
+        EXPECT_EQ(trouble.damage.has_value(), c.soundTells) << trouble.damage.value_or("");
+        EXPECT_EQ(trouble.failure, std::nullopt);
+    }
 }
 
 // Whatever ends a thread of the pictures (a bad_alloc) ends the video as failed, told once,
