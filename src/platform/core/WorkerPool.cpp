@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/ErrorHook.h"
 #include "platform/core/ThreadStart.h"
 #include "platform/core/UncaughtErrors.h"
 
@@ -91,11 +90,10 @@ WorkerPool::WorkerPool(int threads) : threadCount_(std::max(1, threads)) {
         const std::scoped_lock lock(mutex_);
         threadCount_ = static_cast<int>(threads_.size());
     }
-    ErrorHook::notice(threads_.empty() ? "no worker thread could be started (" + shortOf +
-                                             "): the jobs waited for run on the thread that submits them, work "
-                                             "ahead of need is left undone"
-                                       : std::to_string(threads_.size()) + " of " + std::to_string(wanted) +
-                                             " worker threads could be started (" + shortOf + ")");
+    ThreadStart::tellShortfall("worker pool", {threadCount_, wanted, shortOf},
+                               threads_.empty() ? "the jobs waited for run on the thread that submits them, "
+                                                  "work ahead of need is left undone"
+                                                : "the jobs share those");
 }
 
 WorkerPool::~WorkerPool() {

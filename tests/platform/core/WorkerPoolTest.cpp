@@ -205,8 +205,8 @@ TEST(WorkerPoolTest, ForEachFromWorkAheadRunsEveryIndexOnceAndLeavesAThreadFree)
     for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i;
 }
 
-// A machine out of threads leaves the pool those that started, and says so: they run
-// every job, the work done ahead too.
+// A machine out of threads leaves the pool those that started: they run every job, the
+// work done ahead too, and the shortfall is told once a run, however many pools meet it.
 TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHas) {
     ErrorCapture errors;
     // Before the pool: its threads may still run a job when a failed check ends the test.
@@ -217,8 +217,9 @@ TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHas) {
     WorkerPool pool(3);
     ThreadStart::setFault(nullptr);
     EXPECT_EQ(pool.threadCount(), 2);
-    EXPECT_EQ(errors.notices(),
-              std::vector<std::string>{"2 of 3 worker threads could be started (Resource temporarily unavailable)"});
+    const std::string notice =
+        "worker pool: 2 of 3 threads could be started (Resource temporarily unavailable): the jobs share those";
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{notice});
 
     const auto job = [&] {
         if (++ran == jobs) allRan.set_value();
@@ -236,6 +237,12 @@ TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHas) {
     std::vector<std::atomic<int>> runs(100);
     pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });
     for (const auto& run : runs) ASSERT_EQ(run, 1);
+
+    ThreadStart::setFault(ThreadStart::from(1));
+    const WorkerPool another(3);
+    ThreadStart::setFault(nullptr);
+    EXPECT_EQ(another.threadCount(), 0);
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{notice}) << "told once a run";
 }
 
 // With no thread at all, a job someone waits for runs on the caller before submit returns,
@@ -249,9 +256,9 @@ TEST(WorkerPoolTest, APoolWithNoThreadRunsOnTheCallerOnlyTheJobsWaitedFor) {
     ThreadStart::setFault(nullptr);
     EXPECT_EQ(pool.threadCount(), 0);
     EXPECT_EQ(errors.notices(),
-              std::vector<std::string>{"no worker thread could be started (Resource temporarily unavailable): the "
-                                       "jobs waited for run on the thread that submits them, work ahead of need is "
-                                       "left undone"});
+              std::vector<std::string>{"worker pool: 0 of 3 threads could be started (Resource temporarily "
+                                       "unavailable): the jobs waited for run on the thread that submits them, work "
+                                       "ahead of need is left undone"});
 
     std::thread::id ranOn;
     pool.submit([&] { ranOn = std::this_thread::get_id(); });

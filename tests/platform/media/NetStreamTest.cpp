@@ -981,8 +981,8 @@ TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
 }
 
 // A machine out of threads (a user's process limit) fails the one video whose playback
-// cannot start them all, told once as a notice, with no thread of it left behind; the
-// next video plays with its sound.
+// cannot start them all, with no thread of it left behind; the next video plays with its
+// sound. Each failure is reported; the first of a run is told as a notice.
 TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
     const std::filesystem::path file = folder_ / "ten.mp4";
     write(file, greyRamp(10, 10, burstsWithEachPicture(10, 10)));
@@ -994,13 +994,15 @@ TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
     struct Case {
         const char* name;
         ThreadStart::Fault fault;
+        int started;
     };
     const Case cases[] = {
-        {"its first thread", ThreadStart::only(1)},
-        {"its second, while the first runs", ThreadStart::only(2)},
-        {"its third, while two run", ThreadStart::only(3)},
-        {"every thread", ThreadStart::from(1)},
+        {"its first thread", ThreadStart::only(1), 0},
+        {"its second, while the first runs", ThreadStart::only(2), 1},
+        {"its third, while two run", ThreadStart::only(3), 2},
+        {"every thread", ThreadStart::from(1), 0},
     };
+    std::vector<std::string> notices;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         listenAfresh();
@@ -1016,10 +1018,11 @@ TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
         ThreadStart::setFault(nullptr);
         EXPECT_FALSE(stream_->isPlaying());
         EXPECT_EQ(codes(), std::vector<std::string>{"NetStream.Play.Failed/error"});
-        EXPECT_EQ(errors.messages(), std::vector<std::string>{"video " + urlOf(file) +
-                                                              " cannot be played: a thread could not be started: "
-                                                              "Resource temporarily unavailable"});
-        EXPECT_EQ(errors.notices(), errors.messages()) << "told without --verbose";
+        const std::string shortfall =
+            std::to_string(c.started) + " of 3 threads could be started (Resource temporarily unavailable)";
+        EXPECT_TRUE(errors.contains("video " + urlOf(file) + " cannot be played: " + shortfall))
+            << ::testing::PrintToString(errors.messages());
+        notices.insert(notices.end(), errors.notices().begin(), errors.notices().end());
         EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
 
         events_.clear();
@@ -1027,8 +1030,11 @@ TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
         playOut();
         EXPECT_EQ(codes(), (std::vector<std::string>{"NetStream.Play.Start/status", "NetStream.Play.Stop/status"}));
         EXPECT_EQ(burstsHeard(heard_).size(), 10u);
-        EXPECT_EQ(errors.messages().size(), 1u);
+        EXPECT_EQ(errors.messages().size(), errors.notices().size() + 1) << "nothing more told";
     }
+    EXPECT_EQ(notices, std::vector<std::string>{"video: 0 of 3 threads could be started (Resource temporarily "
+                                                "unavailable): a video that falls short is not played"})
+        << "told without --verbose, once a run";
 }
 
 }  // namespace PELAGRIN_TEST_FILE
