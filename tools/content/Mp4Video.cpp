@@ -10,6 +10,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
@@ -141,7 +142,7 @@ struct Encoder {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> Mp4Video::encode(std::string& error) const {
+std::optional<std::vector<std::uint8_t>> Mp4Video::encode(std::string& error, int indexRoomBytes) const {
     auto fail = [&error](const std::string& what, int code) {
         error = "MP4 video: " + what + (code < 0 ? " (" + ffmpegText(code) + ")" : "");
         return std::nullopt;
@@ -207,7 +208,10 @@ std::optional<std::vector<std::uint8_t>> Mp4Video::encode(std::string& error) co
         if (result >= 0) result = av_frame_get_buffer(e.samples, 0);
         if (result < 0) return fail("sound buffer", result);
     }
-    result = avformat_write_header(e.format, nullptr);
+    AVDictionary* options = nullptr;
+    if (indexRoomBytes > 0) result = av_dict_set_int(&options, "moov_size", indexRoomBytes, 0);
+    if (result >= 0) result = avformat_write_header(e.format, &options);
+    av_dict_free(&options);
     if (result < 0) return fail("header", result);
 
     e.picture->format = AV_PIX_FMT_YUV420P;

@@ -24,7 +24,10 @@ struct Mp4Video {
     // eight channels, in FFmpeg's default layout for their number.
     AudioClip sound;
 
-    std::optional<std::vector<std::uint8_t>> encode(std::string& error) const;
+    // `indexRoomBytes`: room kept at the file's start for its index, which otherwise follows
+    // the pictures: a file whose index comes first opens even when its end is missing. Too
+    // little for the index fails the encoding.
+    std::optional<std::vector<std::uint8_t>> encode(std::string& error, int indexRoomBytes = 0) const;
 };
 
 }  // namespace tools::content

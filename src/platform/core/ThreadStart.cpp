@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
 #include <system_error>
 
+#include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
 
 namespace platform::core {
@@ -35,6 +37,15 @@ ThreadStart::Fault ThreadStart::only(int nth) {
 
 ThreadStart::Fault ThreadStart::from(int nth) {
     return [nth](int start) { return start >= nth; };
+}
+
+std::string ThreadStart::Shortfall::text() const {
+    return std::to_string(started) + " of " + std::to_string(wanted) + " threads could be started (" + why + ")";
+}
+
+bool ThreadStart::tellShortfall(std::string_view piece, const Shortfall& shortfall, std::string_view consequence) {
+    const std::string topic = "threads of " + std::string(piece);
+    return ErrorHook::noticeOnce(topic, std::string(piece) + ": " + shortfall.text() + ": " + std::string(consequence));
 }
 
 void ThreadStart::checkFault() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -30,6 +32,21 @@ public:
     // The fault that fails the `nth` start from now and every one after it: a machine
     // that ran out.
     static Fault from(int nth);
+
+    // How far a piece of the program got starting its threads, in the one wording every
+    // piece tells it with: "2 of 3 threads could be started (why)".
+    struct Shortfall {
+        int started = 0;
+        int wanted = 0;
+        std::string why;
+
+        std::string text() const;
+    };
+    // Tells the person running the program that `piece` fell short, and what it does
+    // without the threads: "piece: 2 of 3 threads could be started (why): consequence".
+    // Once a run for each piece: every pool or renderer made on the same machine meets the
+    // same limit. Answers whether it was told now.
+    static bool tellShortfall(std::string_view piece, const Shortfall& shortfall, std::string_view consequence);
 
 private:
     static void checkFault();

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/ErrorHook.h"
 #include "platform/core/ThreadStart.h"
 #include "platform/core/UncaughtErrors.h"
 
@@ -57,13 +56,18 @@ struct SharedIndices {
     std::exception_ptr error;
 };
 
-// What the running thread does: the main thread's work is needed now.
-thread_local WorkerPool::Priority runningPriority = WorkerPool::Priority::Now;
+// Whether the running thread does work ahead of need: the main thread's is needed now.
+thread_local bool runningAhead = false;
 
 // One index a turn, then back in the queue behind what came meanwhile.
-void helpWith(WorkerPool& pool, const std::shared_ptr<SharedIndices>& shared, WorkerPool::Priority priority) {
+void helpWith(WorkerPool& pool, const std::shared_ptr<SharedIndices>& shared, bool ahead) {
     if (shared->runOne() && !shared->allTaken()) {
-        pool.submit([&pool, shared, priority] { helpWith(pool, shared, priority); }, priority);
+        WorkerPool::Job again = [&pool, shared, ahead] { helpWith(pool, shared, ahead); };
+        if (ahead) {
+            pool.submitAhead(std::move(again));
+        } else {
+            pool.submit(std::move(again));
+        }
     }
 }
 
@@ -86,10 +90,10 @@ WorkerPool::WorkerPool(int threads) : threadCount_(std::max(1, threads)) {
         const std::scoped_lock lock(mutex_);
         threadCount_ = static_cast<int>(threads_.size());
     }
-    ErrorHook::notice(threads_.empty() ? "no worker thread could be started (" + shortOf +
-                                             "): jobs run on the thread that submits them"
-                                       : std::to_string(threads_.size()) + " of " + std::to_string(wanted) +
-                                             " worker threads could be started (" + shortOf + ")");
+    ThreadStart::tellShortfall("worker pool", {threadCount_, wanted, shortOf},
+                               threads_.empty() ? "the jobs waited for run on the thread that submits them, "
+                                                  "work ahead of need is left undone"
+                                                : "the jobs share those");
 }
 
 WorkerPool::~WorkerPool() {
@@ -100,11 +104,20 @@ WorkerPool::~WorkerPool() {
     ahead_.clear();
 }
 
-void WorkerPool::submit(Job job, Priority priority) {
+void WorkerPool::submit(Job job) {
     if (threadCount_ == 0) {
-        runInline(job, priority);
+        runInline(job);
         return;
     }
+    enqueue(std::move(job), Priority::Now);
+}
+
+void WorkerPool::submitAhead(Job job) {
+    if (threadCount_ == 0) return;
+    enqueue(std::move(job), Priority::Ahead);
+}
+
+void WorkerPool::enqueue(Job job, Priority priority) {
     {
         const std::scoped_lock lock(mutex_);
         (priority == Priority::Now ? now_ : ahead_).push_back(std::move(job));
@@ -117,9 +130,9 @@ void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t
     if (count == 0) return;
     auto shared = std::make_shared<SharedIndices>(count, each);
     const std::size_t helpers = std::min(count - 1, static_cast<std::size_t>(threadCount_));
-    const Priority priority = runningPriority;
+    const bool ahead = runningAhead;
     for (std::size_t i = 0; i < helpers; ++i) {
-        submit([this, shared, priority] { helpWith(*this, shared, priority); }, priority);
+        enqueue([this, shared, ahead] { helpWith(*this, shared, ahead); }, ahead ? Priority::Ahead : Priority::Now);
     }
     shared->runAll();
     shared->waitForAll();
@@ -145,38 +158,38 @@ void WorkerPool::work(std::stop_token stop) {
             job = std::move(queue.front());
             queue.pop_front();
         }
-        runningPriority = priority;
+        runningAhead = priority == Priority::Ahead;
         std::exception_ptr failure;
         try {
             job();
         } catch (...) {
             failure = std::current_exception();
         }
-        runningPriority = Priority::Now;
+        runningAhead = false;
         {
             const std::scoped_lock lock(mutex_);
-            if (failure) keep(std::move(failure));
+            if (failure) keepForRaising(std::move(failure));
             if (priority == Priority::Ahead) --runningAhead_;
         }
         if (priority == Priority::Ahead) wake_.notify_all();
     }
 }
 
-void WorkerPool::runInline(const Job& job, Priority priority) {
-    const Priority outer = std::exchange(runningPriority, priority);
+void WorkerPool::runInline(const Job& job) {
+    const bool outer = std::exchange(runningAhead, false);
     std::exception_ptr failure;
     try {
         job();
     } catch (...) {
         failure = std::current_exception();
     }
-    runningPriority = outer;
+    runningAhead = outer;
     if (!failure) return;
     const std::scoped_lock lock(mutex_);
-    keep(std::move(failure));
+    keepForRaising(std::move(failure));
 }
 
-void WorkerPool::keep(std::exception_ptr failure) {
+void WorkerPool::keepForRaising(std::exception_ptr failure) {
     try {
         failures_.push_back(std::move(failure));
     } catch (...) {

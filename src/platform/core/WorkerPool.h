@@ -12,19 +12,19 @@
 namespace platform::core {
 
 // A fixed set of threads that run jobs in the order they were submitted, those needed
-// now before those done ahead of need: a file decoded ahead (a whole library, hundreds of
-// milliseconds) must not keep a load that a frame waits for in the queue. One thread
-// never takes work done ahead, unless the pool has only one. A job touches only what it
-// was given: it never calls back into the program's objects, which live on the main
-// thread. Destroying the pool drops the jobs no thread has taken and waits for the
-// running ones. An exception a job throws ends that job alone; it is kept for the main
-// thread, which raises it through the uncaught-error funnel (raiseFailures). A machine
-// out of threads gives the pool fewer, and that is told; with none at all, submit() runs each job
-// on the caller's thread before it returns.
+// (submit) before those done ahead of need (submitAhead): a file decoded ahead (a whole
+// library, hundreds of milliseconds) must not keep a load that a frame waits for in the
+// queue. One thread never takes work done ahead, unless the pool has only one. A job
+// touches only what it was given: it never calls back into the program's objects, which
+// live on the main thread. Destroying the pool drops the jobs no thread has taken and
+// waits for the running ones. An exception a job throws ends that job alone; it is kept
+// for the main thread, which raises it through the uncaught-error funnel (raiseFailures).
+// A machine out of threads gives the pool fewer, and that is told; with none at all,
+// submit() runs each job on the caller's thread before it returns and submitAhead()
+// leaves its job undone.
 class WorkerPool {
 public:
     using Job = std::function<void()>;
-    enum class Priority { Now, Ahead };
 
     // At least one thread, if the machine can start it.
     explicit WorkerPool(int threads);
@@ -32,11 +32,19 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void submit(Job job, Priority priority = Priority::Now);
+    // Work a caller waits for, or that has to be done: with no thread in the pool, it runs
+    // on the caller's thread before this returns.
+    void submit(Job job);
+    // Work done ahead of need, which nobody waits for: the use it prepares does the work
+    // itself when it finds it undone. With no thread in the pool it is dropped at once,
+    // as a pool going away drops what no thread took: run on the caller's thread, it
+    // would hold up the very thread it is meant to spare (a 60 MiB library decoded on the
+    // main thread while a video plays).
+    void submitAhead(Job job);
     // Runs `each(i)` for every i below `count`, on the calling thread and on whichever of
     // the pool's threads come free meanwhile, and returns when all have run. The pool's
-    // threads take one index a turn, with the priority of the caller's job (a job done
-    // ahead shares out its work as such). Safe from a job of the pool itself: the caller
+    // threads take one index a turn, as work of the kind the caller's job is (a job done
+    // ahead shares out its work as work ahead). Safe from a job of the pool itself: the caller
     // runs what no thread of the pool took. An exception `each` throws is thrown here
     // once all have run.
     void forEach(std::size_t count, const std::function<void(std::size_t)>& each);
@@ -51,13 +59,16 @@ public:
     static WorkerPool& shared();
 
 private:
+    enum class Priority { Now, Ahead };
+
+    void enqueue(Job job, Priority priority);
     void work(std::stop_token stop);
     // With no thread to run it: here and now, as a thread would.
-    void runInline(const Job& job, Priority priority);
+    void runInline(const Job& job);
     // With the lock held.
     bool mayTakeAhead() const;
     // With the lock held: a job's exception, for raiseFailures.
-    void keep(std::exception_ptr failure);
+    void keepForRaising(std::exception_ptr failure);
 
     // Fewer than asked for when the machine cannot start them all; set before any job.
     int threadCount_;

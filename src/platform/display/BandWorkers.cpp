@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <string>
 
-#include "platform/core/ErrorHook.h"
 #include "platform/core/ThreadStart.h"
 #include "platform/display/RenderThreads.h"
 
@@ -23,12 +21,12 @@ BandWorkers::BandWorkers(int threads)
         }
     } catch (const std::exception& error) {
         // Out of threads: the bands are shared among those that started, the caller alone
-        // at the least. Each renderer made meets it again: told once.
-        const int started = static_cast<int>(threads_.size()) + 1;
-        budget_ = WorkerBudget(started);
-        core::ErrorHook::noticeOnce("drawing threads",
-                                    "drawing with " + std::to_string(started) + " of " + std::to_string(count) +
-                                        " threads: the others could not be started (" + error.what() + ")");
+        // at the least.
+        const int started = static_cast<int>(threads_.size());
+        budget_ = WorkerBudget(started + 1);
+        core::ThreadStart::tellShortfall(
+            "renderer", {started, count - 1, error.what()},
+            started == 0 ? "the main thread draws alone" : "the main thread draws with those");
     }
 }
 

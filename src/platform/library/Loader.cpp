@@ -71,17 +71,15 @@ Loader::Decoded Loader::read(const std::filesystem::path& path) {
 }
 
 void Loader::prefetch(const std::filesystem::path& path) {
-    core::WorkerPool::shared().submit(
-        [path] {
-            // Ahead of need: a file that fails says why when it is loaded.
-            const core::DeferredReports dropped;
-            try {
-                Decoded outcome;
-                DecodedLibraries::shared().decodeAhead(path, [&] { return readToKeep(path, outcome); });
-            } catch (...) {
-            }
-        },
-        core::WorkerPool::Priority::Ahead);
+    core::WorkerPool::shared().submitAhead([path] {
+        // Ahead of need: a file that fails says why when it is loaded.
+        const core::DeferredReports dropped;
+        try {
+            Decoded outcome;
+            DecodedLibraries::shared().decodeAhead(path, [&] { return readToKeep(path, outcome); });
+        } catch (...) {
+        }
+    });
 }
 
 Loader::Loader() = default;

@@ -45,6 +45,17 @@ public:
     // it was cut short since, and what the demuxer and the decoder say from then on is of
     // the cut, not damage in the file.
     bool cutShort() const { return cutShort_; }
+    // Runs one step of a decoding that notes the first damage it meets in `damage`, and
+    // answers the step's outcome. What a step that meets the file's cut complains of is the
+    // cut: a file cut short since it was opened ends where it now ends, with nothing to
+    // tell. So damage first noted in such a step is dropped; damage noted before stays.
+    template <class Step>
+    auto forgivingTheCut(std::string& damage, Step&& step) {
+        const bool clean = damage.empty();
+        auto outcome = step();
+        if (clean && cutShort_) damage.clear();
+        return outcome;
+    }
 
 private:
     static int read(void* opaque, std::uint8_t* buffer, int size);

@@ -8,6 +8,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singletons.h"
+#include "platform/core/ThreadStart.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
@@ -112,7 +113,8 @@ void NetStream::tickOpening(bool exact) {
     if (!opened->ok) {
         if (opened->failure == VideoPlayback::Failure::NoThread) {
             // Not the file's fault but the machine's: the person running it hears of it.
-            fail(NetStatusEvent::PLAY_FAILED, opened->reason, core::ErrorHook::Kind::Notice);
+            core::ThreadStart::tellShortfall("video", opened->threads, "a video that falls short is not played");
+            fail(NetStatusEvent::PLAY_FAILED, opened->reason);
             return;
         }
         fail(opened->failure == VideoPlayback::Failure::NotFound ? NetStatusEvent::PLAY_STREAM_NOT_FOUND
@@ -226,14 +228,9 @@ void NetStream::stopSound() {
     sound_.reset();
 }
 
-void NetStream::fail(const char* code, const std::string& reason, core::ErrorHook::Kind kind) {
+void NetStream::fail(const char* code, const std::string& reason) {
     reportDamage();
-    const std::string line = "video " + url_ + " cannot be played: " + reason;
-    if (kind == core::ErrorHook::Kind::Notice) {
-        core::ErrorHook::notice(line);
-    } else {
-        core::ErrorHook::report(line);
-    }
+    core::ErrorHook::report("video " + url_ + " cannot be played: " + reason);
     stopSound();
     playback_.reset();
     current_.reset();

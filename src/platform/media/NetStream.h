@@ -24,8 +24,8 @@ class VideoPlayback;
 // than the call that caused it: "NetStream.Play.Start" when the first picture is ready,
 // "NetStream.Play.Stop" once the last frame's time is over; a file that cannot be
 // opened or decoded gives an error status and the stream ends (no Stop follows); so does
-// a machine that cannot start the playback's threads ("NetStream.Play.Failed", told as a
-// notice: nothing is wrong with the file).
+// a machine that cannot start the playback's threads ("NetStream.Play.Failed"; nothing is
+// wrong with the file, and the first such video of a run is told as a notice).
 //
 // With exact frames on (the default, and the headless host's), the frame shown at a
 // clock time is the same in every run: a tick waits for the worker when it is behind.
@@ -88,7 +88,7 @@ private:
     void tickOpening(bool exact);
     void tickPlaying(bool exact);
     // Ends playback (the picture goes) and tells the error, as a detail unless asked.
-    void fail(const char* code, const std::string& reason, core::ErrorHook::Kind kind = core::ErrorHook::Kind::Detail);
+    void fail(const char* code, const std::string& reason);
     void report(const char* code, const char* level);
     // Shows a picture the playback handed over; damage it came with is reported.
     void show(std::shared_ptr<VideoFrame> frame);

@@ -65,16 +65,14 @@ Mp3Decoder::Result Sound::decode(const std::string& url) {
 }
 
 void Sound::decodeAhead(const std::string& url) {
-    core::WorkerPool::shared().submit(
-        [url] {
-            // Ahead of need: a file that fails says why when it is loaded.
-            const core::DeferredReports dropped;
-            try {
-                decode(url);
-            } catch (...) {
-            }
-        },
-        core::WorkerPool::Priority::Ahead);
+    core::WorkerPool::shared().submitAhead([url] {
+        // Ahead of need: a file that fails says why when it is loaded.
+        const core::DeferredReports dropped;
+        try {
+            decode(url);
+        } catch (...) {
+        }
+    });
 }
 
 void Sound::close() {

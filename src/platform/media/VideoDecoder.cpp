@@ -311,11 +311,7 @@ const std::string& VideoDecoder::damage() const { return impl_->damage; }
 VideoDecoder::Step VideoDecoder::next(std::shared_ptr<VideoFrame>& frame, int width, int height, std::string& error) {
     Impl& d = *impl_;
     const FfmpegLog::Capture capture(d.damage);
-    const bool clean = d.damage.empty();
-    const Step step = d.receive(error);
-    // What a step that met the file's cut complains of is the cut: a file cut short since
-    // it was opened ends where it now ends, with nothing to tell.
-    if (clean && d.input.cutShort()) d.damage.clear();
+    const Step step = d.input.forgivingTheCut(d.damage, [&] { return d.receive(error); });
     if (step == Step::End && !d.decodedAny) {
         error = "no picture could be decoded";
         return Step::Failed;

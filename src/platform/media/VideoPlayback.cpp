@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -56,7 +57,11 @@ VideoPlayback::VideoPlayback(std::filesystem::path path, std::int64_t maxFileByt
         worker_ = core::ThreadStart::start([this] { run(); });
     } catch (...) {
         // Out of threads: the threads that started would wait for the others for ever.
-        noThread("a thread could not be started: " + reasonOf(std::current_exception()));
+        const std::jthread* threads[] = {&picturesAhead_, &soundWorker_, &worker_};
+        const auto started = std::count_if(std::begin(threads), std::end(threads),
+                                           [](const std::jthread* thread) { return thread->joinable(); });
+        stopThreadsAndFail(
+            {static_cast<int>(started), static_cast<int>(std::size(threads)), reasonOf(std::current_exception())});
     }
 }
 
@@ -79,17 +84,18 @@ void VideoPlayback::stopThreads() {
     }
 }
 
-void VideoPlayback::noThread(const std::string& reason) {
+void VideoPlayback::stopThreadsAndFail(const core::ThreadStart::Shortfall& threads) {
     stopThreads();
     // Whatever the stopped threads left, the video has failed as a whole, with no sound.
     std::lock_guard lock(mutex_);
     Opened outcome;
     outcome.failure = Failure::NoThread;
-    outcome.reason = reason;
+    outcome.reason = threads.text();
+    outcome.threads = threads;
     opened_ = outcome;
     ring_.clear();
     failed_ = true;
-    failureReason_ = reason;
+    failureReason_ = outcome.reason;
     sound_ = Sound{};
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/ThreadStart.h"
 #include "platform/media/Mp4Input.h"
 #include "platform/media/PcmStream.h"
 #include "platform/media/VideoDecoder.h"
@@ -43,6 +44,8 @@ public:
         Failure failure = Failure::None;
         std::string reason;
         VideoDecoder::Info info;
+        // With NoThread: how many of its threads the playback could start.
+        core::ThreadStart::Shortfall threads;
     };
 
     // What the head of the ring holds.
@@ -104,8 +107,9 @@ public:
 private:
     // Stops and joins whichever threads have started.
     void stopThreads();
-    // A thread could not start: the video fails for `reason` before anything is decoded.
-    void noThread(const std::string& reason);
+    // A thread could not start: stops those that did, and the video fails before anything
+    // is decoded.
+    void stopThreadsAndFail(const core::ThreadStart::Shortfall& threads);
     void run();
     void decodePictures();
     void makePicturesAhead();

@@ -47,11 +47,7 @@ public:
             step = Step::End;
         } else {
             while (step == Step::More && framesWaiting() < STRETCH_FRAMES) {
-                const bool clean = damage_.empty();
-                step = advance();
-                // What a step that met the file's cut complains of is the cut: a file cut
-                // short since it was opened ends where it now ends, with nothing to tell.
-                if (clean && input_.cutShort()) damage_.clear();
+                step = input_.forgivingTheCut(damage_, [this] { return advance(); });
                 if (!damage_.empty() && !damageFrame_) damageFrame_ = framesOut_;
             }
         }
@@ -113,8 +109,10 @@ public:
         // depend on scheduling.
         codec_->thread_count = 1;
         result = avcodec_open2(codec_, decoder, nullptr);
-        // A track that says its channels nowhere.
-        if (result < 0 && guessed) return fail(problem, "no audio track that can be decoded");
+        // A track that says its channels nowhere: the decoder's own words say what it missed.
+        if (result < 0 && guessed) {
+            return fail(problem, "no audio track that can be decoded (" + Mp4Input::errorText(result) + ")");
+        }
         if (result < 0) return fail(problem, "decoder refused the track (" + Mp4Input::errorText(result) + ")");
         opened_ = true;
         return true;

@@ -497,9 +497,10 @@ TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
     platform::core::ThreadStart::setFault(nullptr);
     const auto told = std::count_if(errors.notices().begin(), errors.notices().end(), [](const std::string& notice) {
-        return notice.find("splash.mp4 cannot be played: a thread could not be started") != std::string::npos;
+        return notice.starts_with("video: 0 of 3 threads could be started");
     });
     EXPECT_EQ(told, 1) << ::testing::PrintToString(errors.notices());
+    EXPECT_TRUE(errors.contains("splash.mp4 cannot be played: 0 of 3 threads could be started"));
 }
 
 // A library a screen needs, lost, is told in one line, and a few seconds later the player

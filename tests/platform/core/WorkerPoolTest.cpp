@@ -81,9 +81,9 @@ TEST(WorkerPoolTest, AJobThatThrowsEndsAloneAndIsRaisedOnTheMainThreadLater) {
     WorkerPool pool(1);
     std::promise<void> ranOn;
     // Done ahead, one at a time: the one that failed no longer counts as running.
-    pool.submit([] { throw std::runtime_error("no pixels"); }, WorkerPool::Priority::Ahead);
-    pool.submit([] { throw std::bad_alloc(); }, WorkerPool::Priority::Ahead);
-    pool.submit([&] { ranOn.set_value(); }, WorkerPool::Priority::Ahead);
+    pool.submitAhead([] { throw std::runtime_error("no pixels"); });
+    pool.submitAhead([] { throw std::bad_alloc(); });
+    pool.submitAhead([&] { ranOn.set_value(); });
     ranOn.get_future().wait();
     EXPECT_TRUE(errors.empty()) << "the sink is the main thread's";
     pool.raiseFailures();
@@ -135,13 +135,11 @@ TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
     std::atomic<int> aheadStarted = 0;
     std::atomic<int> aheadDone = 0;
     for (int i = 0; i < 3; ++i) {
-        pool.submit(
-            [&, open] {
-                ++aheadStarted;
-                open.wait();
-                ++aheadDone;
-            },
-            WorkerPool::Priority::Ahead);
+        pool.submitAhead([&, open] {
+            ++aheadStarted;
+            open.wait();
+            ++aheadDone;
+        });
     }
     while (aheadStarted < 2) std::this_thread::yield();
     // Two threads hold work done ahead: the third waits for work needed now.
@@ -164,15 +162,13 @@ TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
         done.count_down();
     });
     for (const char* name : {"ahead 1", "ahead 2"}) {
-        one.submit(
-            [&, name] {
-                {
-                    const std::scoped_lock lock(mutex);
-                    order.emplace_back(name);
-                }
-                done.count_down();
-            },
-            WorkerPool::Priority::Ahead);
+        one.submitAhead([&, name] {
+            {
+                const std::scoped_lock lock(mutex);
+                order.emplace_back(name);
+            }
+            done.count_down();
+        });
     }
     one.submit([&] {
         {
@@ -193,15 +189,13 @@ TEST(WorkerPoolTest, ForEachFromWorkAheadRunsEveryIndexOnceAndLeavesAThreadFree)
     std::promise<void> indicesGoOn;
     const std::shared_future<void> goOn = indicesGoOn.get_future().share();
     std::promise<void> finished;
-    pool.submit(
-        [&, goOn] {
-            pool.forEach(count, [&](std::size_t i) {
-                goOn.wait();
-                ++runs[i];
-            });
-            finished.set_value();
-        },
-        WorkerPool::Priority::Ahead);
+    pool.submitAhead([&, goOn] {
+        pool.forEach(count, [&](std::size_t i) {
+            goOn.wait();
+            ++runs[i];
+        });
+        finished.set_value();
+    });
     // Its helpers are work ahead too: a thread stays free for work needed now.
     std::promise<void> ranNow;
     pool.submit([&] { ranNow.set_value(); });
@@ -211,59 +205,81 @@ TEST(WorkerPoolTest, ForEachFromWorkAheadRunsEveryIndexOnceAndLeavesAThreadFree)
     for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i;
 }
 
-// A machine out of threads leaves the pool those that started, and says so. With none at
-// all, each job runs on the caller before submit returns: nothing is lost or waits for
-// ever, forEach shares with nobody, and a job's exception is raised as ever.
-TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHasOrOnTheCaller) {
-    struct Case {
-        const char* name;
-        ThreadStart::Fault fault;
-        int threads;
-        std::string notice;
+// A machine out of threads leaves the pool those that started: they run every job, the
+// work done ahead too, and the shortfall is told once a run, however many pools meet it.
+TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHas) {
+    ErrorCapture errors;
+    // Before the pool: its threads may still run a job when a failed check ends the test.
+    constexpr int jobs = 60;
+    std::atomic<int> ran = 0;
+    std::promise<void> allRan;
+    ThreadStart::setFault(ThreadStart::only(3));
+    WorkerPool pool(3);
+    ThreadStart::setFault(nullptr);
+    EXPECT_EQ(pool.threadCount(), 2);
+    const std::string notice =
+        "worker pool: 2 of 3 threads could be started (Resource temporarily unavailable): the jobs share those";
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{notice});
+
+    const auto job = [&] {
+        if (++ran == jobs) allRan.set_value();
     };
-    const Case cases[] = {
-        {"the third cannot start", ThreadStart::only(3), 2,
-         "2 of 3 worker threads could be started (Resource temporarily unavailable)"},
-        {"none can start", ThreadStart::from(1), 0,
-         "no worker thread could be started (Resource temporarily unavailable): jobs run on the thread that submits "
-         "them"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ErrorCapture errors;
-        ThreadStart::setFault(c.fault);
-        WorkerPool pool(3);
-        ThreadStart::setFault(nullptr);
-        EXPECT_EQ(pool.threadCount(), c.threads);
-        EXPECT_EQ(errors.notices(), std::vector<std::string>{c.notice});
-
-        constexpr int jobs = 60;
-        std::atomic<int> ran = 0;
-        std::latch done(jobs);
-        for (int i = 0; i < jobs; ++i) {
-            pool.submit(
-                [&] {
-                    ++ran;
-                    done.count_down();
-                },
-                i % 2 == 0 ? WorkerPool::Priority::Now : WorkerPool::Priority::Ahead);
+    for (int i = 0; i < jobs; ++i) {
+        if (i % 2 == 0) {
+            pool.submit(job);
+        } else {
+            pool.submitAhead(job);
         }
-        if (c.threads == 0) {
-            EXPECT_EQ(ran, jobs) << "each ran as it was submitted";
-        }
-        done.wait();
-
-        std::vector<std::atomic<int>> runs(100);
-        pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });
-        for (const auto& run : runs) ASSERT_EQ(run, 1);
-
-        if (c.threads > 0) continue;
-        // Kept as a thread's would be, for the main thread's next turn.
-        pool.submit([] { throw std::runtime_error("no pixels"); });
-        errors.clear();
-        pool.raiseFailures();
-        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Error: Error no pixels"});
     }
+    // A bound on a hang only: the jobs take microseconds.
+    ASSERT_EQ(allRan.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << ran << " of " << jobs << " jobs ran";
+    std::vector<std::atomic<int>> runs(100);
+    pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });
+    for (const auto& run : runs) ASSERT_EQ(run, 1);
+
+    ThreadStart::setFault(ThreadStart::from(1));
+    const WorkerPool another(3);
+    ThreadStart::setFault(nullptr);
+    EXPECT_EQ(another.threadCount(), 0);
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{notice}) << "told once a run";
+}
+
+// With no thread at all, a job someone waits for runs on the caller before submit returns,
+// and one done ahead of need is dropped there and then, with all it holds: the caller is
+// the thread that work ahead was to spare. forEach shares with nobody, and a job's
+// exception is raised as ever.
+TEST(WorkerPoolTest, APoolWithNoThreadRunsOnTheCallerOnlyTheJobsWaitedFor) {
+    ErrorCapture errors;
+    ThreadStart::setFault(ThreadStart::from(1));
+    WorkerPool pool(3);
+    ThreadStart::setFault(nullptr);
+    EXPECT_EQ(pool.threadCount(), 0);
+    EXPECT_EQ(errors.notices(),
+              std::vector<std::string>{"worker pool: 0 of 3 threads could be started (Resource temporarily "
+                                       "unavailable): the jobs waited for run on the thread that submits them, work "
+                                       "ahead of need is left undone"});
+
+    std::thread::id ranOn;
+    pool.submit([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id()) << "run before submit returned";
+
+    bool ranAhead = false;
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> heldByTheJob = held;
+    pool.submitAhead([&ranAhead, held = std::move(held)] { ranAhead = true; });
+    EXPECT_FALSE(ranAhead);
+    EXPECT_TRUE(heldByTheJob.expired()) << "what the dropped job held is let go at once";
+
+    std::vector<std::atomic<int>> runs(100);
+    pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });
+    for (const auto& run : runs) ASSERT_EQ(run, 1);
+
+    // Kept as a thread's would be, for the main thread's next turn.
+    pool.submit([] { throw std::runtime_error("no pixels"); });
+    errors.clear();
+    pool.raiseFailures();
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"Error: Error no pixels"});
 }
 
 }  // namespace PELAGRIN_TEST_FILE

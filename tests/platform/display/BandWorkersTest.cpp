@@ -136,8 +136,8 @@ TEST(BandWorkersTest, APoolShortOfThreadsDrawsEveryBandWithThoseThatStarted) {
         }
     }
     EXPECT_EQ(errors.notices(),
-              std::vector<std::string>{
-                  "drawing with 3 of 5 threads: the others could not be started (Resource temporarily unavailable)"});
+              std::vector<std::string>{"renderer: 2 of 4 threads could be started (Resource temporarily unavailable): "
+                                       "the main thread draws with those"});
 }
 
 }  // namespace PELAGRIN_TEST_FILE

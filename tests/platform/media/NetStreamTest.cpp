@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/media/Mp4Input.h"
 #include "platform/media/NetConnection.h"
 #include "platform/media/NetStatusEvent.h"
 #include "platform/media/NetStream.h"
@@ -34,6 +36,10 @@
 #include "support/BusyPictures.h"
 #include "support/TestOutput.h"
 #include "tools/content/Mp4Video.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -140,6 +146,31 @@ std::vector<double> burstsHeard(const std::vector<float>& heard) {
 int greyIndex(std::uint32_t argb) {
     const int level = static_cast<int>(argb & 0xFF);
     return (level - 20 + 10) / 20;
+}
+
+// Where a packet of a file lies, and whose it is.
+struct PacketPlace {
+    bool sound = false;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    std::int64_t milliseconds = 0;
+};
+
+// Every packet of the file, in the order the demuxer reads them.
+std::vector<PacketPlace> packetsOf(const std::vector<std::uint8_t>& bytes) {
+    platform::media::Mp4Input input(std::make_shared<const std::vector<std::uint8_t>>(bytes));
+    std::string error;
+    EXPECT_TRUE(input.open(error)) << error;
+    std::vector<PacketPlace> places;
+    AVPacket* packet = av_packet_alloc();
+    while (input.format() != nullptr && packet != nullptr && input.readPacket(packet) >= 0) {
+        const AVStream* stream = input.format()->streams[packet->stream_index];
+        places.push_back({stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO, packet->pos, packet->pos + packet->size,
+                          av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000})});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    return places;
 }
 
 class NetStreamTest : public ::testing::Test {
@@ -549,7 +580,8 @@ TEST_F(NetStreamTest, OnTheRealClockTheSoundJoinsThePicturesWhereTheyAre) {
     }
 }
 
-// A video whose sound cannot be decoded plays on without it, and says so once.
+// A video whose sound cannot be decoded plays on without it, and says so once, in the
+// decoder's own words.
 TEST_F(NetStreamTest, AVideoWhoseSoundCannotBeDecodedPlaysSilentAndSaysSo) {
     std::vector<std::uint8_t> bytes = greyRamp(10, 10, burstsWithEachPicture(10, 10));
     // The sound's decoder configuration (AAC LC, 44.1 kHz, one channel) made one of no
@@ -570,8 +602,10 @@ TEST_F(NetStreamTest, AVideoWhoseSoundCannotBeDecodedPlaysSilentAndSaysSo) {
     EXPECT_EQ(timesOf(NetStatusEvent::PLAY_START), std::vector<int>{0});
     EXPECT_EQ(timesOf(NetStatusEvent::PLAY_STOP), std::vector<int>{1000});
     EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
-    EXPECT_EQ(errors.messages(), std::vector<std::string>{"the sound of video " + urlOf(file) +
-                                                          " cannot be played: no audio track that can be decoded"});
+    EXPECT_EQ(errors.messages(),
+              std::vector<std::string>{"the sound of video " + urlOf(file) +
+                                       " cannot be played: no audio track that can be decoded (Function not "
+                                       "implemented)"});
 }
 
 // The sound is decoded as it plays, a few seconds ahead of the mix: what is heard is the
@@ -819,6 +853,90 @@ TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
     EXPECT_EQ(trouble.failure, std::nullopt);
 }
 
+// A file is told damaged when it is, never for a cut made while it plays. One short of its
+// end before it opens (its index comes first, so it opens) is damaged where it ends: its
+// pictures and its sound say so, and the picture the end cuts through is shown as far as
+// it goes. One cut while it plays ends at the last picture before the cut with nothing to
+// tell. One damaged and then cut tells of its damage, however close before the cut it lies.
+TEST_F(NetStreamTest, AFileShortBeforeItOpensIsDamagedAndOneCutWhileItPlaysIsNot) {
+    // Ten seconds: the cut, at eight, lies past what is decoded ahead when it is made (six
+    // seconds of sound, four pictures).
+    constexpr int pictures = 100;
+    tools::content::Mp4Video busy{
+        128, 64, 10, pictures, test_support::paintBusyPicture, burstsWithEachPicture(pictures, 10)};
+    std::string error;
+    const auto bytes = busy.encode(error, 64 * 1024);
+    ASSERT_TRUE(bytes) << error;
+    const std::vector<PacketPlace> packets = packetsOf(*bytes);
+    // The cut goes through the middle of the picture at eight seconds. The damage is the
+    // sound's last packet before the cut, so that the sound's decoding meets the cut in
+    // the stretch it met the damage in.
+    const auto cutPicture = std::find_if(packets.begin(), packets.end(), [](const PacketPlace& packet) {
+        return !packet.sound && packet.milliseconds == 8000;
+    });
+    ASSERT_NE(cutPicture, packets.end());
+    const auto damaged = std::find_if(std::make_reverse_iterator(cutPicture), packets.rend(),
+                                      [](const PacketPlace& packet) { return packet.sound; });
+    ASSERT_NE(damaged, packets.rend());
+    const std::int64_t cut = (cutPicture->start + cutPicture->end) / 2;
+
+    struct Case {
+        const char* name;
+        bool damage;
+        bool cutBeforeOpening;
+        bool picturesTell;
+        bool soundTells;
+        std::int64_t lastPicture;  // milliseconds
+    };
+    const Case cases[] = {
+        {"short before it opens", false, true, true, true, 8000},
+        {"cut while it plays", false, false, false, false, 7900},
+        {"damaged and then cut", true, false, false, true, 7900},
+    };
+    const std::filesystem::path file = folder_ / "cut.mp4";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> content = *bytes;
+        if (c.damage) {
+            for (std::int64_t i = damaged->start; i < damaged->end; ++i) {
+                content[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 131 + 7);
+            }
+        }
+        if (c.cutBeforeOpening) content.resize(static_cast<std::size_t>(cut));
+        write(file, content);
+        VideoPlayback playback(file, NetStream::MAX_FILE_BYTES, 0, 0);
+        ASSERT_TRUE(playback.opened(true)->ok);
+        const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
+        ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
+        if (!c.cutBeforeOpening) std::filesystem::resize_file(file, static_cast<std::uintmax_t>(cut));
+
+        std::int64_t lastPicture = -1;
+        std::shared_ptr<VideoFrame> frame;
+        VideoPlayback::Head head = VideoPlayback::Head::Frame;
+        while ((head = playback.head(true, frame)) == VideoPlayback::Head::Frame) {
+            lastPicture = frame->timeMilliseconds();
+            playback.pop();
+        }
+        EXPECT_EQ(head, VideoPlayback::Head::End) << playback.failureReason();
+        EXPECT_EQ(lastPicture, c.lastPicture);
+        const std::optional<std::string> damage = playback.takeDamage();
+        EXPECT_EQ(damage.has_value(), c.picturesTell) << damage.value_or("");
+
+        // A bound on a hang only: the sound's end comes in milliseconds.
+        const auto started = std::chrono::steady_clock::now();
+        while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+            sound->stream->readTo(sound->stream->written());
+            sound->stream->wake();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(sound->stream->endFrame());
+        sound->stream->readTo(*sound->stream->endFrame());
+        const VideoPlayback::SoundTrouble trouble = playback.takeSoundTrouble(true);
+        EXPECT_EQ(trouble.damage.has_value(), c.soundTells) << trouble.damage.value_or("");
+        EXPECT_EQ(trouble.failure, std::nullopt);
+    }
+}
+
 // Whatever ends a thread of the pictures (a bad_alloc) ends the video as failed, told once,
 // and nothing waits on the thread that is gone.
 TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
@@ -863,8 +981,8 @@ TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
 }
 
 // A machine out of threads (a user's process limit) fails the one video whose playback
-// cannot start them all, told once as a notice, with no thread of it left behind; the
-// next video plays with its sound.
+// cannot start them all, with no thread of it left behind; the next video plays with its
+// sound. Each failure is reported; the first of a run is told as a notice.
 TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
     const std::filesystem::path file = folder_ / "ten.mp4";
     write(file, greyRamp(10, 10, burstsWithEachPicture(10, 10)));
@@ -876,28 +994,35 @@ TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
     struct Case {
         const char* name;
         ThreadStart::Fault fault;
+        int started;
     };
     const Case cases[] = {
-        {"its first thread", ThreadStart::only(1)},
-        {"its second, while the first runs", ThreadStart::only(2)},
-        {"its third, while two run", ThreadStart::only(3)},
-        {"every thread", ThreadStart::from(1)},
+        {"its first thread", ThreadStart::only(1), 0},
+        {"its second, while the first runs", ThreadStart::only(2), 1},
+        {"its third, while two run", ThreadStart::only(3), 2},
+        {"every thread", ThreadStart::from(1), 0},
     };
+    std::vector<std::string> notices;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         listenAfresh();
         events_.clear();
         ErrorCapture errors;
         ThreadStart::setFault(c.fault);
+        // Ticks that never wait for the playback: one that fails to settle leaves the
+        // stream opening, and the case fails where it would otherwise wait for ever.
+        NetStream::setExactFrames(false);
         stream_->play(urlOf(file));
         playOut();
+        NetStream::setExactFrames(true);
         ThreadStart::setFault(nullptr);
         EXPECT_FALSE(stream_->isPlaying());
         EXPECT_EQ(codes(), std::vector<std::string>{"NetStream.Play.Failed/error"});
-        EXPECT_EQ(errors.messages(), std::vector<std::string>{"video " + urlOf(file) +
-                                                              " cannot be played: a thread could not be started: "
-                                                              "Resource temporarily unavailable"});
-        EXPECT_EQ(errors.notices(), errors.messages()) << "told without --verbose";
+        const std::string shortfall =
+            std::to_string(c.started) + " of 3 threads could be started (Resource temporarily unavailable)";
+        EXPECT_TRUE(errors.contains("video " + urlOf(file) + " cannot be played: " + shortfall))
+            << ::testing::PrintToString(errors.messages());
+        notices.insert(notices.end(), errors.notices().begin(), errors.notices().end());
         EXPECT_TRUE(std::all_of(heard_.begin(), heard_.end(), [](float sample) { return sample == 0; }));
 
         events_.clear();
@@ -905,8 +1030,11 @@ TEST_F(NetStreamTest, AThreadThatCannotStartFailsThatVideoAloneAndSaysSo) {
         playOut();
         EXPECT_EQ(codes(), (std::vector<std::string>{"NetStream.Play.Start/status", "NetStream.Play.Stop/status"}));
         EXPECT_EQ(burstsHeard(heard_).size(), 10u);
-        EXPECT_EQ(errors.messages().size(), 1u);
+        EXPECT_EQ(errors.messages().size(), errors.notices().size() + 1) << "nothing more told";
     }
+    EXPECT_EQ(notices, std::vector<std::string>{"video: 0 of 3 threads could be started (Resource temporarily "
+                                                "unavailable): a video that falls short is not played"})
+        << "told without --verbose, once a run";
 }
 
 }  // namespace PELAGRIN_TEST_FILE

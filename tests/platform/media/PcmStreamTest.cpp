@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,51 @@ TEST_P(PcmStreamRingTest, NumberedFramesComeBackInOrderOverTwoWraps) {
     readUntil(total);
     EXPECT_EQ(checked, total);
     EXPECT_TRUE(stream.readable(total, 1).empty());
+}
+
+// A writer with no reader fills the ring to its last frame and not one past it, however its
+// chunks fall, and waits there: every frame it wrote reads back in order, the first of
+// them not written over.
+TEST(PcmStreamTest, AWriterWithNoReaderStopsAtTheRingsSizeAndEveryFrameReadsBack) {
+    constexpr int channels = 2;
+    constexpr std::int64_t chunk = 941;
+    PcmStream stream(channels);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> stopped{false};
+    std::thread writer([&] {
+        std::vector<std::int16_t> samples;
+        for (std::int64_t made = 0; !stop; made += chunk) {
+            samples.clear();
+            for (std::int64_t f = made; f < made + chunk; ++f) {
+                for (int channel = 0; channel < channels; ++channel) samples.push_back(sampleOf(f, channel));
+            }
+            if (!stream.write(samples, stop)) break;
+        }
+        stopped = true;
+    });
+    // A bound on a hang only: filling the ring takes milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (stream.written() < RING && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    // A writer with room left writes on at once; a few of its naps show it does not.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const std::int64_t written = stream.written();
+    const bool stillWriting = !stopped;
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(stillWriting) << "the writer waits on a full ring";
+    ASSERT_EQ(written, RING);
+    for (std::int64_t checked = 0; checked < RING;) {
+        const std::span<const std::int16_t> piece = stream.readable(checked, RING - checked);
+        ASSERT_FALSE(piece.empty()) << "frame " << checked;
+        const auto frames = static_cast<std::int64_t>(piece.size()) / channels;
+        for (std::int64_t f = 0; f < frames; ++f) {
+            for (int channel = 0; channel < channels; ++channel) {
+                ASSERT_EQ(piece[static_cast<std::size_t>(f * channels + channel)], sampleOf(checked + f, channel))
+                    << "frame " << checked + f << ", channel " << channel;
+            }
+        }
+        checked += frames;
+    }
 }
 
 // 1024 divides the ring, so its chunks meet the ring's end exactly; the others cross it.

@@ -31,13 +31,11 @@ void ScreenHold::makeFirstPixelsAhead() {
     const int height = root_->deviceHeight();
     if (!BitmapData::validSize(width, height) || width <= 0 || height <= 0) return;
     firstPixels_ = std::make_shared<FirstPixels>();
-    platform::core::WorkerPool::shared().submit(
-        [first = firstPixels_, width, height] {
-            platform::io::PixelBuffer pixels(width, height, EMPTY_SCREEN);
-            const std::lock_guard lock(first->mutex);
-            first->pixels = std::move(pixels);
-        },
-        platform::core::WorkerPool::Priority::Ahead);
+    platform::core::WorkerPool::shared().submitAhead([first = firstPixels_, width, height] {
+        platform::io::PixelBuffer pixels(width, height, EMPTY_SCREEN);
+        const std::lock_guard lock(first->mutex);
+        first->pixels = std::move(pixels);
+    });
 }
 
 std::shared_ptr<BitmapData> ScreenHold::takeFirstPixels(int width, int height) {
