@@ -822,6 +822,35 @@ TEST_F(GameStatusDBTest, ASaveThatMeetsAnotherProgramsLockWaitsForIt) {
     EXPECT_EQ(db.level(), 2);
 }
 
+// Another program on the same storage folder is part way through a write while the
+// store opens and while a Sync writes: each waits for it (well within the engine's wait
+// for a lock), and nothing is told.
+TEST_F(GameStatusDBTest, TheOpenAndASyncWaitForAnotherProgramsWrite) {
+    {
+        GameStatusDB db;
+        db.changeLevel(1);
+        db.loadExtras();
+        db.modifyExtra("x", 0, 1);
+        db.updateExtrasTable();
+    }
+    Inspector other(file());
+    const auto whileTheOtherWrites = [&other](const std::function<void()>& write) {
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("UPDATE extras SET viewed=viewed");
+        std::thread writer(write);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.exec("COMMIT");
+        writer.join();
+    };
+    std::optional<GameStatusDB> db;
+    whileTheOtherWrites([&db] { db.emplace(); });
+    db->loadExtras();
+    whileTheOtherWrites([&db] { db->replaceExtras({{"y", true, false}}); });
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
+    EXPECT_EQ(db->level(), 1);
+    EXPECT_EQ(other.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 1}}));
+}
+
 // The progress is the player's: the file and its log are theirs alone, and a clean end
 // takes the log back into the file.
 TEST_F(GameStatusDBTest, TheFileIsTheOwnersAloneAndClosingLeavesItWithoutItsLog) {
