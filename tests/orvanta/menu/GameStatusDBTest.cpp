@@ -278,6 +278,30 @@ TEST_F(GameStatusDBTest, ClearedExtrasAreWrittenBackByTheNextModify) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A Sync stands for the store still pending and clears the extras it does not list: a
+// later store or view of one of those is written again, and the pending one is not
+// written a second time.
+TEST_F(GameStatusDBTest, AStoreAndAViewAfterASyncReachTheFileOnceEach) {
+    {
+        GameStatusDB db;
+        db.loadExtras();
+        db.modifyExtra("stored", 0, 1);
+        db.modifyExtra("viewed", 1, 1);
+        db.updateExtrasTable();
+        db.loadExtras();
+        db.modifyExtra("pending", 0, 1);
+        db.replaceExtras({{"pending", true, false}});
+
+        db.modifyExtra("stored", 0, 1);
+        db.updateExtrasTable();
+        db.modifyExtra("viewed", 1, 1);
+        db.updateExtrasTable();
+    }
+    Inspector inspector(file());
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"stored", 0, 1}, {"viewed", 1, 1}, {"pending", 0, 1}}));
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
+}
+
 TEST_F(GameStatusDBTest, TheNewestRowOfANameWins) {
     { GameStatusDB created; }
     Inspector inspector(file());
