@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "orvanta/menu/GameStatusDB.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/SqliteDatabase.h"
@@ -34,6 +35,7 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using orvanta::menu::GameStatusDB;
+using orvanta::menu::SaveFiles;
 using platform::core::ErrorCapture;
 using platform::io::AppFolders;
 using platform::io::SqliteDatabase;
@@ -725,6 +727,7 @@ TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAF
         const auto before = fs::symlink_status(place).type();
         errors_.clear();
 
+        SaveFiles::clearPlaces();
         GameStatusDB db;
         ASSERT_EQ(errors_.messages().size(), 1u) << label;
         const fs::path aside = place.string() + ".unreadable";
@@ -758,6 +761,7 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
     fs::create_directories(file() / "inside");
     {
         const test_support::ReadOnlyFolder readOnly(storage_);
+        SaveFiles::clearPlaces();
         GameStatusDB first;
         EXPECT_EQ(first.level(), -1);
         GameStatusDB second;
