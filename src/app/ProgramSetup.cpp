@@ -14,6 +14,7 @@
 #include "orvanta/menu/CloudProgress.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/ProgressNotice.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
@@ -166,6 +167,9 @@ platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
 }
 
 std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage) {
+    // Before anything reads a save; not in apply, which a run that then stops for its
+    // options (a screenshot folder it cannot write) goes through too.
+    orvanta::menu::SaveFiles::clearPlaces();
     auto application = std::make_shared<shell::Pelagrin>(shell::Pelagrin::gameStateTypes());
     stage.addChild(application);
     return application;

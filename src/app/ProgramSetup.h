@@ -41,7 +41,8 @@ public:
     // answers the settings a host is opened with.
     static platform::host::HostSettings apply(const CommandLine& options);
 
-    // The application on a stage; it starts as soon as it is on it.
+    // The application on a stage; it starts as soon as it is on it. What stands in a
+    // save's place and cannot hold it is set aside first (SaveFiles).
     static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage);
     // Ends the running state, which lets go of what it holds, and closes the progress
     // database.

@@ -14,12 +14,12 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/ExtrasString.h"
 #include "orvanta/menu/GameStatusDB.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Singleton.h"
 #include "platform/io/AmfValue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
-#include "platform/io/StoragePlaces.h"
 
 namespace orvanta::menu {
 
@@ -33,11 +33,7 @@ using data::menu::MenuButtonData;
 using platform::io::AmfValue;
 using platform::io::AppFolders;
 
-constexpr std::string_view GAME_DATA = "GameData_Kovra.io";
 constexpr std::string_view LEVELS_INFORMATION = "levelsInformation";
-constexpr std::string_view LEVEL_FILE = "/level";
-constexpr std::string_view COMPLETED_FILE = "/completed";
-constexpr std::string_view FIRST_TIME_FILE = "/firstTime";
 constexpr std::uintmax_t LEVEL_FILE_BYTES = 4;
 constexpr int TOKENS_PER_ACHIEVEMENT = 10;
 constexpr int LAST_TOKEN_ACHIEVEMENT = 60;
@@ -50,14 +46,10 @@ bool storageFileExists(std::string_view name) {
     return file && platform::io::FileStore::exists(*file);
 }
 
-// Sets aside what stands where a progress file belongs (StoragePlaces) now, at the start,
-// and not at the file's next save, which may not come in this run or any later one: a
-// returning player never writes "/firstTime" again. Answers whether something was.
-bool clearSavePlace(std::string_view name) {
+// Whether the start of the run set aside what stood where the file belongs (SaveFiles).
+bool setAsideAtStart(std::string_view name) {
     const std::optional<std::filesystem::path> file = AppFolders::inStorageFolder(name);
-    std::optional<std::filesystem::path> aside;
-    if (file) platform::io::StoragePlaces::clear(*file, platform::io::StoragePlaces::Kind::File, &aside);
-    return aside.has_value();
+    return file && SaveFiles::takeSetAside(*file);
 }
 
 // A flag file counts as set when it exists and its text is not "0"; one that exists
@@ -115,9 +107,7 @@ GameStatus::~GameStatus() = default;
 void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     currentShipIdx_ = 0;
     db_ = std::move(db);
-    clearSavePlace(LEVEL_FILE);
-    clearSavePlace(COMPLETED_FILE);
-    const bool firstTimeSetAside = clearSavePlace(FIRST_TIME_FILE);
+    const bool firstTimeSetAside = setAsideAtStart(FIRST_TIME_FILE);
     const int stored = db_->level();
     bool migrated = false;
     const bool hasLevelFile = storageFileExists(LEVEL_FILE);

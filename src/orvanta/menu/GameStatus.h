@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvanta/levels/status/ISavedGame.h"
@@ -34,6 +35,12 @@ public:
     static constexpr int NOT_COMPLETED = 0;
     static constexpr int COMPLETED = 1;
     static constexpr int CURRENT = 2;
+    // The progress files in the storage folder, and the shared object that holds the
+    // progress of earlier releases.
+    static constexpr std::string_view LEVEL_FILE = "/level";
+    static constexpr std::string_view COMPLETED_FILE = "/completed";
+    static constexpr std::string_view FIRST_TIME_FILE = "/firstTime";
+    static constexpr std::string_view GAME_DATA = "GameData_Kovra.io";
 
     // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();

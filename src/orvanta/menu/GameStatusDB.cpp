@@ -16,7 +16,6 @@
 #include "platform/io/FileAside.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
-#include "platform/io/StoragePlaces.h"
 
 namespace orvanta::menu {
 namespace {
@@ -148,7 +147,6 @@ std::optional<fs::path> GameStatusDB::open() {
     file_ = *file;
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
-    setAsideWhatIsNoFile(*file);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const fs::path name = file->string() + suffix;
         if (fs::symlink_status(name, ignored).type() == fs::file_type::not_found) madeByOpen_.push_back(name);
@@ -172,18 +170,6 @@ std::optional<fs::path> GameStatusDB::open() {
     }
     setAside(*file, failure);
     return std::nullopt;
-}
-
-void GameStatusDB::setAsideWhatIsNoFile(const fs::path& file) {
-    // The journal, the log and its index first: the file takes those that are files
-    // along when it goes. The engine writes all four in place, so each is checked before
-    // it opens them; it opens a journal beside the file to see whether a crash left it.
-    for (const char* suffix : {"-journal", "-wal", "-shm", ""}) {
-        std::optional<fs::path> aside;
-        platform::io::StoragePlaces::clear(file.string() + suffix,
-                                           platform::io::StoragePlaces::Kind::FileWrittenInPlace, &aside);
-        if (aside && *suffix == '\0') moveLogAside(file, *aside);
-    }
 }
 
 namespace {
@@ -243,9 +229,6 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
 }
 
 void GameStatusDB::moveLogAside(const fs::path& file, const fs::path& aside) {
-    // The log holds the file's latest commits, and a journal what undoes a commit a crash
-    // cut short: each goes with the file it belongs to, not to be taken for the fresh
-    // file's, and the log's index (rebuilt from the log) is dropped.
     std::error_code failure;
     for (const char* suffix : {"-wal", "-journal"}) {
         const fs::path log = file.string() + suffix;

@@ -26,8 +26,10 @@ namespace orvanta::menu {
 // half made by a crash works again. A file that is no database at all, or whose level or
 // extras table lacks the columns the game uses, is moved aside (kept, under a new name)
 // and a fresh one takes its place; of the latter, the rows the game can read are kept in
-// the fresh one. The operations are virtual so that a test can put an in-memory store in
-// its place.
+// the fresh one. What stands in the place of the file, its journal, its log or the log's
+// index and is no file the game may write there (a folder, a pipe, a link, a file with
+// other names) was set aside at the start of the run (SaveFiles). The operations are
+// virtual so that a test can put an in-memory store in its place.
 class GameStatusDB {
 public:
     static constexpr const char* FILE_NAME = "status.db";
@@ -65,6 +67,12 @@ public:
     // "status.db" is left. Every later operation fails and reports, as without a file.
     void close();
 
+    // Takes the log and the journal beside `file` along to `aside`, where the file was
+    // moved, and drops the log's index (rebuilt from the log): the log holds the file's
+    // latest commits and the journal what undoes a commit a crash cut short, and neither
+    // is to be taken for a fresh file's.
+    static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
+
 protected:
     // For a store of its own that opens no file.
     struct NoFile {};
@@ -90,11 +98,6 @@ private:
     std::optional<platform::io::SqliteError> foreignTable();
     // Reports the failure, moves the file aside and opens a fresh one in its place.
     std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, platform::io::SqliteError failure);
-    static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
-    // Moves aside the file, its journal, its log or the log's index when one of them is
-    // there and is no file the game may write (a folder, a pipe, a link, a file with
-    // other names): reported, and a fresh one is made.
-    void setAsideWhatIsNoFile(const std::filesystem::path& file);
     // Tells the player once that the file cannot hold their progress, and why.
     static void cannotBeKept(const std::filesystem::path& file, const platform::io::SqliteError& failure,
                              int systemError);

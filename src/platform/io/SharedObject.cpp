@@ -6,7 +6,6 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/SolCodec.h"
-#include "platform/io/StoragePlaces.h"
 
 namespace platform::io {
 namespace {
@@ -38,6 +37,8 @@ bool acceptedName(std::string_view name) {
 
 }  // namespace
 
+std::string SharedObject::fileName(std::string_view name) { return std::string(name) + ".sol"; }
+
 std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name, std::string* error) {
     const std::string text(name);
     if (AppFolders::storageFolder().empty()) {
@@ -45,15 +46,12 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name, std:
         return nullptr;
     }
     const std::optional<std::filesystem::path> file =
-        acceptedName(name) ? AppFolders::inStorageFolder(text + ".sol") : std::nullopt;
+        acceptedName(name) ? AppFolders::inStorageFolder(fileName(name)) : std::nullopt;
     if (!file) {
         answer("Shared object name not accepted: \"" + text + "\"", error);
         return nullptr;
     }
     std::shared_ptr<SharedObject> result(new SharedObject(text, *file));
-    // What stands in a save's place and cannot be read is set aside when the object is
-    // read, as a read of the file would, and not at a flush that may never come.
-    StoragePlaces::clear(*file, StoragePlaces::Kind::File);
     if (!FileStore::exists(*file)) return result;
     FileStore::FileError readError;
     const std::optional<std::vector<std::uint8_t>> bytes = FileStore::readBytes(*file, MAX_FILE_BYTES, &readError);

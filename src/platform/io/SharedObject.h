@@ -21,6 +21,8 @@ public:
     // gives nothing: the failure is answered in `error` when given, else reported
     // through the error hook. A broken file is left as it is.
     static std::shared_ptr<SharedObject> getLocal(std::string_view name, std::string* error = nullptr);
+    // The name of the file of the object of that name, in the storage folder.
+    static std::string fileName(std::string_view name);
 
     const std::string& name() const { return name_; }
     const std::filesystem::path& file() const { return file_; }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/io/SqliteNoWaitLayer.h"
+
 namespace platform::io {
 namespace {
 
@@ -20,35 +21,6 @@ SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
 // How long a statement waits for another connection's lock (another program on the same
 // file) before it fails as busy: their commits take milliseconds.
 constexpr int BUSY_WAIT_MILLISECONDS = 1000;
-
-// The system's open as the engine's layer calls it, but never waiting: a named pipe
-// where the engine looks for a journal a crash left would hold its open until a writer
-// came, which never does. A pipe is refused; anything else is opened as asked.
-int openWithoutWaiting(const char* path, int flags, int mode) {
-    const int fd = ::open(path, flags | O_NONBLOCK, mode);
-    if (fd < 0 || (flags & O_NONBLOCK) != 0) return fd;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode)) {
-        const int number = S_ISFIFO(info.st_mode) ? ENXIO : errno;
-        ::close(fd);
-        errno = number;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-// Once, before the first connection: every layer of the engine built on the system's
-// shares its calls.
-void openFilesWithoutWaiting() {
-    static const bool installed = [] {
-        sqlite3_vfs* const system = sqlite3_vfs_find("unix");
-        return system != nullptr && system->xSetSystemCall != nullptr &&
-               system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutWaiting)) ==
-                   SQLITE_OK;
-    }();
-    (void)installed;
-}
 
 // The engine refuses, when told not to follow links, a link anywhere on the path: the
 // folders on the way are the user's, so only the file's own name is left to it.
@@ -90,12 +62,12 @@ SqliteDatabase::~SqliteDatabase() { close(); }
 bool SqliteDatabase::open(const std::filesystem::path& file) {
     close();
     systemError_ = 0;
-    openFilesWithoutWaiting();
     const std::filesystem::path path = resolvedFolder(file);
     const int making = makeOwnerOnly(path);
     const bool made = making == 0;
     std::string name = path.string();
-    const char* layer = nullptr;
+    // The engine's default layer, or the one that takes a long path's name as it stands.
+    const char* base = nullptr;
     if (!SqliteLongPath::fitsEngine(path)) {
         longPath_ = std::make_unique<SqliteLongPath>(path);
         if (longPath_->name().empty()) {
@@ -108,11 +80,12 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
             return false;
         }
         name = longPath_->name();
-        layer = SqliteLongPath::engineLayer();
+        base = SqliteLongPath::engineLayer();
     }
     sqlite3* connection = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &connection,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, layer);
+    const int code =
+        sqlite3_open_v2(name.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        SqliteNoWaitLayer::over(base));
     // A failed open still hands over a connection, which carries the message.
     connection_ = connection;
     if (code != SQLITE_OK) {

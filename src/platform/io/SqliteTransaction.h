@@ -4,9 +4,10 @@
 
 namespace platform::io {
 
-// A transaction on a database for the time of a scope: begun when it is built, rolled
-// back when it goes out of scope without a commit, so that a failure part way leaves
-// none of its writes. Failures are the database's error().
+// A write transaction on a database for the time of a scope: begun when it is built,
+// holding the file's write lock from then on (it waits for another connection's lock as
+// a statement does), and rolled back when it goes out of scope without a commit, so that
+// a failure part way leaves none of its writes. Failures are the database's error().
 class SqliteTransaction {
 public:
     explicit SqliteTransaction(SqliteDatabase& database);

@@ -79,4 +79,15 @@ std::optional<StoragePlaces::Obstacle> StoragePlaces::clear(const fs::path& path
     return std::nullopt;
 }
 
+std::vector<std::pair<fs::path, fs::path>> StoragePlaces::clearAll(const std::vector<Place>& places) {
+    std::vector<std::pair<fs::path, fs::path>> setAside;
+    for (const Place& place : places) {
+        const std::optional<fs::path> path = AppFolders::inStorageFolder(place.name);
+        std::optional<fs::path> aside;
+        if (path) clear(*path, place.kind, &aside);
+        if (aside) setAside.emplace_back(*path, *aside);
+    }
+    return setAside;
+}
+
 }  // namespace platform::io

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::io {
 
@@ -51,6 +54,18 @@ public:
     // name. Answers what stays in the way because it could not be moved (reported too).
     static std::optional<Obstacle> clear(const std::filesystem::path& path, Kind kind,
                                          std::optional<std::filesystem::path>* aside = nullptr);
+
+    // A place of the storage folder by its path there ("/level", "/gameService/scores.txt").
+    struct Place {
+        std::string name;
+        Kind kind = Kind::File;
+    };
+    // Clears each place in turn, as `clear` does, once at the start of a run: what a
+    // place holds is set aside before anything reads it, not at the file's next save,
+    // which may not come in this run or any later one. Answers each place whose
+    // obstacle was set aside, with its new name, in the order of `places`.
+    static std::vector<std::pair<std::filesystem::path, std::filesystem::path>> clearAll(
+        const std::vector<Place>& places);
 };
 
 }  // namespace platform::io

@@ -10,14 +10,11 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileAside.h"
 #include "platform/io/FileStore.h"
-#include "platform/io/StoragePlaces.h"
 #include "platform/services/GameServiceEvent.h"
 
 namespace platform::services {
 
 namespace {
-constexpr const char* ACHIEVEMENTS_FILE = "achievements.txt";
-constexpr const char* SCORES_FILE = "scores.txt";
 // The files hold a few lines each; anything larger is not ours.
 constexpr std::uintmax_t MAX_FILE_BYTES = 1024 * 1024;
 
@@ -45,14 +42,6 @@ bool LocalGameService::isServiceSupported(const std::string& service) const {
 void LocalGameService::initialise(const GameServiceDescription& description) {
     if (!isServiceSupported(description.service)) return;
     description_ = description;
-    // What stands in a file's place and cannot hold it is set aside now, not at the
-    // file's first write, which may not come in this run (a score is written only when
-    // a level is completed).
-    for (const char* fileName : {ACHIEVEMENTS_FILE, SCORES_FILE}) {
-        if (const auto path = io::AppFolders::inStorageFolder(std::string(FOLDER) + fileName)) {
-            io::StoragePlaces::clear(*path, io::StoragePlaces::Kind::File);
-        }
-    }
     answer(*this, std::make_shared<GameServiceEvent>(GameServiceEvent::INITIALISED));
 }
 

@@ -28,6 +28,9 @@ class LocalGameService : public core::EventDispatcher, public std::enable_shared
 public:
     static constexpr const char* PLATFORM_SERVICE = "ios:game:center";
     static constexpr const char* FOLDER = "/gameService/";
+    // The records, in FOLDER.
+    static constexpr const char* ACHIEVEMENTS_FILE = "achievements.txt";
+    static constexpr const char* SCORES_FILE = "scores.txt";
 
     static std::shared_ptr<LocalGameService> create(GameServiceSettings settings = {});
 

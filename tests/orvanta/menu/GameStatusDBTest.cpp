@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "orvanta/menu/GameStatusDB.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/SqliteDatabase.h"
@@ -34,6 +35,7 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using orvanta::menu::GameStatusDB;
+using orvanta::menu::SaveFiles;
 using platform::core::ErrorCapture;
 using platform::io::AppFolders;
 using platform::io::SqliteDatabase;
@@ -276,6 +278,30 @@ TEST_F(GameStatusDBTest, ClearedExtrasAreWrittenBackByTheNextModify) {
     db.modifyExtra("y", 0, 1);
     EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 1}}));
     EXPECT_TRUE(errors_.empty());
+}
+
+// A Sync stands for the store still pending and clears the extras it does not list: a
+// later store or view of one of those is written again, and the pending one is not
+// written a second time.
+TEST_F(GameStatusDBTest, AStoreAndAViewAfterASyncReachTheFileOnceEach) {
+    {
+        GameStatusDB db;
+        db.loadExtras();
+        db.modifyExtra("stored", 0, 1);
+        db.modifyExtra("viewed", 1, 1);
+        db.updateExtrasTable();
+        db.loadExtras();
+        db.modifyExtra("pending", 0, 1);
+        db.replaceExtras({{"pending", true, false}});
+
+        db.modifyExtra("stored", 0, 1);
+        db.updateExtrasTable();
+        db.modifyExtra("viewed", 1, 1);
+        db.updateExtrasTable();
+    }
+    Inspector inspector(file());
+    EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"stored", 0, 1}, {"viewed", 1, 1}, {"pending", 0, 1}}));
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
 }
 
 TEST_F(GameStatusDBTest, TheNewestRowOfANameWins) {
@@ -701,6 +727,7 @@ TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAF
         const auto before = fs::symlink_status(place).type();
         errors_.clear();
 
+        SaveFiles::clearPlaces();
         GameStatusDB db;
         ASSERT_EQ(errors_.messages().size(), 1u) << label;
         const fs::path aside = place.string() + ".unreadable";
@@ -734,6 +761,7 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
     fs::create_directories(file() / "inside");
     {
         const test_support::ReadOnlyFolder readOnly(storage_);
+        SaveFiles::clearPlaces();
         GameStatusDB first;
         EXPECT_EQ(first.level(), -1);
         GameStatusDB second;
@@ -820,6 +848,35 @@ TEST_F(GameStatusDBTest, ASaveThatMeetsAnotherProgramsLockWaitsForIt) {
     save.join();
     EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
     EXPECT_EQ(db.level(), 2);
+}
+
+// Another program on the same storage folder is part way through a write while the
+// store opens and while a Sync writes: each waits for it (well within the engine's wait
+// for a lock), and nothing is told.
+TEST_F(GameStatusDBTest, TheOpenAndASyncWaitForAnotherProgramsWrite) {
+    {
+        GameStatusDB db;
+        db.changeLevel(1);
+        db.loadExtras();
+        db.modifyExtra("x", 0, 1);
+        db.updateExtrasTable();
+    }
+    Inspector other(file());
+    const auto whileTheOtherWrites = [&other](const std::function<void()>& write) {
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("UPDATE extras SET viewed=viewed");
+        std::thread writer(write);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.exec("COMMIT");
+        writer.join();
+    };
+    std::optional<GameStatusDB> db;
+    whileTheOtherWrites([&db] { db.emplace(); });
+    db->loadExtras();
+    whileTheOtherWrites([&db] { db->replaceExtras({{"y", true, false}}); });
+    EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
+    EXPECT_EQ(db->level(), 1);
+    EXPECT_EQ(other.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 1}}));
 }
 
 // The progress is the player's: the file and its log are theirs alone, and a clean end

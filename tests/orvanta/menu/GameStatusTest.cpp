@@ -27,6 +27,7 @@
 #include "orvanta/menu/InMemoryGameStatusDB.h"
 #include "orvanta/menu/LevelStatusData.h"
 #include "orvanta/menu/RecordingGameCenter.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AmfValue.h"
 #include "platform/io/AppFolders.h"
@@ -47,6 +48,7 @@ using orvanta::data::MainData;
 using orvanta::data::menu::MenuData;
 using orvanta::menu::GameStatus;
 using orvanta::menu::LevelStatusData;
+using orvanta::menu::SaveFiles;
 using orvanta::menu::testing::InMemoryGameStatusDB;
 using orvanta::menu::testing::RecordingGameCenter;
 using platform::core::ErrorCapture;
@@ -526,6 +528,7 @@ TEST_F(GameStatusTest, AProgressFilesPlaceTakenByTheWrongKindIsClearedAtTheStart
         fs::remove_all(storage_);
         fs::create_directories(file(place.name) / "inside");
         ErrorCapture errors;
+        SaveFiles::clearPlaces();
         const auto status = start();
         const std::vector<std::string> told{file(place.name).string() + " is a folder, not a file: set aside as " +
                                             place.name + ".unreadable"};
@@ -570,6 +573,7 @@ TEST_F(GameStatusTest, WhatTakesTheFirstTimeMarksPlaceIsSetAsideAtTheStartAndThe
         place.make(file("firstTime"));
         ASSERT_FALSE(FileStore::exists(file("firstTime"))) << place.kind;
         ErrorCapture errors;
+        SaveFiles::clearPlaces();
         const auto status = start(2);
         EXPECT_EQ(errors.messages(), std::vector<std::string>{file("firstTime").string() + " is " + place.is +
                                                               ": set aside as firstTime.unreadable"})

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -312,20 +314,38 @@ TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {
 
 // A named pipe where the engine looks for a journal a crash left: its open would wait for
 // a writer that never comes. The open of the database fails at once instead, and the
-// pipe is left as it is.
+// pipe is left as it is; a file of a long path is opened the same way.
 TEST(SqliteDatabaseOpenTest, APipeWhereTheEngineLooksForAJournalFailsTheOpenWithoutWaiting) {
     const fs::path folder = freshFolder("pipe");
-    const fs::path file = folder / "kept.db";
+    for (const fs::path& file : {folder / "kept.db", deepFile(folder / "deep", 600, "kept.db")}) {
+        {
+            SqliteDatabase db;
+            ASSERT_TRUE(db.open(file)) << file;
+            ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)")) << file;
+        }
+        const test_support::StuckFifo journal(file.string() + "-journal");
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(file)) << file;
+        EXPECT_FALSE(journal.rescuedAReader()) << "the open waited on the pipe: " << file;
+        EXPECT_EQ(fs::symlink_status(journal.path()).type(), fs::file_type::fifo) << file;
+    }
+}
+
+// Only the connections opened here refuse a pipe: one the process opens through the
+// engine's own layer meets it as the engine does, and waits.
+TEST(SqliteDatabaseOpenTest, AConnectionOpenedOutsideOpensItsFilesAsTheEngineDoes) {
+    const fs::path file = freshFolder("outside") / "kept.db";
     {
         SqliteDatabase db;
         ASSERT_TRUE(db.open(file));
         ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
     }
-    const test_support::StuckFifo journal(file.string() + "-journal");
-    SqliteDatabase db;
-    EXPECT_FALSE(db.open(file));
-    EXPECT_FALSE(journal.rescuedAReader()) << "the open waited on the pipe";
-    EXPECT_EQ(fs::symlink_status(journal.path()).type(), fs::file_type::fifo);
+    const test_support::StuckFifo journal(file.string() + "-journal", std::chrono::milliseconds(50));
+    sqlite3* outside = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &outside, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_exec(outside, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);
+    sqlite3_close(outside);
+    EXPECT_TRUE(journal.rescuedAReader()) << "the engine's own open was changed for the whole process";
 }
 
 // A link in the file's place is refused, not followed: the file it leads to keeps its

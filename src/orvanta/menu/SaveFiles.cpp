@@ -1,0 +1,58 @@
+#include "orvanta/menu/SaveFiles.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/GameStatusDB.h"
+#include "platform/io/SharedObject.h"
+#include "platform/io/StoragePlaces.h"
+#include "platform/services/LocalGameService.h"
+
+namespace orvanta::menu {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::io::StoragePlaces;
+using platform::services::LocalGameService;
+
+std::set<fs::path>& setAsideAtStart() {
+    static std::set<fs::path> places;
+    return places;
+}
+
+std::vector<StoragePlaces::Place> places() {
+    using Kind = StoragePlaces::Kind;
+    const std::string database = std::string("/") + GameStatusDB::FILE_NAME;
+    const std::string service = LocalGameService::FOLDER;
+    return {
+        // The journal, the log and its index before the file: the file takes those that
+        // are files along when it goes. The engine writes all four in place; it opens a
+        // journal beside the file to see whether a crash left it.
+        {database + "-journal", Kind::FileWrittenInPlace},
+        {database + "-wal", Kind::FileWrittenInPlace},
+        {database + "-shm", Kind::FileWrittenInPlace},
+        {database, Kind::FileWrittenInPlace},
+        {std::string(GameStatus::LEVEL_FILE), Kind::File},
+        {std::string(GameStatus::COMPLETED_FILE), Kind::File},
+        {std::string(GameStatus::FIRST_TIME_FILE), Kind::File},
+        {"/" + platform::io::SharedObject::fileName(GameStatus::GAME_DATA), Kind::File},
+        {service + LocalGameService::ACHIEVEMENTS_FILE, Kind::File},
+        {service + LocalGameService::SCORES_FILE, Kind::File},
+    };
+}
+
+}  // namespace
+
+void SaveFiles::clearPlaces() {
+    setAsideAtStart().clear();
+    for (const auto& [place, aside] : StoragePlaces::clearAll(places())) {
+        setAsideAtStart().insert(place);
+        if (place.filename() == GameStatusDB::FILE_NAME) GameStatusDB::moveLogAside(place, aside);
+    }
+}
+
+bool SaveFiles::takeSetAside(const fs::path& file) { return setAsideAtStart().erase(file) > 0; }
+
+}  // namespace orvanta::menu
