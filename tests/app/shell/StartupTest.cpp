@@ -524,7 +524,10 @@ class StartupLostLibraryTest : public StartupTest, public ::testing::WithParamIn
 
 TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
     using Where = LostLibrary::Where;
-    const auto& [file, told, where, viaExtras] = GetParam();
+    // Named, not bound: a lambda cannot capture a structured binding in every compiler.
+    const LostLibrary& lost = GetParam();
+    const std::string& file = lost.file;
+    const bool viaExtras = lost.viaExtras;
     const auto folder = test_support::scratchFolder("Startup") / "app-lost-library";
     std::filesystem::remove_all(folder);
     std::filesystem::copy(PELAGRIN_DEMO_APP, folder, std::filesystem::copy_options::recursive);
@@ -542,11 +545,11 @@ TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
         },
         2400);
     ASSERT_GE(frames, 0) << "the tour did not reach the lost library";
-    EXPECT_EQ(errors.notices().front().rfind(told + " " + (folder / file).string() + " cannot be loaded", 0), 0u)
+    EXPECT_EQ(errors.notices().front().rfind(lost.told + " " + (folder / file).string() + " cannot be loaded", 0), 0u)
         << errors.notices().front();
     // A few seconds of a player who taps nothing more.
     tickUntil([] { return false; }, 180);
-    switch (where) {
+    switch (lost.where) {
         case Where::Title:
             ASSERT_TRUE(titleReady());
             EXPECT_TRUE(title()->playButton()->view()->visible());
