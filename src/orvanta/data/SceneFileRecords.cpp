@@ -18,4 +18,8 @@ void SceneFileRecords::tell() const {
                        file_, why);
 }
 
+void SceneFileRecords::tellUnreadable(const std::string& why) const {
+    DamageNotice::tell({.whole = "the scene " + scene_, .role = role_}, file_, why);
+}
+
 }  // namespace orvanta::data

@@ -17,6 +17,9 @@ public:
     // When the read met anything: "the scene <scene> cannot be played: <role> <file> has
     // a damaged record (<the first reason>[; and N more])", quiet run or not.
     void tell() const;
+    // The file could not be read at all: "the scene <scene> cannot be played: <role>
+    // <file> cannot be read (<why>)", quiet run or not.
+    void tellUnreadable(const std::string& why) const;
 
 private:
     std::string scene_;

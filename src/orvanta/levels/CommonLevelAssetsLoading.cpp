@@ -58,7 +58,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         level->parseData(document->root());
     } else {
         // The scene is left at once: the player hears why, quiet run or not.
-        data::DamageNotice::tell({.whole = "the scene " + stateId, .role = "its level file"}, levelFile, why);
+        levelRecords.tellUnreadable(why);
     }
 
     const auto& files = level->filesData();
@@ -84,10 +84,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
             const data::SceneFileRecords inventoryRecords(stateId, "its inventory", inventoryFile);
             std::string unread;
             MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
-            if (!unread.empty()) {
-                data::DamageNotice::tell({.whole = "the scene " + stateId, .role = "its inventory"}, inventoryFile,
-                                         unread);
-            }
+            if (!unread.empty()) inventoryRecords.tellUnreadable(unread);
             inventoryRecords.tell();
         }
         for (const std::string& name : files->commonAssetsFiles) add(data::FilesData::COMMONS, name);

@@ -46,12 +46,12 @@ void addAnimationsOf(const std::string& scene, const std::string& path,
                      void (CompostViewsData::*add)(const platform::io::XmlNode&)) {
     const std::string file = data::DamageNotice::fileName(path);
     std::string why;
+    const data::SceneFileRecords records(scene, "its animation list", file);
     const auto document = MainData::loadXml(file, &why);
     if (document == nullptr) {
-        data::DamageNotice::tell({.whole = "the scene " + scene, .role = "its animation list"}, file, why);
+        records.tellUnreadable(why);
         return;
     }
-    const data::SceneFileRecords records(scene, "its animation list", file);
     (CompostViewsData::getInstance().*add)(document->root());
     records.tell();
 }
