@@ -937,6 +937,9 @@ TEST_F(NetStreamTest, AFileShortBeforeItOpensIsDamagedAndOneCutWhileItPlaysIsNot
     }
 }
 
+// Whether the thread making pictures ahead has thrown yet.
+std::atomic<bool> aheadThrew{false};
+
 // Whatever ends a thread of the pictures (a bad_alloc) ends the video as failed, told once,
 // and nothing waits on the thread that is gone.
 TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
@@ -947,6 +950,9 @@ TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
         VideoPlayback::PictureFault fault;
         std::vector<std::string> codes;  // the status reports, either of them for the last
         std::string report;
+        // The thread making pictures ahead runs beside the video: on a loaded machine it may
+        // first be scheduled after the video has played out, and then has nothing to make.
+        bool waitForTheThrow;
     };
     const Case cases[] = {
         {"decoding the fourth picture",
@@ -954,22 +960,35 @@ TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
              if (std::string_view(thread) == "pictures" && pictures == 3) throw std::bad_alloc();
          },
          {NetStatusEvent::PLAY_START, NetStatusEvent::PLAY_FAILED},
-         "cannot be played: out of memory"},
+         "cannot be played: out of memory",
+         false},
         {"making a picture ahead",
          [](const char* thread, std::size_t) {
-             if (std::string_view(thread) == "pictures ahead") throw 7;
+             if (std::string_view(thread) != "pictures ahead") return;
+             aheadThrew = true;
+             throw 7;
          },
          {NetStatusEvent::PLAY_FILE_STRUCTURE_INVALID, NetStatusEvent::PLAY_FAILED},
-         "cannot be played: the decoding stopped for an unknown reason"},
+         "cannot be played: the decoding stopped for an unknown reason",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VideoPlayback::setPictureFault(c.fault);
+        aheadThrew = false;
         events_.clear();
         ErrorCapture errors;
         plane().setViewPort(Rectangle(0, 0, VIDEO_WIDTH, VIDEO_HEIGHT));
         plane().attachNetStream(stream_);
         stream_->play(urlOf(file));
+        if (c.waitForTheThrow) {
+            // A bound on a hang only: the thread starts with the playback.
+            const auto started = std::chrono::steady_clock::now();
+            while (!aheadThrew && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_TRUE(aheadThrew);
+        }
         playOut();
         VideoPlayback::setPictureFault(nullptr);
         EXPECT_FALSE(stream_->isPlaying());
