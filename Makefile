@@ -24,6 +24,10 @@ ASAN_SKIP  ?= FullPlaythroughDeviceTest
 # hosts, the worker pool and the stores it fills, the media and the library loads only,
 # which is where threads share work.
 TSAN_FLAGS ?= -O1 -g1 -fno-omit-frame-pointer
+# The sanitizer build also carries the fuzzers' coverage and builds the fuzz targets (clang
+# only), so that CI's fuzz smoke links them from its objects rather than compiling the whole
+# game a third time.
+ASAN_FUZZ  ?= $(if $(findstring clang,$(ASAN_CXX)),ON,OFF)
 
 .PHONY: all deps configure configure-game build build-game run test test-sanitize test-tsan bench format format-check clean
 
@@ -63,8 +67,8 @@ DEMO_FROM   = $(if $(wildcard $(BUILD)/demo-app.stamp),$(abspath $(BUILD))/demo-
 test-sanitize: deps
 	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*$(ASAN_CXX)$$' $(ASAN_BUILD)/CMakeCache.txt; then \
 		echo "$(ASAN_BUILD) was configured with another compiler: starting it afresh"; rm -rf $(ASAN_BUILD); fi
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_SANITIZE=ON -DPELAGRIN_BENCH=OFF -DPELAGRIN_WERROR=ON \
-		-DCMAKE_C_COMPILER=$(ASAN_CC) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) \
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_SANITIZE=ON -DPELAGRIN_FUZZ=$(ASAN_FUZZ) -DPELAGRIN_BENCH=OFF \
+		-DPELAGRIN_WERROR=ON -DCMAKE_C_COMPILER=$(ASAN_CC) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) \
 		"-DPELAGRIN_DEMO_APP_FROM=$(DEMO_FROM)" \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(ASAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(ASAN_FLAGS)" > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -74,8 +78,7 @@ test-sanitize: deps
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELAGRIN_TSAN=ON -DPELAGRIN_BENCH=OFF -DPELAGRIN_WERROR=ON \
 		"-DCMAKE_CXX_FLAGS_DEBUG=$(TSAN_FLAGS)" "-DCMAKE_C_FLAGS_DEBUG=$(TSAN_FLAGS)" > /dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_platform_display test_platform_host test_platform_core test_platform_media \
-		test_platform_library
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The tree's layout, as .clang-format gives it with the pinned formatter (a few seconds).
