@@ -19,10 +19,19 @@ StuckFifo::StuckFifo(std::filesystem::path path, std::chrono::milliseconds patie
 }
 
 StuckFifo::~StuckFifo() {
-    stop_ = true;
-    watchdog_.join();
+    stopWatching();
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
+}
+
+bool StuckFifo::rescuedAReader() {
+    stopWatching();
+    return rescued_;
+}
+
+void StuckFifo::stopWatching() {
+    stop_ = true;
+    if (watchdog_.joinable()) watchdog_.join();
 }
 
 void StuckFifo::watch(std::chrono::milliseconds patience) {

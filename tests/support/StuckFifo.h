@@ -21,10 +21,13 @@ public:
     StuckFifo& operator=(const StuckFifo&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // Whether a reader got stuck in the pipe and had to be let go.
-    bool rescuedAReader() const { return rescued_; }
+    // Whether a reader got stuck in the pipe and had to be let go. Ask once the reader is
+    // done: this ends the watch first, since a reader let go can run on and return before
+    // the watchdog has noted that it let it go.
+    bool rescuedAReader();
 
 private:
+    void stopWatching();
     void watch(std::chrono::milliseconds patience);
 
     std::filesystem::path path_;

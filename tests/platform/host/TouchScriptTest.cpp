@@ -245,7 +245,7 @@ TEST_F(TouchScriptFileTest, RefusesWhatIsNotASmallRegularFile) {
     EXPECT_FALSE(TouchScript::load(folder_, error));
     EXPECT_EQ(error, "cannot read " + folder_.string() + ": Is a directory");
 
-    const test_support::StuckFifo pipe(folder_ / "pipe.txt");
+    test_support::StuckFifo pipe(folder_ / "pipe.txt");
     EXPECT_FALSE(TouchScript::load(pipe.path(), error));
     EXPECT_FALSE(pipe.rescuedAReader());
     EXPECT_EQ(error, "cannot read " + pipe.path().string() + ": Not a regular file");

@@ -127,7 +127,7 @@ TEST(FileStoreTest, OnlyWhatIsNotThereIsMissing) {
 // writer and without reading it.
 TEST(FileStoreTest, OnlyRegularFilesAreRead) {
     const fs::path folder = freshFolder("kinds");
-    const test_support::StuckFifo pipe(folder / "pipe");
+    test_support::StuckFifo pipe(folder / "pipe");
     fs::create_directories(folder / "folder");
     using Read = std::function<bool(const fs::path&, FileStore::FileError*)>;
     const std::vector<std::pair<const char*, Read>> reads = {

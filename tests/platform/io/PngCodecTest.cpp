@@ -160,7 +160,7 @@ TEST(PngCodecTest, FileProblemsAreReported) {
     {
         // Neither a pipe nor a folder is read, nor waited on.
         const std::filesystem::path scratch = test_support::scratchFolder("PngCodecTest");
-        const test_support::StuckFifo pipe(scratch / "pipe.png");
+        test_support::StuckFifo pipe(scratch / "pipe.png");
         std::filesystem::create_directories(scratch / "folder.png");
         for (const auto& path : {pipe.path(), scratch / "folder.png"}) {
             ErrorCapture refused;

@@ -323,7 +323,7 @@ TEST(SqliteDatabaseOpenTest, APipeWhereTheEngineLooksForAJournalFailsTheOpenWith
             ASSERT_TRUE(db.open(file)) << file;
             ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)")) << file;
         }
-        const test_support::StuckFifo journal(file.string() + "-journal");
+        test_support::StuckFifo journal(file.string() + "-journal");
         SqliteDatabase db;
         EXPECT_FALSE(db.open(file)) << file;
         EXPECT_FALSE(journal.rescuedAReader()) << "the open waited on the pipe: " << file;
@@ -340,7 +340,7 @@ TEST(SqliteDatabaseOpenTest, AConnectionOpenedOutsideOpensItsFilesAsTheEngineDoe
         ASSERT_TRUE(db.open(file));
         ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
     }
-    const test_support::StuckFifo journal(file.string() + "-journal", std::chrono::milliseconds(50));
+    test_support::StuckFifo journal(file.string() + "-journal", std::chrono::milliseconds(50));
     sqlite3* outside = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &outside, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_exec(outside, "SELECT count(*) FROM t", nullptr, nullptr, nullptr);

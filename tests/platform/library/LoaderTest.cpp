@@ -123,7 +123,7 @@ TEST_F(LoaderTest, AFileDecodedAheadOrLoadedBeforeGivesEachLoadItsOwnLibraryAndA
 }
 
 TEST_F(LoaderTest, AMissingFileOrOneThatIsNoRegularFileGivesAnIoErrorWithTheUrl) {
-    const test_support::StuckFifo pipe(folder_ / "pipe.swf");
+    test_support::StuckFifo pipe(folder_ / "pipe.swf");
     std::filesystem::create_directories(folder_ / "folder.swf");
     for (const auto& path : {folder_ / "missing.swf", pipe.path(), folder_ / "folder.swf"}) {
         events_.clear();

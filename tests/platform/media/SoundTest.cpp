@@ -119,7 +119,7 @@ TEST_F(SoundTest, AReadySoundIsLoadedAtOnce) {
 // Every way a file can fail to be a sound gives one "ioError" with the stream error's
 // text, the URL and why, and leaves the sound silent.
 TEST_F(SoundTest, AFileThatIsNoSoundGivesAnIoErrorWithTheUrlAndTheReason) {
-    const test_support::StuckFifo pipe(folder_ / "pipe.mp3");
+    test_support::StuckFifo pipe(folder_ / "pipe.mp3");
     std::filesystem::create_directories(folder_ / "folder.mp3");
     writeFile(folder_ / "empty.mp3", {});
     writeFile(folder_ / "text.mp3", std::vector<std::uint8_t>(4000, 'x'));

@@ -109,7 +109,7 @@ TEST_F(FileUtilsTest, FailuresAreReportedWithANeutralAnswer) {
     }
     {
         // A pipe where a data file should be is reported at once, never waited on.
-        const test_support::StuckFifo pipe(app_ / "ground");
+        test_support::StuckFifo pipe(app_ / "ground");
         const std::string path = pipe.path().string();
         ErrorCapture capture;
         EXPECT_EQ(FileUtils::loadData(path), std::nullopt);
