@@ -173,6 +173,18 @@ std::vector<PacketPlace> packetsOf(const std::vector<std::uint8_t>& bytes) {
     return places;
 }
 
+// Waits until `done` holds, doing `between` at each look. The bound is on a hang only: a
+// broken stream fails the test's checks afterwards instead of blocking the run for ever.
+void waitUntil(
+    const std::function<bool()>& done, const std::function<void()>& between = [] {},
+    std::chrono::milliseconds pause = std::chrono::milliseconds(1)) {
+    const auto started = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        between();
+        std::this_thread::sleep_for(pause);
+    }
+}
+
 class NetStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -474,11 +486,7 @@ TEST_F(NetStreamTest, ThePlaneFitsThePictureToItsViewportAndCutsWhatLiesOutside)
 TEST_F(NetStreamTest, OnTheRealClockATickNeverWaitsAndTheStreamStillPlaysOut) {
     NetStream::setExactFrames(false);
     stream_->play(urlOf(ramp_));
-    const auto started = std::chrono::steady_clock::now();
-    while (stream_->isPlaying() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        host_->tick();
-    }
+    waitUntil([&] { return !stream_->isPlaying(); }, [&] { host_->tick(); }, std::chrono::milliseconds(5));
     NetStream::setExactFrames(true);
     ASSERT_EQ(events_.size(), 2u);
     EXPECT_EQ(events_[0].substr(0, events_[0].find('@')), "NetStream.Play.Start/status");
@@ -656,11 +664,7 @@ TEST_F(NetStreamTest, TheSoundIsDecodedNoFurtherAheadThanTheStreamHolds) {
     VideoPlayback playback(file, NetStream::MAX_FILE_BYTES, 0, 0);
     const std::optional<VideoPlayback::Sound> sound = playback.sound(true);
     ASSERT_TRUE(sound && sound->stream) << (sound ? sound->problem : "");
-    const auto started = std::chrono::steady_clock::now();
-    while (sound->stream->written() < PcmStream::CAPACITY_FRAMES &&
-           std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    waitUntil([&] { return sound->stream->written() >= PcmStream::CAPACITY_FRAMES; });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(sound->stream->written(), PcmStream::CAPACITY_FRAMES);
     EXPECT_FALSE(sound->stream->endFrame()) << "the track's 20 seconds are not all decoded";
@@ -839,12 +843,11 @@ TEST_F(NetStreamTest, TheFileIsReadAsItPlaysAndAFileCutShortEndsTheVideo) {
     EXPECT_EQ(head, VideoPlayback::Head::End) << playback.failureReason();
     EXPECT_EQ(playback.takeDamage(), std::nullopt);
     // The sound ends too, before the track's 20 seconds are all decoded.
-    const auto started = std::chrono::steady_clock::now();
-    while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        sound->stream->readTo(sound->stream->written());
-        sound->stream->wake();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitUntil([&] { return sound->stream->endFrame().has_value(); },
+              [&] {
+                  sound->stream->readTo(sound->stream->written());
+                  sound->stream->wake();
+              });
     ASSERT_TRUE(sound->stream->endFrame());
     EXPECT_LT(*sound->stream->endFrame(), std::int64_t{AudioClip::SAMPLE_RATE} * pictures / 10);
     sound->stream->readTo(*sound->stream->endFrame());
@@ -923,12 +926,11 @@ TEST_F(NetStreamTest, AFileShortBeforeItOpensIsDamagedAndOneCutWhileItPlaysIsNot
         EXPECT_EQ(damage.has_value(), c.picturesTell) << damage.value_or("");
 
         // A bound on a hang only: the sound's end comes in milliseconds.
-        const auto started = std::chrono::steady_clock::now();
-        while (!sound->stream->endFrame() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-            sound->stream->readTo(sound->stream->written());
-            sound->stream->wake();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        waitUntil([&] { return sound->stream->endFrame().has_value(); },
+                  [&] {
+                      sound->stream->readTo(sound->stream->written());
+                      sound->stream->wake();
+                  });
         ASSERT_TRUE(sound->stream->endFrame());
         sound->stream->readTo(*sound->stream->endFrame());
         const VideoPlayback::SoundTrouble trouble = playback.takeSoundTrouble(true);
@@ -982,12 +984,9 @@ TEST_F(NetStreamTest, APictureThreadThatThrowsEndsTheVideoAsFailedAndSaysSo) {
         plane().attachNetStream(stream_);
         stream_->play(urlOf(file));
         if (c.waitForTheThrow) {
-            // A bound on a hang only: the thread starts with the playback.
-            const auto started = std::chrono::steady_clock::now();
-            while (!aheadThrew && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            ASSERT_TRUE(aheadThrew);
+            waitUntil([] { return aheadThrew.load(); });
+            // Not an assertion: the video must still play out and the fault be taken away.
+            EXPECT_TRUE(aheadThrew);
         }
         playOut();
         VideoPlayback::setPictureFault(nullptr);
