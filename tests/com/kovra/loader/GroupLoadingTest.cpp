@@ -53,19 +53,28 @@ TEST_F(GroupLoadingTest, CallsBackOnceWhenEveryItemIsIn) {
     EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("b"));
 }
 
-TEST_F(GroupLoadingTest, AGroupOfRegisteredItemsCallsBackInsideItsConstructor) {
+// A group with nothing left to wait for still answers on a later tick, never inside the
+// call that asked: the caller may not have finished setting up for the answer.
+TEST_F(GroupLoadingTest, AGroupWithNothingToWaitForAnswersOnTheNextTick) {
     folder.writeLibrary("/a.swf", {"pa"});
     AssetsLibrary::getInstance().loadAsset("a", "/a.swf");
-    GroupLoading group({GroupLoaderItem("a", "/a.swf"), GroupLoaderItem("a", "/a.swf")}, [this] { ++calls; });
-    EXPECT_EQ(calls, 1);
     LibraryFolder::deliver();
-    EXPECT_EQ(calls, 1);
-}
-
-TEST_F(GroupLoadingTest, AnEmptyGroupNeverCallsBack) {
-    GroupLoading empty({}, [this] { ++calls; });
-    LibraryFolder::deliver();
-    EXPECT_EQ(calls, 0);
+    const struct {
+        const char* name;
+        std::vector<GroupLoaderItem> items;
+    } cases[] = {
+        {"every item registered already", {GroupLoaderItem("a", "/a.swf"), GroupLoaderItem("a", "/a.swf")}},
+        {"no items", {}},
+    };
+    for (const auto& group : cases) {
+        calls = 0;
+        GroupLoading loading(group.items, [this] { ++calls; });
+        EXPECT_EQ(calls, 0) << group.name;
+        LibraryFolder::deliver();
+        EXPECT_EQ(calls, 1) << group.name;
+        LibraryFolder::deliver();
+        EXPECT_EQ(calls, 1) << group.name;
+    }
 }
 
 // A level names its files by their full paths, built from the application folder.
