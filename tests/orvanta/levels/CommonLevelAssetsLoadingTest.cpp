@@ -18,7 +18,7 @@ namespace PELAGRIN_TEST_FILE {
 using orvanta::data::MainData;
 
 // A scene whose level file names no library: nothing is loaded, and the scene still goes
-// on, once, at the next tick (a group of no libraries would never call back).
+// on, once, at the next tick.
 TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
     const auto folder = test_support::scratchFolder("CommonLevelAssetsLoadingBare");
     std::filesystem::create_directories(folder / "levels" / "bare");
