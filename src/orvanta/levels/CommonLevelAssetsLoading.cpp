@@ -107,9 +107,12 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
 
     // A library lost leaves the scene black or without what the player must use. A scene
     // that needs none goes on at the next tick all the same.
-    com::kovra::loader::GroupLoading(items, std::move(callBack), [stateId](const GroupLoaderItem& item) {
-        data::NeededLibrary::tellLost(item.id, item.path, {.whole = "the scene " + stateId, .role = "its library"});
-    });
+    libraries_ = std::make_unique<com::kovra::loader::GroupLoading>(
+        items, std::move(callBack), [stateId](const GroupLoaderItem& item) {
+            data::NeededLibrary::tellLost(item.id, item.path, {.whole = "the scene " + stateId, .role = "its library"});
+        });
 }
+
+CommonLevelAssetsLoading::~CommonLevelAssetsLoading() = default;
 
 }  // namespace orvanta::levels

@@ -30,7 +30,7 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
 
     MainData::levelData = std::make_shared<orvanta::data::LevelData>("bare");
     int calls = 0;
-    orvanta::levels::CommonLevelAssetsLoading([&calls] { ++calls; }, "bare");
+    const orvanta::levels::CommonLevelAssetsLoading loading([&calls] { ++calls; }, "bare");
     EXPECT_EQ(calls, 0) << "never inside the call";
     platform::core::EventQueue::main().deliverDue();
     EXPECT_EQ(calls, 1);

@@ -34,6 +34,8 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
     }
 }
 
+GroupLoading::~GroupLoading() { progress_->callBack = nullptr; }
+
 void GroupLoading::onItemCompleted(Progress& progress) {
     ++progress.itemsLoaded;
     if (!progress.starting && progress.itemsLoaded >= progress.itemsToLoad) answer(progress);

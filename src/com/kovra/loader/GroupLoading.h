@@ -16,14 +16,21 @@ namespace com::kovra::loader {
 // load is reported and counts as in, so the group still calls back once the others are
 // in; `onItemFailed`, when given, hears of each such item first.
 //
-// The group need not be kept: the loads it started hold what they need to finish it.
+// The answer goes only to a group still held: its owner drops the group to drop the
+// answer (a screen left while it loads). The loads it started go on in the registry, and
+// an item that fails is still told.
 class GroupLoading {
 public:
     using Callback = std::function<void()>;
     using ItemCallback = std::function<void(const GroupLoaderItem&)>;
 
-    // Each item's own isForState decides its scope.
-    GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack, ItemCallback onItemFailed = nullptr);
+    // Each item's own isForState decides its scope. A group made and dropped at once
+    // would never answer.
+    [[nodiscard]] GroupLoading(const std::vector<GroupLoaderItem>& files, Callback callBack,
+                               ItemCallback onItemFailed = nullptr);
+    ~GroupLoading();
+    GroupLoading(const GroupLoading&) = delete;
+    GroupLoading& operator=(const GroupLoading&) = delete;
 
 private:
     struct Progress {
