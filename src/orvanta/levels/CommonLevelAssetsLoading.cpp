@@ -66,7 +66,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
 
     std::vector<GroupLoaderItem> items;
     const auto add = [&](const std::string& owner, const std::string& name) {
-        items.emplace_back(data::FilesData::libraryId(owner, name), level->path + name, true, true);
+        items.push_back(
+            {.id = data::FilesData::libraryId(owner, name), .path = level->path + name, .isForState = true});
     };
     for (const std::string& name : files->assetsFiles) add(stateId, name);
     if (!files->partsAssets.empty()) add(stateId, files->partsAssets);

@@ -63,7 +63,7 @@ TEST_F(GroupLoadingTest, AGroupWithNothingToWaitForAnswersOnTheNextTick) {
         const char* name;
         std::vector<GroupLoaderItem> items;
     } cases[] = {
-        {"every item registered already", {GroupLoaderItem("a", "/a.swf"), GroupLoaderItem("a", "/a.swf")}},
+        {"every item registered already", {GroupLoaderItem{"a", "/a.swf"}, GroupLoaderItem{"a", "/a.swf"}}},
         {"no items", {}},
     };
     for (const auto& group : cases) {
@@ -89,8 +89,8 @@ TEST_F(GroupLoadingTest, ADroppedGroupNeverAnswers) {
         const char* name;
         std::vector<GroupLoaderItem> items;
     } cases[] = {
-        {"waiting for a load", {GroupLoaderItem("b", "/b.swf")}},
-        {"waiting for the next tick", {GroupLoaderItem("a", "/a.swf")}},
+        {"waiting for a load", {GroupLoaderItem{"b", "/b.swf"}}},
+        {"waiting for the next tick", {GroupLoaderItem{"a", "/a.swf"}}},
     };
     for (const auto& group : cases) {
         auto loading = std::make_unique<GroupLoading>(group.items, [this] { ++calls; });
