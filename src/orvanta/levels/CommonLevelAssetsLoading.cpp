@@ -17,7 +17,6 @@
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/core/EventQueue.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
@@ -67,7 +66,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
 
     std::vector<GroupLoaderItem> items;
     const auto add = [&](const std::string& owner, const std::string& name) {
-        items.emplace_back(data::FilesData::libraryId(owner, name), level->path + name, true, true);
+        items.push_back(
+            {.id = data::FilesData::libraryId(owner, name), .path = level->path + name, .isForState = true});
     };
     for (const std::string& name : files->assetsFiles) add(stateId, name);
     if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
@@ -106,16 +106,14 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 
-    if (items.empty()) {
-        // A group of no libraries would never call back and the scene would wait for
-        // ever: the scene goes on at the next tick, as after a load.
-        platform::core::EventQueue::main().post(std::move(callBack));
-        return;
-    }
-    // A library lost leaves the scene black or without what the player must use.
-    com::kovra::loader::GroupLoading(items, std::move(callBack), [stateId](const GroupLoaderItem& item) {
-        data::NeededLibrary::tellLost(item.id, item.path, {.whole = "the scene " + stateId, .role = "its library"});
-    });
+    // A library lost leaves the scene black or without what the player must use. A scene
+    // that needs none goes on at the next tick all the same.
+    libraries_ = std::make_unique<com::kovra::loader::GroupLoading>(
+        items, std::move(callBack), [stateId](const GroupLoaderItem& item) {
+            data::NeededLibrary::tellLost(item.id, item.path, {.whole = "the scene " + stateId, .role = "its library"});
+        });
 }
+
+CommonLevelAssetsLoading::~CommonLevelAssetsLoading() = default;
 
 }  // namespace orvanta::levels

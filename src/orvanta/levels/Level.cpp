@@ -72,31 +72,11 @@ void Level::init() {
         clockWait_ = std::make_shared<ClockWait>();
         clockWait_->show();
     }
-    // The libraries may come in after this level was left: the callback then reaches
-    // nothing.
-    // A group of libraries that are all in already calls back inside the constructor, an
-    // other one at a later tick, when this call has long returned: what the callback
-    // shares with it lives on the heap.
-    struct Start {
-        bool inInit = true;
-        bool loadedAtOnce = false;
-    };
-    const auto start = std::make_shared<Start>();
-    CommonLevelAssetsLoading(connections_.guard([this, start] {
-        if (start->inInit) {
-            start->loadedAtOnce = true;
-            return;
-        }
-        onAssetsLoaded();
-    }),
-                             id_);
-    start->inInit = false;
+    // The libraries answer on a later tick; a level left before then drops the load, and
+    // the answer with it.
+    assetsLoading_ = std::make_unique<CommonLevelAssetsLoading>([this] { onAssetsLoaded(); }, id_);
     if (MainData::levelData == nullptr || MainData::levelData->filesData() == nullptr) {
         abandon("scene " + id_ + " has no readable level file");
-        return;
-    }
-    if (start->loadedAtOnce) {
-        onAssetsLoaded();
         return;
     }
     // A scene come back to draws its images again once its libraries are in: the blank
@@ -309,6 +289,7 @@ void Level::dispose() {
     if (disposed_ || hasDisposedState == nullptr) return;
     disposed_ = true;
     connections_.clear();
+    assetsLoading_ = nullptr;
     if (levelLoading_ != nullptr) {
         levelLoading_->dispose();
         levelLoading_ = nullptr;

@@ -22,6 +22,7 @@ class BasicLevel;
 namespace orvanta::levels {
 
 class ClockWait;
+class CommonLevelAssetsLoading;
 class CompleteLevelPanel;
 class InventoryIcons;
 class LevelLoading;
@@ -121,6 +122,8 @@ private:
     bool paused_ = false;
     bool disposed_ = false;
     com::kovra::core::CoreLoop* loop_;
+    // The scene's files and libraries while they load.
+    std::unique_ptr<CommonLevelAssetsLoading> assetsLoading_;
     // The hero's events reaching this scene's entities.
     platform::core::Connection heroEvents_;
     platform::core::Connections connections_;

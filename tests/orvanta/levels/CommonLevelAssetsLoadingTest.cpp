@@ -18,7 +18,7 @@ namespace PELAGRIN_TEST_FILE {
 using orvanta::data::MainData;
 
 // A scene whose level file names no library: nothing is loaded, and the scene still goes
-// on, once, at the next tick (a group of no libraries would never call back).
+// on, once, at the next tick.
 TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
     const auto folder = test_support::scratchFolder("CommonLevelAssetsLoadingBare");
     std::filesystem::create_directories(folder / "levels" / "bare");
@@ -30,7 +30,7 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
 
     MainData::levelData = std::make_shared<orvanta::data::LevelData>("bare");
     int calls = 0;
-    orvanta::levels::CommonLevelAssetsLoading([&calls] { ++calls; }, "bare");
+    const orvanta::levels::CommonLevelAssetsLoading loading([&calls] { ++calls; }, "bare");
     EXPECT_EQ(calls, 0) << "never inside the call";
     platform::core::EventQueue::main().deliverDue();
     EXPECT_EQ(calls, 1);

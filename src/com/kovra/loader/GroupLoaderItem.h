@@ -1,20 +1,15 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 namespace com::kovra::loader {
 
-// One library of a group load. assetsOnStage is carried for the record: a group loads
-// every item as an element library.
+// One library of a group load. A group loads every item as an element library;
+// isForState decides whether it goes with the running game state or stays for the run.
 struct GroupLoaderItem {
     std::string id;
     std::string path;
     bool isForState = true;
-    bool assetsOnStage = true;
-
-    GroupLoaderItem(std::string id_, std::string path_, bool isForState_ = true, bool assetsOnStage_ = true)
-        : id(std::move(id_)), path(std::move(path_)), isForState(isForState_), assetsOnStage(assetsOnStage_) {}
 };
 
 }  // namespace com::kovra::loader

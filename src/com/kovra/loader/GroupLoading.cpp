@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "platform/core/EventQueue.h"
 
 namespace com::kovra::loader {
 
@@ -11,6 +12,7 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
     progress_->callBack = std::move(callBack);
     progress_->itemsToLoad = static_cast<int>(files.size());
     progress_->itemsLoaded = 0;
+    progress_->starting = true;
     for (const GroupLoaderItem& item : files) {
         const Callback done = [progress = progress_] { onItemCompleted(*progress); };
         // A library that fails is reported by the registry and counted all the same: the
@@ -24,15 +26,26 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
         }
         AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, {.isForState = item.isForState}, failed);
     }
+    progress_->starting = false;
+    // Items registered already count as in inside loadAsset: a group made only of them, or
+    // of nothing, would otherwise answer before its caller has finished asking.
+    if (progress_->itemsLoaded >= progress_->itemsToLoad) {
+        platform::core::EventQueue::main().post([progress = progress_] { answer(*progress); });
+    }
 }
+
+GroupLoading::~GroupLoading() { progress_->callBack = nullptr; }
 
 void GroupLoading::onItemCompleted(Progress& progress) {
     ++progress.itemsLoaded;
-    if (progress.itemsLoaded >= progress.itemsToLoad && progress.callBack) {
-        Callback callBack = std::move(progress.callBack);
-        progress.callBack = nullptr;
-        callBack();
-    }
+    if (!progress.starting && progress.itemsLoaded >= progress.itemsToLoad) answer(progress);
+}
+
+void GroupLoading::answer(Progress& progress) {
+    if (!progress.callBack) return;
+    const Callback callBack = std::move(progress.callBack);
+    progress.callBack = nullptr;
+    callBack();
 }
 
 }  // namespace com::kovra::loader

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,8 @@ TEST_F(GroupLoadingTest, CallsBackOnceWhenEveryItemIsIn) {
     folder.writeLibrary("/kept.swf", {"pk"});
     AssetsLibrary::getInstance().loadAsset("a", "/a.swf");
 
-    // "a" is registered already and counts at once; the others come later. The group
-    // itself need not be kept.
-    GroupLoading({{"a", "/a.swf"}, {"b", "/b.swf"}, {"kept", "/kept.swf", false}}, [this] { ++calls; });
+    // "a" is registered already and counts at once; the others come later.
+    GroupLoading group({{"a", "/a.swf"}, {"b", "/b.swf"}, {"kept", "/kept.swf", false}}, [this] { ++calls; });
     EXPECT_EQ(calls, 0);
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
@@ -53,19 +53,52 @@ TEST_F(GroupLoadingTest, CallsBackOnceWhenEveryItemIsIn) {
     EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("b"));
 }
 
-TEST_F(GroupLoadingTest, AGroupOfRegisteredItemsCallsBackInsideItsConstructor) {
+// A group with nothing left to wait for still answers on a later tick, never inside the
+// call that asked: the caller may not have finished setting up for the answer.
+TEST_F(GroupLoadingTest, AGroupWithNothingToWaitForAnswersOnTheNextTick) {
     folder.writeLibrary("/a.swf", {"pa"});
     AssetsLibrary::getInstance().loadAsset("a", "/a.swf");
-    GroupLoading group({GroupLoaderItem("a", "/a.swf"), GroupLoaderItem("a", "/a.swf")}, [this] { ++calls; });
-    EXPECT_EQ(calls, 1);
     LibraryFolder::deliver();
-    EXPECT_EQ(calls, 1);
+    const struct {
+        const char* name;
+        std::vector<GroupLoaderItem> items;
+    } cases[] = {
+        {"every item registered already", {GroupLoaderItem{"a", "/a.swf"}, GroupLoaderItem{"a", "/a.swf"}}},
+        {"no items", {}},
+    };
+    for (const auto& group : cases) {
+        calls = 0;
+        GroupLoading loading(group.items, [this] { ++calls; });
+        EXPECT_EQ(calls, 0) << group.name;
+        LibraryFolder::deliver();
+        EXPECT_EQ(calls, 1) << group.name;
+        LibraryFolder::deliver();
+        EXPECT_EQ(calls, 1) << group.name;
+    }
 }
 
-TEST_F(GroupLoadingTest, AnEmptyGroupNeverCallsBack) {
-    GroupLoading empty({}, [this] { ++calls; });
+// A screen left while its libraries load drops its group: nothing answers it any more,
+// whether the group waited for a load or only for the next tick, while the libraries
+// still come in.
+TEST_F(GroupLoadingTest, ADroppedGroupNeverAnswers) {
+    folder.writeLibrary("/a.swf", {"pa"});
+    folder.writeLibrary("/b.swf", {"pb"});
+    AssetsLibrary::getInstance().loadAsset("a", "/a.swf");
     LibraryFolder::deliver();
-    EXPECT_EQ(calls, 0);
+    const struct {
+        const char* name;
+        std::vector<GroupLoaderItem> items;
+    } cases[] = {
+        {"waiting for a load", {GroupLoaderItem{"b", "/b.swf"}}},
+        {"waiting for the next tick", {GroupLoaderItem{"a", "/a.swf"}}},
+    };
+    for (const auto& group : cases) {
+        auto loading = std::make_unique<GroupLoading>(group.items, [this] { ++calls; });
+        loading = nullptr;
+        LibraryFolder::deliver();
+        EXPECT_EQ(calls, 0) << group.name;
+    }
+    EXPECT_TRUE(AssetsLibrary::getInstance().hasAsset("pb"));
 }
 
 // A level names its files by their full paths, built from the application folder.
@@ -73,8 +106,8 @@ TEST_F(GroupLoadingTest, ItemsMayNameTheirFilesByTheirFullPaths) {
     folder.writeLibrary("/levels/beach/beach.swf", {"crab"});
     folder.writeLibrary("/levels/beach/parts.swf", {"claw"});
     const std::string levelPath = folder.path().string() + "/levels/beach/";
-    GroupLoading({{"beach_beach.swf", levelPath + "beach.swf"}, {"beach_parts.swf", levelPath + "parts.swf"}},
-                 [this] { ++calls; });
+    GroupLoading group({{"beach_beach.swf", levelPath + "beach.swf"}, {"beach_parts.swf", levelPath + "parts.swf"}},
+                       [this] { ++calls; });
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(AssetsLibrary::getInstance().hasAsset("crab"));
@@ -92,8 +125,8 @@ TEST_F(GroupLoadingTest, AnItemThatFailsIsReportedAndCountsAsDone) {
         folder.path().parent_path() / (folder.path().filename().string() + "-out.swf");
     std::filesystem::copy_file(folder.path() / "a.swf", outside, std::filesystem::copy_options::overwrite_existing);
 
-    GroupLoading({{"a", "/a.swf"}, {"gone", "/gone.swf"}, {"broken", "/broken.swf"}, {"out", outside.string()}},
-                 [this] { ++calls; });
+    GroupLoading group({{"a", "/a.swf"}, {"gone", "/gone.swf"}, {"broken", "/broken.swf"}, {"out", outside.string()}},
+                       [this] { ++calls; });
     EXPECT_EQ(calls, 0);
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
@@ -119,7 +152,7 @@ TEST_F(GroupLoadingTest, AnItemThatFailsIsReportedAndCountsAsDone) {
 // library of the state, the failed one with the others.
 TEST_F(GroupLoadingTest, ACallbackInsideAFailureMayReleaseTheFailedLibrary) {
     folder.writeLibrary("/c.swf", {"pc"});
-    GroupLoading({{"c", "/c.swf"}, {"gone", "/gone.swf"}}, [this] {
+    GroupLoading group({{"c", "/c.swf"}, {"gone", "/gone.swf"}}, [this] {
         ++calls;
         AssetsLibrary::getInstance().disposeNonPermanent();
     });
