@@ -13,7 +13,8 @@
 
 namespace platform::io {
 class SqliteDatabase;
-}
+class SqliteStatement;
+}  // namespace platform::io
 
 namespace orvanta::menu {
 
@@ -33,6 +34,9 @@ namespace orvanta::menu {
 class GameStatusDB {
 public:
     static constexpr const char* FILE_NAME = "status.db";
+    // The level table's row that holds the level index; rows of other names are not the
+    // game's.
+    static constexpr std::string_view LEVEL_ROW_NAME = "Orvanta";
 
     // Opens or creates "status.db" in the storage folder. Without a storage folder, or
     // when the file cannot be opened, every operation fails and reports.
@@ -67,12 +71,6 @@ public:
     // "status.db" is left. Every later operation fails and reports, as without a file.
     void close();
 
-    // Takes the log and the journal beside `file` along to `aside`, where the file was
-    // moved, and drops the log's index (rebuilt from the log): the log holds the file's
-    // latest commits and the journal what undoes a commit a crash cut short, and neither
-    // is to be taken for a fresh file's.
-    static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
-
 protected:
     // For a store of its own that opens no file.
     struct NoFile {};
@@ -104,6 +102,8 @@ private:
     // Reports a change the open file refused, and tells the player once that their
     // progress may not be kept.
     void saveFailed(std::string_view prefix, const platform::io::SqliteError& failure);
+    // A statement on the level row, prepared with the position and the row's name bound.
+    platform::io::SqliteStatement onLevelRow(std::string_view sql, int position);
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);
