@@ -53,6 +53,12 @@ bool isEmpty(const std::filesystem::path& file) {
     return failure || size == 0;
 }
 
+SqliteError noLayerThatOpensWithoutWaiting(const char* base) {
+    const std::string below = base != nullptr ? "layer \"" + std::string(base) + "\"" : "default layer";
+    return SqliteError{SQLITE_CANTOPEN,
+                       "no layer that opens files without waiting could be set up over the database engine's " + below};
+}
+
 }  // namespace
 
 SqliteDatabase::SqliteDatabase() : error_(notOpen()) {}
@@ -82,10 +88,18 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
         name = longPath_->name();
         base = SqliteLongPath::engineLayer();
     }
+    // Without its own layer the engine would open a pipe or a device where it looks for
+    // a journal, and wait on it.
+    const char* const layer = SqliteNoWaitLayer::over(base);
+    if (layer == nullptr) {
+        error_ = noLayerThatOpensWithoutWaiting(base);
+        longPath_.reset();
+        removeWhenMadeEmpty(path, made);
+        return false;
+    }
     sqlite3* connection = nullptr;
-    const int code =
-        sqlite3_open_v2(name.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        SqliteNoWaitLayer::over(base));
+    const int code = sqlite3_open_v2(name.c_str(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, layer);
     // A failed open still hands over a connection, which carries the message.
     connection_ = connection;
     if (code != SQLITE_OK) {

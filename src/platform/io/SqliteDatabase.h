@@ -34,8 +34,9 @@ public:
     // path longer than the engine takes is opened all the same (SqliteLongPath); a file
     // made by an open that fails is removed again, and one that could not be made gives
     // that reason as the system's error. The engine opens none of its files in a way that
-    // waits (SqliteNoWaitLayer: a named pipe is refused), and a statement waits up to a
-    // second for another connection's lock before it fails as busy.
+    // waits (SqliteNoWaitLayer: a named pipe or a device is refused; where that layer
+    // cannot be set up, the open fails and says so), and a statement waits up to a second
+    // for another connection's lock before it fails as busy.
     bool open(const std::filesystem::path& file);
     void close();
     bool isOpen() const { return connection_ != nullptr; }

@@ -331,6 +331,37 @@ TEST(SqliteDatabaseOpenTest, APipeWhereTheEngineLooksForAJournalFailsTheOpenWith
     }
 }
 
+// The engine's layer under a long path's files taken away, as if it could not be
+// registered: no layer that opens without waiting can be set up over it. The open fails
+// and says why, rather than fall back on the engine's default layer (which opens a pipe
+// or a device and waits), and leaves no file of its own behind.
+TEST(SqliteDatabaseOpenTest, AnOpenWithoutItsLayerThatOpensWithoutWaitingFailsAndSaysWhy) {
+    const fs::path kept = deepFile(freshFolder("noLayer"), 600, "kept.db");
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(kept));
+        ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
+    }
+    const fs::path fresh = kept.parent_path() / "fresh.db";
+    sqlite3_vfs* const below = sqlite3_vfs_find(SqliteLongPath::engineLayer());
+    ASSERT_NE(below, nullptr);
+    sqlite3_vfs_unregister(below);
+    SqliteDatabase db;
+    const bool keptOpened = db.open(kept);
+    const bool freshOpened = db.open(fresh);
+    sqlite3_vfs_register(below, 0);
+
+    EXPECT_FALSE(keptOpened);
+    EXPECT_FALSE(freshOpened);
+    EXPECT_EQ(db.error().number, CANTOPEN);
+    EXPECT_EQ(db.error().message,
+              std::string("no layer that opens files without waiting could be set up over the database engine's "
+                          "layer \"") +
+                  SqliteLongPath::engineLayer() + "\"");
+    EXPECT_FALSE(fs::exists(fresh));
+    ASSERT_TRUE(db.open(kept)) << "the layer back, the file opens again";
+}
+
 // Only the connections opened here refuse a pipe: one the process opens through the
 // engine's own layer meets it as the engine does, and waits.
 TEST(SqliteDatabaseOpenTest, AConnectionOpenedOutsideOpensItsFilesAsTheEngineDoes) {
