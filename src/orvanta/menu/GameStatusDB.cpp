@@ -14,7 +14,6 @@
 #include "orvanta/menu/SetAsideRows.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileAside.h"
-#include "platform/io/SqliteCompanionFiles.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
 
@@ -22,7 +21,6 @@ namespace orvanta::menu {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::io::SqliteCompanionFiles;
 using platform::io::SqliteError;
 using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
@@ -125,15 +123,8 @@ void GameStatusDB::giveUpWhenUnusable() {
     if (!failure) return;
     const int systemError = conn_->systemError();
     report(CREATE_DB, *failure);
-    conn_->close();
+    conn_->abandon();
     cannotBeKept(file_, *failure, systemError);
-    // What this open made and holds nothing would meet the next start as a file of no
-    // use: an empty file, an empty log, the log's index (rebuilt from the log).
-    for (const fs::path& made : madeByOpen_) {
-        std::error_code failed;
-        const bool isIndex = made == SqliteCompanionFiles::logIndex(file_);
-        if (isIndex || fs::file_size(made, failed) == 0) fs::remove(made, failed);
-    }
 }
 
 GameStatusDB::~GameStatusDB() = default;
@@ -149,9 +140,6 @@ std::optional<fs::path> GameStatusDB::open() {
     file_ = *file;
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
-    for (const fs::path& name : {*file, SqliteCompanionFiles::log(*file), SqliteCompanionFiles::logIndex(*file)}) {
-        if (fs::symlink_status(name, ignored).type() == fs::file_type::not_found) madeByOpen_.push_back(name);
-    }
     // Files of earlier releases were readable by everyone; the player's progress is theirs.
     if (fs::symlink_status(*file, ignored).type() == fs::file_type::regular) {
         fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);

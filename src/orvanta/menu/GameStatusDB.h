@@ -89,7 +89,8 @@ private:
     std::optional<std::filesystem::path> open();
     // A file that the engine cannot read once it is set up (a disk too full for its
     // tables or its log's index) is closed for the run, told, and what its open made and
-    // holds nothing is removed; a file merely held by another program is kept open.
+    // holds nothing is removed (SqliteDatabase::abandon); a file merely held by another
+    // program is kept open.
     void giveUpWhenUnusable();
     // The engine's error for the first statement of the game that does not compile on a
     // level or extras table of the file.
@@ -115,8 +116,6 @@ private:
 
     std::unique_ptr<platform::io::SqliteDatabase> conn_;
     std::filesystem::path file_;
-    // The file, its log and the log's index that were not there before the open.
-    std::vector<std::filesystem::path> madeByOpen_;
     std::map<std::string, ExtraStatusData> extras_;
     int extrasLength_ = 0;
     // Extras not held, to be inserted by the next updateExtrasTable: each distinct entry

@@ -830,6 +830,56 @@ TEST_F(GameStatusDBTest, ADatabaseThatCannotBeSetUpOnAFullDiskLeavesNoEmptyFileL
     }
 }
 
+// A returning player's database met by a disk too full to grow the log's index, which
+// the open makes: the open fails and is told, and takes away the empty log and the index
+// it made, so that no stray files meet the next start. A log that holds a killed run's
+// commits is no file of this open's: it stays, and once the disk has room the progress
+// in it is all there.
+TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAndKeepsALogOfCommits) {
+    using test_support::FailingSqliteDisk;
+    const fs::path log = storage_ / "status.db-wal";
+    for (const bool killedRunsLog : {false, true}) {
+        const std::string label = killedRunsLog ? "a killed run's log" : "closed cleanly";
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        { GameStatusDB().changeLevel(3); }
+        if (killedRunsLog) {
+            const std::string closed = contents(file());
+            std::string logged;
+            {
+                GameStatusDB killed;
+                killed.changeLevel(7);
+                logged = contents(log);
+            }
+            // The file as the kill left it: the last commits are in its log only.
+            write(file(), closed);
+            write(log, logged);
+        }
+        const std::string fileBytes = contents(file());
+        const std::string logBytes = contents(log);
+        errors_.clear();
+        {
+            FailingSqliteDisk disk;
+            disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
+            GameStatusDB db;
+            EXPECT_EQ(db.level(), -1) << label;
+        }
+        EXPECT_TRUE(errors_.contains(file().string() + " cannot be used")) << label << ": " << errors_.messages()[0];
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(storage_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> kept = killedRunsLog ? std::vector<std::string>{"status.db", "status.db-wal"}
+                                                            : std::vector<std::string>{"status.db"};
+        EXPECT_EQ(names, kept) << label;
+        EXPECT_TRUE(contents(file()) == fileBytes) << label << ": the file changed";
+        if (killedRunsLog) {
+            EXPECT_TRUE(contents(log) == logBytes) << label << ": the killed run's log changed";
+        }
+        EXPECT_EQ(GameStatusDB().level(), killedRunsLog ? 7 : 3) << label;
+    }
+}
+
 // Another program on the same storage folder holds the file for a moment: a save waits
 // for it rather than being dropped as "database is locked".
 TEST_F(GameStatusDBTest, ASaveThatMeetsAnotherProgramsLockWaitsForIt) {
