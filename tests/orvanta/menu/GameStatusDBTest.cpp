@@ -114,6 +114,22 @@ protected:
     void TearDown() override { AppFolders::setStorageFolder({}); }
 
     fs::path file() const { return storage_ / "status.db"; }
+    fs::path log() const { return storage_ / "status.db-wal"; }
+
+    // Leaves the database as a run killed after its last commit leaves it: the level
+    // `inFile` in the file, `inLog` in its log only.
+    void killedAfterACommit(int inFile, int inLog) {
+        GameStatusDB().changeLevel(inFile);
+        const std::string closed = contents(file());
+        std::string logged;
+        {
+            GameStatusDB killed;
+            killed.changeLevel(inLog);
+            logged = contents(log());
+        }
+        write(file(), closed);
+        write(log(), logged);
+    }
 
     // Extras held after a fresh load, as name -> (viewed, stored).
     static std::vector<std::tuple<std::string, bool, bool>> held(const GameStatusDB& db) {
@@ -755,6 +771,23 @@ TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAF
     }
 }
 
+// A returning player's database with a second name (a backup made with hard links), its
+// last commit still in its log after a kill: the sweep at the start sets the file aside
+// and the log goes along, so that the copy kept holds the latest progress and the fresh
+// file starts without another file's log.
+TEST_F(GameStatusDBTest, ADatabaseSetAsideAtTheStartTakesItsLogAlong) {
+    killedAfterACommit(3, 7);
+    const std::string logged = contents(log());
+    fs::create_hard_link(file(), storage_ / "backup.db");
+
+    SaveFiles::clearPlaces();
+    const fs::path aside = storage_ / "status.db.unreadable";
+    EXPECT_TRUE(contents(aside.string() + "-wal") == logged) << "the log did not go along";
+    EXPECT_FALSE(fs::exists(log()));
+    EXPECT_EQ(Inspector(aside).levels(), (std::vector<LevelRow>{{"Orvanta", 7}}));
+    EXPECT_EQ(GameStatusDB().level(), 0);
+}
+
 // The player hears once, in one line, when progress cannot be kept in the file, with its
 // path and the cause; later starts in the run only report it.
 TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndCause) {
@@ -837,26 +870,17 @@ TEST_F(GameStatusDBTest, ADatabaseThatCannotBeSetUpOnAFullDiskLeavesNoEmptyFileL
 // in it is all there.
 TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAndKeepsALogOfCommits) {
     using test_support::FailingSqliteDisk;
-    const fs::path log = storage_ / "status.db-wal";
     for (const bool killedRunsLog : {false, true}) {
         const std::string label = killedRunsLog ? "a killed run's log" : "closed cleanly";
         fs::remove_all(storage_);
         fs::create_directories(storage_);
-        { GameStatusDB().changeLevel(3); }
         if (killedRunsLog) {
-            const std::string closed = contents(file());
-            std::string logged;
-            {
-                GameStatusDB killed;
-                killed.changeLevel(7);
-                logged = contents(log);
-            }
-            // The file as the kill left it: the last commits are in its log only.
-            write(file(), closed);
-            write(log, logged);
+            killedAfterACommit(3, 7);
+        } else {
+            GameStatusDB().changeLevel(3);
         }
         const std::string fileBytes = contents(file());
-        const std::string logBytes = contents(log);
+        const std::string logBytes = contents(log());
         errors_.clear();
         {
             FailingSqliteDisk disk;
@@ -874,7 +898,7 @@ TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAn
         EXPECT_EQ(names, kept) << label;
         EXPECT_TRUE(contents(file()) == fileBytes) << label << ": the file changed";
         if (killedRunsLog) {
-            EXPECT_TRUE(contents(log) == logBytes) << label << ": the killed run's log changed";
+            EXPECT_TRUE(contents(log()) == logBytes) << label << ": the killed run's log changed";
         }
         EXPECT_EQ(GameStatusDB().level(), killedRunsLog ? 7 : 3) << label;
     }

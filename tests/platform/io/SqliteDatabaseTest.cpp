@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -329,6 +335,30 @@ TEST(SqliteDatabaseOpenTest, APipeWhereTheEngineLooksForAJournalFailsTheOpenWith
         EXPECT_FALSE(journal.rescuedAReader()) << "the open waited on the pipe: " << file;
         EXPECT_EQ(fs::symlink_status(journal.path()).type(), fs::file_type::fifo) << file;
     }
+}
+
+// A character device where the engine looks for a journal a crash left (a terminal there
+// would wait for its line): the open fails without opening it, and the device is left as
+// it is. The device is the system's null device, which the engine, had it opened it,
+// would read as an empty journal and open the file as if nothing stood there.
+TEST(SqliteDatabaseOpenTest, ACharacterDeviceWhereTheEngineLooksForAJournalIsNeverOpened) {
+    const fs::path file = freshFolder("device") / "kept.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file));
+        ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
+    }
+    const fs::path journal = file.string() + "-journal";
+    if (::mknod(journal.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+    }
+    const int device = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (device < 0) GTEST_SKIP() << "no device can be opened in this folder: " << std::strerror(errno);
+    ::close(device);
+
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file));
+    EXPECT_EQ(fs::symlink_status(journal).type(), fs::file_type::character);
 }
 
 // The engine's layer under a long path's files taken away, as if it could not be
