@@ -85,6 +85,7 @@ int layerFileControl(sqlite3_file* file, int op, void* argument) {
 int layerSectorSize(sqlite3_file* file) { return real(file)->pMethods->xSectorSize(real(file)); }
 int layerDeviceCharacteristics(sqlite3_file* file) { return real(file)->pMethods->xDeviceCharacteristics(real(file)); }
 int layerShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
+    if (extend != 0 && failsNow(FailingSqliteDisk::Call::IndexGrowth)) return SQLITE_IOERR_SHMSIZE;
     return real(file)->pMethods->xShmMap(real(file), region, size, extend, out);
 }
 int layerShmLock(sqlite3_file* file, int offset, int n, int flags) {

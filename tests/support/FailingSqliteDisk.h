@@ -9,7 +9,11 @@ namespace test_support {
 // opened meanwhile are closed before it goes.
 class FailingSqliteDisk {
 public:
-    enum class Call { Write, Sync };
+    // IndexGrowth: the log's index mapped for a writer, who grows it first where it is
+    // short (the engine writes it through memory, not through its writes). Every such
+    // map fails, as if the index were always short: a disk full before the index is
+    // made refuses it that way.
+    enum class Call { Write, Sync, IndexGrowth };
 
     FailingSqliteDisk();
     ~FailingSqliteDisk();

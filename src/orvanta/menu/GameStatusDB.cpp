@@ -29,8 +29,6 @@ constexpr std::string_view CREATE_DB = "Error create db ";
 constexpr std::string_view CREATE_TABLES = "Error create tables ";
 constexpr std::string_view SELECT_DB = "Error SELECT db ";
 
-constexpr std::string_view LEVEL_ROW_NAME = "Orvanta";
-
 // The table texts are kept as they have always been: the engine stores them in the
 // file, and files made by earlier releases hold these very words.
 constexpr std::string_view CREATE_LEVEL_TABLE =
@@ -41,11 +39,13 @@ constexpr std::string_view CREATE_EXTRAS_TABLE =
     "viewed INTEGER,     captured INTEGER)";
 
 constexpr std::string_view SELECT_LEVEL = "SELECT name, position FROM level ORDER BY empId";
-constexpr std::string_view UPDATE_LEVEL = "UPDATE level SET position=? WHERE name= 'Orvanta'";
+// The two statements of the level row take its position first and its name second.
+constexpr int LEVEL_POSITION_VALUE = 1;
+constexpr int LEVEL_ROW_NAME_VALUE = 2;
+constexpr std::string_view UPDATE_LEVEL = "UPDATE level SET position=?1 WHERE name= ?2";
 // Only into a table without the level row: every open comes here.
 constexpr std::string_view INSERT_LEVEL =
-    "INSERT INTO level (name, position) SELECT 'Orvanta', ? WHERE NOT EXISTS (SELECT 1 FROM level WHERE name= "
-    "'Orvanta')";
+    "INSERT INTO level (name, position) SELECT ?2, ?1 WHERE NOT EXISTS (SELECT 1 FROM level WHERE name= ?2)";
 constexpr std::string_view CLEAR_EXTRAS = "UPDATE extras SET viewed=0, captured=0";
 // In the order of insertion, so that of several rows of one name the newest is held.
 constexpr std::string_view SELECT_EXTRAS = "SELECT name, viewed, captured FROM extras ORDER BY empId";
@@ -123,15 +123,8 @@ void GameStatusDB::giveUpWhenUnusable() {
     if (!failure) return;
     const int systemError = conn_->systemError();
     report(CREATE_DB, *failure);
-    conn_->close();
+    conn_->abandon();
     cannotBeKept(file_, *failure, systemError);
-    // What this open made and holds nothing would meet the next start as a file of no
-    // use: an empty file, an empty log, the log's index (rebuilt from the log).
-    for (const fs::path& made : madeByOpen_) {
-        std::error_code failed;
-        const bool isIndex = made.string().ends_with("-shm");
-        if (isIndex || fs::file_size(made, failed) == 0) fs::remove(made, failed);
-    }
 }
 
 GameStatusDB::~GameStatusDB() = default;
@@ -147,10 +140,6 @@ std::optional<fs::path> GameStatusDB::open() {
     file_ = *file;
     std::error_code ignored;
     fs::create_directories(file->parent_path(), ignored);
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path name = file->string() + suffix;
-        if (fs::symlink_status(name, ignored).type() == fs::file_type::not_found) madeByOpen_.push_back(name);
-    }
     // Files of earlier releases were readable by everyone; the player's progress is theirs.
     if (fs::symlink_status(*file, ignored).type() == fs::file_type::regular) {
         fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
@@ -212,7 +201,7 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
     std::error_code moveFailure;
     const std::optional<fs::path> aside = platform::io::FileAside::move(file, moveFailure);
     if (aside) {
-        moveLogAside(file, *aside);
+        platform::io::FileAside::moveDatabaseLogAlong(file, *aside);
         failure.message += " (moved aside to " + aside->filename().string() + ")";
     } else {
         failure.message += " (it could not be moved aside: " + moveFailure.message() + ")";
@@ -226,18 +215,6 @@ std::optional<fs::path> GameStatusDB::setAside(const fs::path& file, SqliteError
         cannotBeKept(file, failure, 0);
     }
     return aside;
-}
-
-void GameStatusDB::moveLogAside(const fs::path& file, const fs::path& aside) {
-    std::error_code failure;
-    for (const char* suffix : {"-wal", "-journal"}) {
-        const fs::path log = file.string() + suffix;
-        if (fs::symlink_status(log, failure).type() == fs::file_type::regular) {
-            fs::rename(log, aside.string() + suffix, failure);
-            if (failure) fs::remove(log, failure);
-        }
-    }
-    fs::remove(file.string() + "-shm", failure);
 }
 
 int GameStatusDB::level() {
@@ -264,9 +241,15 @@ int GameStatusDB::level() {
     return -1;
 }
 
+SqliteStatement GameStatusDB::onLevelRow(std::string_view sql, int position) {
+    SqliteStatement statement = conn_->prepare(sql);
+    statement.bindInt(LEVEL_POSITION_VALUE, position);
+    statement.bindText(LEVEL_ROW_NAME_VALUE, LEVEL_ROW_NAME);
+    return statement;
+}
+
 void GameStatusDB::changeLevel(int lvl) {
-    SqliteStatement update = conn_->prepare(UPDATE_LEVEL);
-    update.bindInt(1, lvl);
+    SqliteStatement update = onLevelRow(UPDATE_LEVEL, lvl);
     if (!update.run()) saveFailed(CREATE_DB, update.error());
 }
 
@@ -392,8 +375,7 @@ void GameStatusDB::createExtrasIfNotExists() {
 }
 
 void GameStatusDB::createLevel(int lvl) {
-    SqliteStatement insert = conn_->prepare(INSERT_LEVEL);
-    insert.bindInt(1, lvl);
+    SqliteStatement insert = onLevelRow(INSERT_LEVEL, lvl);
     if (!insert.run()) saveFailed(CREATE_DB, insert.error());
 }
 

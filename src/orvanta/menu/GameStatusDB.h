@@ -13,7 +13,8 @@
 
 namespace platform::io {
 class SqliteDatabase;
-}
+class SqliteStatement;
+}  // namespace platform::io
 
 namespace orvanta::menu {
 
@@ -33,6 +34,9 @@ namespace orvanta::menu {
 class GameStatusDB {
 public:
     static constexpr const char* FILE_NAME = "status.db";
+    // The level table's row that holds the level index; rows of other names are not the
+    // game's.
+    static constexpr std::string_view LEVEL_ROW_NAME = "Orvanta";
 
     // Opens or creates "status.db" in the storage folder. Without a storage folder, or
     // when the file cannot be opened, every operation fails and reports.
@@ -67,12 +71,6 @@ public:
     // "status.db" is left. Every later operation fails and reports, as without a file.
     void close();
 
-    // Takes the log and the journal beside `file` along to `aside`, where the file was
-    // moved, and drops the log's index (rebuilt from the log): the log holds the file's
-    // latest commits and the journal what undoes a commit a crash cut short, and neither
-    // is to be taken for a fresh file's.
-    static void moveLogAside(const std::filesystem::path& file, const std::filesystem::path& aside);
-
 protected:
     // For a store of its own that opens no file.
     struct NoFile {};
@@ -91,7 +89,8 @@ private:
     std::optional<std::filesystem::path> open();
     // A file that the engine cannot read once it is set up (a disk too full for its
     // tables or its log's index) is closed for the run, told, and what its open made and
-    // holds nothing is removed; a file merely held by another program is kept open.
+    // holds nothing is removed (SqliteDatabase::abandon); a file merely held by another
+    // program is kept open.
     void giveUpWhenUnusable();
     // The engine's error for the first statement of the game that does not compile on a
     // level or extras table of the file.
@@ -104,6 +103,8 @@ private:
     // Reports a change the open file refused, and tells the player once that their
     // progress may not be kept.
     void saveFailed(std::string_view prefix, const platform::io::SqliteError& failure);
+    // A statement on the level row, prepared with the position and the row's name bound.
+    platform::io::SqliteStatement onLevelRow(std::string_view sql, int position);
     void createTables();
     void createExtrasIfNotExists();
     void createLevel(int lvl);
@@ -115,8 +116,6 @@ private:
 
     std::unique_ptr<platform::io::SqliteDatabase> conn_;
     std::filesystem::path file_;
-    // The file, its log and the log's index that were not there before the open.
-    std::vector<std::filesystem::path> madeByOpen_;
     std::map<std::string, ExtraStatusData> extras_;
     int extrasLength_ = 0;
     // Extras not held, to be inserted by the next updateExtrasTable: each distinct entry

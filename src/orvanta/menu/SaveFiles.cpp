@@ -6,7 +6,9 @@
 
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/GameStatusDB.h"
+#include "platform/io/FileAside.h"
 #include "platform/io/SharedObject.h"
+#include "platform/io/SqliteCompanionFiles.h"
 #include "platform/io/StoragePlaces.h"
 #include "platform/services/LocalGameService.h"
 
@@ -14,6 +16,7 @@ namespace orvanta::menu {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::io::SqliteCompanionFiles;
 using platform::io::StoragePlaces;
 using platform::services::LocalGameService;
 
@@ -30,9 +33,9 @@ std::vector<StoragePlaces::Place> places() {
         // The journal, the log and its index before the file: the file takes those that
         // are files along when it goes. The engine writes all four in place; it opens a
         // journal beside the file to see whether a crash left it.
-        {database + "-journal", Kind::FileWrittenInPlace},
-        {database + "-wal", Kind::FileWrittenInPlace},
-        {database + "-shm", Kind::FileWrittenInPlace},
+        {SqliteCompanionFiles::journal(database).string(), Kind::FileWrittenInPlace},
+        {SqliteCompanionFiles::log(database).string(), Kind::FileWrittenInPlace},
+        {SqliteCompanionFiles::logIndex(database).string(), Kind::FileWrittenInPlace},
         {database, Kind::FileWrittenInPlace},
         {std::string(GameStatus::LEVEL_FILE), Kind::File},
         {std::string(GameStatus::COMPLETED_FILE), Kind::File},
@@ -49,7 +52,7 @@ void SaveFiles::clearPlaces() {
     setAsideAtStart().clear();
     for (const auto& [place, aside] : StoragePlaces::clearAll(places())) {
         setAsideAtStart().insert(place);
-        if (place.filename() == GameStatusDB::FILE_NAME) GameStatusDB::moveLogAside(place, aside);
+        if (place.filename() == GameStatusDB::FILE_NAME) platform::io::FileAside::moveDatabaseLogAlong(place, aside);
     }
 }
 

@@ -17,7 +17,7 @@ public:
     SaveFiles() = delete;
 
     // Sets aside what stands in any of the places, each told with its path; a database
-    // set aside takes its log and journal along (GameStatusDB). Until the next call,
+    // set aside takes its log and journal along (FileAside). Until the next call,
     // GameStatus learns at its start whether its first-time mark was set aside.
     static void clearPlaces();
     // Whether the last clearPlaces set aside what stood at `file`; answered once.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "orvanta/menu/GameStatusDB.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteTransaction.h"
 
@@ -20,7 +21,7 @@ constexpr std::string_view COPY_EXTRAS =
 // The fresh row gives way to the game's row of the old file, so that the old one is the
 // first the game reads.
 constexpr std::string_view CLEAR_FRESH_LEVEL =
-    "DELETE FROM main.level WHERE EXISTS (SELECT 1 FROM aside.level WHERE name= 'Orvanta')";
+    "DELETE FROM main.level WHERE EXISTS (SELECT 1 FROM aside.level WHERE name= ?)";
 
 std::optional<SqliteError> copyRows(SqliteDatabase& database) {
     platform::io::SqliteTransaction transaction(database);
@@ -28,6 +29,7 @@ std::optional<SqliteError> copyRows(SqliteDatabase& database) {
     SqliteStatement level = database.prepare(COPY_LEVEL);
     if (!level.failed()) {
         SqliteStatement clear = database.prepare(CLEAR_FRESH_LEVEL);
+        clear.bindText(1, GameStatusDB::LEVEL_ROW_NAME);
         if (!clear.run()) return clear.error();
         if (!level.run()) return level.error();
     }

@@ -1,6 +1,9 @@
 #include "platform/io/FileAside.h"
 
 #include <string>
+#include <utility>
+
+#include "platform/io/SqliteCompanionFiles.h"
 
 namespace platform::io {
 namespace {
@@ -31,6 +34,20 @@ std::optional<fs::path> FileAside::move(const fs::path& file, std::error_code& f
     fs::rename(file, *aside, failure);
     if (failure) return std::nullopt;
     return aside;
+}
+
+void FileAside::moveDatabaseLogAlong(const fs::path& file, const fs::path& aside) {
+    using Companions = SqliteCompanionFiles;
+    const std::pair<fs::path, fs::path> moves[] = {{Companions::log(file), Companions::log(aside)},
+                                                   {Companions::journal(file), Companions::journal(aside)}};
+    std::error_code failure;
+    for (const auto& [log, logAside] : moves) {
+        if (fs::symlink_status(log, failure).type() == fs::file_type::regular) {
+            fs::rename(log, logAside, failure);
+            if (failure) fs::remove(log, failure);
+        }
+    }
+    fs::remove(Companions::logIndex(file), failure);
 }
 
 }  // namespace platform::io

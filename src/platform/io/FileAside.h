@@ -17,6 +17,12 @@ public:
     // The new path; nothing when no free name was found or the rename failed (failure
     // says why).
     static std::optional<std::filesystem::path> move(const std::filesystem::path& file, std::error_code& failure);
+
+    // For a database file just moved from `file` to `aside`: its write-ahead log and its
+    // journal follow it, under the new name, and the log's index (rebuilt from the log) is
+    // removed. The log holds the file's latest commits and the journal what undoes a
+    // commit a crash cut short: neither is to be taken for a fresh file's in its place.
+    static void moveDatabaseLogAlong(const std::filesystem::path& file, const std::filesystem::path& aside);
 };
 
 }  // namespace platform::io

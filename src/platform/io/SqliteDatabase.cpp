@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/io/SqliteCompanionFiles.h"
 #include "platform/io/SqliteNoWaitLayer.h"
 
 namespace platform::io {
@@ -40,17 +41,26 @@ int makeOwnerOnly(const std::filesystem::path& file) {
     return 0;
 }
 
-// A file made for an open that then failed is no database of anyone's: were it left,
-// the next start would meet an empty file it never had.
-void removeWhenMadeEmpty(const std::filesystem::path& file, bool made) {
+bool isMissing(const std::filesystem::path& file) {
     std::error_code failure;
-    if (made && std::filesystem::file_size(file, failure) == 0 && !failure) std::filesystem::remove(file, failure);
+    return std::filesystem::symlink_status(file, failure).type() == std::filesystem::file_type::not_found;
+}
+
+void removeWhenEmpty(const std::filesystem::path& file) {
+    std::error_code failure;
+    if (std::filesystem::file_size(file, failure) == 0 && !failure) std::filesystem::remove(file, failure);
 }
 
 bool isEmpty(const std::filesystem::path& file) {
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(file, failure);
     return failure || size == 0;
+}
+
+SqliteError noLayerThatOpensWithoutWaiting(const char* base) {
+    const std::string below = base != nullptr ? "layer \"" + std::string(base) + "\"" : "default layer";
+    return SqliteError{SQLITE_CANTOPEN,
+                       "no layer that opens files without waiting could be set up over the database engine's " + below};
 }
 
 }  // namespace
@@ -63,8 +73,9 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     close();
     systemError_ = 0;
     const std::filesystem::path path = resolvedFolder(file);
+    made_ = {path, false, isMissing(SqliteCompanionFiles::log(path)), isMissing(SqliteCompanionFiles::logIndex(path))};
     const int making = makeOwnerOnly(path);
-    const bool made = making == 0;
+    made_.database = making == 0;
     std::string name = path.string();
     // The engine's default layer, or the one that takes a long path's name as it stands.
     const char* base = nullptr;
@@ -75,35 +86,39 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
                                                       " bytes is longer than the database engine takes (" +
                                                       std::to_string(SqliteLongPath::engineLimit()) + ")"};
             systemError_ = longPath_->systemError();
-            longPath_.reset();
-            removeWhenMadeEmpty(path, made);
-            return false;
+            return abandonOpen();
         }
         name = longPath_->name();
         base = SqliteLongPath::engineLayer();
     }
+    // Without its own layer the engine would open a pipe or a device where it looks for
+    // a journal, and wait on it.
+    const char* const layer = SqliteNoWaitLayer::over(base);
+    if (layer == nullptr) {
+        error_ = noLayerThatOpensWithoutWaiting(base);
+        return abandonOpen();
+    }
     sqlite3* connection = nullptr;
-    const int code =
-        sqlite3_open_v2(name.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        SqliteNoWaitLayer::over(base));
+    const int code = sqlite3_open_v2(name.c_str(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, layer);
     // A failed open still hands over a connection, which carries the message.
     connection_ = connection;
     if (code != SQLITE_OK) {
         fail(code);
-        abandonOpen(path, made);
+        abandonOpen();
         // A missing file that could not be made fails for that reason (a folder it may not
         // write in), not for the engine's last try, a read-only open of a file not there.
-        if (making != EEXIST && !made) systemError_ = making;
+        if (making != EEXIST && making != 0) systemError_ = making;
         return false;
     }
     sqlite3_busy_timeout(connection_, BUSY_WAIT_MILLISECONDS);
     // Reading the schema makes the engine look at the file's header and first page (and
     // play back the journal a crash left).
-    if (!exec("SELECT count(*) FROM sqlite_master")) return abandonOpen(path, made);
+    if (!exec("SELECT count(*) FROM sqlite_master")) return abandonOpen();
     // The engine takes a file too short for a header as a database without pages, and
     // would write over it.
     if (pageCount() == 0 && !isEmpty(file)) {
-        close();
+        abandon();
         error_ = SqliteError::fromCode(SQLITE_NOTADB);
         return false;
     }
@@ -111,14 +126,24 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     return true;
 }
 
-bool SqliteDatabase::abandonOpen(const std::filesystem::path& path, bool made) {
+bool SqliteDatabase::abandonOpen() {
     const SqliteError failure = error_;
-    const int number = connection_ != nullptr ? sqlite3_system_errno(connection_) : 0;
-    close();
+    const int number = connection_ != nullptr ? sqlite3_system_errno(connection_) : systemError_;
+    abandon();
     error_ = failure;
     systemError_ = number;
-    removeWhenMadeEmpty(path, made);
     return false;
+}
+
+void SqliteDatabase::abandon() {
+    const Made made = made_;
+    close();
+    // Were they left, the next start would meet an empty file or log it never had, or an
+    // index of no use (the engine rebuilds it from the log whenever it is missing).
+    if (made.database) removeWhenEmpty(made.file);
+    if (made.log) removeWhenEmpty(SqliteCompanionFiles::log(made.file));
+    std::error_code failure;
+    if (made.logIndex) std::filesystem::remove(SqliteCompanionFiles::logIndex(made.file), failure);
 }
 
 void SqliteDatabase::close() {
@@ -132,6 +157,7 @@ void SqliteDatabase::close() {
         connection_ = nullptr;
     }
     longPath_.reset();
+    made_ = {};
     error_ = notOpen();
 }
 

@@ -31,13 +31,19 @@ public:
     //
     // Neither the file nor its log or index is opened through a symbolic link: the open
     // fails instead. The folders on the way are taken as the system resolves them. A
-    // path longer than the engine takes is opened all the same (SqliteLongPath); a file
-    // made by an open that fails is removed again, and one that could not be made gives
-    // that reason as the system's error. The engine opens none of its files in a way that
-    // waits (SqliteNoWaitLayer: a named pipe is refused), and a statement waits up to a
-    // second for another connection's lock before it fails as busy.
+    // path longer than the engine takes is opened all the same (SqliteLongPath); what an
+    // open that fails made is removed again (abandon), and a file that could not be made
+    // gives that reason as the system's error. The engine opens none of its files in a way that
+    // waits (SqliteNoWaitLayer: a named pipe or a device is refused; where that layer
+    // cannot be set up, the open fails and says so), and a statement waits up to a second
+    // for another connection's lock before it fails as busy.
     bool open(const std::filesystem::path& file);
     void close();
+    // Closes the connection of a file that cannot be used, and removes what its open made
+    // and holds nothing: the file or its log when they are empty, the log's index
+    // (rebuilt from the log). A file or a log that was there before the open, or a log
+    // that holds commits, stays as it is. An open that fails does this itself.
+    void abandon();
     bool isOpen() const { return connection_ != nullptr; }
 
     // Runs statements that take no values (schema, pragmas, transaction control).
@@ -59,9 +65,9 @@ public:
 
 private:
     bool fail(int code);
-    // Closes the connection of an open that failed, keeping its failure and the system's
-    // error number, and removes the file when the open made it and it is still empty.
-    bool abandonOpen(const std::filesystem::path& path, bool made);
+    // Abandons the connection of an open that failed, keeping its failure and the
+    // system's error number.
+    bool abandonOpen();
     // Pages in the file as the engine sees it; -1 when the count cannot be read.
     std::int64_t pageCount();
 
@@ -70,6 +76,15 @@ private:
     std::unique_ptr<SqliteLongPath> longPath_;
     SqliteError error_;
     int systemError_ = 0;
+    // The connection's file, and which of it, its log and the log's index were not there
+    // before its open.
+    struct Made {
+        std::filesystem::path file;
+        bool database = false;
+        bool log = false;
+        bool logIndex = false;
+    };
+    Made made_;
 };
 
 }  // namespace platform::io

@@ -6,14 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 #include <utility>
+
+#include "platform/io/SqliteCompanionFiles.h"
 
 namespace platform::io {
 namespace {
-
-// The longest name the engine gives a journal: the file's path and this.
-constexpr std::string_view JOURNAL_SUFFIX = "-journal";
 
 constexpr const char* LAYER_NAME = "pelagrin-folder-name";
 
@@ -47,7 +45,7 @@ sqlite3_vfs* folderNameLayer() {
 const char* SqliteLongPath::engineLayer() { return folderNameLayer()->zName; }
 
 std::size_t SqliteLongPath::engineLimit() {
-    return static_cast<std::size_t>(systemLayer()->mxPathname) - JOURNAL_SUFFIX.size();
+    return static_cast<std::size_t>(systemLayer()->mxPathname) - SqliteCompanionFiles::LONGEST_SUFFIX;
 }
 
 bool SqliteLongPath::fitsEngine(const std::filesystem::path& file) { return file.native().size() <= engineLimit(); }

@@ -114,6 +114,22 @@ protected:
     void TearDown() override { AppFolders::setStorageFolder({}); }
 
     fs::path file() const { return storage_ / "status.db"; }
+    fs::path log() const { return storage_ / "status.db-wal"; }
+
+    // Leaves the database as a run killed after its last commit leaves it: the level
+    // `inFile` in the file, `inLog` in its log only.
+    void killedAfterACommit(int inFile, int inLog) {
+        GameStatusDB().changeLevel(inFile);
+        const std::string closed = contents(file());
+        std::string logged;
+        {
+            GameStatusDB killed;
+            killed.changeLevel(inLog);
+            logged = contents(log());
+        }
+        write(file(), closed);
+        write(log(), logged);
+    }
 
     // Extras held after a fresh load, as name -> (viewed, stored).
     static std::vector<std::tuple<std::string, bool, bool>> held(const GameStatusDB& db) {
@@ -755,6 +771,23 @@ TEST_F(GameStatusDBTest, WhatIsNoFileInPlaceOfTheDatabaseOrItsLogIsSetAsideForAF
     }
 }
 
+// A returning player's database with a second name (a backup made with hard links), its
+// last commit still in its log after a kill: the sweep at the start sets the file aside
+// and the log goes along, so that the copy kept holds the latest progress and the fresh
+// file starts without another file's log.
+TEST_F(GameStatusDBTest, ADatabaseSetAsideAtTheStartTakesItsLogAlong) {
+    killedAfterACommit(3, 7);
+    const std::string logged = contents(log());
+    fs::create_hard_link(file(), storage_ / "backup.db");
+
+    SaveFiles::clearPlaces();
+    const fs::path aside = storage_ / "status.db.unreadable";
+    EXPECT_TRUE(contents(aside.string() + "-wal") == logged) << "the log did not go along";
+    EXPECT_FALSE(fs::exists(log()));
+    EXPECT_EQ(Inspector(aside).levels(), (std::vector<LevelRow>{{"Orvanta", 7}}));
+    EXPECT_EQ(GameStatusDB().level(), 0);
+}
+
 // The player hears once, in one line, when progress cannot be kept in the file, with its
 // path and the cause; later starts in the run only report it.
 TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndCause) {
@@ -827,6 +860,47 @@ TEST_F(GameStatusDBTest, ADatabaseThatCannotBeSetUpOnAFullDiskLeavesNoEmptyFileL
             EXPECT_TRUE(name == GameStatusDB::FILE_NAME && entry.file_size() > 0)
                 << size << ": " << name << " of " << entry.file_size() << " bytes";
         }
+    }
+}
+
+// A returning player's database met by a disk too full to grow the log's index, which
+// the open makes: the open fails and is told, and takes away the empty log and the index
+// it made, so that no stray files meet the next start. A log that holds a killed run's
+// commits is no file of this open's: it stays, and once the disk has room the progress
+// in it is all there.
+TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAndKeepsALogOfCommits) {
+    using test_support::FailingSqliteDisk;
+    for (const bool killedRunsLog : {false, true}) {
+        const std::string label = killedRunsLog ? "a killed run's log" : "closed cleanly";
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        if (killedRunsLog) {
+            killedAfterACommit(3, 7);
+        } else {
+            GameStatusDB().changeLevel(3);
+        }
+        const std::string fileBytes = contents(file());
+        const std::string logBytes = contents(log());
+        errors_.clear();
+        {
+            FailingSqliteDisk disk;
+            disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
+            GameStatusDB db;
+            EXPECT_EQ(db.level(), -1) << label;
+        }
+        EXPECT_TRUE(errors_.contains(file().string() + " cannot be used")) << label << ": " << errors_.messages()[0];
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(storage_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> kept = killedRunsLog ? std::vector<std::string>{"status.db", "status.db-wal"}
+                                                            : std::vector<std::string>{"status.db"};
+        EXPECT_EQ(names, kept) << label;
+        EXPECT_TRUE(contents(file()) == fileBytes) << label << ": the file changed";
+        if (killedRunsLog) {
+            EXPECT_TRUE(contents(log()) == logBytes) << label << ": the killed run's log changed";
+        }
+        EXPECT_EQ(GameStatusDB().level(), killedRunsLog ? 7 : 3) << label;
     }
 }
 

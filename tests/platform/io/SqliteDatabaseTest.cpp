@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -329,6 +335,61 @@ TEST(SqliteDatabaseOpenTest, APipeWhereTheEngineLooksForAJournalFailsTheOpenWith
         EXPECT_FALSE(journal.rescuedAReader()) << "the open waited on the pipe: " << file;
         EXPECT_EQ(fs::symlink_status(journal.path()).type(), fs::file_type::fifo) << file;
     }
+}
+
+// A character device where the engine looks for a journal a crash left (a terminal there
+// would wait for its line): the open fails without opening it, and the device is left as
+// it is. The device is the system's null device, which the engine, had it opened it,
+// would read as an empty journal and open the file as if nothing stood there.
+TEST(SqliteDatabaseOpenTest, ACharacterDeviceWhereTheEngineLooksForAJournalIsNeverOpened) {
+    const fs::path file = freshFolder("device") / "kept.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file));
+        ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
+    }
+    const fs::path journal = file.string() + "-journal";
+    if (::mknod(journal.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+    }
+    const int device = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (device < 0) GTEST_SKIP() << "no device can be opened in this folder: " << std::strerror(errno);
+    ::close(device);
+
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file));
+    EXPECT_EQ(fs::symlink_status(journal).type(), fs::file_type::character);
+}
+
+// The engine's layer under a long path's files taken away, as if it could not be
+// registered: no layer that opens without waiting can be set up over it. The open fails
+// and says why, rather than fall back on the engine's default layer (which opens a pipe
+// or a device and waits), and leaves no file of its own behind.
+TEST(SqliteDatabaseOpenTest, AnOpenWithoutItsLayerThatOpensWithoutWaitingFailsAndSaysWhy) {
+    const fs::path kept = deepFile(freshFolder("noLayer"), 600, "kept.db");
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(kept));
+        ASSERT_TRUE(db.exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
+    }
+    const fs::path fresh = kept.parent_path() / "fresh.db";
+    sqlite3_vfs* const below = sqlite3_vfs_find(SqliteLongPath::engineLayer());
+    ASSERT_NE(below, nullptr);
+    sqlite3_vfs_unregister(below);
+    SqliteDatabase db;
+    const bool keptOpened = db.open(kept);
+    const bool freshOpened = db.open(fresh);
+    sqlite3_vfs_register(below, 0);
+
+    EXPECT_FALSE(keptOpened);
+    EXPECT_FALSE(freshOpened);
+    EXPECT_EQ(db.error().number, CANTOPEN);
+    EXPECT_EQ(db.error().message,
+              std::string("no layer that opens files without waiting could be set up over the database engine's "
+                          "layer \"") +
+                  SqliteLongPath::engineLayer() + "\"");
+    EXPECT_FALSE(fs::exists(fresh));
+    ASSERT_TRUE(db.open(kept)) << "the layer back, the file opens again";
 }
 
 // Only the connections opened here refuse a pipe: one the process opens through the
