@@ -15,12 +15,14 @@
 
 #include "platform/core/ErrorHook.h"
 #include "platform/core/ThreadStart.h"
+#include "platform/core/UsableCores.h"
 #include "platform/core/WorkerPool.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
+using platform::core::overrideUsableCores;
 using platform::core::ThreadStart;
 using platform::core::WorkerPool;
 
@@ -280,6 +282,20 @@ TEST(WorkerPoolTest, APoolWithNoThreadRunsOnTheCallerOnlyTheJobsWaitedFor) {
     errors.clear();
     pool.raiseFailures();
     EXPECT_EQ(errors.messages(), std::vector<std::string>{"Error: Error no pixels"});
+}
+
+// The shared pool leaves the main thread and the audio their cores out of those the process
+// may run on (taskset, a container's limit), not out of the machine's: pinned to one core,
+// three threads would only take turns with the main thread.
+TEST(WorkerPoolTest, TheSharedPoolIsSizedByTheCoresTheProcessMayRunOn) {
+    struct Case {
+        int cores;
+        int threads;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 3}, Case{64, 3}}) {
+        overrideUsableCores(c.cores);
+        EXPECT_EQ(WorkerPool::sharedThreads(), c.threads) << c.cores << " usable cores";
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE
