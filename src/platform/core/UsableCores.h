@@ -7,4 +7,8 @@ namespace platform::core {
 // than by every core of the machine.
 int usableCores();
 
+// A test's way to stand on a machine of `cores` usable cores without pinning the test
+// process: usableCores answers `cores` from then on (0: the system's count again).
+void overrideUsableCores(int cores);
+
 }  // namespace platform::core

@@ -9,6 +9,7 @@
 
 #include "platform/core/ThreadStart.h"
 #include "platform/core/UncaughtErrors.h"
+#include "platform/core/UsableCores.h"
 
 namespace platform::core {
 namespace {
@@ -209,9 +210,11 @@ void WorkerPool::raiseFailures() {
 }
 
 WorkerPool& WorkerPool::shared() {
-    // Counting the cores reads the system's files: once, not at every job.
-    static WorkerPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 2, 1, 3));
+    // Counting the cores asks the system: once, not at every job.
+    static WorkerPool pool(sharedThreads());
     return pool;
 }
+
+int WorkerPool::sharedThreads() { return std::clamp(usableCores() - 2, 1, 3); }
 
 }  // namespace platform::core

@@ -57,6 +57,10 @@ public:
     // The pool the platform's decoding shares: a few threads, leaving the main thread
     // and the audio its cores.
     static WorkerPool& shared();
+    // The threads shared() starts: one to three, two fewer than the cores the process may
+    // run on (a process pinned to one core gets one, not three taking turns with the main
+    // thread).
+    static int sharedThreads();
 
 private:
     enum class Priority { Now, Ahead };

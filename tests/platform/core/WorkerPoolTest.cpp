@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -15,14 +15,35 @@
 
 #include "platform/core/ErrorHook.h"
 #include "platform/core/ThreadStart.h"
+#include "platform/core/UsableCores.h"
 #include "platform/core/WorkerPool.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
+using platform::core::overrideUsableCores;
 using platform::core::ThreadStart;
 using platform::core::WorkerPool;
+
+// A bound on a hang only: the jobs waited for take microseconds, and a broken pool fails the
+// test instead of blocking the run for ever. The state the jobs touch is made before the
+// pool and every gate is opened before a check may end the test, so a pool that lost or
+// held up a job still goes away.
+constexpr auto HANG_LIMIT = std::chrono::seconds(30);
+
+// Whether `done` came to hold within the limit.
+bool waitUntil(const std::function<bool()>& done) {
+    const auto started = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - started > HANG_LIMIT) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// Whether the job behind `result` ran within the limit.
+bool ranInTime(const std::future<void>& result) { return result.wait_for(HANG_LIMIT) == std::future_status::ready; }
 
 TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
     for (const int threads : {1, 4}) {
@@ -30,7 +51,7 @@ TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
         std::mutex mutex;
         std::vector<int> order;
         std::set<std::thread::id> workers;
-        std::latch done(jobs);
+        std::atomic<int> ran = 0;
         {
             WorkerPool pool(threads);
             EXPECT_EQ(pool.threadCount(), threads);
@@ -41,10 +62,10 @@ TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
                         order.push_back(i);
                         workers.insert(std::this_thread::get_id());
                     }
-                    done.count_down();
+                    ++ran;
                 });
             }
-            done.wait();
+            ASSERT_TRUE(waitUntil([&] { return ran == jobs; })) << ran << " of " << jobs << " jobs ran";
         }
         ASSERT_EQ(order.size(), static_cast<std::size_t>(jobs)) << threads << " threads";
         EXPECT_FALSE(workers.contains(std::this_thread::get_id()));
@@ -58,6 +79,7 @@ TEST(WorkerPoolTest, RunsEveryJobAwayFromTheCallerAndOneThreadKeepsTheOrder) {
 
 TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
     std::promise<void> started;
+    const std::future<void> hasStarted = started.get_future();
     std::atomic<bool> finished = false;
     std::atomic<int> laterRuns = 0;
     {
@@ -68,7 +90,7 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
             finished = true;
         });
         for (int i = 0; i < 10; ++i) pool.submit([&] { ++laterRuns; });
-        started.get_future().wait();
+        ASSERT_TRUE(ranInTime(hasStarted));
     }
     EXPECT_TRUE(finished) << "the running job was waited for";
     EXPECT_EQ(laterRuns, 0) << "jobs no thread had taken were dropped";
@@ -78,13 +100,14 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
 // takes the next job, and the main thread hears of it at its next turn.
 TEST(WorkerPoolTest, AJobThatThrowsEndsAloneAndIsRaisedOnTheMainThreadLater) {
     ErrorCapture errors;
-    WorkerPool pool(1);
     std::promise<void> ranOn;
+    const std::future<void> wentOn = ranOn.get_future();
+    WorkerPool pool(1);
     // Done ahead, one at a time: the one that failed no longer counts as running.
     pool.submitAhead([] { throw std::runtime_error("no pixels"); });
     pool.submitAhead([] { throw std::bad_alloc(); });
     pool.submitAhead([&] { ranOn.set_value(); });
-    ranOn.get_future().wait();
+    ASSERT_TRUE(ranInTime(wentOn)) << "the thread took the job after those that threw";
     EXPECT_TRUE(errors.empty()) << "the sink is the main thread's";
     pool.raiseFailures();
     EXPECT_EQ(errors.messages(),
@@ -96,22 +119,23 @@ TEST(WorkerPoolTest, AJobThatThrowsEndsAloneAndIsRaisedOnTheMainThreadLater) {
 TEST(WorkerPoolTest, ForEachRunsEveryIndexOnceAlsoFromAJobOfThePoolWithNoThreadFree) {
     constexpr std::size_t count = 500;
     for (const int threads : {1, 3}) {
-        WorkerPool pool(threads);
         std::vector<std::atomic<int>> runs(count);
+        std::vector<std::atomic<int>> nested(count * static_cast<std::size_t>(threads));
+        std::atomic<int> jobsDone = 0;
+        WorkerPool pool(threads);
         pool.forEach(count, [&](std::size_t i) { ++runs[i]; });
         for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i << ", " << threads << " threads";
 
         // Every thread of the pool is inside a job that calls forEach: the callers run
         // what no free thread takes, so none waits for ever.
-        std::vector<std::atomic<int>> nested(count * static_cast<std::size_t>(threads));
-        std::latch done(threads);
         for (int t = 0; t < threads; ++t) {
             pool.submit([&, t] {
                 pool.forEach(count, [&](std::size_t i) { ++nested[static_cast<std::size_t>(t) * count + i]; });
-                done.count_down();
+                ++jobsDone;
             });
         }
-        done.wait();
+        ASSERT_TRUE(waitUntil([&] { return jobsDone == threads; }))
+            << jobsDone << " of " << threads << " jobs finished, " << threads << " threads";
         for (const auto& run : nested) ASSERT_EQ(run, 1) << threads << " threads";
     }
 }
@@ -129,11 +153,13 @@ TEST(WorkerPoolTest, ForEachThrowsWhatAnIndexThrewOnceAllHaveRun) {
 }
 
 TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
-    WorkerPool pool(3);
     std::promise<void> gate;
     const std::shared_future<void> open = gate.get_future().share();
     std::atomic<int> aheadStarted = 0;
     std::atomic<int> aheadDone = 0;
+    std::promise<void> ranNow;
+    const std::future<void> nowRan = ranNow.get_future();
+    WorkerPool pool(3);
     for (int i = 0; i < 3; ++i) {
         pool.submitAhead([&, open] {
             ++aheadStarted;
@@ -141,25 +167,24 @@ TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
             ++aheadDone;
         });
     }
-    while (aheadStarted < 2) std::this_thread::yield();
+    EXPECT_TRUE(waitUntil([&] { return aheadStarted >= 2; }));
     // Two threads hold work done ahead: the third waits for work needed now.
-    std::promise<void> ranNow;
     pool.submit([&] { ranNow.set_value(); });
-    EXPECT_EQ(ranNow.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(ranInTime(nowRan));
     EXPECT_EQ(aheadStarted, 2) << "the third waits for one of them";
     gate.set_value();
-    while (aheadDone < 3) std::this_thread::yield();
+    ASSERT_TRUE(waitUntil([&] { return aheadDone == 3; })) << aheadDone << " of 3 done ahead";
 
     // Queued together, what is needed now runs first.
-    WorkerPool one(1);
     std::promise<void> held;
     const std::shared_future<void> release = held.get_future().share();
     std::mutex mutex;
     std::vector<std::string> order;
-    std::latch done(4);
+    std::atomic<int> done = 0;
+    WorkerPool one(1);
     one.submit([release, &done] {
         release.wait();
-        done.count_down();
+        ++done;
     });
     for (const char* name : {"ahead 1", "ahead 2"}) {
         one.submitAhead([&, name] {
@@ -167,7 +192,7 @@ TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
                 const std::scoped_lock lock(mutex);
                 order.emplace_back(name);
             }
-            done.count_down();
+            ++done;
         });
     }
     one.submit([&] {
@@ -175,33 +200,41 @@ TEST(WorkerPoolTest, WorkNeededNowGoesBeforeWorkAheadAndAlwaysFindsAThread) {
             const std::scoped_lock lock(mutex);
             order.emplace_back("now");
         }
-        done.count_down();
+        ++done;
     });
     held.set_value();
-    done.wait();
+    ASSERT_TRUE(waitUntil([&] { return done == 4; })) << done << " of 4 jobs ran";
     EXPECT_EQ(order, (std::vector<std::string>{"now", "ahead 1", "ahead 2"}));
 }
 
 TEST(WorkerPoolTest, ForEachFromWorkAheadRunsEveryIndexOnceAndLeavesAThreadFree) {
     constexpr std::size_t count = 300;
-    WorkerPool pool(3);
     std::vector<std::atomic<int>> runs(count);
+    std::atomic<int> indicesStarted = 0;
     std::promise<void> indicesGoOn;
     const std::shared_future<void> goOn = indicesGoOn.get_future().share();
     std::promise<void> finished;
+    const std::future<void> allRan = finished.get_future();
+    std::promise<void> ranNow;
+    const std::future<void> nowRan = ranNow.get_future();
+    WorkerPool pool(3);
     pool.submitAhead([&, goOn] {
         pool.forEach(count, [&](std::size_t i) {
+            ++indicesStarted;
             goOn.wait();
             ++runs[i];
         });
         finished.set_value();
     });
+    // The job's thread and the one more that may do work ahead each hold an index: every
+    // helper is queued before the job needed now.
+    EXPECT_TRUE(waitUntil([&] { return indicesStarted >= 2; }));
     // Its helpers are work ahead too: a thread stays free for work needed now.
-    std::promise<void> ranNow;
     pool.submit([&] { ranNow.set_value(); });
-    EXPECT_EQ(ranNow.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(ranInTime(nowRan)) << "no thread was left for work needed now";
+    EXPECT_EQ(indicesStarted, 2) << "the thread kept for work needed now took an index done ahead";
     indicesGoOn.set_value();
-    finished.get_future().wait();
+    ASSERT_TRUE(ranInTime(allRan));
     for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i], 1) << "index " << i;
 }
 
@@ -231,9 +264,7 @@ TEST(WorkerPoolTest, APoolShortOfThreadsRunsEveryJobWithThoseItHas) {
             pool.submitAhead(job);
         }
     }
-    // A bound on a hang only: the jobs take microseconds.
-    ASSERT_EQ(allRan.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready)
-        << ran << " of " << jobs << " jobs ran";
+    ASSERT_TRUE(ranInTime(allRan.get_future())) << ran << " of " << jobs << " jobs ran";
     std::vector<std::atomic<int>> runs(100);
     pool.forEach(runs.size(), [&](std::size_t i) { ++runs[i]; });
     for (const auto& run : runs) ASSERT_EQ(run, 1);
@@ -280,6 +311,20 @@ TEST(WorkerPoolTest, APoolWithNoThreadRunsOnTheCallerOnlyTheJobsWaitedFor) {
     errors.clear();
     pool.raiseFailures();
     EXPECT_EQ(errors.messages(), std::vector<std::string>{"Error: Error no pixels"});
+}
+
+// The shared pool leaves the main thread and the audio their cores out of those the process
+// may run on (taskset, a container's limit), not out of the machine's: pinned to one core,
+// three threads would only take turns with the main thread.
+TEST(WorkerPoolTest, TheSharedPoolIsSizedByTheCoresTheProcessMayRunOn) {
+    struct Case {
+        int cores;
+        int threads;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 3}, Case{64, 3}}) {
+        overrideUsableCores(c.cores);
+        EXPECT_EQ(WorkerPool::sharedThreads(), c.threads) << c.cores << " usable cores";
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE

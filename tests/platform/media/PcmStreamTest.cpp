@@ -1,9 +1,12 @@
 #include "platform/media/PcmStream.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <ostream>
 #include <span>
 #include <thread>
@@ -87,10 +90,21 @@ TEST_P(PcmStreamRingTest, NumberedFramesComeBackInOrderOverTwoWraps) {
     EXPECT_TRUE(stream.readable(total, 1).empty());
 }
 
+// The CPU time a thread has used so far.
+std::chrono::nanoseconds cpuTimeOf(std::thread& thread) {
+    clockid_t clock{};
+    timespec used{};
+    if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        ADD_FAILURE() << "the thread's CPU clock cannot be read";
+        return {};
+    }
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 // A writer with no reader fills the ring to its last frame and not one past it, however its
-// chunks fall, and waits there: every frame it wrote reads back in order, the first of
+// chunks fall, and sleeps there: every frame it wrote reads back in order, the first of
 // them not written over.
-TEST(PcmStreamTest, AWriterWithNoReaderStopsAtTheRingsSizeAndEveryFrameReadsBack) {
+TEST(PcmStreamTest, AWriterWithNoReaderStopsAtTheRingsSizeAsleepAndEveryFrameReadsBack) {
     constexpr int channels = 2;
     constexpr std::int64_t chunk = 941;
     PcmStream stream(channels);
@@ -110,13 +124,24 @@ TEST(PcmStreamTest, AWriterWithNoReaderStopsAtTheRingsSizeAndEveryFrameReadsBack
     // A bound on a hang only: filling the ring takes milliseconds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (stream.written() < RING && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    // A writer with room left writes on at once; a few of its naps show it does not.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // A writer with room left writes on at once; some of its naps show it does not. Asleep,
+    // it uses a few milliseconds of CPU over the wait (a wake per nap); spinning, it takes
+    // whatever share of a core it gets, well above a tenth even on two loaded cores.
+    const std::chrono::nanoseconds cpuBefore = cpuTimeOf(writer);
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::chrono::nanoseconds cpuUsed = cpuTimeOf(writer) - cpuBefore;
+    const auto wallWaited = std::chrono::steady_clock::now() - wallBefore;
     const std::int64_t written = stream.written();
     const bool stillWriting = !stopped;
     stop = true;
     writer.join();
     EXPECT_TRUE(stillWriting) << "the writer waits on a full ring";
+    EXPECT_LT(cpuUsed, wallWaited / 10) << "the writer sleeps on a full ring: "
+                                        << std::chrono::duration_cast<std::chrono::microseconds>(cpuUsed).count()
+                                        << " us of CPU in "
+                                        << std::chrono::duration_cast<std::chrono::milliseconds>(wallWaited).count()
+                                        << " ms";
     ASSERT_EQ(written, RING);
     for (std::int64_t checked = 0; checked < RING;) {
         const std::span<const std::int16_t> piece = stream.readable(checked, RING - checked);
