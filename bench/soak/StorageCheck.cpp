@@ -12,6 +12,7 @@
 
 #include "platform/io/FileAside.h"
 #include "platform/io/SolCodec.h"
+#include "platform/io/SqliteCompanionFiles.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteStatement.h"
 
@@ -109,7 +110,8 @@ bool isSetAside(const std::string& name) {
     const std::size_t at = name.rfind(SUFFIX);
     if (at == std::string::npos || at == 0) return false;
     std::string_view rest = std::string_view(name).substr(at + SUFFIX.size());
-    if (rest.ends_with("-wal")) rest.remove_suffix(4);
+    constexpr std::string_view LOG = platform::io::SqliteCompanionFiles::LOG;
+    if (rest.ends_with(LOG)) rest.remove_suffix(LOG.size());
     if (rest.empty()) return true;
     const std::string_view number = rest.substr(1);
     return rest.front() == '-' && !number.empty() && number.front() != '0' &&
@@ -120,7 +122,11 @@ std::string fileProblem(const std::filesystem::path& file, const std::string& re
     if (relative == "status.db") return databaseProblem(file);
     // The database's write-ahead log and its index live while it is open: the game closes
     // it at its end, which takes the log back into the file.
-    if (relative == "status.db-wal" || relative == "status.db-shm") return "left behind: the database was not closed";
+    using platform::io::SqliteCompanionFiles;
+    if (relative == SqliteCompanionFiles::log("status.db").string() ||
+        relative == SqliteCompanionFiles::logIndex("status.db").string()) {
+        return "left behind: the database was not closed";
+    }
     const std::optional<std::string> bytes = contents(file);
     if (!bytes) return "cannot be read";
     if (relative == "level") return levelProblem(*bytes);
