@@ -8,6 +8,7 @@
 #include "com/kovra/loader/AssetLoader.h"
 #include "com/kovra/loader/ElementLoader.h"
 #include "com/kovra/loader/LibraryLoader.h"
+#include "platform/core/EventQueue.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
 #include "platform/library/Loader.h"
@@ -39,7 +40,9 @@ void AssetsLibrary::loadAsset(const std::string& id, const std::string& url, Cal
         // Asked for twice, the library no longer goes with the state: it stays until it
         // is released by id.
         std::erase(librariesLoaded_, id);
-        if (callBack) callBack();
+        // Answered as every load is, on a later tick: a caller may still be setting up
+        // what its callback uses.
+        if (callBack) platform::core::EventQueue::main().post(std::move(callBack));
         return;
     }
     if (options.isForState) librariesLoaded_.push_back(id);

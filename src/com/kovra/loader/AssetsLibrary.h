@@ -49,7 +49,7 @@ public:
     // say. The
     // callback runs once the library's names are registered (isLoaded is still false
     // then). An id registered already, loaded or loading, is reported; it becomes
-    // permanent and the callback runs at once, with nothing loaded.
+    // permanent and the callback runs at the next tick, with nothing more loaded.
     //
     // A library the platform cannot load never completes and stays registered as
     // loading. Without `onFailed` its failure goes to the uncaught-error funnel; with it,

@@ -125,19 +125,14 @@ TEST_F(AssetsLibraryTest, AClassLibraryGivesItsClassNamesAndANewClipOnEveryCall)
     EXPECT_EQ(errors.messages(), Names{"no asset find MChero"});
 }
 
-TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackAtOnceAndMakesItPermanent) {
+TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackOnALaterTickAndMakesItPermanent) {
     folder.writeLibrary("/level.swf", {"hero"});
     int firstCalls = 0;
     int secondCalls = 0;
-    bool assetDuringSecond = true;
     library->loadAsset("level", "/level.swf", [&] { ++firstCalls; });
-    library->loadAsset("level", "/elsewhere.swf", [&] {
-        ++secondCalls;
-        assetDuringSecond = library->hasAsset("hero");
-    });
+    library->loadAsset("level", "/elsewhere.swf", [&] { ++secondCalls; });
     EXPECT_EQ(errors.messages(), Names{"library already loaded"});
-    EXPECT_EQ(secondCalls, 1);
-    EXPECT_FALSE(assetDuringSecond);
+    EXPECT_EQ(secondCalls, 0);
     EXPECT_EQ(firstCalls, 0);
 
     LibraryFolder::deliver();
