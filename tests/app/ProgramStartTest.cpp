@@ -269,7 +269,6 @@ TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
     } cases[] = {
         {"enterState/resources.swf", cut, "the game cannot be played: the title's library", 500},
         {"mainMenu/resources.swf", remove, "the game cannot be played: the menu's library", 1300},
-        {"mainMenu/InitialPopup.swf", remove, "the game cannot be played: the menu's popup library", 1300},
         {"levels/introductionFlashback/flashback.swf", remove,
          "the scene introductionFlashback cannot be played: its library", 800},
         {"levels/introductionFlashback/ground", cut,
@@ -352,14 +351,15 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
 }
 
 // What the game plays on without is told in one line as well, and the run ends well: a
-// comic that cannot be read counts as read, a scene plays without its sounds or the
-// introduction without its extras.
+// comic that cannot be read counts as read, a scene plays without its sounds, the
+// introduction without its extras or the menu without its first-level panel.
 TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
     const struct {
         std::string file;
         std::string told;
     } cases[] = {
         {"comics/intro/resources.swf", "the game plays without its comic intro: its library"},
+        {"mainMenu/InitialPopup.swf", "the game plays without the menu's first-level panel: the menu's popup library"},
         {"levels/introductionFlashback/soundData",
          "the scene introductionFlashback plays without its sounds: the sound list"},
         {"levels/introductionFlashback/extras.swf",

@@ -75,11 +75,15 @@ void MenuState::init() {
     }
     // The first-level panel can only be due while at most one entry is completed.
     hasLoadedInitPanel_ = true;
-    // Either library lost is told; the menu is built with what the registry still has,
-    // rather than staying black.
+    // The popup's library lost is told; the menu goes on without its first-level panel,
+    // which then closes itself at once (FirstLevelPanel), and the whole game still plays.
     const auto next = connections_.guard([this] { loadMenu(); });
     data::NeededLibrary::load(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
-                              {.whole = "the game", .role = "the menu's popup library"}, next, next);
+                              {.whole = "the game",
+                               .weight = data::DamageNotice::Weight::PlaysWithout,
+                               .part = "the menu's first-level panel",
+                               .role = "the menu's popup library"},
+                              next, next);
 }
 
 void MenuState::loadMenu() {
