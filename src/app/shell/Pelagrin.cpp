@@ -305,15 +305,14 @@ void Pelagrin::loadCommons() {
                                    listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
-    const std::string file = root + RESOURCES_FILE;
-    const auto next = connections_.guard([this] { loadParts(); });
-    orvanta::data::NeededLibrary::load(RESOURCES_ID, file, COMMON_LIBRARY_LOSS, next, next, false);
+    orvanta::data::NeededLibrary::loadOrGoOnWithout(RESOURCES_ID, root + RESOURCES_FILE, COMMON_LIBRARY_LOSS,
+                                                    connections_.guard([this] { loadParts(); }), false);
 }
 
 void Pelagrin::loadParts() {
-    const std::string file = orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE;
-    const auto next = connections_.guard([this] { onCommonsLoaded(); });
-    orvanta::data::NeededLibrary::load(COMMON_PARTS_ID, file, COMMON_LIBRARY_LOSS, next, next);
+    orvanta::data::NeededLibrary::loadOrGoOnWithout(
+        COMMON_PARTS_ID, orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE, COMMON_LIBRARY_LOSS,
+        connections_.guard([this] { onCommonsLoaded(); }));
 }
 
 void Pelagrin::onCommonsLoaded() {

@@ -29,6 +29,11 @@ void NeededLibrary::load(const std::string& id, const std::string& file, const D
     AssetsLibrary::getInstance().loadAsset(id, file, std::move(loaded), {.isForState = isForState}, std::move(told));
 }
 
+void NeededLibrary::loadOrGoOnWithout(const std::string& id, const std::string& file, const DamageNotice::Loss& loss,
+                                      Callback next, bool isForState) {
+    load(id, file, loss, next, next, isForState);
+}
+
 void NeededLibrary::tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss) {
     loss.fault = DamageNotice::Fault::CannotBeLoaded;
     DamageNotice::tell(loss, file, AssetsLibrary::getInstance().failureOf(id));

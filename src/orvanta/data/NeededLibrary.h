@@ -24,6 +24,10 @@ public:
     // what it has, or the player led elsewhere.
     static void load(const std::string& id, const std::string& file, const DamageNotice::Loss& loss, Callback loaded,
                      Callback lost, bool isForState = true);
+    // Loads a library that the caller goes on without: when it cannot be loaded, `loss`
+    // is told, and `next` runs all the same, as it does once the library is in.
+    static void loadOrGoOnWithout(const std::string& id, const std::string& file, const DamageNotice::Loss& loss,
+                                  Callback next, bool isForState = true);
     // Tells `loss` of the library registered under `id`, from `file`, that could not be
     // loaded, with the registry's reason.
     static void tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss);

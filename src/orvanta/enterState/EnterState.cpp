@@ -206,13 +206,13 @@ void EnterState::leadOn() {
     }
     openingFirstLevel_ = true;
     // A library that cannot be loaded is told; the level starts all the same.
-    const auto open = connections_.guard([this] { onOpenFirstLevel(); });
-    data::NeededLibrary::load(FIRST_LEVEL_LIBRARY_ID, data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE,
-                              {.whole = std::string("the scene ") + FIRST_LEVEL,
-                               .weight = data::DamageNotice::Weight::PlaysWithout,
-                               .part = "its extras",
-                               .role = "its extras library"},
-                              open, open);
+    data::NeededLibrary::loadOrGoOnWithout(FIRST_LEVEL_LIBRARY_ID,
+                                           data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE,
+                                           {.whole = std::string("the scene ") + FIRST_LEVEL,
+                                            .weight = data::DamageNotice::Weight::PlaysWithout,
+                                            .part = "its extras",
+                                            .role = "its extras library"},
+                                           connections_.guard([this] { onOpenFirstLevel(); }));
 }
 
 void EnterState::onOpenFirstLevel() {

@@ -77,13 +77,12 @@ void MenuState::init() {
     hasLoadedInitPanel_ = true;
     // The popup's library lost is told; the menu goes on without its first-level panel,
     // which then closes itself at once (FirstLevelPanel), and the whole game still plays.
-    const auto next = connections_.guard([this] { loadMenu(); });
-    data::NeededLibrary::load(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
-                              {.whole = "the game",
-                               .weight = data::DamageNotice::Weight::PlaysWithout,
-                               .part = "the menu's first-level panel",
-                               .role = "the menu's popup library"},
-                              next, next);
+    data::NeededLibrary::loadOrGoOnWithout(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
+                                           {.whole = "the game",
+                                            .weight = data::DamageNotice::Weight::PlaysWithout,
+                                            .part = "the menu's first-level panel",
+                                            .role = "the menu's popup library"},
+                                           connections_.guard([this] { loadMenu(); }));
 }
 
 void MenuState::loadMenu() {
