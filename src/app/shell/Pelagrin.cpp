@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "app/shell/CommonsCreator.h"
@@ -350,7 +351,7 @@ void Pelagrin::onCommonsRasterised() {
     orvanta::levels::entities::persistent::hero::Hero::getInstance();
     AssetsLibrary::getInstance().disposeLibraryById(COMMON_PARTS_ID);
     orvanta::sound::SoundTypesManager::getInstance()->playSound("music");
-    startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
+    startState(Screen::Title, states_.enterState, AppCommunicationHelper::ENTER_STATE);
     com::kovra::gameCenter::GameCenterController::getInstance();
     CommonsCreator::createPauseButton();
 }
@@ -360,33 +361,59 @@ void Pelagrin::onFinished(const std::string& type, const std::string& newState) 
         checkSpecialStates(newState);
     } else if (type == AppCommunicationHelper::LEVEL) {
         if (newState == FINAL_LEVEL_NAME) {
-            startState(states_.finalLevel, newState);
+            startState(Screen::FinalLevel, states_.finalLevel, newState);
             // The final level leads back to the title, whose library went long ago.
             AssetsLibrary::decodeAhead(orvanta::data::MainData::assetsPath() +
                                        orvanta::enterState::EnterState::LIBRARY_FILE);
         } else {
-            startState(states_.level, newState);
+            startState(Screen::Level, states_.level, newState);
         }
     } else if (type == AppCommunicationHelper::COMIC) {
-        startState(states_.comicState, newState);
+        startState(Screen::Comic, states_.comicState, newState);
     }
 }
 
 void Pelagrin::checkSpecialStates(const std::string& state) {
     if (state == AppCommunicationHelper::MENU_STATE) {
-        startState(states_.menuState, state);
+        startState(Screen::Menu, states_.menuState, state);
     } else if (state == AppCommunicationHelper::ENTER_STATE) {
-        startState(states_.enterState, state);
+        startState(Screen::Title, states_.enterState, state);
     } else if (state == AppCommunicationHelper::PRIZE_STATE) {
-        startState(states_.robotState, state);
+        startState(Screen::Extras, states_.robotState, state);
     }
 }
 
-void Pelagrin::startState(const com::kovra::core::GameStateFactory& type, const std::string& name) {
+void Pelagrin::onLibraryLost() {
+    const bool firstPlay = !orvanta::menu::GameStatus::getInstance()->hasDoneFirstTime;
+    const std::optional<Screen> next = lostLibraryRoutes_.wayOut(runningScreen_, firstPlay);
+    if (!next) {
+        noScreenLeft_ = true;
+        return;
+    }
+    switch (*next) {
+        case Screen::Title: checkSpecialStates(AppCommunicationHelper::ENTER_STATE); break;
+        case Screen::Menu: checkSpecialStates(AppCommunicationHelper::MENU_STATE); break;
+        case Screen::Introduction:
+            // Only the title opens it: its extras first, and the first play kept.
+            if (const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(currentGameState())) {
+                title->leadOn();
+            }
+            break;
+        default: break;
+    }
+}
+
+void Pelagrin::newState() {
+    runningScreen_ = requestedScreen_;
+    MainApp::newState();
+}
+
+void Pelagrin::startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name) {
     if (!type) {
         com::kovra::errors::throwError("no game state for " + name + " in this build");
         return;
     }
+    requestedScreen_ = screen;
     addState(type, name);
 }
 

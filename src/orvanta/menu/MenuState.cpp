@@ -86,19 +86,12 @@ void MenuState::init() {
 }
 
 void MenuState::loadMenu() {
-    // Without its library the menu has no entry to choose: the player goes back to the
-    // title, as the header's Back would lead, unless the title was lost too and would
-    // only lead back here.
-    const auto lost = connections_.guard([this] {
-        if (data::NeededLibrary::wasLost(MainData::assetsPath() + AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE)) {
-            onAssetsLoaded();
-        } else {
-            finish(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
-        }
-    });
+    // Without its library the menu has no entry to choose: the shell leads the player on.
     data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
                               {.whole = "the game", .role = "the menu's library"},
-                              connections_.guard([this] { onAssetsLoaded(); }), lost);
+                              connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
+                                  if (hasLostLibrary) hasLostLibrary->dispatch();
+                              }));
 }
 
 void MenuState::onAssetsLoaded() {
