@@ -416,6 +416,29 @@ TEST_F(ProgramStartTest, ADataListWhoseLossBreaksTheGameIsToldInOneLineEach) {
     }
 }
 
+// With both the title's and the menu's libraries lost, each screen's way out leads to the
+// other, lost too: no screen is left to show, and the headless run stops there with the
+// two lines and the status of a game that cannot be played, where it played on before a
+// black screen to its last frame, whose picture is never written now.
+TEST_F(ProgramStartTest, ARunWithNoScreenLeftToShowStopsWithItsLines) {
+    const auto app = gameCopy("no-screen-app");
+    for (const char* file : {"enterState/resources.swf", "mainMenu/resources.swf"}) {
+        std::ofstream(app / file, std::ios::trunc) << "\x01\x7f garbage";
+    }
+    const auto shots = folder_ / "no-screen-shots";
+    fs::remove_all(shots);
+    const auto done =
+        run("noScreen", storageOption("noScreen") + " --headless --frames 6000 --shots 6000 --screenshot \"" +
+                            shots.string() + "\" --app \"" + app.string() + "\"");
+    EXPECT_EQ(done.status, 3) << done.err;
+    expectToldOnceEach(done.err, {"pelagrin: the game cannot be played: the title's library " +
+                                      (app / "enterState" / "resources.swf").string() + " cannot be loaded",
+                                  "pelagrin: the game cannot be played: the menu's library " +
+                                      (app / "mainMenu" / "resources.swf").string() + " cannot be loaded"});
+    EXPECT_EQ(linesOf(done.err).size(), 2u) << done.err;
+    EXPECT_FALSE(fs::exists(shots / "frame-06000.png")) << "the run played on to its last frame";
+}
+
 // What the status says: a headless run ends with 3 when it told that the game, or a scene
 // of it, cannot be played, and with 0 when the game only lost some of what it plays with.
 // A window plays on, as its player sees, and ends with 0.

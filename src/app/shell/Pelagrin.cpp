@@ -47,6 +47,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/library/Loader.h"
@@ -74,6 +75,8 @@ constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
 constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
 constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
+// The message box that says why the run is over, as the window is titled.
+constexpr const char* NO_SCREEN_LEFT_TITLE = "pelagrin";
 // A few frames: the video's opening and its first pictures.
 constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
 
@@ -388,6 +391,10 @@ void Pelagrin::onLibraryLost() {
     const std::optional<Screen> next = lostLibraryRoutes_.wayOut(runningScreen_, firstPlay);
     if (!next) {
         noScreenLeft_ = true;
+        // The run is over. Started from a desktop, the player has no terminal to read why.
+        std::string lines;
+        for (const std::string& line : DamageNotice::toldLines()) lines += (lines.empty() ? "" : "\n") + line;
+        platform::host::MessageBox::show(NO_SCREEN_LEFT_TITLE, lines);
         return;
     }
     switch (*next) {

@@ -63,7 +63,7 @@ public:
     static double splashScale(int fullHeight);
     static double splashX(int fullWidth, int fullHeight);
     // A screen's library was lost where no other screen is left to lead the player to:
-    // the run is over.
+    // the run is over, and the lines told of the damage were handed to a MessageBox.
     bool hasNoScreenLeft() const { return noScreenLeft_; }
 
 protected:

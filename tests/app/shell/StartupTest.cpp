@@ -52,6 +52,7 @@
 #include "platform/display/Rectangle.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/SystemBrowser.h"
 #include "platform/library/DecodedLibraries.h"
@@ -557,6 +558,14 @@ TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
             << errors.notices()[i];
     }
     EXPECT_EQ(application->hasNoScreenLeft(), lost.where == Where::NoScreenLeft);
+    // With no screen left, a player at the desktop is shown the lines before the run ends.
+    std::vector<platform::host::MessageBox::Message> shown;
+    if (lost.where == Where::NoScreenLeft) {
+        std::string lines;
+        for (const std::string& notice : errors.notices()) lines += (lines.empty() ? "" : "\n") + notice;
+        shown.push_back({"pelagrin", lines});
+    }
+    EXPECT_EQ(platform::host::MessageBox::shown(), shown);
     switch (lost.where) {
         case Where::Title:
             ASSERT_TRUE(titleReady());
