@@ -24,7 +24,8 @@
 namespace {
 
 // A headless run is read by scripts and CI: one that told the player the game, or a scene
-// of it, cannot be played says so in its status too. A window plays on as the player sees.
+// of it, cannot be played says so in its status too. A window plays on as the player sees,
+// unless no screen is left to show.
 constexpr int UNPLAYABLE_STATUS = 3;
 
 std::string frameFileName(std::int64_t frame) {
@@ -78,17 +79,21 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
                 return 2;
             }
         }
+        // The lines that say why were told; nothing is left to play.
+        if (application->hasNoScreenLeft()) break;
     }
     app::ProgramSetup::stopApplication(application);
     if (options.stats) std::printf("frame time budget fraction: %.3f\n", stats.budgetFraction());
-    return orvanta::data::DamageNotice::toldUnplayable() ? UNPLAYABLE_STATUS : 0;
+    const bool unplayable = orvanta::data::DamageNotice::toldUnplayable() || application->hasNoScreenLeft();
+    return unplayable ? UNPLAYABLE_STATUS : 0;
 }
 
 int runWindow(platform::host::SdlHost& host, const app::CommandLine& options) {
     const auto application = app::ProgramSetup::startApplication(host.stage());
-    host.run(options.framesGiven ? options.frames : 0);
+    // With no screen left, the player was shown why in a message box.
+    host.run(options.framesGiven ? options.frames : 0, [&application] { return application->hasNoScreenLeft(); });
     app::ProgramSetup::stopApplication(application);
-    return 0;
+    return application->hasNoScreenLeft() ? UNPLAYABLE_STATUS : 0;
 }
 
 }  // namespace

@@ -269,7 +269,6 @@ TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
     } cases[] = {
         {"enterState/resources.swf", cut, "the game cannot be played: the title's library", 500},
         {"mainMenu/resources.swf", remove, "the game cannot be played: the menu's library", 1300},
-        {"mainMenu/InitialPopup.swf", remove, "the game cannot be played: the menu's popup library", 1300},
         {"levels/introductionFlashback/flashback.swf", remove,
          "the scene introductionFlashback cannot be played: its library", 800},
         {"levels/introductionFlashback/ground", cut,
@@ -352,14 +351,15 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
 }
 
 // What the game plays on without is told in one line as well, and the run ends well: a
-// comic that cannot be read counts as read, a scene plays without its sounds or the
-// introduction without its extras.
+// comic that cannot be read counts as read, a scene plays without its sounds, the
+// introduction without its extras or the menu without its first-level panel.
 TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
     const struct {
         std::string file;
         std::string told;
     } cases[] = {
         {"comics/intro/resources.swf", "the game plays without its comic intro: its library"},
+        {"mainMenu/InitialPopup.swf", "the game plays without the menu's first-level panel: the menu's popup library"},
         {"levels/introductionFlashback/soundData",
          "the scene introductionFlashback plays without its sounds: the sound list"},
         {"levels/introductionFlashback/extras.swf",
@@ -414,6 +414,29 @@ TEST_F(ProgramStartTest, ADataListWhoseLossBreaksTheGameIsToldInOneLineEach) {
             EXPECT_EQ(linesOf(done.err).size(), told.size()) << done.err;
         }
     }
+}
+
+// With both the title's and the menu's libraries lost, each screen's way out leads to the
+// other, lost too: no screen is left to show, and the headless run stops there with the
+// two lines and the status of a game that cannot be played, where it played on before a
+// black screen to its last frame, whose picture is never written now.
+TEST_F(ProgramStartTest, ARunWithNoScreenLeftToShowStopsWithItsLines) {
+    const auto app = gameCopy("no-screen-app");
+    for (const char* file : {"enterState/resources.swf", "mainMenu/resources.swf"}) {
+        std::ofstream(app / file, std::ios::trunc) << "\x01\x7f garbage";
+    }
+    const auto shots = folder_ / "no-screen-shots";
+    fs::remove_all(shots);
+    const auto done =
+        run("noScreen", storageOption("noScreen") + " --headless --frames 6000 --shots 6000 --screenshot \"" +
+                            shots.string() + "\" --app \"" + app.string() + "\"");
+    EXPECT_EQ(done.status, 3) << done.err;
+    expectToldOnceEach(done.err, {"pelagrin: the game cannot be played: the title's library " +
+                                      (app / "enterState" / "resources.swf").string() + " cannot be loaded",
+                                  "pelagrin: the game cannot be played: the menu's library " +
+                                      (app / "mainMenu" / "resources.swf").string() + " cannot be loaded"});
+    EXPECT_EQ(linesOf(done.err).size(), 2u) << done.err;
+    EXPECT_FALSE(fs::exists(shots / "frame-06000.png")) << "the run played on to its last frame";
 }
 
 // What the status says: a headless run ends with 3 when it told that the game, or a scene

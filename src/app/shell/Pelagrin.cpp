@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "app/shell/CommonsCreator.h"
@@ -46,6 +47,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/library/Loader.h"
@@ -73,6 +75,8 @@ constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
 constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
 constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
+// The message box that says why the run is over, as the window is titled.
+constexpr const char* NO_SCREEN_LEFT_TITLE = "pelagrin";
 // A few frames: the video's opening and its first pictures.
 constexpr std::int64_t DECODE_AHEAD_AFTER_MILLISECONDS = 200;
 
@@ -305,15 +309,14 @@ void Pelagrin::loadCommons() {
                                    listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
-    const std::string file = root + RESOURCES_FILE;
-    const auto next = connections_.guard([this] { loadParts(); });
-    orvanta::data::NeededLibrary::load(RESOURCES_ID, file, COMMON_LIBRARY_LOSS, next, next, false);
+    orvanta::data::NeededLibrary::loadOrGoOnWithout(RESOURCES_ID, root + RESOURCES_FILE, COMMON_LIBRARY_LOSS,
+                                                    connections_.guard([this] { loadParts(); }), false);
 }
 
 void Pelagrin::loadParts() {
-    const std::string file = orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE;
-    const auto next = connections_.guard([this] { onCommonsLoaded(); });
-    orvanta::data::NeededLibrary::load(COMMON_PARTS_ID, file, COMMON_LIBRARY_LOSS, next, next);
+    orvanta::data::NeededLibrary::loadOrGoOnWithout(
+        COMMON_PARTS_ID, orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE, COMMON_LIBRARY_LOSS,
+        connections_.guard([this] { onCommonsLoaded(); }));
 }
 
 void Pelagrin::onCommonsLoaded() {
@@ -351,7 +354,7 @@ void Pelagrin::onCommonsRasterised() {
     orvanta::levels::entities::persistent::hero::Hero::getInstance();
     AssetsLibrary::getInstance().disposeLibraryById(COMMON_PARTS_ID);
     orvanta::sound::SoundTypesManager::getInstance()->playSound("music");
-    startState(states_.enterState, AppCommunicationHelper::ENTER_STATE);
+    startState(Screen::Title, states_.enterState, AppCommunicationHelper::ENTER_STATE);
     com::kovra::gameCenter::GameCenterController::getInstance();
     CommonsCreator::createPauseButton();
 }
@@ -361,33 +364,63 @@ void Pelagrin::onFinished(const std::string& type, const std::string& newState) 
         checkSpecialStates(newState);
     } else if (type == AppCommunicationHelper::LEVEL) {
         if (newState == FINAL_LEVEL_NAME) {
-            startState(states_.finalLevel, newState);
+            startState(Screen::FinalLevel, states_.finalLevel, newState);
             // The final level leads back to the title, whose library went long ago.
             AssetsLibrary::decodeAhead(orvanta::data::MainData::assetsPath() +
                                        orvanta::enterState::EnterState::LIBRARY_FILE);
         } else {
-            startState(states_.level, newState);
+            startState(Screen::Level, states_.level, newState);
         }
     } else if (type == AppCommunicationHelper::COMIC) {
-        startState(states_.comicState, newState);
+        startState(Screen::Comic, states_.comicState, newState);
     }
 }
 
 void Pelagrin::checkSpecialStates(const std::string& state) {
     if (state == AppCommunicationHelper::MENU_STATE) {
-        startState(states_.menuState, state);
+        startState(Screen::Menu, states_.menuState, state);
     } else if (state == AppCommunicationHelper::ENTER_STATE) {
-        startState(states_.enterState, state);
+        startState(Screen::Title, states_.enterState, state);
     } else if (state == AppCommunicationHelper::PRIZE_STATE) {
-        startState(states_.robotState, state);
+        startState(Screen::Extras, states_.robotState, state);
     }
 }
 
-void Pelagrin::startState(const com::kovra::core::GameStateFactory& type, const std::string& name) {
+void Pelagrin::onLibraryLost() {
+    const bool firstPlay = !orvanta::menu::GameStatus::getInstance()->hasDoneFirstTime;
+    const std::optional<Screen> next = lostLibraryRoutes_.wayOut(runningScreen_, firstPlay);
+    if (!next) {
+        noScreenLeft_ = true;
+        // The run is over. Started from a desktop, the player has no terminal to read why.
+        std::string lines;
+        for (const std::string& line : DamageNotice::toldLines()) lines += (lines.empty() ? "" : "\n") + line;
+        platform::host::MessageBox::show(NO_SCREEN_LEFT_TITLE, lines);
+        return;
+    }
+    switch (*next) {
+        case Screen::Title: checkSpecialStates(AppCommunicationHelper::ENTER_STATE); break;
+        case Screen::Menu: checkSpecialStates(AppCommunicationHelper::MENU_STATE); break;
+        case Screen::Introduction:
+            // Only the title opens it: its extras first, and the first play kept.
+            if (const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(currentGameState())) {
+                title->leadOn();
+            }
+            break;
+        default: break;
+    }
+}
+
+void Pelagrin::newState() {
+    runningScreen_ = requestedScreen_;
+    MainApp::newState();
+}
+
+void Pelagrin::startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name) {
     if (!type) {
         com::kovra::errors::throwError("no game state for " + name + " in this build");
         return;
     }
+    requestedScreen_ = screen;
     addState(type, name);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/shell/GameStateTypes.h"
+#include "app/shell/LostLibraryRoutes.h"
+#include "app/shell/Screen.h"
 #include "com/kovra/MainApp.h"
 #include "orvanta/enterState/TitleParts.h"
 #include "platform/core/Connections.h"
@@ -30,7 +32,7 @@ namespace app::shell {
 class IntroVideo;
 
 // The concrete application: fills in the start hooks of MainApp and routes the end of
-// every state to the next one.
+// every state to the next one, and the player out of a screen whose library was lost.
 class Pelagrin : public com::kovra::MainApp {
 public:
     // The game's own screens; a screen that is still to be written has no factory here.
@@ -60,6 +62,9 @@ public:
     // The splash movie's horizontal place and scale for a full screen.
     static double splashScale(int fullHeight);
     static double splashX(int fullWidth, int fullHeight);
+    // A screen's library was lost where no other screen is left to lead the player to:
+    // the run is over, and the lines told of the damage were handed to a MessageBox.
+    bool hasNoScreenLeft() const { return noScreenLeft_; }
 
 protected:
     // The intro video, then the studio splash, then initMain.
@@ -72,6 +77,10 @@ protected:
     void onFinished(const std::string& type, const std::string& newState) override;
     // "menu", "enter" and "robot" lead to their screens; any other name changes nothing.
     void checkSpecialStates(const std::string& state);
+    // Where the player goes from the running screen, whose library was lost
+    // (LostLibraryRoutes); with no screen left, the run is over.
+    void onLibraryLost() override;
+    void newState() override;
 
 private:
     void splashesTapHandler(platform::core::Event& evt);
@@ -93,7 +102,7 @@ private:
     void onCommonsRasterised();
     // Requests the state built by `type` under `name`, or reports that the screen is
     // missing and leaves the running state as it is.
-    void startState(const com::kovra::core::GameStateFactory& type, const std::string& name);
+    void startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name);
 
     GameStateTypes states_;
     std::unique_ptr<IntroVideo> splashVideo_;
@@ -106,6 +115,12 @@ private:
     bool hasDoneFirstTime_ = false;
     bool listensForTaps_ = false;
     StartStep startStep_ = StartStep::NotStarted;
+    // The screen asked for last, and the one running: a request is met once the running
+    // state is disposed.
+    Screen requestedScreen_ = Screen::Title;
+    Screen runningScreen_ = Screen::Title;
+    LostLibraryRoutes lostLibraryRoutes_;
+    bool noScreenLeft_ = false;
     platform::core::Connections connections_;
 };
 

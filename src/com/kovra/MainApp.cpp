@@ -83,6 +83,7 @@ void MainApp::newState() {
     // The state took its place in the loop in its own constructor.
     currentGameState_ = state;
     connections_ += state->hasFinished->addOnce(this, &MainApp::onFinished);
+    connections_ += state->hasLostLibrary->addOnce(this, &MainApp::onLibraryLost);
     state->init();
 }
 
@@ -95,5 +96,7 @@ void MainApp::onDisposed() {
 void MainApp::onFinished(const std::string& /*type*/, const std::string& /*newState*/) {
     throwError("at the moment this function should be overrided");
 }
+
+void MainApp::onLibraryLost() { throwError("at the moment this function should be overrided"); }
 
 }  // namespace com::kovra

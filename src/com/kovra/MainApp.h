@@ -53,6 +53,9 @@ protected:
     virtual void init();
     // Connected once to every state's hasFinished: maps (kind, target) to the next state.
     virtual void onFinished(const std::string& type, const std::string& newState);
+    // Connected once to every state's hasLostLibrary: where the player goes from the
+    // running state, whose library was lost.
+    virtual void onLibraryLost();
 
     virtual void newState();
     virtual void onDisposed();

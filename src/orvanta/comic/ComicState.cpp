@@ -27,15 +27,17 @@ ComicState::~ComicState() = default;
 
 void ComicState::init() {
     const std::string file = data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf";
-    // A comic that cannot be read must not hold the player back: it counts as read, and
-    // the player hears what was passed over.
+    // A comic that cannot be read must not hold the player back: it counts as read, the
+    // player hears what was passed over, and the shell leads the player on.
     data::NeededLibrary::load(id_, file,
                               {.whole = "the game",
                                .weight = data::DamageNotice::Weight::PlaysWithout,
                                .part = "its comic " + id_,
                                .role = "its library"},
-                              connections_.guard([this] { onAssetsLoaded(); }),
-                              connections_.guard([this] { leave(); }));
+                              connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
+                                  if (!leaveAsRead()) return;
+                                  if (hasLostLibrary) hasLostLibrary->dispatch();
+                              }));
     menu::MenuState::decodeFilesAhead();
 }
 
@@ -69,11 +71,16 @@ void ComicState::onAssetsLoaded() {
 void ComicState::onExit(Button&) { leave(); }
 
 void ComicState::leave() {
-    if (disposed_ || hasLeft_) return;
+    if (!leaveAsRead()) return;
+    if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
+}
+
+bool ComicState::leaveAsRead() {
+    if (disposed_ || hasLeft_) return false;
     hasLeft_ = true;
     sound::SoundTypesManager::getInstance()->playSound("btnPlay");
     menu::GameStatus::getInstance()->levelCompleted(id_);
-    if (hasFinished) hasFinished->dispatch(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE);
+    return true;
 }
 
 void ComicState::dispose() {

@@ -34,6 +34,8 @@ private:
     void onAssetsLoaded();
     void onExit(com::kovra::ui::Button& button);
     void leave();
+    // Once: the comic's entry counts as read. False when it was left already.
+    bool leaveAsRead();
 
     std::shared_ptr<platform::display::MovieClip> background_;
     std::shared_ptr<com::kovra::ui::Button> play_;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "platform/core/ErrorHook.h"
@@ -11,7 +12,21 @@ namespace orvanta::data {
 namespace {
 std::atomic<bool> unplayable{false};
 
-[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] { unplayable = false; });
+struct ToldLines {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+ToldLines& told() {
+    static ToldLines lines;
+    return lines;
+}
+
+[[maybe_unused]] const bool resetWithSingletons = platform::core::Singletons::atReset([] {
+    unplayable = false;
+    const std::scoped_lock lock(told().mutex);
+    told().lines.clear();
+});
 
 std::string faultOf(DamageNotice::Fault fault) {
     switch (fault) {
@@ -33,7 +48,9 @@ void DamageNotice::tell(const Loss& loss, std::string_view file, std::string_vie
     const std::string line = loss.whole + costOf(loss) + ": " + loss.role + " " + name + " " + faultOf(loss.fault) +
                              (why.empty() ? "" : " (" + std::string(why) + ")");
     if (loss.weight == Weight::CannotBePlayed) unplayable = true;
-    platform::core::ErrorHook::noticeOnce(name, line);
+    if (!platform::core::ErrorHook::noticeOnce(name, line)) return;
+    const std::scoped_lock lock(told().mutex);
+    told().lines.push_back(line);
 }
 
 std::string DamageNotice::fileName(std::string_view file) {
@@ -41,5 +58,10 @@ std::string DamageNotice::fileName(std::string_view file) {
 }
 
 bool DamageNotice::toldUnplayable() { return unplayable; }
+
+std::vector<std::string> DamageNotice::toldLines() {
+    const std::scoped_lock lock(told().mutex);
+    return told().lines;
+}
 
 }  // namespace orvanta::data

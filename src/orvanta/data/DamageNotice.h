@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta::data {
 
@@ -44,6 +45,8 @@ public:
     static std::string fileName(std::string_view file);
     // Whether this run told that something cannot be played.
     static bool toldUnplayable();
+    // Every line this run told, in order.
+    static std::vector<std::string> toldLines();
 };
 
 }  // namespace orvanta::data

@@ -10,8 +10,8 @@ namespace orvanta::data {
 
 // A library file that a screen or a scene cannot do without. One that cannot be loaded
 // is told to the person running the program, quiet run or not (see DamageNotice), and
-// the screen says where the player goes then: a screen left black or a scene that never
-// opens says nothing by itself, and leaves the player no way out.
+// the caller says what happens then: a screen left black or a scene that never opens
+// says nothing by itself, and leaves the player no way out.
 class NeededLibrary {
 public:
     using Callback = std::function<void()>;
@@ -20,16 +20,18 @@ public:
 
     // Loads the library at `file` under `id` (per state when `isForState`). Once it is in,
     // `loaded` runs; when it cannot be loaded, `loss` is told of the file (as a library
-    // that cannot be loaded) and `lost` runs in place of `loaded`: the screen built with
-    // what it has, or the player led elsewhere.
+    // that cannot be loaded) and `lost` runs in place of `loaded`: a popup built with
+    // what it has, or a screen's end with its library lost (GameState::hasLostLibrary),
+    // from which the shell leads the player on.
     static void load(const std::string& id, const std::string& file, const DamageNotice::Loss& loss, Callback loaded,
                      Callback lost, bool isForState = true);
+    // Loads a library that the caller goes on without: when it cannot be loaded, `loss`
+    // is told, and `next` runs all the same, as it does once the library is in.
+    static void loadOrGoOnWithout(const std::string& id, const std::string& file, const DamageNotice::Loss& loss,
+                                  Callback next, bool isForState = true);
     // Tells `loss` of the library registered under `id`, from `file`, that could not be
     // loaded, with the registry's reason.
     static void tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss);
-    // Whether the library at `file` was lost this run. Two screens that lead to each
-    // other when lost ask it, so that they do not hand the player back and forth.
-    static bool wasLost(std::string_view file);
 };
 
 }  // namespace orvanta::data

@@ -74,30 +74,35 @@ void EnterState::init() {
 }
 
 void EnterState::loadNormal() {
-    // A title library that cannot be loaded is told; the title is built with what the
-    // registry still has, rather than waiting for ever.
-    const auto loaded = connections_.guard([this] { onAssetsLoaded(); });
-    data::NeededLibrary::load(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, LIBRARY_LOSS, loaded, loaded);
+    data::NeededLibrary::load(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, LIBRARY_LOSS,
+                              connections_.guard([this] { onAssetsLoaded(); }),
+                              connections_.guard([this] { onLibraryLost(); }));
 }
 
 void EnterState::loadHeadphones() {
     headphones_ = std::make_shared<HeadPhones>();
-    connections_ += headphones_->hasCompleted->add(this, &EnterState::onAssetsLoaded);
+    connections_ += headphones_->hasCompleted->add(this, &EnterState::onHeadphonesCompleted);
     addComponent(headphones_);
     headphones_->start();
 }
 
-void EnterState::onAssetsLoaded() {
-    if (isBuilt() || leadOnWithoutLibrary_ || !nestedComponents_) return;
-    // Without its library the title has no Play to press: the player is led on as Play
-    // would lead, unless the menu was lost too and would only lead back here.
-    const std::string menuFile = data::MainData::assetsPath() + menu::MenuState::MENU_FILE;
-    if (data::NeededLibrary::wasLost(data::MainData::assetsPath() + LIBRARY_FILE) &&
-        !data::NeededLibrary::wasLost(menuFile)) {
-        leadOnWithoutLibrary_ = true;
-        leadOn();
-        return;
+void EnterState::onHeadphonesCompleted() {
+    if (headphones_ != nullptr && headphones_->titleLibraryLost()) {
+        onLibraryLost();
+    } else {
+        onAssetsLoaded();
     }
+}
+
+void EnterState::onLibraryLost() {
+    // Without its library the title has no Play to press: the shell leads the player on.
+    if (libraryLost_ || !nestedComponents_) return;
+    libraryLost_ = true;
+    if (hasLostLibrary) hasLostLibrary->dispatch();
+}
+
+void EnterState::onAssetsLoaded() {
+    if (isBuilt() || libraryLost_ || !nestedComponents_) return;
     const auto sounds = SoundTypesManager::getInstance();
     if (sounds->getSoundById("music") == nullptr && data::MainData::soundsMenu != nullptr) {
         sounds->loadSounds(*data::MainData::soundsMenu);
@@ -206,13 +211,13 @@ void EnterState::leadOn() {
     }
     openingFirstLevel_ = true;
     // A library that cannot be loaded is told; the level starts all the same.
-    const auto open = connections_.guard([this] { onOpenFirstLevel(); });
-    data::NeededLibrary::load(FIRST_LEVEL_LIBRARY_ID, data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE,
-                              {.whole = std::string("the scene ") + FIRST_LEVEL,
-                               .weight = data::DamageNotice::Weight::PlaysWithout,
-                               .part = "its extras",
-                               .role = "its extras library"},
-                              open, open);
+    data::NeededLibrary::loadOrGoOnWithout(FIRST_LEVEL_LIBRARY_ID,
+                                           data::MainData::assetsPath() + FIRST_LEVEL_LIBRARY_FILE,
+                                           {.whole = std::string("the scene ") + FIRST_LEVEL,
+                                            .weight = data::DamageNotice::Weight::PlaysWithout,
+                                            .part = "its extras",
+                                            .role = "its extras library"},
+                                           connections_.guard([this] { onOpenFirstLevel(); }));
 }
 
 void EnterState::onOpenFirstLevel() {

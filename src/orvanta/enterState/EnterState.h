@@ -68,13 +68,18 @@ public:
     void onSettings(int buttonIdx);
     void onSocial(int buttonIdx);
 
+    // Where Play leads: the menu, or on a first run the introduction (its extras loaded
+    // first, and the first play kept). The shell leads the player on this way from a
+    // title whose library was lost.
+    void leadOn();
+
 private:
     void loadHeadphones();
     void loadNormal();
+    void onHeadphonesCompleted();
     void onAssetsLoaded();
+    void onLibraryLost();
     void onMenu(com::kovra::ui::Button& button);
-    // Where Play leads: the menu, or on a first run the introduction.
-    void leadOn();
     void onOpenFirstLevel();
     void onHideRestart();
     void onHideGameCenter();
@@ -100,8 +105,8 @@ private:
     std::shared_ptr<ITitleDialog> gameCenterPopup_;
     std::shared_ptr<HeadPhones> headphones_;
     bool openingFirstLevel_ = false;
-    // The title's library was lost and the player was led on without a title.
-    bool leadOnWithoutLibrary_ = false;
+    // The title's library was lost: the title is never built.
+    bool libraryLost_ = false;
     platform::core::Connections connections_;
 };
 

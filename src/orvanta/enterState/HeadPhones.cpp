@@ -50,9 +50,12 @@ void HeadPhones::onHeadphonesLoaded() {
         if (const auto holder = container(*background_); holder != nullptr && text != nullptr) holder->addChild(text);
         ViewController::getInstance()->addView(background_, ViewController::BACKGROUND_LAYER);
     }
-    const auto onLoaded = connections_.guard([this] { onDelayAssetsLoaded(); });
     data::NeededLibrary::load(EnterState::LIBRARY_ID, data::MainData::assetsPath() + EnterState::LIBRARY_FILE,
-                              EnterState::LIBRARY_LOSS, onLoaded, onLoaded);
+                              EnterState::LIBRARY_LOSS, connections_.guard([this] { onDelayAssetsLoaded(); }),
+                              connections_.guard([this] {
+                                  titleLibraryLost_ = true;
+                                  onDelayAssetsLoaded();
+                              }));
 }
 
 void HeadPhones::onDelayAssetsLoaded() { hasLoadedAssets_ = true; }

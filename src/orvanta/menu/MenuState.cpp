@@ -75,27 +75,23 @@ void MenuState::init() {
     }
     // The first-level panel can only be due while at most one entry is completed.
     hasLoadedInitPanel_ = true;
-    // Either library lost is told; the menu is built with what the registry still has,
-    // rather than staying black.
-    const auto next = connections_.guard([this] { loadMenu(); });
-    data::NeededLibrary::load(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
-                              {.whole = "the game", .role = "the menu's popup library"}, next, next);
+    // The popup's library lost is told; the menu goes on without its first-level panel,
+    // which then closes itself at once (FirstLevelPanel), and the whole game still plays.
+    data::NeededLibrary::loadOrGoOnWithout(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
+                                           {.whole = "the game",
+                                            .weight = data::DamageNotice::Weight::PlaysWithout,
+                                            .part = "the menu's first-level panel",
+                                            .role = "the menu's popup library"},
+                                           connections_.guard([this] { loadMenu(); }));
 }
 
 void MenuState::loadMenu() {
-    // Without its library the menu has no entry to choose: the player goes back to the
-    // title, as the header's Back would lead, unless the title was lost too and would
-    // only lead back here.
-    const auto lost = connections_.guard([this] {
-        if (data::NeededLibrary::wasLost(MainData::assetsPath() + AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE)) {
-            onAssetsLoaded();
-        } else {
-            finish(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
-        }
-    });
+    // Without its library the menu has no entry to choose: the shell leads the player on.
     data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
                               {.whole = "the game", .role = "the menu's library"},
-                              connections_.guard([this] { onAssetsLoaded(); }), lost);
+                              connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
+                                  if (hasLostLibrary) hasLostLibrary->dispatch();
+                              }));
 }
 
 void MenuState::onAssetsLoaded() {

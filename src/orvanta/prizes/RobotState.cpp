@@ -52,12 +52,13 @@ double RobotState::robotX(int deviceWidth, int unit, double backWidth, double ro
 void RobotState::init() {
     hasToSaveExtras_ = false;
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
-    // Without its library the screen has nothing to show and no Back button: the player
-    // is led back to the menu.
+    // Without its library the screen has nothing to show and no Back button: the shell
+    // leads the player on.
     data::NeededLibrary::load(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
                               {.whole = "the game", .part = "its extras screen", .role = "its library"},
-                              connections_.guard([this] { onAssetsLoaded(); }),
-                              connections_.guard([this] { leave(); }));
+                              connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
+                                  if (hasLostLibrary) hasLostLibrary->dispatch();
+                              }));
     // Back leads to the menu.
     menu::MenuState::decodeFilesAhead();
 }

@@ -19,6 +19,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/LibraryMessages.h"
+#include "platform/host/MessageBox.h"
 #include "platform/host/SdlAudioOutput.h"
 #include "platform/host/StageLoop.h"
 #include "platform/host/TouchTracker.h"
@@ -120,6 +121,11 @@ SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer*
     io::SystemBrowser::setOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) platform::core::ErrorHook::report(std::string("browser: ") + SDL_GetError());
     });
+    MessageBox::setShower([window](const MessageBox::Message& message) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.title.c_str(), message.text.c_str(), window) != 0) {
+            core::ErrorHook::report(std::string("message box: ") + SDL_GetError());
+        }
+    });
     present();
 }
 
@@ -129,6 +135,7 @@ SdlHost::~SdlHost() {
     media::AudioEngine::main().setDeviceDriven(false);
     media::NetStream::setExactFrames(true);
     io::SystemBrowser::setOpener(nullptr);
+    MessageBox::setShower(nullptr);
     // The game's objects go before the window they were shown in.
     world_.stage->removeChildren();
     SDL_DestroyTexture(texture_);
@@ -140,9 +147,9 @@ SdlHost::~SdlHost() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void SdlHost::run(std::int64_t maxFrames) {
+void SdlHost::run(std::int64_t maxFrames, const std::function<bool()>& over) {
     auto last = std::chrono::steady_clock::now();
-    while (!quit_ && (maxFrames <= 0 || frameCount() < maxFrames)) {
+    while (!quit_ && (maxFrames <= 0 || frameCount() < maxFrames) && !(over && over())) {
         pumpEvents();
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double, std::milli>(now - last).count();

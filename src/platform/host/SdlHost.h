@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ class TouchTracker;
 // stage loop as the headless host, and each frame is uploaded to one streaming texture.
 // Sound plays through SDL's audio device; without one the clock drives the mixer as in
 // the headless host, and a notice says once that the run plays without sound. What SDL,
-// ALSA and Wayland would print themselves goes to the error hook as details.
+// ALSA and Wayland would print themselves goes to the error hook as details. While it is
+// open, a MessageBox is the system's message box over its window.
 class SdlHost {
 public:
     struct WindowOptions {
@@ -57,8 +59,9 @@ public:
     const std::shared_ptr<display::Stage>& stagePtr() const { return world_.stage; }
     const HostSettings& settings() const { return settings_; }
 
-    // Runs until the window is closed, or until maxFrames frames ran (0: no limit).
-    void run(std::int64_t maxFrames = 0);
+    // Runs until the window is closed, until maxFrames frames ran (0: no limit), or until
+    // `over`, asked between frames, says the program is over.
+    void run(std::int64_t maxFrames = 0, const std::function<bool()>& over = {});
     // Handles every pending window and input event.
     void pumpEvents();
     // Runs frames now, on the real clock, and shows the last one.

@@ -52,6 +52,7 @@
 #include "platform/display/Rectangle.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/SystemBrowser.h"
 #include "platform/library/DecodedLibraries.h"
@@ -504,21 +505,25 @@ TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
 }
 
 // A library a screen needs, lost, is told in one line, and a few seconds later the player
-// stands on a screen that can be left: the screen built with what it has, or the one it
-// leads to (a title without its library leads on as its Play would, a menu without its
-// library back to the title, a comic or the extras screen back to the menu). Each row
-// plays a later run's tour (the title, the menu with its first-level popup, the first
-// comic, the harbour's popup and the harbour), or opens the extras screen from the menu,
-// until the loss is told, then lets the player stand.
+// stands on a screen that can be left: the screen built with what it has, or the one the
+// shell leads to (LostLibraryRoutes: a title without its library leads on as its Play
+// would, a menu without its library back to the title, a comic or the extras screen back
+// to the menu). With both the title's and the menu's libraries lost no screen is left to
+// lead to, and the run is over. Each row plays a later run's tour (the title, the menu
+// with its first-level popup, the first comic, the harbour's popup and the harbour), or
+// opens the extras screen from the menu, until every loss is told, then lets the player
+// stand.
 struct LostLibrary {
-    enum class Where { Title, Menu, PopupToClose, Scene };
-    std::string file;
-    std::string told;
+    enum class Where { Title, Menu, PopupToClose, Scene, NoScreenLeft };
+    // Each file damaged, with the start of the line that tells it, in the order met.
+    std::vector<std::pair<std::string, std::string>> lost;
     Where where;
     bool viaExtras = false;
 };
 
-void PrintTo(const LostLibrary& lost, std::ostream* out) { *out << lost.file; }
+void PrintTo(const LostLibrary& lost, std::ostream* out) {
+    for (const auto& [file, told] : lost.lost) *out << file << " ";
+}
 
 class StartupLostLibraryTest : public StartupTest, public ::testing::WithParamInterface<LostLibrary> {};
 
@@ -526,12 +531,11 @@ TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
     using Where = LostLibrary::Where;
     // Named, not bound: a lambda cannot capture a structured binding in every compiler.
     const LostLibrary& lost = GetParam();
-    const std::string& file = lost.file;
     const bool viaExtras = lost.viaExtras;
     const auto folder = test_support::scratchFolder("Startup") / "app-lost-library";
     std::filesystem::remove_all(folder);
     std::filesystem::copy(PELAGRIN_DEMO_APP, folder, std::filesystem::copy_options::recursive);
-    std::ofstream(folder / file, std::ios::trunc) << "\x01\x7f garbage";
+    for (const auto& [file, told] : lost.lost) std::ofstream(folder / file, std::ios::trunc) << "\x01\x7f garbage";
     start("lostLibrary", std::string("1"), folder);
     auto tour = app::demo::DemoTour::harbour();
     const int frames = tickUntil(
@@ -541,14 +545,27 @@ TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
             } else {
                 tour.step(*application, host);
             }
-            return !errors.notices().empty();
+            return errors.notices().size() >= lost.lost.size();
         },
         2400);
     ASSERT_GE(frames, 0) << "the tour did not reach the lost library";
-    EXPECT_EQ(errors.notices().front().rfind(lost.told + " " + (folder / file).string() + " cannot be loaded", 0), 0u)
-        << errors.notices().front();
     // A few seconds of a player who taps nothing more.
     tickUntil([] { return false; }, 180);
+    ASSERT_EQ(errors.notices().size(), lost.lost.size()) << ::testing::PrintToString(errors.notices());
+    for (std::size_t i = 0; i < lost.lost.size(); ++i) {
+        const auto& [file, told] = lost.lost[i];
+        EXPECT_EQ(errors.notices()[i].rfind(told + " " + (folder / file).string() + " cannot be loaded", 0), 0u)
+            << errors.notices()[i];
+    }
+    EXPECT_EQ(application->hasNoScreenLeft(), lost.where == Where::NoScreenLeft);
+    // With no screen left, a player at the desktop is shown the lines before the run ends.
+    std::vector<platform::host::MessageBox::Message> shown;
+    if (lost.where == Where::NoScreenLeft) {
+        std::string lines;
+        for (const std::string& notice : errors.notices()) lines += (lines.empty() ? "" : "\n") + notice;
+        shown.push_back({"pelagrin", lines});
+    }
+    EXPECT_EQ(platform::host::MessageBox::shown(), shown);
     switch (lost.where) {
         case Where::Title:
             ASSERT_TRUE(titleReady());
@@ -560,29 +577,38 @@ TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
             EXPECT_TRUE(menu()->informationPanel()->closeButton()->view()->visible());
             break;
         case Where::Scene: EXPECT_TRUE(level() != nullptr && level()->isPlaying()); break;
+        case Where::NoScreenLeft: break;
     }
-    EXPECT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
 }
+
+const std::string TITLE_LOST = "the game cannot be played: the title's library";
+const std::string MENU_LOST = "the game cannot be played: the menu's library";
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScreenOnTheTour, StartupLostLibraryTest,
-    ::testing::Values(LostLibrary{"enterState/resources.swf", "the game cannot be played: the title's library",
-                                  LostLibrary::Where::Menu},
-                      LostLibrary{"mainMenu/resources.swf", "the game cannot be played: the menu's library",
-                                  LostLibrary::Where::Title},
-                      LostLibrary{"mainMenu/InitialPopup.swf", "the game cannot be played: the menu's popup library",
-                                  LostLibrary::Where::Menu},
-                      LostLibrary{"comics/intro/resources.swf", "the game plays without its comic intro: its library",
-                                  LostLibrary::Where::Menu},
-                      LostLibrary{"levels/harbour/popup.swf", "the place harbour cannot be played: its popup library",
-                                  LostLibrary::Where::PopupToClose},
-                      LostLibrary{"levels/harbour/harbour.swf", "the scene harbour cannot be played: its library",
-                                  LostLibrary::Where::Scene},
-                      LostLibrary{"robotConstruction/resources.swf",
-                                  "the game cannot be played without its extras screen: its library",
-                                  LostLibrary::Where::Menu, true}),
+    ::testing::Values(
+        LostLibrary{{{"enterState/resources.swf", TITLE_LOST}}, LostLibrary::Where::Menu},
+        LostLibrary{{{"mainMenu/resources.swf", MENU_LOST}}, LostLibrary::Where::Title},
+        LostLibrary{{{"enterState/resources.swf", TITLE_LOST}, {"mainMenu/resources.swf", MENU_LOST}},
+                    LostLibrary::Where::NoScreenLeft},
+        LostLibrary{{{"mainMenu/InitialPopup.swf",
+                      "the game plays without the menu's first-level panel: the menu's popup library"}},
+                    LostLibrary::Where::Menu},
+        LostLibrary{{{"comics/intro/resources.swf", "the game plays without its comic intro: its library"}},
+                    LostLibrary::Where::Menu},
+        LostLibrary{{{"levels/harbour/popup.swf", "the place harbour cannot be played: its popup library"}},
+                    LostLibrary::Where::PopupToClose},
+        LostLibrary{{{"levels/harbour/harbour.swf", "the scene harbour cannot be played: its library"}},
+                    LostLibrary::Where::Scene},
+        LostLibrary{
+            {{"robotConstruction/resources.swf", "the game cannot be played without its extras screen: its library"}},
+            LostLibrary::Where::Menu,
+            true}),
     [](const ::testing::TestParamInfo<LostLibrary>& info) {
-        std::string name = info.param.file.substr(0, info.param.file.find('.'));
+        std::string name;
+        for (const auto& [file, told] : info.param.lost) {
+            name += (name.empty() ? "" : "_and_") + file.substr(0, file.find('.'));
+        }
         std::replace(name.begin(), name.end(), '/', '_');
         return name;
     });

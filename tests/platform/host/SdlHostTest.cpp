@@ -168,5 +168,18 @@ TEST(SdlHostTest, TheWindowShowsTheFrameTheHeadlessHostDraws) {
     EXPECT_GE(platform::core::Clock::getTimer(), 0);
 }
 
+// The window's loop asks between frames whether the program is over, and ends then, long
+// before the frames it may run.
+TEST(SdlHostTest, TheWindowRunsUntilTheProgramIsOver) {
+    HostSettings settings;
+    settings.width = 320;
+    settings.height = 200;
+    auto host = openOffscreen(settings, 320, 200);
+    ASSERT_NE(host, nullptr);
+    host->run(120, [&host] { return host->frameCount() >= 3; });
+    EXPECT_GE(host->frameCount(), 3);
+    EXPECT_LT(host->frameCount(), 120);
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -41,6 +41,7 @@ GameState::GameState(std::string property) : GameState(std::move(property), Core
 
 GameState::GameState(std::string property, CoreLoop& loop)
     : hasFinished(std::make_unique<platform::core::Signal<const std::string&, const std::string&>>()),
+      hasLostLibrary(std::make_unique<platform::core::Signal<>>()),
       hasDisposedState(std::make_unique<platform::core::Signal<>>()),
       id_(std::move(property)),
       loop_(&loop) {
@@ -68,6 +69,7 @@ void GameState::dispose() {
     const std::shared_ptr<GameComponent> keepAlive = weak_from_this().lock();
 
     hasFinished->removeAll();
+    hasLostLibrary->removeAll();
     if (const auto entry = loopEntry_.lock()) {
         loop_->removeObject(entry.get());
         // The entry may be the last owner of this state: keepAlive carries it to the end.

@@ -13,7 +13,9 @@ class CoreLoop;
 
 // One screen of the game, at the top of its component tree; exactly one runs at a time.
 // A state ends itself by dispatching hasFinished(kind, target); the shell then flags it
-// disposable and starts the next state from inside its disposal (hasDisposedState).
+// disposable and starts the next state from inside its disposal (hasDisposedState). A
+// state whose library was lost dispatches hasLostLibrary instead and waits as it is: the
+// shell decides where the player goes.
 //
 // A state takes its place in the frame loop in its constructor, before the constructor
 // of a subclass runs, so that whatever a screen registers while it is built is stepped
@@ -33,14 +35,17 @@ public:
     // Releases what was loaded for this state: the non-permanent libraries, then the
     // state-scope animations. States with assets of their own add theirs.
     virtual void clearStateAssets();
-    // Stops hearing hasFinished, leaves the loop, disposes the tree, releases the state's
-    // assets and finally tells hasDisposedState, whose listener may start the next state.
+    // Stops hearing hasFinished and hasLostLibrary, leaves the loop, disposes the tree,
+    // releases the state's assets and finally tells hasDisposedState, whose listener may
+    // start the next state.
     void dispose() override;
 
     const std::string& id() const { return id_; }
 
     // (kind, target).
     std::unique_ptr<platform::core::Signal<const std::string&, const std::string&>> hasFinished;
+    // The library the screen cannot do without was lost (and told).
+    std::unique_ptr<platform::core::Signal<>> hasLostLibrary;
     // Dispatched once, as the last step of the disposal; null afterwards.
     std::unique_ptr<platform::core::Signal<>> hasDisposedState;
 
