@@ -119,10 +119,12 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
 
 // Names that resolve apart may still reach one folder (a bind mount): FolderOverlap
 // compares the storage folder, or the nearest of its ancestors that exists, and the
-// ancestors of both by their FolderIdentity as well, and each with its ancestors against
-// the folders under the other. Here the system is told that "mounted" is the game's
-// folder, "over" the folder that holds it, "levelsSeen" the game's folder of levels,
-// "boundGame" a folder in the storage folder "store", and "gameHolder" another one.
+// ancestors of both by their FolderIdentity as well, each with its ancestors against
+// the folders under the other, and the folders under each against those under the
+// other. Here the system is told that "mounted" is the game's folder, "over" the folder
+// that holds it, "levelsSeen" the game's folder of levels, "boundGame" a folder in the
+// storage folder "store", "gameHolder" another one, "sharing/cloud" the game's menu
+// folder, and the levels folder "x" of the game "cloudInGame" the storage's "cloud".
 TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameStopsTheStart) {
     const fs::path scratch = fs::weakly_canonical(test_support::scratchFolder("StorageByIdentity"));
     const fs::path game = scratch / "game";
@@ -132,12 +134,15 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
     const fs::path store = scratch / "store";
     const fs::path boundGame = scratch / "boundGame";
     const fs::path gameHolder = scratch / "gameHolder";
+    const fs::path sharing = scratch / "sharing";
+    const fs::path cloudInGame = scratch / "cloudInGame";
     for (const fs::path& folder :
          {game / "mainMenu", game / "levels", mounted / "inner", over, scratch / "apart", levelsSeen,
-          store / "cloud" / "deep", boundGame / "mainMenu", gameHolder / "game" / "mainMenu"}) {
+          store / "cloud" / "deep", boundGame / "mainMenu", gameHolder / "game" / "mainMenu", sharing / "cloud",
+          sharing / "gameService", cloudInGame / "mainMenu", cloudInGame / "levels" / "x"}) {
         fs::create_directories(folder);
     }
-    for (const fs::path& held : {game, boundGame, gameHolder / "game"}) {
+    for (const fs::path& held : {game, boundGame, gameHolder / "game", cloudInGame}) {
         std::ofstream(held / "mainMenu" / "menuData") << "<menu/>";
     }
     using platform::io::FolderIdentity;
@@ -147,6 +152,8 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
         if (path == levelsSeen) return FolderIdentity::onDisk(game / "levels");
         if (path == boundGame) return FolderIdentity::onDisk(store / "cloud");
         if (path == gameHolder) return FolderIdentity::onDisk(store / "cloud" / "deep");
+        if (path == sharing / "cloud") return FolderIdentity::onDisk(game / "mainMenu");
+        if (path == cloudInGame / "levels" / "x") return FolderIdentity::onDisk(store / "cloud");
         return FolderIdentity::onDisk(path);
     });
     const std::string saves = ": saved progress would change the game's own files";
@@ -169,6 +176,10 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
         {gameHolder / "game", store, " holds the application folder " + (gameHolder / "game").string() + saves},
         {boundGame, store / "new", ""},
         {game, store, ""},
+        {game, sharing, " lies inside the application folder " + game.string() + saves},
+        {cloudInGame, store, " lies inside the application folder " + cloudInGame.string() + saves},
+        {game, sharing / "gameService", ""},
+        {cloudInGame, store / "cloud" / "deep", " lies inside the application folder " + cloudInGame.string() + saves},
     };
     for (const auto& [gameFolder, storage, why] : cases) {
         app::CommandLine options;
