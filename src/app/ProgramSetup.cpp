@@ -136,7 +136,16 @@ std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options)
     if (!std::filesystem::is_regular_file(folder / GAME_MARKER, ignored)) {
         return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
     }
-    return whyNotStoreIn(storageFolder(options), folder);
+    if (auto why = whyNotStoreIn(storageFolder(options), folder)) return why;
+    // A run asked for its pictures: one that cannot keep them has failed, and is stopped
+    // before it changes anything in the storage folder.
+    const std::filesystem::path shots = screenshotFolder(options);
+    if (!shots.empty()) {
+        if (const auto why = platform::io::FolderCheck::whyNotWritable(shots)) {
+            return "--screenshot: the folder " + shots.string() + " " + *why;
+        }
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path ProgramSetup::screenshotFolder(const CommandLine& options) {

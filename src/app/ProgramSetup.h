@@ -25,9 +25,10 @@ class ProgramSetup {
 public:
     ProgramSetup() = delete;
 
-    // Why the program cannot run with these options, before anything opens: an
-    // application folder that is missing, unreadable or holds no game, or a storage
-    // folder that is, holds or lies inside it.
+    // Why the program cannot run with these options, before anything opens and before
+    // anything is written in the storage folder: an application folder that is missing,
+    // unreadable or holds no game, a storage folder that is, holds or lies inside it, or
+    // a screenshot folder that cannot be made or written (made here when missing).
     static std::optional<std::string> whyNotStart(const CommandLine& options);
 
     // The folder a headless run writes its pictures in, spelled as its messages name it

@@ -19,7 +19,6 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
 #include "platform/host/TouchScript.h"
-#include "platform/io/FolderCheck.h"
 
 namespace {
 
@@ -36,14 +35,9 @@ std::string frameFileName(std::int64_t frame) {
 int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options,
                 const std::optional<platform::host::TouchScript>& touches) {
     using platform::core::ErrorHook;
+    // Checked before the run began (ProgramSetup::whyNotStart).
     const std::filesystem::path shotFolder = app::ProgramSetup::screenshotFolder(options);
     const bool shots = !shotFolder.empty();
-    if (shots) {
-        if (const auto why = platform::io::FolderCheck::whyNotWritable(shotFolder)) {
-            ErrorHook::notice("--screenshot: the folder " + shotFolder.string() + " " + *why);
-            return 2;
-        }
-    }
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
 
