@@ -36,17 +36,24 @@ public:
     // application and storage folders are spelled so too, made full paths.
     static std::filesystem::path screenshotFolder(const CommandLine& options);
 
-    // Sets the application and storage folders (making the storage folder and clearing
-    // it of the temporary files of writes that were cut short; a notice says when
-    // progress cannot be kept there), the device facts and the services' back end;
-    // answers the settings a host is opened with.
+    // Names the application and storage folders, sets the device facts and the services'
+    // back end; answers the settings a host is opened with. Writes nothing.
     static platform::host::HostSettings apply(const CommandLine& options);
 
-    // The application on a stage; it starts as soon as it is on it. What stands in a
-    // save's place and cannot hold it is set aside first (SaveFiles).
+    // Holds the storage folder (AppFolders) against every other run of the game until the
+    // application stops, making it when missing, then clears it of the temporary files of
+    // writes that were cut short; a notice says when progress cannot be kept there. Why
+    // not, when another run holds it: nothing of the folder is changed then. Holding the
+    // folder this run holds already does nothing. The program asks before a window opens;
+    // startApplication asks in any case.
+    static std::optional<std::string> holdStorage();
+
+    // The application on a stage; it starts as soon as it is on it. The storage folder is
+    // held first (holdStorage: null, and a notice, when another run holds it), and what
+    // stands in a save's place and cannot hold it is set aside (SaveFiles).
     static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage);
-    // Ends the running state, which lets go of what it holds, and closes the progress
-    // database.
+    // Ends the running state, which lets go of what it holds, closes the progress
+    // database and lets go of the storage folder.
     static void stopApplication(const std::shared_ptr<shell::Pelagrin>& application);
 };
 

@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const platform::host::HostSettings settings = app::ProgramSetup::apply(*options);
+    // Before a window opens: a second run on the folder (a double click) stops here.
+    if (const auto why = app::ProgramSetup::holdStorage()) {
+        ErrorHook::notice(*why);
+        return 2;
+    }
 
     if (!options->headless) {
         std::string windowError;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FolderIdentity.h"
+#include "platform/io/FolderLock.h"
 #include "platform/media/AudioEngine.h"
 #include "support/TestOutput.h"
 
@@ -49,6 +51,7 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
 
     platform::core::ErrorCapture errors;
     app::ProgramSetup::apply(options);
+    EXPECT_EQ(app::ProgramSetup::holdStorage(), std::nullopt);
     EXPECT_TRUE(AppFolders::applicationFolder().is_absolute()) << AppFolders::applicationFolder();
     EXPECT_TRUE(fs::equivalent(AppFolders::applicationFolder(), PELAGRIN_DEMO_APP));
     EXPECT_TRUE(AppFolders::storageFolder().is_absolute()) << AppFolders::storageFolder();
@@ -69,6 +72,37 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
     for (const float sample : heard) loudest = std::max(loudest, std::fabs(static_cast<double>(sample)));
     EXPECT_GT(loudest, 0.01);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// The start holds the storage folder against every other run until the stop; a folder
+// another run holds is refused in one line, before anything of it is changed, and a
+// start's own folder is held once however often it is asked for.
+TEST(ProgramSetupTest, TheStartHoldsTheStorageFolderUntilTheStop) {
+    using platform::io::FolderLock;
+    const fs::path storage = test_support::scratchFolder("StorageHeld") / "storage";
+    fs::create_directories(storage);
+    const fs::path leftover = storage / ".level.tmp-Ab12Cd";
+    std::ofstream(leftover) << "another run's write";
+    AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    AppFolders::setStorageFolder(storage);
+    platform::host::HeadlessHost host{{.width = 32, .height = 18}};
+    platform::core::ErrorCapture errors;
+    {
+        const FolderLock otherRun = FolderLock::take(storage);
+        ASSERT_TRUE(otherRun.held());
+        const std::string told = "another run of the game is using the storage folder " + storage.string();
+        EXPECT_EQ(app::ProgramSetup::holdStorage(), told);
+        EXPECT_EQ(app::ProgramSetup::startApplication(host.stage()), nullptr);
+        EXPECT_EQ(errors.notices(), std::vector<std::string>{told});
+        EXPECT_TRUE(fs::exists(leftover));
+    }
+    const auto application = app::ProgramSetup::startApplication(host.stage());
+    ASSERT_NE(application, nullptr);
+    EXPECT_FALSE(fs::exists(leftover)) << "the start swept it";
+    EXPECT_FALSE(FolderLock::take(storage).held());
+    EXPECT_EQ(app::ProgramSetup::holdStorage(), std::nullopt);
+    app::ProgramSetup::stopApplication(application);
+    EXPECT_TRUE(FolderLock::take(storage).held()) << "the stop let go of it";
 }
 
 // Saves written among the game's own files would change them: the storage folder is
