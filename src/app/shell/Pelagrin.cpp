@@ -303,6 +303,9 @@ void Pelagrin::loadCommons() {
                                   listLoss(Weight::CannotBePlayed, "its menu", "the menu's data"));
     MainData::extraData = readList(&MainData::loadExtraData, root + EXTRA_DATA_FILE,
                                    listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
+    // The saved progress, once the menu and the extras it counts are known: every screen
+    // after the start finds it read, whichever of them the player reaches first.
+    orvanta::menu::GameStatus::getInstance()->loadExtras();
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
     const std::string file = root + RESOURCES_FILE;
