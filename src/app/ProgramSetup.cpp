@@ -11,6 +11,7 @@
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
+#include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
@@ -228,15 +229,19 @@ std::optional<std::string> ProgramSetup::holdStorage() {
     return std::nullopt;
 }
 
-std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage) {
+std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage,
+                                                                std::optional<shell::GameStateTypes> states,
+                                                                com::kovra::core::CoreLoop* loop) {
     if (const auto why = holdStorage()) {
         platform::core::ErrorHook::notice(*why);
         return nullptr;
     }
     // Before anything reads a save; not in apply, which a run that then stops for its
     // options (a screenshot folder it cannot write) goes through too.
-    orvanta::menu::SaveFiles::clearPlaces();
-    auto application = std::make_shared<shell::Pelagrin>(shell::Pelagrin::gameStateTypes());
+    orvanta::menu::SaveFiles::SetAside setAside = orvanta::menu::SaveFiles::clearPlaces();
+    auto application = std::make_shared<shell::Pelagrin>(
+        states ? std::move(*states) : shell::Pelagrin::gameStateTypes(), std::move(setAside),
+        loop != nullptr ? *loop : com::kovra::core::CoreLoop::getInstance());
     stage.addChild(application);
     return application;
 }

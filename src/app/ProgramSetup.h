@@ -6,10 +6,14 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/shell/GameStateTypes.h"
 #include "platform/host/HostSettings.h"
 
 namespace app::shell {
 class Pelagrin;
+}
+namespace com::kovra::core {
+class CoreLoop;
 }
 namespace platform::display {
 class Stage;
@@ -48,10 +52,18 @@ public:
     // startApplication asks in any case.
     static std::optional<std::string> holdStorage();
 
-    // The application on a stage; it starts as soon as it is on it. The storage folder is
-    // held first (holdStorage: null, and a notice, when another run holds it), and what
-    // stands in a save's place and cannot hold it is set aside (SaveFiles).
-    static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage);
+    // The application on a stage; it starts as soon as it is on it. The one start of the
+    // game, for the program and for every tool and test that plays it: the storage folder
+    // is held first (holdStorage: null, and a notice, when another run holds it), what
+    // stands in a save's place and cannot hold it is set aside (SaveFiles), and the
+    // application is handed the places set aside, for the progress it reads. The
+    // program takes the game's own screens (`states` none: Pelagrin::gameStateTypes())
+    // on the game's one loop (`loop` null); a tool or a test may put screens of its own
+    // in the place of some (a route straight into a place in the title's), or run them
+    // on a loop of its own.
+    static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage,
+                                                             std::optional<shell::GameStateTypes> states = std::nullopt,
+                                                             com::kovra::core::CoreLoop* loop = nullptr);
     // Ends the running state, which lets go of what it holds, closes the progress
     // database and lets go of the storage folder.
     static void stopApplication(const std::shared_ptr<shell::Pelagrin>& application);

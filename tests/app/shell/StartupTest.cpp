@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/demo/DemoTour.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -98,8 +99,8 @@ protected:
         if (prepare) prepare();
         platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
         platform::io::SystemBrowser::clearRequests();
-        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage());
+        ASSERT_NE(application, nullptr);
     }
     ~StartupTest() override {
         com::kovra::sound::SoundManager::getInstance().mute(false);
@@ -490,6 +491,24 @@ TEST_F(StartupTest, AStartWithoutItsVideoSplashAndHeadphonesLibrariesStillReache
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 400), 0);
     EXPECT_NE(title()->headphones(), nullptr);
     EXPECT_FALSE(errors.empty()) << "the missing files were reported";
+}
+
+// The game started here goes through the program's own start: what stands in the place of
+// a returning player's first-time mark is set aside before anything reads it, and handed
+// on to the saved progress, which makes the mark again, so that taps skip the intro from
+// the next run on. The title comes as for any returning player.
+TEST_F(StartupTest, TheStartSetsAsideWhatTakesTheFirstTimeMarksPlaceAndTheMarkIsMadeAgain) {
+    start("markTaken", std::nullopt, PELAGRIN_DEMO_APP, [this] {
+        std::filesystem::create_directories(storage / "firstTime" / "inside");
+        std::ofstream(storage / "level", std::ios::binary) << std::string("\0\0\0\2", 4);
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(storage / "firstTime.unreadable" / "inside")) << "set aside at once";
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    EXPECT_EQ(title()->headphones(), nullptr) << "a returning player";
+    EXPECT_EQ(marker(), "1");
+    EXPECT_EQ(errors.messages(),
+              std::vector<std::string>{(storage / "firstTime").string() +
+                                       " is a folder, not a file: set aside as firstTime.unreadable"});
 }
 
 // A returning player's progress is read at the start, whatever becomes of the title: with
