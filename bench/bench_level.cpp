@@ -26,6 +26,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/ProgramSetup.h"
 #include "app/demo/DemoRouteState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
     platform::host::HeadlessHost host(deviceSettings(realTime));
     FramePacing pacing(realTime);
     const auto startUpBegin = Clock::now();
-    const auto application = std::make_shared<app::shell::Pelagrin>(states);
-    host.stage().addChild(application);
+    const auto application = app::ProgramSetup::startApplication(host.stage(), states);
+    if (application == nullptr) return 1;
     const auto level = [&] { return std::dynamic_pointer_cast<Level>(application->currentGameState()); };
 
     // The common start-up, up to the frame that builds the level.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramSetup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -63,8 +64,8 @@ int main() {
 
     auto states = app::shell::Pelagrin::gameStateTypes();
     states.enterState = com::kovra::core::stateFactory<StartUp>();
-    const auto application = std::make_shared<app::shell::Pelagrin>(states);
-    host.stage().addChild(application);
+    const auto application = app::ProgramSetup::startApplication(host.stage(), states);
+    if (application == nullptr) return 1;
     std::shared_ptr<orvanta::menu::MenuState> menu;
     for (int frame = 0; frame < 1200 && (menu == nullptr || !menu->isBuilt()); ++frame) {
         host.tick();

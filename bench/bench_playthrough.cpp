@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
     platform::display::Stage& stage = window ? windowHost->stage() : headless->stage();
     platform::host::TouchTracker& touches = window ? windowHost->touches() : headless->touches();
     const auto application = app::ProgramSetup::startApplication(stage);
+    if (application == nullptr) return 2;
 
     // The first second's frames: a window's run is paced, so they are its first second on
     // the real clock.

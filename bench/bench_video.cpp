@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "app/ProgramSetup.h"
 #include "app/shell/Pelagrin.h"
 #include "orvanta/enterState/EnterState.h"
 #include "platform/core/DeviceInfo.h"
@@ -120,19 +121,20 @@ int startToTitleFrames(const std::string& app, int& videoFrames) {
     settings.width = PHONE_X_WIDTH;
     settings.height = PHONE_X_HEIGHT;
     platform::host::HeadlessHost host(settings);
-    auto application = std::make_shared<app::shell::Pelagrin>(app::shell::Pelagrin::gameStateTypes());
-    host.stage().addChild(application);
+    auto application = ::app::ProgramSetup::startApplication(host.stage());
+    if (application == nullptr) return -1;
     videoFrames = 0;
     for (int frame = 1; frame <= MAX_FRAMES; ++frame) {
         host.tick();
         if (application->startStep() == app::shell::Pelagrin::StartStep::Video) videoFrames = frame;
         const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application->currentGameState());
         if (title != nullptr && title->isBuilt()) {
-            title->dispose();
+            ::app::ProgramSetup::stopApplication(application);
             std::filesystem::remove_all(storage);
             return frame;
         }
     }
+    ::app::ProgramSetup::stopApplication(application);
     std::filesystem::remove_all(storage);
     return -1;
 }

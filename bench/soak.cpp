@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     }
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
+    if (application == nullptr) return 2;
     soak::RandomTouches touches(program.seed);
     soak::ScreenPasses screens;
     std::set<std::string> visited;

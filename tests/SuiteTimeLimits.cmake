@@ -11,8 +11,8 @@ set(SUITE_TIME_LIMIT_180
     HarbourEntranceTest HarbourLadderPanelTest HarbourLeaveCycleTest HarbourPlaythroughInProcessTest
     HarbourSceneTest HarbourSegmentTest HeroTouchScriptTest IntroductionSideObjectsTest IntroVideoTest
     LavaRoomRunTest LevelAssetsTest LibraryRoomRunTest MenuIntoRoomTest MonumentClimbViewTest NetStreamTest
-    PopupTitleLayoutTest RoomSegmentTest SdlHostTest SmallMenuTest StartupLostLibraryTest StoryLevelsRunTest
-    TerrainDataTest TitleDialogsTest TitleLayoutTest)
+    PopupTitleLayoutTest RoomSegmentTest SdlHostTest SmallMenuTest StartupLostLibraryTest StartupProgressTest
+    StoryLevelsRunTest TerrainDataTest TitleDialogsTest TitleLayoutTest)
 
 # Suites that start the program many times or play the game through.
 set(SUITE_TIME_LIMIT_400

@@ -85,6 +85,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         error = std::string(framesChosenBy) + " needs --screenshot";
         return std::nullopt;
     }
+    // A frame the run never reaches is never written, and the run would end as if it had.
+    for (const int shot : options.shots) {
+        if (shot > options.frames) {
+            error = "--shots: frame " + std::to_string(shot) + " is past the last frame (--frames " +
+                    std::to_string(options.frames) + ")";
+            return std::nullopt;
+        }
+    }
     return options;
 }
 

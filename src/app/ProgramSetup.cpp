@@ -2,12 +2,16 @@
 
 #include <malloc.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
+#include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/GameState.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
@@ -17,10 +21,12 @@
 #include "orvanta/menu/SaveFiles.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
+#include "platform/io/FolderLock.h"
 #include "platform/io/FolderOverlap.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
@@ -97,13 +103,32 @@ void chooseFolders(const CommandLine& options) {
     }
     // A folder that takes a byte at start may be full by the first save.
     orvanta::menu::ProgressNotice::tellFailedSaves();
-    // Without a folder it can write in, the game plays on and keeps nothing: the player
-    // hears of it now, once, rather than finding the progress gone next time.
-    if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {
-        orvanta::menu::ProgressNotice::cannotBeKept("the storage folder " + storage.string() + " " + *why);
-    }
     platform::io::AppFolders::setStorageFolder(storage);
-    // A write the last run was killed in left its temporary file beside the saved one.
+}
+
+// The storage folder this run took for itself, from its start to its stop, and the lock
+// that holds it against every other run (none where the folder could not be locked).
+struct HeldStorage {
+    std::filesystem::path folder;
+    platform::io::FolderLock lock;
+
+    bool isOf(const std::filesystem::path& storage) const {
+        // A folder removed and made again since is another folder.
+        return !folder.empty() && folder == storage && (!lock.held() || lock.locks(storage));
+    }
+};
+
+HeldStorage& heldStorage() {
+    static HeldStorage held;
+    return held;
+}
+
+// A test starts with no folder held: the next one may start the game on the same folder.
+[[maybe_unused]] const bool releasedWithSingletons =
+    platform::core::Singletons::atReset([] { heldStorage() = HeldStorage(); });
+
+// A write the last run was killed in left its temporary file beside the saved one.
+void removeLeftoverTemporaries(const std::filesystem::path& storage) {
     platform::io::FileStore::removeLeftoverTemporaries(storage);
     using platform::services::LocalCloudStore;
     using platform::services::LocalGameService;
@@ -136,7 +161,16 @@ std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options)
     if (!std::filesystem::is_regular_file(folder / GAME_MARKER, ignored)) {
         return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
     }
-    return whyNotStoreIn(storageFolder(options), folder);
+    if (auto why = whyNotStoreIn(storageFolder(options), folder)) return why;
+    // A run asked for its pictures: one that cannot keep them has failed, and is stopped
+    // before it changes anything in the storage folder.
+    const std::filesystem::path shots = screenshotFolder(options);
+    if (!shots.empty()) {
+        if (const auto why = platform::io::FolderCheck::whyNotWritable(shots)) {
+            return "--screenshot: the folder " + shots.string() + " " + *why;
+        }
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path ProgramSetup::screenshotFolder(const CommandLine& options) {
@@ -166,11 +200,48 @@ platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
     return settings;
 }
 
-std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage) {
+std::optional<std::string> ProgramSetup::holdStorage() {
+    using platform::io::FolderLock;
+    const std::filesystem::path storage = platform::io::AppFolders::storageFolder();
+    if (storage.empty() || heldStorage().isOf(storage)) return std::nullopt;
+    heldStorage() = HeldStorage();
+    // The lock is on the folder itself, so a missing one is made first: empty, it holds
+    // nothing of another run's.
+    std::error_code ignored;
+    if (!std::filesystem::exists(storage, ignored)) std::filesystem::create_directories(storage, ignored);
+    FolderLock lock = FolderLock::take(storage);
+    // Another run writes there: sweeping its temporary files, or setting aside what it
+    // is writing, would lose what it saves.
+    if (lock.error() == EWOULDBLOCK) return "another run of the game is using the storage folder " + storage.string();
+    const int lockError = lock.error();
+    heldStorage() = HeldStorage{storage, std::move(lock)};
+    // Without a folder it can write in, the game plays on and keeps nothing: the player
+    // hears of it now, once, rather than finding the progress gone next time.
+    if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {
+        orvanta::menu::ProgressNotice::cannotBeKept("the storage folder " + storage.string() + " " + *why);
+    } else if (lockError != 0) {
+        // A folder that may be written but not read (no lock without a read): the game
+        // keeps its progress, unguarded against a second run.
+        platform::core::ErrorHook::report("the storage folder " + storage.string() +
+                                          " cannot be held against another run (" + std::strerror(lockError) + ")");
+    }
+    removeLeftoverTemporaries(storage);
+    return std::nullopt;
+}
+
+std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage,
+                                                                std::optional<shell::GameStateTypes> states,
+                                                                com::kovra::core::CoreLoop* loop) {
+    if (const auto why = holdStorage()) {
+        platform::core::ErrorHook::notice(*why);
+        return nullptr;
+    }
     // Before anything reads a save; not in apply, which a run that then stops for its
     // options (a screenshot folder it cannot write) goes through too.
-    orvanta::menu::SaveFiles::clearPlaces();
-    auto application = std::make_shared<shell::Pelagrin>(shell::Pelagrin::gameStateTypes());
+    orvanta::menu::SaveFiles::SetAside setAside = orvanta::menu::SaveFiles::clearPlaces();
+    auto application = std::make_shared<shell::Pelagrin>(
+        states ? std::move(*states) : shell::Pelagrin::gameStateTypes(), std::move(setAside),
+        loop != nullptr ? *loop : com::kovra::core::CoreLoop::getInstance());
     stage.addChild(application);
     return application;
 }
@@ -178,6 +249,7 @@ std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::displa
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
     orvanta::menu::GameStatus::closeAtExit();
+    heldStorage() = HeldStorage();
 }
 
 }  // namespace app

@@ -19,7 +19,6 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
 #include "platform/host/TouchScript.h"
-#include "platform/io/FolderCheck.h"
 
 namespace {
 
@@ -37,14 +36,9 @@ std::string frameFileName(std::int64_t frame) {
 int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options,
                 const std::optional<platform::host::TouchScript>& touches) {
     using platform::core::ErrorHook;
+    // Checked before the run began (ProgramSetup::whyNotStart).
     const std::filesystem::path shotFolder = app::ProgramSetup::screenshotFolder(options);
     const bool shots = !shotFolder.empty();
-    if (shots) {
-        if (const auto why = platform::io::FolderCheck::whyNotWritable(shotFolder)) {
-            ErrorHook::notice("--screenshot: the folder " + shotFolder.string() + " " + *why);
-            return 2;
-        }
-    }
     platform::host::HeadlessHost host(settings);
     const auto application = app::ProgramSetup::startApplication(host.stage());
 
@@ -127,6 +121,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const platform::host::HostSettings settings = app::ProgramSetup::apply(*options);
+    // Before a window opens: a second run on the folder (a double click) stops here.
+    if (const auto why = app::ProgramSetup::holdStorage()) {
+        ErrorHook::notice(*why);
+        return 2;
+    }
 
     if (!options->headless) {
         std::string windowError;

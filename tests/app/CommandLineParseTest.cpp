@@ -69,8 +69,9 @@ TEST(CommandLineParseTest, ANumberOutOfRangeIsRefusedWithTheRangeTaken) {
 }
 
 // A value that would be set aside without a word is refused: an empty folder name, which
-// would stand for the default folder, and the frames to write when no folder is given to
-// write them to. Given a folder, the same options are taken.
+// would stand for the default folder, the frames to write when no folder is given to
+// write them to, and a frame to write that the run never reaches. Given a folder, or
+// frames within the run, the same options are taken.
 TEST(CommandLineParseTest, AnOptionThatWouldBeSetAsideIsRefused) {
     using Arguments = std::vector<std::string>;
     const struct {
@@ -88,6 +89,13 @@ TEST(CommandLineParseTest, AnOptionThatWouldBeSetAsideIsRefused) {
         {{"--headless", "--shots", "3", "--every", "1"},
          "--every needs --screenshot",
          {"--headless", "--shots", "3", "--every", "1", "--screenshot", "shots"}},
+        // A frame past the last is never reached; the first such frame is named.
+        {{"--screenshot", "shots", "--shots", "5,20,30", "--frames", "10"},
+         "--shots: frame 20 is past the last frame (--frames 10)",
+         {"--screenshot", "shots", "--shots", "5,10", "--frames", "10"}},
+        {{"--screenshot", "shots", "--shots", "1801"},
+         "--shots: frame 1801 is past the last frame (--frames 1800)",
+         {"--screenshot", "shots", "--shots", "1800"}},
     };
     for (const auto& [refused, expected, taken] : cases) {
         std::string error;

@@ -128,8 +128,11 @@ TEST_F(CommandLineTest, RenderThreadsTakesAWholeNumberFromOneToEight) {
 
 // An option the run would set aside stops the program before it plays, naming the option:
 // an empty folder name would stand for the default folder, and frames to write without a
-// folder would be written nowhere, with the run looking as if it had kept them.
+// folder, or past the last frame, would be written nowhere, with the run looking as if it
+// had kept them.
 TEST_F(CommandLineTest, AnOptionTheRunWouldSetAsideStopsTheProgram) {
+    const auto shots = folder_ / "set-aside-shots";
+    std::filesystem::remove_all(shots);
     const struct {
         std::string options;
         std::string error;
@@ -138,12 +141,14 @@ TEST_F(CommandLineTest, AnOptionTheRunWouldSetAsideStopsTheProgram) {
         {"--storage \"\"", "--storage takes a folder"},
         {"--every 1", "--every needs --screenshot"},
         {"--shots 1", "--shots needs --screenshot"},
+        {"--screenshot \"" + shots.string() + "\" --shots 1,2", "--shots: frame 2 is past the last frame (--frames 1)"},
     };
     for (const auto& [options, error] : cases) {
         EXPECT_EQ(run("set-aside", "--frames 1 " + options), 2) << options;
         EXPECT_EQ(err.rfind("pelagrin: " + error + "\nusage: ", 0), 0u) << err;
         EXPECT_EQ(out, "");
     }
+    EXPECT_FALSE(std::filesystem::exists(shots)) << "nothing is written";
 }
 
 // Temporary files that writes killed in the last run left in the storage folder, or in the

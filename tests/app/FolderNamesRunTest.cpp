@@ -56,16 +56,18 @@ protected:
 
 // A storage folder that reaches the game's folder through a bind mount is refused as
 // every other name of it is (FolderOverlap, by each folder's FolderIdentity as the system
-// gives it), and so is a game's folder that is a folder of the storage folder: the start
-// stops with status 2, and no folder of either gets a file. Where this test may not
-// mount, it is skipped; the same comparison is tested by ProgramSetupTest through names
-// the system is told are one.
+// gives it), and so is a game's folder that is a folder of the storage folder, and a
+// folder of either bound onto a folder of the other: the start stops with status 2, and
+// no folder of either gets a file. Where this test may not mount, it is skipped; the
+// same comparison is tested by ProgramSetupTest through names the system is told are one.
 TEST_F(FolderNamesRunTest, AStorageFolderBoundOntoTheGamesFolderStopsTheStart) {
     const fs::path holder = fs::weakly_canonical(folder_) / "holder";
     const fs::path game = holder / "game";
     const fs::path store = holder / "store";
     const fs::path point = fs::weakly_canonical(folder_) / "point";
-    fs::create_directories(game / "levels");
+    fs::create_directories(game / "levels" / "x");
+    fs::create_directories(game / "commons");
+    fs::create_directories(store / "gameService");
     fs::create_directories(point);
     for (const fs::path& held : {game, store / "cloud"}) {
         fs::create_directories(held / "mainMenu");
@@ -76,20 +78,27 @@ TEST_F(FolderNamesRunTest, AStorageFolderBoundOntoTheGamesFolderStopsTheStart) {
     }
     const std::string saves = ": saved progress would change the game's own files\n";
     const struct {
-        fs::path bound;  // seen at the mount point too
+        fs::path bound;  // seen at `target` too
+        fs::path target;
         fs::path gameFolder;
         fs::path storage;
         std::string why;
     } cases[] = {
-        {game, game, point, " is the application folder" + saves},
-        {game, game, point / "saves", " lies inside the application folder " + game.string() + saves},
-        {holder, game, point, " holds the application folder " + game.string() + saves},
-        {game / "levels", game, point, " lies inside the application folder " + game.string() + saves},
-        {store / "cloud", point, store, " holds the application folder " + point.string() + saves},
+        {game, point, game, point, " is the application folder" + saves},
+        {game, point, game, point / "saves", " lies inside the application folder " + game.string() + saves},
+        {holder, point, game, point, " holds the application folder " + game.string() + saves},
+        {game / "levels", point, game, point, " lies inside the application folder " + game.string() + saves},
+        {store / "cloud", point, point, store, " holds the application folder " + point.string() + saves},
+        {game / "mainMenu", store / "cloud", game, store,
+         " lies inside the application folder " + game.string() + saves},
+        {game / "commons", store / "gameService", game, store,
+         " lies inside the application folder " + game.string() + saves},
+        {store / "cloud", game / "levels" / "x", game, store,
+         " lies inside the application folder " + game.string() + saves},
     };
     const std::vector<fs::path> before = everythingUnder(holder);
-    for (const auto& [bound, gameFolder, storage, why] : cases) {
-        const int status = withBindMount(bound, point,
+    for (const auto& [bound, target, gameFolder, storage, why] : cases) {
+        const int status = withBindMount(bound, target,
                                          "\"" PELAGRIN_PROGRAM "\" --headless --frames 1 --app \"" +
                                              gameFolder.string() + "\" --storage \"" + storage.string() + "\"",
                                          "bound");

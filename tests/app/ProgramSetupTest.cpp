@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FolderIdentity.h"
+#include "platform/io/FolderLock.h"
 #include "platform/media/AudioEngine.h"
 #include "support/TestOutput.h"
 
@@ -49,6 +51,7 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
 
     platform::core::ErrorCapture errors;
     app::ProgramSetup::apply(options);
+    EXPECT_EQ(app::ProgramSetup::holdStorage(), std::nullopt);
     EXPECT_TRUE(AppFolders::applicationFolder().is_absolute()) << AppFolders::applicationFolder();
     EXPECT_TRUE(fs::equivalent(AppFolders::applicationFolder(), PELAGRIN_DEMO_APP));
     EXPECT_TRUE(AppFolders::storageFolder().is_absolute()) << AppFolders::storageFolder();
@@ -69,6 +72,37 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
     for (const float sample : heard) loudest = std::max(loudest, std::fabs(static_cast<double>(sample)));
     EXPECT_GT(loudest, 0.01);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+// The start holds the storage folder against every other run until the stop; a folder
+// another run holds is refused in one line, before anything of it is changed, and a
+// start's own folder is held once however often it is asked for.
+TEST(ProgramSetupTest, TheStartHoldsTheStorageFolderUntilTheStop) {
+    using platform::io::FolderLock;
+    const fs::path storage = test_support::scratchFolder("StorageHeld") / "storage";
+    fs::create_directories(storage);
+    const fs::path leftover = storage / ".level.tmp-Ab12Cd";
+    std::ofstream(leftover) << "another run's write";
+    AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    AppFolders::setStorageFolder(storage);
+    platform::host::HeadlessHost host{{.width = 32, .height = 18}};
+    platform::core::ErrorCapture errors;
+    {
+        const FolderLock otherRun = FolderLock::take(storage);
+        ASSERT_TRUE(otherRun.held());
+        const std::string told = "another run of the game is using the storage folder " + storage.string();
+        EXPECT_EQ(app::ProgramSetup::holdStorage(), told);
+        EXPECT_EQ(app::ProgramSetup::startApplication(host.stage()), nullptr);
+        EXPECT_EQ(errors.notices(), std::vector<std::string>{told});
+        EXPECT_TRUE(fs::exists(leftover));
+    }
+    const auto application = app::ProgramSetup::startApplication(host.stage());
+    ASSERT_NE(application, nullptr);
+    EXPECT_FALSE(fs::exists(leftover)) << "the start swept it";
+    EXPECT_FALSE(FolderLock::take(storage).held());
+    EXPECT_EQ(app::ProgramSetup::holdStorage(), std::nullopt);
+    app::ProgramSetup::stopApplication(application);
+    EXPECT_TRUE(FolderLock::take(storage).held()) << "the stop let go of it";
 }
 
 // Saves written among the game's own files would change them: the storage folder is
@@ -119,10 +153,12 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
 
 // Names that resolve apart may still reach one folder (a bind mount): FolderOverlap
 // compares the storage folder, or the nearest of its ancestors that exists, and the
-// ancestors of both by their FolderIdentity as well, and each with its ancestors against
-// the folders under the other. Here the system is told that "mounted" is the game's
-// folder, "over" the folder that holds it, "levelsSeen" the game's folder of levels,
-// "boundGame" a folder in the storage folder "store", and "gameHolder" another one.
+// ancestors of both by their FolderIdentity as well, each with its ancestors against
+// the folders under the other, and the folders under each against those under the
+// other. Here the system is told that "mounted" is the game's folder, "over" the folder
+// that holds it, "levelsSeen" the game's folder of levels, "boundGame" a folder in the
+// storage folder "store", "gameHolder" another one, "sharing/cloud" the game's menu
+// folder, and the levels folder "x" of the game "cloudInGame" the storage's "cloud".
 TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameStopsTheStart) {
     const fs::path scratch = fs::weakly_canonical(test_support::scratchFolder("StorageByIdentity"));
     const fs::path game = scratch / "game";
@@ -132,12 +168,15 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
     const fs::path store = scratch / "store";
     const fs::path boundGame = scratch / "boundGame";
     const fs::path gameHolder = scratch / "gameHolder";
+    const fs::path sharing = scratch / "sharing";
+    const fs::path cloudInGame = scratch / "cloudInGame";
     for (const fs::path& folder :
          {game / "mainMenu", game / "levels", mounted / "inner", over, scratch / "apart", levelsSeen,
-          store / "cloud" / "deep", boundGame / "mainMenu", gameHolder / "game" / "mainMenu"}) {
+          store / "cloud" / "deep", boundGame / "mainMenu", gameHolder / "game" / "mainMenu", sharing / "cloud",
+          sharing / "gameService", cloudInGame / "mainMenu", cloudInGame / "levels" / "x"}) {
         fs::create_directories(folder);
     }
-    for (const fs::path& held : {game, boundGame, gameHolder / "game"}) {
+    for (const fs::path& held : {game, boundGame, gameHolder / "game", cloudInGame}) {
         std::ofstream(held / "mainMenu" / "menuData") << "<menu/>";
     }
     using platform::io::FolderIdentity;
@@ -147,6 +186,8 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
         if (path == levelsSeen) return FolderIdentity::onDisk(game / "levels");
         if (path == boundGame) return FolderIdentity::onDisk(store / "cloud");
         if (path == gameHolder) return FolderIdentity::onDisk(store / "cloud" / "deep");
+        if (path == sharing / "cloud") return FolderIdentity::onDisk(game / "mainMenu");
+        if (path == cloudInGame / "levels" / "x") return FolderIdentity::onDisk(store / "cloud");
         return FolderIdentity::onDisk(path);
     });
     const std::string saves = ": saved progress would change the game's own files";
@@ -169,6 +210,10 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
         {gameHolder / "game", store, " holds the application folder " + (gameHolder / "game").string() + saves},
         {boundGame, store / "new", ""},
         {game, store, ""},
+        {game, sharing, " lies inside the application folder " + game.string() + saves},
+        {cloudInGame, store, " lies inside the application folder " + cloudInGame.string() + saves},
+        {game, sharing / "gameService", ""},
+        {cloudInGame, store / "cloud" / "deep", " lies inside the application folder " + cloudInGame.string() + saves},
     };
     for (const auto& [gameFolder, storage, why] : cases) {
         app::CommandLine options;

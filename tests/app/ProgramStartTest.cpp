@@ -84,6 +84,21 @@ protected:
     fs::path folder_ = test_support::scratchFolder("ProgramStart");
 };
 
+// Every name under `folder`, with the bytes of each file.
+std::vector<std::string> everythingIn(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string bytes;
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        found.push_back(entry.path().string() + (entry.is_directory() ? "/" : ": " + bytes));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // The notices of a run ("pelagrin: " lines), and whether each of `told` begins exactly one.
 void expectToldOnceEach(const std::string& err, const std::vector<std::string>& told) {
     std::vector<std::string> notices;
@@ -138,6 +153,36 @@ TEST_F(ProgramStartTest, AScreenshotFolderThatCannotBeMadeOrWrittenIsAnError) {
         EXPECT_EQ(done.err.rfind("pelagrin: --screenshot: the folder " + folder.string() + " " + why, 0), 0u)
             << done.err;
         EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+    }
+}
+
+// A run its options stop changes nothing in the storage folder: the folder is not made,
+// and what it holds is neither set aside nor swept (a file where the cloud's folder
+// belongs, a write's temporary file), whichever check stops the run.
+TEST_F(ProgramStartTest, ARunStoppedByItsOptionsChangesNothingInTheStorageFolder) {
+    const auto badTouches = folder_ / "bad.touches";
+    std::ofstream(badTouches) << "1 10 10 wave\n";
+    const std::string cases[] = {
+        "--screenshot \"" + (aFile() / "shots").string() + "\"",
+        "--screenshot \"" + unwritableFolder().string() + "\"",
+        "--touches \"" + badTouches.string() + "\"",
+        "--app \"" + (folder_ / "missing").string() + "\"",
+    };
+    const auto held = folder_ / "stopped-storage";
+    const auto missing = folder_ / "stopped-missing";
+    for (const std::string& options : cases) {
+        fs::remove_all(held);
+        fs::create_directories(held);
+        std::ofstream(held / "cloud") << "not a folder";
+        std::ofstream(held / ".level.tmp-Ab12Cd") << "a write under way";
+        const auto before = everythingIn(held);
+        for (const fs::path& storage : {held, missing}) {
+            const auto done =
+                run("stopped", "--headless --frames 30 --storage \"" + storage.string() + "\" " + options);
+            EXPECT_EQ(done.status, 2) << options << "\n" << done.err;
+        }
+        EXPECT_EQ(everythingIn(held), before) << options;
+        EXPECT_FALSE(fs::exists(missing)) << options;
     }
 }
 

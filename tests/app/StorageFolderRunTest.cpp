@@ -1,6 +1,12 @@
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +28,8 @@
 #include "platform/io/SqliteDatabase.h"
 #include "support/FolderFiles.h"
 #include "support/TestOutput.h"
+
+extern char** environ;
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -277,6 +286,96 @@ TEST_F(StorageFolderRunTest, SavePlacesTakenByTheWrongKindAreSetAsideAndMadeAgai
             }
         }
     }
+}
+
+// The program run in the background as a user runs it, killed when the test is done with
+// it (or is left by a failed assertion).
+class BackgroundRun {
+public:
+    BackgroundRun(const std::vector<std::string>& options, const fs::path& output) {
+        std::vector<std::string> words{PELAGRIN_PROGRAM};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> arguments;
+        for (std::string& word : words) arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+            ::posix_spawn_file_actions_addopen(&actions, descriptor, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                               0600);
+        }
+        if (::posix_spawn(&pid_, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) pid_ = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+    ~BackgroundRun() { kill(); }
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void stop() const { ::kill(pid_, SIGSTOP); }
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Everything under a folder, each file with its size and a digest of its bytes.
+std::vector<std::string> everythingIn(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string bytes = entry.is_regular_file() ? fileBytes(entry.path()) : "";
+        found.push_back(entry.path().filename().string() +
+                        (entry.is_regular_file() ? ": " + std::to_string(bytes.size()) + " bytes, digest " +
+                                                       std::to_string(std::hash<std::string>{}(bytes))
+                                                 : "/"));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// One run at a time on a storage folder: a second start while a first run plays (held
+// still here halfway through its writes, as far as the second can tell) is told in one
+// line, whatever name it gives the folder, and stops with status 2 before it changes
+// anything there; the first run's write under way keeps its temporary file. Once the
+// first run is killed, the next start plays, and sweeps what the killed run left.
+TEST_F(StorageFolderRunTest, ASecondRunOnTheSameStorageFolderStopsBeforeItChangesAnything) {
+    const fs::path storage = folder_ / "shared";
+    fs::remove_all(storage);
+    fs::remove(folder_ / "shared-link");
+    fs::create_directory_symlink(storage, folder_ / "shared-link");
+    BackgroundRun first({"--headless", "--frames", "1000000", "--storage", storage.string()}, folder_ / "first.txt");
+    ASSERT_TRUE(first.started());
+    // Its progress database is there once it has started: it took the folder before.
+    bool playing = false;
+    for (int waited = 0; waited < 60000 && !playing; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        playing = fs::exists(storage / "status.db");
+    }
+    ASSERT_TRUE(playing) << "the first run never started: " << fileBytes(folder_ / "first.txt");
+    first.stop();
+    const std::string temporary = ".completed.tmp-Ab12Cd";
+    std::ofstream(storage / temporary) << "1";
+    const std::vector<std::string> before = everythingIn(storage);
+
+    for (const fs::path& name : {storage, folder_ / "shared-link"}) {
+        const auto second =
+            test_app::ProgramRun::of(folder_, "second", "--headless --frames 60 --storage \"" + name.string() + "\"");
+        EXPECT_EQ(second.status, 2) << name << "\n" << second.err;
+        EXPECT_EQ(second.err, "pelagrin: another run of the game is using the storage folder " + name.string() + "\n");
+        EXPECT_EQ(everythingIn(storage), before) << name;
+    }
+
+    first.kill();
+    const auto next =
+        test_app::ProgramRun::of(folder_, "next", "--headless --frames 60 --storage \"" + storage.string() + "\"");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_FALSE(fs::exists(storage / temporary)) << "left by the killed run";
 }
 
 // Every name the game saves under, the database's journal, log and index included, taken

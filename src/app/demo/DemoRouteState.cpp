@@ -8,7 +8,6 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
-#include "orvanta/menu/GameStatus.h"
 #include "orvanta/sound/SoundTypesManager.h"
 
 namespace app::demo {
@@ -20,11 +19,7 @@ DemoRouteState::DemoRouteState(const std::string& name, std::string kind, std::s
 
 DemoRouteState::~DemoRouteState() = default;
 
-void DemoRouteState::init() {
-    // In the title's place the route reads the saved extras, as the title does.
-    orvanta::menu::GameStatus::getInstance()->loadExtras();
-    leave();
-}
+void DemoRouteState::init() { leave(); }
 
 void DemoRouteState::clearStateAssets() {}
 

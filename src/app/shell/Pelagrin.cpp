@@ -128,12 +128,9 @@ orvanta::enterState::TitleParts Pelagrin::titleParts() {
 }
 
 // Key input is never attached in this game.
-Pelagrin::Pelagrin(GameStateTypes states) : MainApp(false), states_(std::move(states)) {
-    orvanta::menu::GameStatus::install();
-}
-
-Pelagrin::Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop)
-    : MainApp(false, loop), states_(std::move(states)) {
+Pelagrin::Pelagrin(GameStateTypes states, orvanta::menu::SaveFiles::SetAside setAsideAtStart,
+                   com::kovra::core::CoreLoop& loop)
+    : MainApp(false, loop), states_(std::move(states)), setAsideAtStart_(std::move(setAsideAtStart)) {
     orvanta::menu::GameStatus::install();
 }
 
@@ -307,6 +304,9 @@ void Pelagrin::loadCommons() {
                                   listLoss(Weight::CannotBePlayed, "its menu", "the menu's data"));
     MainData::extraData = readList(&MainData::loadExtraData, root + EXTRA_DATA_FILE,
                                    listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
+    // The saved progress, once the menu and the extras it counts are known: every screen
+    // after the start finds it read, whichever of them the player reaches first.
+    orvanta::menu::GameStatus::startRun(setAsideAtStart_);
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
     orvanta::data::NeededLibrary::loadOrGoOnWithout(RESOURCES_ID, root + RESOURCES_FILE, COMMON_LIBRARY_LOSS,

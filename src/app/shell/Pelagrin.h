@@ -9,6 +9,7 @@
 #include "app/shell/Screen.h"
 #include "com/kovra/MainApp.h"
 #include "orvanta/enterState/TitleParts.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/Connections.h"
 
 namespace com::kovra::bitmap {
@@ -40,8 +41,10 @@ public:
     // The title's credits and its restart and cloud dialogs.
     static orvanta::enterState::TitleParts titleParts();
 
-    explicit Pelagrin(GameStateTypes states);
-    Pelagrin(GameStateTypes states, com::kovra::core::CoreLoop& loop);
+    // The application is made by the program's start (app::ProgramSetup), which hands it
+    // the screens, the places of the storage folder it set aside, and the frame loop.
+    Pelagrin(GameStateTypes states, orvanta::menu::SaveFiles::SetAside setAsideAtStart,
+             com::kovra::core::CoreLoop& loop);
     ~Pelagrin() override;
 
     const GameStateTypes& states() const { return states_; }
@@ -105,6 +108,8 @@ private:
     void startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name);
 
     GameStateTypes states_;
+    // For the saved progress, read once the data is in (GameStatus::startRun).
+    orvanta::menu::SaveFiles::SetAside setAsideAtStart_;
     std::unique_ptr<IntroVideo> splashVideo_;
     // The common images, made before the title starts.
     std::shared_ptr<com::kovra::bitmap::RasterisingOverFrames> commonsRasterising_;

@@ -190,7 +190,6 @@ void EnterState::onAssetsLoaded() {
         }
     }
     setIconSound();
-    menu::GameStatus::getInstance()->loadExtras();
     menu::MenuState::decodeFilesAhead();
     // On a first play, Play leads into the introduction.
     if (!menu::GameStatus::getInstance()->hasDoneFirstTime) levels::SceneLibrariesAhead::decode(FIRST_LEVEL, true);

@@ -14,7 +14,6 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/ExtrasString.h"
 #include "orvanta/menu/GameStatusDB.h"
-#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Singleton.h"
 #include "platform/io/AmfValue.h"
@@ -44,12 +43,6 @@ std::string storagePath(std::string_view name) { return AppFolders::storageFolde
 bool storageFileExists(std::string_view name) {
     const std::optional<std::filesystem::path> file = AppFolders::inStorageFolder(name);
     return file && platform::io::FileStore::exists(*file);
-}
-
-// Whether the start of the run set aside what stood where the file belongs (SaveFiles).
-bool setAsideAtStart(std::string_view name) {
-    const std::optional<std::filesystem::path> file = AppFolders::inStorageFolder(name);
-    return file && SaveFiles::takeSetAside(*file);
 }
 
 // A flag file counts as set when it exists and its text is not "0"; one that exists
@@ -86,6 +79,13 @@ const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
     return platform::core::Singleton<GameStatus>::instance();
 }
 
+const std::shared_ptr<GameStatus>& GameStatus::startRun(const SaveFiles::SetAside& setAsideAtStart) {
+    const std::shared_ptr<GameStatus>& status = getInstance();
+    status->restoreFirstTimeMark(setAsideAtStart);
+    status->loadExtras();
+    return status;
+}
+
 void GameStatus::closeAtExit() {
     if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->close();
 }
@@ -107,7 +107,6 @@ GameStatus::~GameStatus() = default;
 void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     currentShipIdx_ = 0;
     db_ = std::move(db);
-    const bool firstTimeSetAside = setAsideAtStart(FIRST_TIME_FILE);
     const int stored = db_->level();
     bool migrated = false;
     const bool hasLevelFile = storageFileExists(LEVEL_FILE);
@@ -131,9 +130,6 @@ void GameStatus::start(std::unique_ptr<GameStatusDB> db) {
     if (fromDatabase != currentShipIdx_) db_->changeLevel(currentShipIdx_);
     setLevelsStatus();
     hasDoneFirstTime = currentShipIdx_ != 0 || readFlagFile(FIRST_TIME_FILE);
-    // Whatever stood there meant the first level was played (only its existence counts
-    // when taps may skip the intro): for a player past it, the mark is made again.
-    if (firstTimeSetAside && hasDoneFirstTime) playedFirstLevel();
     hasCompletedGame = readFlagFile(COMPLETED_FILE);
     hasLoadExtras_ = false;
     lastLevelSelected = currentShipIdx_;
@@ -226,6 +222,12 @@ void GameStatus::resetCompletedGame() {
 void GameStatus::playedFirstLevel() {
     FileUtils::saveStringDataToFile(storagePath(FIRST_TIME_FILE), "1");
     hasDoneFirstTime = true;
+}
+
+void GameStatus::restoreFirstTimeMark(const SaveFiles::SetAside& setAsideAtStart) {
+    // Only its existence counts when taps may skip the intro.
+    const std::optional<std::filesystem::path> mark = AppFolders::inStorageFolder(FIRST_TIME_FILE);
+    if (mark && setAsideAtStart.contains(*mark) && hasDoneFirstTime) playedFirstLevel();
 }
 
 void GameStatus::resetPlayedFirstLevel() {

@@ -10,6 +10,7 @@
 #include "orvanta/levels/status/ISavedGame.h"
 #include "orvanta/menu/ExtraStatusData.h"
 #include "orvanta/menu/LevelStatusData.h"
+#include "orvanta/menu/SaveFiles.h"
 #include "platform/core/Singleton.h"
 
 namespace platform::io {
@@ -44,6 +45,10 @@ public:
 
     // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
+    // The run's progress, read at the start once the menu's and the extras' data are
+    // in: the instance, its first-time mark made again where the start set aside what
+    // stood in its place (`setAsideAtStart`, SaveFiles::clearPlaces), and its extras read.
+    static const std::shared_ptr<GameStatus>& startRun(const SaveFiles::SetAside& setAsideAtStart);
     // At the program's end: closes the progress database of the instance, when there is
     // one, so that its write-ahead log is taken back into the file.
     static void closeAtExit();
@@ -65,6 +70,11 @@ public:
     void resetCompletedGame();
     void playedFirstLevel();
     void resetPlayedFirstLevel();
+    // Where the start set aside what stood in the first-time mark's place, a player past
+    // the first level has the mark made again: whatever stood there meant the first level
+    // was played, and a returning player never writes the mark again, so taps could never
+    // skip the intro.
+    void restoreFirstTimeMark(const SaveFiles::SetAside& setAsideAtStart);
     void resetLevels();
     void resetExtras();
     void loadExtras();

@@ -1,6 +1,5 @@
 #include "orvanta/menu/SaveFiles.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,6 @@ namespace fs = std::filesystem;
 using platform::io::SqliteCompanionFiles;
 using platform::io::StoragePlaces;
 using platform::services::LocalGameService;
-
-std::set<fs::path>& setAsideAtStart() {
-    static std::set<fs::path> places;
-    return places;
-}
 
 std::vector<StoragePlaces::Place> places() {
     using Kind = StoragePlaces::Kind;
@@ -48,14 +42,13 @@ std::vector<StoragePlaces::Place> places() {
 
 }  // namespace
 
-void SaveFiles::clearPlaces() {
-    setAsideAtStart().clear();
+SaveFiles::SetAside SaveFiles::clearPlaces() {
+    SetAside setAside;
     for (const auto& [place, aside] : StoragePlaces::clearAll(places())) {
-        setAsideAtStart().insert(place);
+        setAside.insert(place);
         if (place.filename() == GameStatusDB::FILE_NAME) platform::io::FileAside::moveDatabaseLogAlong(place, aside);
     }
+    return setAside;
 }
-
-bool SaveFiles::takeSetAside(const fs::path& file) { return setAsideAtStart().erase(file) > 0; }
 
 }  // namespace orvanta::menu

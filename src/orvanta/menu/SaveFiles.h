@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 
 namespace orvanta::menu {
 
@@ -16,12 +17,13 @@ class SaveFiles {
 public:
     SaveFiles() = delete;
 
+    // The places (their paths in the storage folder) where something was set aside.
+    using SetAside = std::set<std::filesystem::path>;
+
     // Sets aside what stands in any of the places, each told with its path; a database
-    // set aside takes its log and journal along (FileAside). Until the next call,
-    // GameStatus learns at its start whether its first-time mark was set aside.
-    static void clearPlaces();
-    // Whether the last clearPlaces set aside what stood at `file`; answered once.
-    static bool takeSetAside(const std::filesystem::path& file);
+    // set aside takes its log and journal along (FileAside). Answers where it set
+    // something aside, for the start to hand on (GameStatus::startRun).
+    static SetAside clearPlaces();
 };
 
 }  // namespace orvanta::menu

@@ -14,7 +14,8 @@ struct FolderIdentity {
     std::uintmax_t device = 0;
     std::uintmax_t inode = 0;
 
-    bool operator==(const FolderIdentity& other) const = default;
+    // Ordered, so that a walk's identities can be kept as a set.
+    auto operator<=>(const FolderIdentity& other) const = default;
 
     // The identity of what a path leads to (links followed), as the lookup set by a test
     // gives it, else as the system does; none when it cannot be looked at.

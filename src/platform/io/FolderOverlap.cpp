@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -44,7 +45,16 @@ struct Lineage {
     bool holds(const std::optional<FolderIdentity>& identity) const {
         return identity && std::find(all.begin(), all.end(), *identity) != all.end();
     }
+    bool holdsAnyOf(const std::set<FolderIdentity>& identities) const {
+        return std::any_of(all.begin(), all.end(),
+                           [&identities](const FolderIdentity& identity) { return identities.contains(identity); });
+    }
 };
+
+bool shareAny(const std::set<FolderIdentity>& some, const std::set<FolderIdentity>& others) {
+    return std::any_of(some.begin(), some.end(),
+                       [&others](const FolderIdentity& identity) { return others.contains(identity); });
+}
 
 Lineage lineageOf(const fs::path& resolvedFolder) {
     Lineage lineage;
@@ -76,10 +86,16 @@ FolderOverlap::Kind FolderOverlap::of(const fs::path& folder, const fs::path& ot
     if (folderLineage.holds(otherLineage.self)) return Kind::Inside;
     if (otherLineage.holds(folderLineage.self)) return Kind::Holds;
     // A bind mount's ancestors lie in the tree it was mounted from: a folder bound from
-    // inside the other is found only by walking the other's folders. A folder not made
-    // yet has none to walk, and its nearest existing ancestor is compared, not walked.
-    if (FolderTree::reaches(otherResolved, folderLineage.all)) return Kind::Inside;
-    if (FolderTree::reaches(folderResolved, otherLineage.all)) return Kind::Holds;
+    // inside the other is found only by walking the other's folders, and a folder of one
+    // tree bound onto a folder of the other, below both roots, only by comparing the two
+    // walks. A folder not made yet has none to walk, and its nearest existing ancestor is
+    // compared, not walked. Part of `folder` that is part of `other` has what is kept
+    // there land among the other's files: that is lying inside it.
+    const std::set<FolderIdentity> otherTree = FolderTree::identities(otherResolved);
+    if (folderLineage.holdsAnyOf(otherTree)) return Kind::Inside;
+    const std::set<FolderIdentity> folderTree = FolderTree::identities(folderResolved);
+    if (otherLineage.holdsAnyOf(folderTree)) return Kind::Holds;
+    if (shareAny(folderTree, otherTree)) return Kind::Inside;
     return Kind::Apart;
 }
 

@@ -1,8 +1,6 @@
 #include "platform/io/FolderTree.h"
 
-#include <algorithm>
 #include <deque>
-#include <set>
 #include <system_error>
 #include <utility>
 
@@ -18,18 +16,17 @@ struct Waiting {
 
 }  // namespace
 
-bool FolderTree::reaches(const fs::path& root, const std::vector<FolderIdentity>& identities, Bound bound) {
+std::set<FolderIdentity> FolderTree::identities(const fs::path& root, Bound bound) {
     std::deque<Waiting> waiting{{root, 0}};
     // Folders taken into the walk: the bound counts them as they are found, so a folder
     // with a great many others in it is not read to its end.
     std::size_t taken = 1;
-    std::set<std::pair<std::uintmax_t, std::uintmax_t>> seen;
+    std::set<FolderIdentity> seen;
     while (!waiting.empty()) {
         const Waiting next = std::move(waiting.front());
         waiting.pop_front();
         const auto identity = FolderIdentity::of(next.folder);
-        if (!identity || !seen.emplace(identity->device, identity->inode).second) continue;
-        if (std::find(identities.begin(), identities.end(), *identity) != identities.end()) return true;
+        if (!identity || !seen.insert(*identity).second) continue;
         if (next.depth >= bound.depth) continue;
         std::error_code error;
         for (fs::directory_iterator entry(next.folder, fs::directory_options::skip_permission_denied, error), end;
@@ -40,7 +37,7 @@ bool FolderTree::reaches(const fs::path& root, const std::vector<FolderIdentity>
             ++taken;
         }
     }
-    return false;
+    return seen;
 }
 
 }  // namespace platform::io

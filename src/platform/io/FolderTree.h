@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <vector>
+#include <set>
 
 #include "platform/io/FolderIdentity.h"
 
@@ -24,10 +24,9 @@ public:
     // Far more than the few dozen folders of a game or the few of a storage folder.
     static constexpr Bound WALKED{1024, 16};
 
-    // Whether `root`, or a folder under it within `bound`, is one of `identities` (as
-    // FolderIdentity::of gives each folder's).
-    static bool reaches(const std::filesystem::path& root, const std::vector<FolderIdentity>& identities,
-                        Bound bound = WALKED);
+    // The identities of `root` and of the folders under it within `bound`, as
+    // FolderIdentity::of gives each; none when `root` cannot be looked at.
+    static std::set<FolderIdentity> identities(const std::filesystem::path& root, Bound bound = WALKED);
 };
 
 }  // namespace platform::io

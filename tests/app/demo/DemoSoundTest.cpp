@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramSetup.h"
 #include "app/demo/DemoTour.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -48,8 +49,8 @@ TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
     std::vector<float> heard;
     platform::media::AudioEngine::main().captureInto(&heard);
 
-    const auto application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
-    host.stage().addChild(application);
+    const auto application = app::ProgramSetup::startApplication(host.stage());
+    ASSERT_NE(application, nullptr);
     const auto sounds = SoundTypesManager::getInstance();
     const auto started = [&](const std::string& id) {
         const auto type = sounds->getSoundById(id);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/demo/DemoRouteState.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
@@ -67,8 +68,8 @@ protected:
         };
     }
     void start(const app::shell::GameStateTypes& states) {
-        application = std::make_shared<app::shell::Pelagrin>(states);
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage(), states);
+        ASSERT_NE(application, nullptr);
     }
     void startIn(const std::string& place = app::demo::DemoRouteState::DEMO_PLACE) {
         start(routedThrough(routeInto(place)));

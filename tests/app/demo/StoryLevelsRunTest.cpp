@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -100,8 +101,8 @@ protected:
     }
 
     void start() {
-        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage());
+        ASSERT_NE(application, nullptr);
     }
     void writeStorage(const std::string& name, const std::string& bytes) const {
         std::ofstream(storage / name, std::ios::binary) << bytes;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -86,8 +87,8 @@ protected:
         TitleStandIn::beforeMenu() = std::move(beforeMenu);
         auto states = app::shell::Pelagrin::gameStateTypes();
         states.enterState = com::kovra::core::stateFactory<TitleStandIn>();
-        application = std::make_shared<app::shell::Pelagrin>(states);
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage(), states);
+        ASSERT_NE(application, nullptr);
     }
 
     std::shared_ptr<orvanta::menu::MenuState> menu() const {

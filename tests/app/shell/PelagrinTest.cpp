@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
@@ -98,9 +99,8 @@ protected:
         facts.versionNumber = "1.2.3";
         DeviceInfo::set(facts);
         useDemoFolders("Pelagrin");
-        app = std::make_shared<Pelagrin>(taggedStates(loop), loop);
-        host.stage().addChild(app);
-        EXPECT_TRUE(startUp(host, *app));
+        app = ::app::ProgramSetup::startApplication(host.stage(), taggedStates(loop), &loop);
+        EXPECT_TRUE(app != nullptr && startUp(host, *app));
         errors.clear();
     }
     ~PelagrinTest() override {
@@ -154,9 +154,8 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
              {"special", "credits"}, {"other", "menu"}, {"Special", "menu"}}) {
         CoreLoop fresh(nullptr);
         HeadlessHost otherHost{test_support::drawnWhenRead()};
-        auto other = std::make_shared<Pelagrin>(taggedStates(fresh), fresh);
-        otherHost.stage().addChild(other);
-        ASSERT_TRUE(startUp(otherHost, *other));
+        auto other = ::app::ProgramSetup::startApplication(otherHost.stage(), taggedStates(fresh), &fresh);
+        ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
         auto title = other->currentGameState();
         title->hasFinished->dispatch(kind, target);
         otherHost.tick();
@@ -172,9 +171,8 @@ TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     HeadlessHost otherHost{test_support::drawnWhenRead()};
     GameStateTypes onlyTitle;
     onlyTitle.enterState = tagged("Enter", fresh);
-    auto other = std::make_shared<Pelagrin>(onlyTitle, fresh);
-    otherHost.stage().addChild(other);
-    ASSERT_TRUE(startUp(otherHost, *other));
+    auto other = ::app::ProgramSetup::startApplication(otherHost.stage(), onlyTitle, &fresh);
+    ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
     auto title = other->currentGameState();
     errors.clear();
     title->hasFinished->dispatch("level", "abc");
@@ -188,8 +186,8 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     useDemoFolders("PelagrinStart");
     CoreLoop loop(nullptr);
     HeadlessHost host{test_support::drawnWhenRead()};
-    auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
-    host.stage().addChild(app);
+    auto app = ::app::ProgramSetup::startApplication(host.stage(), GameStateTypes{}, &loop);
+    ASSERT_NE(app, nullptr);
     EXPECT_FALSE(startUp(host, *app));
     EXPECT_EQ(app->startStep(), Pelagrin::StartStep::Running) << "the start-up went through";
     EXPECT_TRUE(errors.contains("no game state for enter in this build"));
@@ -203,8 +201,8 @@ TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
     CoreLoop loop(nullptr);
     errors.clear();  // the loop's own, made without the singleton's token
     HeadlessHost host{test_support::drawnWhenRead()};
-    auto app = std::make_shared<Pelagrin>(GameStateTypes{}, loop);
-    host.stage().addChild(app);
+    auto app = ::app::ProgramSetup::startApplication(host.stage(), GameStateTypes{}, &loop);
+    ASSERT_NE(app, nullptr);
     // A few frames in: the decodings wait for the video's first pictures.
     host.tick(15);
     ASSERT_EQ(app->startStep(), Pelagrin::StartStep::Video);
@@ -261,8 +259,8 @@ TEST(PelagrinStartTest, InRealTimeTheTitleStartsOnceEveryCommonImageIsMade) {
     settings.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
     {
         HeadlessHost host{settings};
-        auto app = std::make_shared<Pelagrin>(types, loop);
-        host.stage().addChild(app);
+        auto app = ::app::ProgramSetup::startApplication(host.stage(), types, &loop);
+        ASSERT_NE(app, nullptr);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (app->currentGameState() == nullptr && std::chrono::steady_clock::now() < deadline) {
             host.tick();
@@ -315,10 +313,9 @@ void tellWhatTheTitleFound() {
         types.enterState = [&](const std::string& name) {
             return std::make_shared<TitleProbe>(name, loop, [&] { atTitle = madeSoFar(); });
         };
-        auto app = std::make_shared<Pelagrin>(types, loop);
-        host.stage().addChild(app);
-        if (startUp(host, *app)) host.tick();
-        if (const auto state = app->currentGameState()) state->dispose();
+        auto app = ::app::ProgramSetup::startApplication(host.stage(), types, &loop);
+        if (app != nullptr && startUp(host, *app)) host.tick();
+        if (const auto state = app != nullptr ? app->currentGameState() : nullptr) state->dispose();
     }
     std::fprintf(stderr, "at the title's init: %s; after the start: %s\n", atTitle.c_str(), madeSoFar().c_str());
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/demo/DemoTour.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -33,11 +34,14 @@
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/entities/EntitiesController.h"
+#include "orvanta/menu/GameStatusDB.h"
 #include "orvanta/menu/LevelsSelection.h"
 #include "orvanta/menu/MenuButton.h"
 #include "orvanta/menu/MenuHeader.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/menu/Ship.h"
+#include "orvanta/prizes/ExtraButton.h"
+#include "orvanta/prizes/ExtrasSlider.h"
 #include "orvanta/prizes/RobotState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "orvanta/ui/PiecesButton.h"
@@ -83,18 +87,21 @@ std::string fileBytes(const std::filesystem::path& path) {
 // storage folder, or absent on a first run.
 class StartupTest : public ::testing::Test {
 protected:
+    // `prepare` writes what a run before this one saved, once the folders are set.
     void start(const std::string& name, const std::optional<std::string>& marker,
-               const std::filesystem::path& applicationFolder = PELAGRIN_DEMO_APP) {
+               const std::filesystem::path& applicationFolder = PELAGRIN_DEMO_APP,
+               const std::function<void()>& prepare = nullptr) {
         platform::io::AppFolders::setApplicationFolder(applicationFolder);
         storage = test_support::scratchFolder("Startup") / name;
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         if (marker) std::ofstream(storage / "firstTime") << *marker;
         platform::io::AppFolders::setStorageFolder(storage);
+        if (prepare) prepare();
         platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
         platform::io::SystemBrowser::clearRequests();
-        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage());
+        ASSERT_NE(application, nullptr);
     }
     ~StartupTest() override {
         com::kovra::sound::SoundManager::getInstance().mute(false);
@@ -486,6 +493,77 @@ TEST_F(StartupTest, AStartWithoutItsVideoSplashAndHeadphonesLibrariesStillReache
     EXPECT_NE(title()->headphones(), nullptr);
     EXPECT_FALSE(errors.empty()) << "the missing files were reported";
 }
+
+// The game started here goes through the program's own start: what stands in the place of
+// a returning player's first-time mark is set aside before anything reads it, and handed
+// on to the saved progress, which makes the mark again, so that taps skip the intro from
+// the next run on. The title comes as for any returning player.
+TEST_F(StartupTest, TheStartSetsAsideWhatTakesTheFirstTimeMarksPlaceAndTheMarkIsMadeAgain) {
+    start("markTaken", std::nullopt, PELAGRIN_DEMO_APP, [this] {
+        std::filesystem::create_directories(storage / "firstTime" / "inside");
+        std::ofstream(storage / "level", std::ios::binary) << std::string("\0\0\0\2", 4);
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(storage / "firstTime.unreadable" / "inside")) << "set aside at once";
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    EXPECT_EQ(title()->headphones(), nullptr) << "a returning player";
+    EXPECT_EQ(marker(), "1");
+    EXPECT_EQ(errors.messages(),
+              std::vector<std::string>{(storage / "firstTime").string() +
+                                       " is a folder, not a file: set aside as firstTime.unreadable"});
+}
+
+// A returning player's progress is read at the start, whatever becomes of the title: with
+// the title's library lost (the title then leads on to the menu by itself), the menu's
+// pieces button still shows the new extra's badge, and the extras screen counts the
+// extras found, as after the title.
+class StartupProgressTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartupProgressTest, AReturningPlayersExtrasAreReadWhateverBecomesOfTheTitle) {
+    const bool titleLost = GetParam();
+    std::filesystem::path folder = PELAGRIN_DEMO_APP;
+    if (titleLost) {
+        folder = test_support::scratchFolder("Startup") / "app-without-title";
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(PELAGRIN_DEMO_APP, folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(folder / "enterState" / "resources.swf");
+    }
+    start("returning", std::string("1"), folder, [] {
+        orvanta::menu::GameStatusDB saved;
+        saved.changeLevel(3);
+        saved.loadExtras();
+        saved.modifyExtra("harbourMedal", 1, 1);
+        saved.modifyExtra("harbourShell", 1, 1);
+        saved.modifyExtra("bayPearl", 0, 1);
+        saved.updateExtrasTable();
+    });
+    auto tour = app::demo::DemoTour::harbour();
+    ASSERT_GE(tickUntil(
+                  [&] {
+                      if (menu() != nullptr && menu()->isBuilt()) return true;
+                      tour.step(*application, host);
+                      return false;
+                  },
+                  1500),
+              0);
+    const auto pieces = menu()->header->piecesButton();
+    EXPECT_TRUE(pieces->hasIcon()) << "an extra found and not yet seen";
+    tapOn(*pieces->view());
+    const auto robot = [&] {
+        return std::dynamic_pointer_cast<orvanta::prizes::RobotState>(application->currentGameState());
+    };
+    ASSERT_GE(tickUntil([&] { return robot() != nullptr && robot()->isBuilt(); }, 600), 0);
+    const auto counter = robot()->robot()->getChildByName("numberItem");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->asContainer()->numChildren(), 1);
+    EXPECT_EQ(counter->asContainer()->getChildAt(0)->name(), "numberItem3");
+    EXPECT_TRUE(robot()->extrasSlider()->button("bayPearl")->hasBadge());
+    EXPECT_EQ(errors.notices().size(), titleLost ? 1u : 0u) << ::testing::PrintToString(errors.notices());
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleKeptOrLost, StartupProgressTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("TitleLost") : std::string("TitleKept");
+                         });
 
 // On a machine out of threads the intro video cannot play: that is told, and the start
 // goes on to the title as after any video that cannot play.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -79,8 +80,8 @@ protected:
                 platform::services::LocalGameService::create(), cloudStore(),
                 orvanta::menu::CloudProgress::ofGameStatus());
         });
-        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage());
+        ASSERT_NE(application, nullptr);
         // Skip the video and the splash: the marker is there.
         for (int i = 0; i < 900 && !titleReady(); ++i) {
             if (i % 20 == 0) host.tap(10, 10);

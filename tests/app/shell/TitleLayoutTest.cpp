@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramSetup.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -69,8 +70,8 @@ protected:
         std::ofstream(storage / "firstTime") << "1";
         platform::io::AppFolders::setStorageFolder(storage);
         platform::core::DeviceInfo::set(device.facts());
-        application = std::make_shared<Pelagrin>(Pelagrin::gameStateTypes());
-        host.stage().addChild(application);
+        application = app::ProgramSetup::startApplication(host.stage());
+        ASSERT_NE(application, nullptr);
         // The marker is there: a tap skips the video and the splash.
         for (int i = 0; i < 900 && !titleReady(); ++i) {
             if (i % 20 == 0) host.tap(1, device.height - 2.0);

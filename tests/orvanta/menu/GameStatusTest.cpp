@@ -573,8 +573,9 @@ TEST_F(GameStatusTest, WhatTakesTheFirstTimeMarksPlaceIsSetAsideAtTheStartAndThe
         place.make(file("firstTime"));
         ASSERT_FALSE(FileStore::exists(file("firstTime"))) << place.kind;
         ErrorCapture errors;
-        SaveFiles::clearPlaces();
+        const SaveFiles::SetAside setAside = SaveFiles::clearPlaces();
         const auto status = start(2);
+        status->restoreFirstTimeMark(setAside);
         EXPECT_EQ(errors.messages(), std::vector<std::string>{file("firstTime").string() + " is " + place.is +
                                                               ": set aside as firstTime.unreadable"})
             << place.kind;

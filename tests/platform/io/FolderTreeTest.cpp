@@ -60,7 +60,7 @@ TEST_F(FolderTreeTest, AWalkFindsTheFoldersUnderItsRootWithinItsBoundAndNoFurthe
     };
     for (const auto& [root, wanted, bound, reached] : cases) {
         const auto identity = FolderIdentity::onDisk(wanted);
-        EXPECT_EQ(FolderTree::reaches(root, {identity.value_or(FolderIdentity{})}, bound), reached)
+        EXPECT_EQ(FolderTree::identities(root, bound).contains(identity.value_or(FolderIdentity{})), reached)
             << root << " " << wanted << " " << bound.folders << "/" << bound.depth;
     }
 }
