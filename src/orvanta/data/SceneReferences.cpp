@@ -22,8 +22,9 @@ const std::set<std::string, std::less<>> kHeroReactions = {"HeroNo", "HeroDontKn
 
 class Check {
 public:
-    Check(const LevelData& level, const inventory::InventoryData& inventory, const std::string& inventoryFile)
-        : level_(level), inventoryFile_(inventoryFile) {
+    Check(const LevelData& level, const inventory::InventoryData& inventory, const std::string& inventoryFile,
+          RejectedRecords& rejected)
+        : level_(level), inventoryFile_(inventoryFile), rejected_(rejected) {
         for (const auto& item : inventory.items()) {
             if (item != nullptr) items_.insert(item->name);
         }
@@ -35,14 +36,13 @@ public:
     void entity(const EntityData& entity) {
         const std::string& name = entity.name();
         if (const std::string start = entity.defaultState().value_or(""); !isStateOf(entity, start)) {
-            RejectedRecords::report("entity " + name + " starts in " + start + ", a state it does not have");
+            rejected_.report("entity " + name + " starts in " + start + ", a state it does not have");
         }
         for (const auto& rule : entity.initialStates) {
             if (rule == nullptr) continue;
             // A rule without a state chooses nothing.
             if (const std::string state = rule->state.value_or(""); !state.empty() && !isStateOf(entity, state)) {
-                RejectedRecords::report("entity " + name + " starts by a rule in " + state +
-                                        ", a state it does not have");
+                rejected_.report("entity " + name + " starts by a rule in " + state + ", a state it does not have");
             }
             for (const auto& item : rule->items) {
                 if (item != nullptr) this->item("entity " + name + " has a start rule that needs", item->id);
@@ -75,7 +75,7 @@ public:
             for (const auto& listen : state->eventsToListen()) {
                 if (listen == nullptr) continue;
                 if (!listen->name || !entities_.contains(*listen->name)) {
-                    RejectedRecords::report(where + " listens to no entity: " + listen->name.value_or("null"));
+                    rejected_.report(where + " listens to no entity: " + listen->name.value_or("null"));
                 }
                 change(entity, where, listen->nextState.value_or(""));
                 if (listen->item) item(where + " asks for", *listen->item);
@@ -97,18 +97,19 @@ private:
 
     void change(const EntityData& entity, const std::string& where, const std::string& next) const {
         if (!isStateOf(entity, next)) {
-            RejectedRecords::report(where + " changes to " + next + ", a state it does not have");
+            rejected_.report(where + " changes to " + next + ", a state it does not have");
         }
     }
 
     void item(const std::string& who, const std::string& name) const {
         if (!items_.contains(name)) {
-            RejectedRecords::report(who + " the item " + name + ", which the inventory " + inventoryFile_ + " lacks");
+            rejected_.report(who + " the item " + name + ", which the inventory " + inventoryFile_ + " lacks");
         }
     }
 
     const LevelData& level_;
     const std::string& inventoryFile_;
+    RejectedRecords& rejected_;
     std::set<std::string, std::less<>> items_;
     std::set<std::string, std::less<>> entities_;
 };
@@ -116,8 +117,8 @@ private:
 }  // namespace
 
 void SceneReferences::report(const LevelData& level, const inventory::InventoryData& inventory,
-                             const std::string& inventoryFile) {
-    Check check(level, inventory, inventoryFile);
+                             const std::string& inventoryFile, RejectedRecords& rejected) {
+    Check check(level, inventory, inventoryFile, rejected);
     for (const auto& entity : level.entities()) {
         if (entity != nullptr) check.entity(*entity);
     }

@@ -10,10 +10,10 @@
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
-#include "orvanta/data/SceneFileRecords.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/PartUtils.h"
@@ -43,16 +43,17 @@ PartsList partsOf(const std::string& scene, const std::string& path, const std::
 // cannot be read, or an animation its reader rejects, leaves a piece of the scene
 // unplayable: the player hears which list, quiet run or not.
 void addAnimationsOf(const std::string& scene, const std::string& path,
-                     void (CompostViewsData::*add)(const platform::io::XmlNode&)) {
-    const std::string file = data::DamageNotice::fileName(path);
+                     void (CompostViewsData::*add)(const platform::io::XmlNode&,
+                                                   com::kovra::errors::RejectedRecords&)) {
+    data::FileRecords records({.whole = "the scene " + scene, .role = "its animation list"},
+                              data::DamageNotice::fileName(path));
     std::string why;
-    const data::SceneFileRecords records(scene, "its animation list", file);
-    const auto document = MainData::loadXml(file, &why);
+    const auto document = MainData::loadXml(records.file(), &why);
     if (document == nullptr) {
         records.tellUnreadable(why);
         return;
     }
-    (CompostViewsData::getInstance().*add)(document->root());
+    (CompostViewsData::getInstance().*add)(document->root(), records.rejected());
     records.tell();
 }
 

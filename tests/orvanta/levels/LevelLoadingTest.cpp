@@ -12,6 +12,7 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/IUpdatable.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/CameraPosData.h"
 #include "orvanta/data/LevelData.h"
@@ -48,7 +49,8 @@ void useScene(int files, const std::string& camera = "") {
                              "</files>" + camera + "<e>a,1,1,0,S%%S,0,,,,########</e></level>";
     const auto document = platform::io::XmlDocument::parse(text);
     MainData::levelData = std::make_shared<orvanta::data::LevelData>("scene");
-    MainData::levelData->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::levelData->parseData(document->root(), rejected);
 }
 
 class LevelLoadingTest : public ::testing::Test {
@@ -346,7 +348,8 @@ TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
         "<level><files><parts>parts</parts><partsCommons>partsC</partsCommons></files>"
         "<e>a,1,1,0,S%%S,0,,,,########</e></level>");
     MainData::levelData = std::make_shared<orvanta::data::LevelData>("scene");
-    MainData::levelData->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::levelData->parseData(document->root(), rejected);
     const std::string lists = MainData::levelData->path;
 
     EXPECT_GE(framesToComplete(std::make_shared<LevelLoading>("scene", true, nullptr, loop)), 0);
