@@ -15,10 +15,11 @@ class InventoryData;
 }
 
 // The names a scene's level file gives that must lead somewhere: the items of the place's
-// inventory, the states of the entity itself, the entities listened to. The readers take
-// any name, and one that leads nowhere is an item never given, a change that never
-// happens: the scene cannot be finished, and play says nothing. Each is reported to the
-// level file's gathering `rejected`, the inventory named as `inventoryFile`.
+// inventory, the states of the entity itself, the entities listened to and the states
+// and events listened for. The readers take any name, and one that leads nowhere is an
+// item never given, a change that never happens: the scene cannot be finished, and play
+// says nothing. Each is reported to the level file's gathering `rejected`, the inventory
+// named as `inventoryFile`. A name the format allows to be empty is no fault.
 class SceneReferences {
 public:
     SceneReferences() = delete;

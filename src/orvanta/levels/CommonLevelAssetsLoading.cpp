@@ -13,6 +13,7 @@
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/SceneReferences.h"
 #include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/inventory/InventoryReferences.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/ErrorHook.h"
@@ -105,6 +106,11 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         data::SceneReferences::report(*level, *MainData::inventoryData,
                                       inventory.empty() ? "of the place" : inventoryRecords.file(),
                                       levelRecords.rejected());
+        // A scene that does not name the place's inventory cannot have its names charged to it.
+        if (!inventory.empty()) {
+            data::inventory::InventoryReferences::report(*MainData::inventoryData, *level, MainData::extraData.get(),
+                                                         inventoryRecords.rejected());
+        }
     }
     levelRecords.tell();
     inventoryRecords.tell();

@@ -45,8 +45,8 @@ std::string cleanScene() {
     const std::string lamp =
         "lamp,0,0,0,Lit%All,Lit,1,key#0/dock,,2%" + state("Lit", {{3, "key,1"}, {8, "Flash,Glow,3"}});
     const std::string bell = "bell,0,0,0,Still%%Still,0,,,Ringer,##########";
-    return "<level><files/><camera><pos x=\"1\" item=\"key\"/><pos x=\"2\"/></camera><e>" + door + "|" + lamp + "|" +
-           bell + "</e></level>";
+    return "<level><files/><camera><pos x=\"1\" item=\"key\"/><pos x=\"2\" item=\"\"/></camera><e>" + door + "|" +
+           lamp + "|" + bell + "</e></level>";
 }
 
 // What the level file's gathering holds once the file is read and its names checked, as
@@ -86,6 +86,10 @@ TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
         {"0,Open,key,0", "0,Opne,key,0", "entity door in state Shut changes to Opne, a state it does not have"},
         {"0,Open,lamp,Lit", "0,Opne,lamp,Lit", "entity door in state Shut changes to Opne, a state it does not have"},
         {"0,Open,lamp,Lit", "0,Open,lmap,Lit", "entity door in state Shut listens to no entity: lmap"},
+        {"0,Open,lamp,Lit", "0,Open,lamp,Lti",
+         "entity door in state Shut listens for Lti of lamp, which lamp never comes to or sends"},
+        {"lamp,Flash", "lamp,Flahs",
+         "entity door in state Shut listens for Flahs of lamp, which lamp never comes to or sends"},
         {"key,1#", "kye,1#", "entity lamp in state Lit uses the item kye" + lacks},
         {"key,1,1", "key,1,2", "entity door in state Shut: \"2\" is not a flag (0 or 1)"},
         {"0,0,0,0/", "0,0,4O,0/", "entity door in state Shut: \"4O\" is not a number"},

@@ -50,7 +50,7 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
 
 // The first scene of a place reads its level file, the place's inventory and shared
 // sound list and its own sound list, each gathered by itself: what a file's readers
-// reject, or its names that lead nowhere, is told once as that file's, with what that
+// reject, or its names that lead nowhere in the scene, is told once as that file's, with what that
 // file takes from the player. A sound list read while the level file is gathered is
 // never charged to it: the scene plays without some sounds, it does not become
 // unplayable.
@@ -86,6 +86,12 @@ TEST(CommonLevelAssetsLoadingTest, EachFileARecordIsRejectedInIsToldAsItsOwn) {
          "<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,1,kye\"/>",
          {told("cannot be played: its inventory", "inventory",
                "the logic of the item ready asks for the item kye, which is not in the inventory")},
+         true},
+        {"inventory",
+         "<item name=\"key\"/>",
+         "<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"1,1,door,Opne\"/>",
+         {told("cannot be played: its inventory", "inventory",
+               "the logic of the item ready asks for door in Opne, a state it does not have")},
          true},
         {"lev",
          "0,0,0,Shut%",

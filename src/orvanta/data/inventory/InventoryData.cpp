@@ -37,6 +37,19 @@ void InventoryData::parseData(const platform::io::XmlNode& xmlData, RejectedReco
     reportUnknownLogicItems(rejected);
 }
 
+std::vector<InventoryData::StateCondition> InventoryData::stateConditions() const {
+    std::vector<StateCondition> conditions;
+    for (const auto& item : items_) {
+        if (!item->hasLogic) continue;
+        for (const std::string& text : platform::core::Convert::split(item->logic.value_or(""), "/")) {
+            const SplitList rule(text, ",");
+            if (rule.integer(1) == STATE_RULE)
+                conditions.push_back({item->name, rule.textOrEmpty(3), rule.textOrEmpty(4)});
+        }
+    }
+    return conditions;
+}
+
 void InventoryData::reportUnknownLogicItems(RejectedRecords& rejected) const {
     std::set<std::string, std::less<>> names;
     for (const auto& item : items_) names.insert(item->name);

@@ -23,6 +23,13 @@ namespace orvanta::data::inventory {
 // (RejectedRecords); the item without a name is left out.
 class InventoryData {
 public:
+    // What a logic rule of an item asks of an entity's state.
+    struct StateCondition {
+        std::string item;
+        std::string entity;
+        std::string state;
+    };
+
     InventoryData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
 
     const std::vector<std::shared_ptr<InventoryItemsData>>& items() const { return items_; }
@@ -30,6 +37,9 @@ public:
     // none but the fixed item.
     bool wasRead() const { return read_; }
     void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
+    // Every rule of the items' logic on an entity's state, in file order: the entities
+    // live in the place's scenes, which check them.
+    std::vector<StateCondition> stateConditions() const;
     // Appends a definition and answers its index.
     std::int32_t addItem(const std::string& name, const std::optional<std::string>& asset, bool pickedByDefault,
                          bool isExtra = false, bool hasLogic = false);
