@@ -298,9 +298,10 @@ TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
 }
 
 // A record the readers reject in a file a scene needs, or a name in one that leads to no
-// item, state or entity, leaves a scene that may never be finished: it is told in one
-// line naming the file, and the headless run ends with the status of a game that cannot
-// be played. Each row changes a few bytes of a copy of the demo game, in the first scene
+// item, state, entity or picture, leaves a scene that may never be finished: it is told in
+// one line naming the file, and the headless run ends with the status of a game that
+// cannot be played; one that costs only a picture is told as well, and the run ends well.
+// Each row changes a few bytes of a copy of the demo game, in the menu or the first scene
 // of the place the tour reaches.
 TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
     const std::string harbour = "the scene harbour cannot be played: its ";
@@ -328,6 +329,13 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
          "entity gate in state Shut listens for Dowm of lever, which lever never comes to or sends", 3},
         {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", harbour + "animation list",
          "levels/harbour/animations", "composite animation with layers and no frames: WingFlap", 3},
+        // The key is used all the same, through its bubble: the player only does not see it.
+        {"levels/harbour/inventory", "asset=\"keyIcon\"", "asset=\"keyIcoX\"",
+         "the scene harbour plays without some of its pictures: its inventory", "levels/harbour/inventory",
+         "the item key has no picture Icon_keyIcoX in any library", 0},
+        {"mainMenu/menuData", "graphic=\"monumentButton\"", "graphic=\"monumentButtOn\"",
+         "the game cannot be played: the menu's data", "mainMenu/menuData",
+         "the entry monument has no picture monumentButtOn in any library", 3, 700},
         // Nothing reads a comment: damage to one is no fault of the scene's.
         {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };

@@ -1,4 +1,6 @@
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,12 +9,15 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/ExtraData.h"
+#include "orvanta/data/ExtraReferences.h"
 #include "orvanta/data/FileRecords.h"
 #include "orvanta/data/LevelData.h"
+#include "orvanta/data/SceneAssetReferences.h"
 #include "orvanta/data/SceneReferences.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/inventory/InventoryReferences.h"
 #include "orvanta/data/menu/MenuData.h"
+#include "orvanta/data/menu/MenuReferences.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
@@ -27,8 +32,8 @@ using platform::io::XmlDocument;
 
 // A pier: a lever pulled with the key (its pull fires an achievement) opens a gate; the
 // place's items are the key, a medal (an extra) and "ready", held while the key is and
-// the gate is open; a menu entry for the pier; the extras data; the scene's sound list.
-// Every name leads somewhere.
+// the gate is open; a menu entry for the pier; the extras data; the scene's sound list;
+// what the libraries and the animation lists hold. Every name leads somewhere.
 std::map<std::string, std::string> cleanPier() {
     return {
         {"level",
@@ -43,7 +48,18 @@ std::map<std::string, std::string> cleanPier() {
         {"extras", "<extras><extra name=\"medal\" i=\"0\"/></extras>"},
         {"menu", "<menu><button i=\"1\" level=\"pier\" graphic=\"pierButton\"/></menu>"},
         {"sounds", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
+        {"library",
+         "Lever_Up Lever_Pull Gate_Shut Icon_keyIcon IconBig_keyIcon Icon_Extra_medalIcon IconBig_medalIcon "
+         "pierButton pierButton_Off Icon_medal IconShadow_medal"},
+        {"animations", "GateOpen"},
     };
+}
+
+std::set<std::string> namesIn(const std::string& text) {
+    std::set<std::string> names;
+    std::istringstream words(text);
+    for (std::string name; words >> name;) names.insert(name);
+    return names;
 }
 
 platform::io::XmlNode root(const std::unique_ptr<XmlDocument>& document) {
@@ -53,6 +69,14 @@ platform::io::XmlNode root(const std::unique_ptr<XmlDocument>& document) {
 
 // Every file read and every name checked as the game does, each file gathered by itself.
 void tellAll(const std::map<std::string, std::string>& files) {
+    const auto clips = namesIn(files.at("library"));
+    const auto composites = namesIn(files.at("animations"));
+    const auto holds = [&clips](const std::string& name) { return clips.contains(name); };
+    const SceneAssetReferences::Loaded loaded{
+        .clip = holds,
+        .animatedBitmap = [](const std::string&) { return false; },
+        .composite = [&composites](const std::string& name) { return composites.contains(name); },
+    };
     const auto levelDocument = XmlDocument::parse(files.at("level"));
     const auto inventoryDocument = XmlDocument::parse(files.at("inventory"));
     const auto extrasDocument = XmlDocument::parse(files.at("extras"));
@@ -67,6 +91,8 @@ void tellAll(const std::map<std::string, std::string>& files) {
     const ExtraData extras(root(extrasDocument));
     SceneReferences::report(level, items, inventoryRecords.file(), levelRecords.rejected());
     inventory::InventoryReferences::report(items, level, &extras, inventoryRecords.rejected());
+    SceneAssetReferences::reportAnimations(level, loaded, levelRecords.rejected());
+    SceneAssetReferences::reportPictures(items, loaded, inventoryRecords.rejected());
     levelRecords.tell();
     inventoryRecords.tell();
 
@@ -80,7 +106,12 @@ void tellAll(const std::map<std::string, std::string>& files) {
 
     FileRecords menuRecords({.whole = "the game", .role = "the menu's data"}, "mainMenu/menuData");
     const menu::MenuData entries(root(menuDocument), menuRecords.rejected());
+    menu::MenuReferences::report(entries, holds, menuRecords.rejected());
     menuRecords.tell();
+
+    FileRecords extrasRecords({.whole = "the game", .role = "the extras data"}, "robotConstruction/extraData");
+    ExtraReferences::report(extras, holds, extrasRecords.rejected());
+    extrasRecords.tell();
 }
 
 // A name one of the game's files gives for what another holds (an entity, a state of it
@@ -122,7 +153,28 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {level + "entity lever in state Up asks for the item kye, which the inventory levels/pier/inventory lacks)"},
          true},
         {"level", "0,-100,0", "0,-1OO,0", {level + "entity lever in state Up: \"-1OO\" is not a number)"}, true},
-        {"level", "Down,key,0", "Down,key,yes", {level + "entity lever in state Up: \"yes\" is not a flag (0 or 1))"}, true},
+        {"level",
+         "Down,key,0",
+         "Down,key,yes",
+         {level + "entity lever in state Up: \"yes\" is not a flag (0 or 1))"},
+         true},
+        {"library",
+         "Lever_Pull ",
+         "",
+         {level + "entity lever in state Down shows Lever_Pull, which no library holds)"},
+         true},
+        {"library",
+         "Gate_Shut ",
+         "",
+         {"the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record "
+          "(entity gate in state Shut shows Gate_Shut, which no library holds)"},
+         false},
+        {"level",
+         "GateOpen",
+         "GateOpne",
+         {"the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record "
+          "(entity gate in state Open shows GateOpne, which no animation list holds)"},
+         false},
         {"inventory",
          "gate,Open\"",
          "gate,Opem\"",
@@ -131,9 +183,38 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
         {"inventory",
          "extra=\"1\"",
          "extra=\"one\"",
-         {inventory + "the item medal: \"one\" is not a flag (0 or 1))"},
+         {inventory + "the item medal: \"one\" is not a flag (0 or 1); and 1 more)"},
          true},
-        {"extras", "\"medal\"", "\"Medal\"", {inventory + "the extra medal is not in the extras data)"}, true},
+        {"inventory",
+         "asset=\"keyIcon\"",
+         "asset=\"keyIcoX\"",
+         {"the scene pier plays without some of its pictures: its inventory levels/pier/inventory has a damaged "
+          "record (the item key has no picture Icon_keyIcoX in any library; and 1 more)"},
+         false},
+        {"extras",
+         "\"medal\"",
+         "\"Medal\"",
+         {inventory + "the extra medal is not in the extras data)",
+          "the game plays without some of its pictures: the extras data robotConstruction/extraData has a damaged "
+          "record (the extra Medal has no picture Icon_Medal in any library; and 1 more)"},
+         true},
+        {"library",
+         "IconShadow_medal",
+         "",
+         {"the game plays without some of its pictures: the extras data robotConstruction/extraData has a damaged "
+          "record (the extra medal has no picture IconShadow_medal in any library)"},
+         false},
+        {"menu",
+         "\"pierButton\"",
+         "\"pierButtOn\"",
+         {menu + "the entry pier has no picture pierButtOn in any library; and 1 more)"},
+         true},
+        {"library",
+         "pierButton_Off ",
+         "",
+         {"the game plays without some of its pictures: the menu's data mainMenu/menuData has a damaged record (the "
+          "entry pier has no locked picture pierButton_Off in any library)"},
+         false},
         {"menu", "i=\"1\"", "i=\"1st\"", {menu + "the entry pier: \"1st\" is not a number)"}, true},
         {"sounds",
          "\"0.5\"",
@@ -141,7 +222,6 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {"the scene pier plays without its sounds: the sound list levels/pier/soundData has a damaged record (the "
           "sound waves: \"0.5x\" is not a number)"},
          false},
-
     };
     for (const auto& [file, from, to, lines, unplayable] : cases) {
         SCOPED_TRACE(file + ": " + to);
