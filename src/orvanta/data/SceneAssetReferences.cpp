@@ -38,9 +38,9 @@ void SceneAssetReferences::reportAnimations(const LevelData& level, const Loaded
                                                                         : true;  // its kind is the reader's report
             if (held) continue;
             const std::string holder = state->animationType == kComposite ? "animation list" : "library";
-            rejected.report("entity " + entity->name() + " in state " + id + " shows " + name + ", which no " + holder +
-                                " holds",
-                            firesMoreThanTheCamera(*state) ? RejectedRecords::Cost::Breaks : RejectedRecords::Cost::Look);
+            rejected.report(
+                "entity " + entity->name() + " in state " + id + " shows " + name + ", which no " + holder + " holds",
+                firesMoreThanTheCamera(*state) ? RejectedRecords::Cost::Breaks : RejectedRecords::Cost::Look);
         }
     }
 }
