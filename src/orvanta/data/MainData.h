@@ -64,7 +64,7 @@ public:
     static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath,
                                                         com::kovra::errors::RejectedRecords& rejected,
                                                         std::string* why = nullptr);
-    // Nothing is rejected in the extras data: nothing else of it is read but the names.
+    // The extras data rejects nothing: of its records the game uses the names alone.
     static std::shared_ptr<ExtraData> loadExtraData(const std::string& filePath, std::string* why = nullptr);
     static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath,
                                                                        com::kovra::errors::RejectedRecords& rejected,
