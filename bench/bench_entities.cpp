@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/sound/SoundBasic.h"
@@ -71,13 +72,14 @@ bool loadSoundTypes() {
     using orvanta::data::MainData;
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
-    MainData::soundsPermanent = MainData::loadSoundsData(MainData::assetsPath() + "/soundData");
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::soundsPermanent = MainData::loadSoundsData(MainData::assetsPath() + "/soundData", rejected);
     if (!MainData::soundsPermanent) return false;
     sounds->loadSounds(*MainData::soundsPermanent);
     const auto levelSet = platform::io::XmlDocument::parse(
         R"(<sounds><sound id="bench_step" type="single" volume="0.5" multi="1"><file path="steps"/></sound></sounds>)");
     if (!levelSet) return false;
-    MainData::soundsLevelData = std::make_shared<orvanta::data::sound::SoundsData>(levelSet->root());
+    MainData::soundsLevelData = std::make_shared<orvanta::data::sound::SoundsData>(levelSet->root(), rejected);
     sounds->loadSounds(*MainData::soundsLevelData);
     return true;
 }
@@ -244,7 +246,8 @@ int main() {
 
     const auto document = platform::io::XmlDocument::parse(levelText());
     auto level = std::make_shared<orvanta::data::LevelData>("bench");
-    level->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    level->parseData(document->root(), rejected);
     orvanta::data::MainData::levelData = level;
     TerrainData& terrain = TerrainData::getInstance();
     terrain.setCurrentGroundData(sceneGround());

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/sound/FxManifest.h"
 #include "com/kovra/utils/SplitViews.h"
 #include "orvanta/data/ExtraData.h"
@@ -27,7 +28,8 @@ using namespace orvanta::data;
 using platform::io::XmlNode;
 
 void readMenu(const XmlNode& root) {
-    const menu::MenuData data(root);
+    com::kovra::errors::RejectedRecords rejected;
+    const menu::MenuData data(root, rejected);
     for (std::size_t n = 0; n < data.buttons.size(); ++n) {
         if (n > 0 && data.buttons[n - 1]->i > data.buttons[n]->i) std::abort();
         const std::int32_t found = data.getIndexByName(data.buttons[n]->name);
@@ -43,7 +45,8 @@ void readExtras(const XmlNode& root) {
 }
 
 void readSounds(const XmlNode& root) {
-    sound::SoundsData data(root);
+    com::kovra::errors::RejectedRecords rejected;
+    sound::SoundsData data(root, rejected);
     for (const std::string& id : data.sounds()) {
         if (!data.getSoundDataById(id)) std::abort();
     }
@@ -52,7 +55,8 @@ void readSounds(const XmlNode& root) {
 }
 
 void readItems(const XmlNode& root) {
-    const inventory::InventoryData data(root);
+    com::kovra::errors::RejectedRecords rejected;
+    const inventory::InventoryData data(root, rejected);
     if (data.items().empty() || data.items().back()->name != "autotest") std::abort();
 }
 
@@ -86,7 +90,8 @@ void readAnimations(const XmlNode& root) {
     using entity::compostView::CompostViewData;
     if (holdsCostlyAnimations(root)) return;
     auto& animations = entity::compostView::CompostViewsData::getInstance();
-    animations.addStateAnimations(root);
+    com::kovra::errors::RejectedRecords rejected;
+    animations.addStateAnimations(root, rejected);
     for (const XmlNode& element : root.descendants("a")) {
         const auto animation = animations.getAnimation(element.attribute("id"));
         if (!animation) std::abort();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
@@ -175,7 +176,8 @@ void play(std::string_view taps, std::string_view records) {
     if (!document) return;
 
     auto level = std::make_shared<orvanta::data::LevelData>("fuzz");
-    level->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    level->parseData(document->root(), rejected);
     MainData::levelData = level;
     MainData::inventoryData = inventoryData;
     auto& place = LevelStatus::getInstance();
@@ -237,7 +239,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const auto items = platform::io::XmlDocument::parse(
         R"(<inventory><item name="key" asset="keyIcon"/><item name="rope" asset="ropeIcon"/>)"
         R"(<item name="coin" asset=""/></inventory>)");
-    inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(items->root());
+    com::kovra::errors::RejectedRecords rejected;
+    inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(items->root(), rejected);
     hero = Hero::getInstance();
     groundData = ground();
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -146,8 +147,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         menu += "<button i=\"" + std::to_string(entry) + "\" level=\"level" + std::to_string(entry) + "\"/>";
     }
     menu += "</menu>";
+    com::kovra::errors::RejectedRecords rejected;
     orvanta::data::MainData::menuData =
-        std::make_shared<orvanta::data::menu::MenuData>(platform::io::XmlDocument::parse(menu)->root());
+        std::make_shared<orvanta::data::menu::MenuData>(platform::io::XmlDocument::parse(menu)->root(), rejected);
     std::atexit([] { fs::remove_all(storage); });
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -10,7 +11,8 @@ namespace soak {
 
 bool ReturningPlayer::prepare(const std::filesystem::path& storage) {
     using orvanta::data::MainData;
-    const auto menu = MainData::loadMenuData(MainData::assetsPath() + "/mainMenu/menuData");
+    com::kovra::errors::RejectedRecords rejected;
+    const auto menu = MainData::loadMenuData(MainData::assetsPath() + "/mainMenu/menuData", rejected);
     if (menu == nullptr || menu->buttons.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(storage, error);

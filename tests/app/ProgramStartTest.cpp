@@ -342,33 +342,48 @@ TEST_F(ProgramStartTest, AFileAScreenOrASceneNeedsIsToldInOneLineWhenLost) {
 }
 
 // A record the readers reject in a file a scene needs, or a name in one that leads to no
-// item, state or entity, leaves a scene that may never be finished: it is told in one line
-// naming the file, and the headless run ends with the status of a game that cannot be
-// played. Each row changes a few bytes of a copy of the demo game, in the first scene of
-// the place the tour reaches.
+// item, state, entity or picture, leaves a scene that may never be finished: it is told in
+// one line naming the file, and the headless run ends with the status of a game that
+// cannot be played; one that costs only a picture is told as well, and the run ends well.
+// Each row changes a few bytes of a copy of the demo game, in the menu or the first scene
+// of the place the tour reaches.
 TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
-    const std::string scene = "the scene harbour cannot be played: its ";
+    const std::string harbour = "the scene harbour cannot be played: its ";
     const struct {
         std::string file;
         std::string from;
         std::string to;
+        // The line up to the file it names, and that file.
         std::string told;
+        std::string damaged;
         std::string why;
+        int status;
+        int frames = 1100;
     } cases[] = {
-        {"levels/harbour/lev", "####rigging,2,7,,waves#%Board", "rigging,2,7,,waves#%Board", "level file",
-         "state record with fewer than 11 fields: Moored"},
-        {"levels/harbour/inventory", "name=\"key\"", "name=\"k~y\"", "level file",
-         "entity crate in state Open gives the item key, which the inventory "},
-        {"levels/harbour/lev", "#key,0,1##Crate_Open", "#keys,0,1##Crate_Open", "level file",
-         "entity crate in state Open gives the item keys, which the inventory "},
-        {"levels/harbour/lev", "0,Empty,,0", "0,Emptied,,0", "level file",
-         "entity crate in state Open changes to Emptied, a state it does not have"},
-        {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", "animation list",
-         "composite animation with layers and no frames: WingFlap"},
+        {"levels/harbour/lev", "####rigging,2,7,,waves#%Board", "rigging,2,7,,waves#%Board", harbour + "level file",
+         "levels/harbour/lev", "state record with fewer than 11 fields: Moored", 3},
+        {"levels/harbour/inventory", "name=\"key\"", "name=\"k~y\"", harbour + "level file", "levels/harbour/lev",
+         "entity crate in state Open gives the item key, which the inventory ", 3},
+        {"levels/harbour/lev", "#key,0,1##Crate_Open", "#keys,0,1##Crate_Open", harbour + "level file",
+         "levels/harbour/lev", "entity crate in state Open gives the item keys, which the inventory ", 3},
+        {"levels/harbour/lev", "0,Empty,,0", "0,Emptied,,0", harbour + "level file", "levels/harbour/lev",
+         "entity crate in state Open changes to Emptied, a state it does not have", 3},
+        {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,Dowm", harbour + "level file",
+         "levels/harbour/lev",
+         "entity gate in state Shut listens for Dowm of lever, which lever never comes to or sends", 3},
+        {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", harbour + "animation list",
+         "levels/harbour/animations", "composite animation with layers and no frames: WingFlap", 3},
+        // The key is used all the same, through its bubble: the player only does not see it.
+        {"levels/harbour/inventory", "asset=\"keyIcon\"", "asset=\"keyIcoX\"",
+         "the scene harbour plays without some of its pictures: its inventory", "levels/harbour/inventory",
+         "the item key has no picture Icon_keyIcoX in any library", 0},
+        {"mainMenu/menuData", "graphic=\"monumentButton\"", "graphic=\"monumentButtOn\"",
+         "the game cannot be played: the menu's data", "mainMenu/menuData",
+         "the entry monument has no picture monumentButtOn in any library", 3, 700},
         // Nothing reads a comment: damage to one is no fault of the scene's.
-        {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", ""},
+        {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };
-    for (const auto& [file, from, to, told, why] : cases) {
+    for (const auto& [file, from, to, told, damaged, why, status, frames] : cases) {
         SCOPED_TRACE(to);
         const auto app = gameCopy("records-app");
         std::string bytes;
@@ -380,17 +395,17 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         ASSERT_NE(at, std::string::npos) << from;
         bytes.replace(at, from.size(), to);
         std::ofstream(app / file, std::ios::binary | std::ios::trunc) << bytes;
-        const std::string damaged = (app / (told == "level file" ? "levels/harbour/lev" : file)).string();
-        const auto done =
-            run("records", storageOption("records") + " --headless --frames 1100 --app \"" + app.string() + "\"");
+        const auto done = run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) +
+                                             " --app \"" + app.string() + "\"");
+        EXPECT_EQ(done.status, status) << done.err;
         if (told.empty()) {
-            EXPECT_EQ(done.status, 0) << done.err;
             EXPECT_EQ(done.err, "");
             continue;
         }
-        EXPECT_EQ(done.status, 3) << done.err;
         EXPECT_EQ(linesOf(done.err).size(), 1u) << done.err;
-        EXPECT_EQ(done.err.rfind("pelagrin: " + scene + told + " " + damaged + " has a damaged record (" + why, 0), 0u)
+        EXPECT_EQ(
+            done.err.rfind("pelagrin: " + told + " " + (app / damaged).string() + " has a damaged record (" + why, 0),
+            0u)
             << done.err;
     }
 }

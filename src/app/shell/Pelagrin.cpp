@@ -22,6 +22,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
 #include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/enterState/EnterState.h"
@@ -73,8 +74,6 @@ constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
 constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
 constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
-constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
-constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
 // The message box that says why the run is over, as the window is titled.
 constexpr const char* NO_SCREEN_LEFT_TITLE = "pelagrin";
 // A few frames: the video's opening and its first pictures.
@@ -100,6 +99,24 @@ std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&,
     std::string why;
     std::shared_ptr<Data> data = load(file, &why);
     if (!why.empty()) DamageNotice::tell(loss, file, why);
+    return data;
+}
+
+// A list whose reader may reject a record: `records` says what is lost, as `loss` says it
+// of the list that cannot be read.
+template <typename Data>
+std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&, com::kovra::errors::RejectedRecords&,
+                                                             std::string*),
+                               const std::string& file, const DamageNotice::Loss& loss,
+                               const DamageNotice::Loss& records) {
+    orvanta::data::FileRecords gathered(records, file);
+    std::string why;
+    std::shared_ptr<Data> data = load(file, gathered.rejected(), &why);
+    if (why.empty()) {
+        gathered.tell();
+    } else {
+        DamageNotice::tell(loss, file, why);
+    }
     return data;
 }
 
@@ -177,7 +194,8 @@ void Pelagrin::decodeFirstScreensAhead() {
         // Read again, and reported, when the commons load.
         const platform::core::DeferredReports dropped;
         for (const char* file : {SOUNDS_PERMANENT_FILE, SOUNDS_MENU_FILE}) {
-            if (const auto sounds = orvanta::data::MainData::loadSoundsData(root + file)) {
+            com::kovra::errors::RejectedRecords rejected;
+            if (const auto sounds = orvanta::data::MainData::loadSoundsData(root + file, rejected)) {
                 orvanta::sound::SoundTypesManager::decodeAhead(*sounds);
             }
         }
@@ -293,16 +311,18 @@ void Pelagrin::loadCommons() {
     const std::string root = MainData::assetsPath();
     const auto sounds = orvanta::sound::SoundTypesManager::getInstance();
     using Weight = DamageNotice::Weight;
-    MainData::soundsPermanent = readList(&MainData::loadSoundsData, root + SOUNDS_PERMANENT_FILE,
-                                         listLoss(Weight::PlaysWithout, "its common sounds", "the sound list"));
+    const auto permanentLoss = listLoss(Weight::PlaysWithout, "its common sounds", "the sound list");
+    MainData::soundsPermanent =
+        readList(&MainData::loadSoundsData, root + SOUNDS_PERMANENT_FILE, permanentLoss, permanentLoss);
     if (MainData::soundsPermanent) sounds->loadSounds(*MainData::soundsPermanent);
-    MainData::soundsMenu =
-        readList(&MainData::loadSoundsData, root + SOUNDS_MENU_FILE,
-                 listLoss(Weight::PlaysWithout, "the music and sounds of its menus", "the sound list"));
+    const auto menuSoundsLoss = listLoss(Weight::PlaysWithout, "the music and sounds of its menus", "the sound list");
+    MainData::soundsMenu = readList(&MainData::loadSoundsData, root + SOUNDS_MENU_FILE, menuSoundsLoss, menuSoundsLoss);
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
-    MainData::menuData = readList(&MainData::loadMenuData, root + MENU_DATA_FILE,
-                                  listLoss(Weight::CannotBePlayed, "its menu", "the menu's data"));
-    MainData::extraData = readList(&MainData::loadExtraData, root + EXTRA_DATA_FILE,
+    // A damaged entry leaves the menu, without what the entry was to do.
+    MainData::menuData = readList(&MainData::loadMenuData, root + MainData::MENU_DATA_FILE,
+                                  listLoss(Weight::CannotBePlayed, "its menu", "the menu's data"),
+                                  {.whole = "the game", .role = "the menu's data"});
+    MainData::extraData = readList(&MainData::loadExtraData, root + MainData::EXTRA_DATA_FILE,
                                    listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
     // The saved progress, once the menu and the extras it counts are known: every screen
     // after the start finds it read, whichever of them the player reaches first.

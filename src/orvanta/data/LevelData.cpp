@@ -5,6 +5,7 @@
 
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/RecordValues.h"
 #include "orvanta/data/SplitList.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "platform/core/Convert.h"
@@ -20,18 +21,19 @@ using platform::io::XmlNode;
 
 LevelData::LevelData(std::string level) : level(std::move(level)), path(MainData::getLevelPath(this->level)) {}
 
-void LevelData::parseData(const XmlNode& xmlData) {
+void LevelData::parseData(const XmlNode& xmlData, RejectedRecords& rejected) {
     entities_.clear();
     entitiesByName_.clear();
     hasDresses = false;
 
     if (const XmlNode dressesNode = xmlData.child("dresses")) {
         dresses.clear();
+        const RecordValues values(rejected, "the dresses of " + level);
         for (const std::string& item : Convert::split(dressesNode.text(), ",")) {
             const SplitList parts(item, "|");
             auto dress = std::make_shared<DressInfo>();
             dress->dress = parts.textOrEmpty(1);
-            dress->isNormal = parts.size() < 2 || parts.is(2, "1");
+            dress->isNormal = parts.size() < 2 || values.flag(parts.textOrEmpty(2));
             dresses.push_back(std::move(dress));
         }
         auto normal = std::make_shared<DressInfo>();
@@ -44,18 +46,19 @@ void LevelData::parseData(const XmlNode& xmlData) {
     if (const XmlNode files = xmlData.child("files")) {
         filesData_ = std::make_shared<FilesData>(files);
     } else {
-        RejectedRecords::report("level file without files: " + level);
+        rejected.report("level file without files: " + level);
         filesData_ = std::make_shared<FilesData>(XmlNode());
     }
 
     if (const XmlNode extra = xmlData.child("extraClass")) extraClass = extra.text();
 
     cameraData.clear();
+    const RecordValues values(rejected, "a camera position of " + level);
     for (const XmlNode& camera : xmlData.children("camera")) {
         for (const XmlNode& pos : camera.children("pos")) {
             auto position =
-                std::make_shared<CameraPosData>(Convert::toInt(pos.attribute("x")), Convert::toInt(pos.attribute("y")),
-                                                Convert::toInt(pos.attribute("vari")));
+                std::make_shared<CameraPosData>(values.integer(pos.attribute("x")), values.integer(pos.attribute("y")),
+                                                values.integer(pos.attribute("vari")));
             if (pos.hasAttribute("level")) position->level = pos.attribute("level");
             if (pos.hasAttribute("item")) {
                 position->item = pos.attribute("item");
@@ -69,10 +72,10 @@ void LevelData::parseData(const XmlNode& xmlData) {
     if (const XmlNode records = xmlData.child("e")) {
         for (const std::string& record : Convert::split(records.text(), "|")) {
             if (record.empty()) {
-                RejectedRecords::report("empty entity record in level " + level);
+                rejected.report("empty entity record in level " + level);
                 continue;
             }
-            auto entity = std::make_shared<EntityData>(record);
+            auto entity = std::make_shared<EntityData>(record, rejected);
             entity->id = static_cast<std::int32_t>(entities_.size());
             entitiesByName_[entity->name()] = entity->id;
             bitmapAnimations.insert(bitmapAnimations.end(), entity->bitmapAnimations.begin(),
@@ -80,7 +83,7 @@ void LevelData::parseData(const XmlNode& xmlData) {
             entities_.push_back(std::move(entity));
         }
     } else {
-        RejectedRecords::report("level file without entities: " + level);
+        rejected.report("level file without entities: " + level);
     }
 
     soundsIdsToLoad.clear();

@@ -16,6 +16,9 @@
 namespace platform::io {
 class XmlNode;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
 
 namespace orvanta::data::sound {
 class SoundsData;
@@ -45,8 +48,9 @@ public:
     // Null before parsing. A file without "files" is reported and gets empty lists.
     const std::shared_ptr<FilesData>& filesData() const { return filesData_; }
     // A file without "e" is reported and has no entities; an empty entity record (two
-    // "|" in a row, or one at either end) is reported and skipped.
-    void parseData(const platform::io::XmlNode& xmlData);
+    // "|" in a row, or one at either end) is reported and skipped. Every report, the
+    // records' own included, goes to `rejected`.
+    void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
     // The id of the last entity of that name; 0 (the first entity) for an unknown name.
     std::int32_t getIdByName(const std::string& name) const;
     const std::vector<std::shared_ptr<entity::EntityData>>& entities() const { return entities_; }

@@ -1,5 +1,6 @@
 #include "orvanta/data/MainData.h"
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/ExtraData.h"
@@ -11,6 +12,7 @@
 
 namespace orvanta::data {
 
+using com::kovra::errors::RejectedRecords;
 using com::kovra::errors::throwError;
 using com::kovra::utils::FileUtils;
 using platform::io::XmlDocument;
@@ -21,9 +23,9 @@ namespace {
 // Parses the file when it can, else hands the record an empty element: every question
 // it asks answers "" or nothing.
 template <typename Record>
-std::shared_ptr<Record> load(const std::string& filePath, std::string* why = nullptr) {
+std::shared_ptr<Record> load(const std::string& filePath, RejectedRecords& rejected, std::string* why) {
     const auto document = MainData::loadXml(filePath, why);
-    return std::make_shared<Record>(document ? document->root() : XmlNode());
+    return std::make_shared<Record>(document ? document->root() : XmlNode(), rejected);
 }
 
 }  // namespace
@@ -44,26 +46,30 @@ std::unique_ptr<XmlDocument> MainData::loadXml(const std::string& filePath, std:
     return document;
 }
 
-std::shared_ptr<sound::SoundsData> MainData::loadSoundsData(const std::string& filePath, std::string* why) {
-    return load<sound::SoundsData>(filePath, why);
+std::shared_ptr<sound::SoundsData> MainData::loadSoundsData(const std::string& filePath, RejectedRecords& rejected,
+                                                            std::string* why) {
+    return load<sound::SoundsData>(filePath, rejected, why);
 }
 
-std::shared_ptr<menu::MenuData> MainData::loadMenuData(const std::string& filePath, std::string* why) {
-    return load<menu::MenuData>(filePath, why);
+std::shared_ptr<menu::MenuData> MainData::loadMenuData(const std::string& filePath, RejectedRecords& rejected,
+                                                       std::string* why) {
+    return load<menu::MenuData>(filePath, rejected, why);
 }
 
 std::shared_ptr<ExtraData> MainData::loadExtraData(const std::string& filePath, std::string* why) {
-    return load<ExtraData>(filePath, why);
+    const auto document = loadXml(filePath, why);
+    return std::make_shared<ExtraData>(document ? document->root() : XmlNode());
 }
 
-std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std::string& filePath, std::string* why) {
-    return load<inventory::InventoryData>(filePath, why);
+std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std::string& filePath,
+                                                                      RejectedRecords& rejected, std::string* why) {
+    return load<inventory::InventoryData>(filePath, rejected, why);
 }
 
-std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level) {
+std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level, RejectedRecords& rejected) {
     auto levelData = std::make_shared<LevelData>(level);
     const auto document = loadXml(levelData->path + "lev");
-    levelData->parseData(document ? document->root() : XmlNode());
+    levelData->parseData(document ? document->root() : XmlNode(), rejected);
     return levelData;
 }
 

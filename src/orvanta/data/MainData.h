@@ -8,6 +8,9 @@
 namespace platform::io {
 class XmlDocument;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
 
 namespace orvanta::data {
 
@@ -28,6 +31,10 @@ class MainData {
 public:
     MainData() = delete;
 
+    // The start's lists of the menu's entries and of the extras, under assetsPath().
+    static constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
+    static constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
+
     // The scene being played.
     static inline std::shared_ptr<LevelData> levelData;
     // Shared by the scenes of one place; null outside a place.
@@ -47,16 +54,24 @@ public:
     // A data file read whole and parsed; null after a report when it is missing,
     // unreadable or not well-formed XML, and then why in `why`, when given.
     static std::unique_ptr<platform::io::XmlDocument> loadXml(const std::string& filePath, std::string* why = nullptr);
-    // The data sets of the files at these native paths. A file that cannot be read is
-    // reported and gives an empty set, so a caller never holds a null set; why it could
-    // not be read goes in `why`, when given.
-    static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath, std::string* why = nullptr);
-    static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath, std::string* why = nullptr);
+    // The data sets of the files at these native paths, their readers reporting to the
+    // file's gathering `rejected`, when they reject anything. A file that cannot be read is reported and gives an
+    // empty set, so a caller never holds a null set; why it could not be read goes in
+    // `why`, when given.
+    static std::shared_ptr<sound::SoundsData> loadSoundsData(const std::string& filePath,
+                                                             com::kovra::errors::RejectedRecords& rejected,
+                                                             std::string* why = nullptr);
+    static std::shared_ptr<menu::MenuData> loadMenuData(const std::string& filePath,
+                                                        com::kovra::errors::RejectedRecords& rejected,
+                                                        std::string* why = nullptr);
+    // The extras data rejects nothing: of its records the game uses the names alone.
     static std::shared_ptr<ExtraData> loadExtraData(const std::string& filePath, std::string* why = nullptr);
     static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath,
+                                                                       com::kovra::errors::RejectedRecords& rejected,
                                                                        std::string* why = nullptr);
     // A scene read from its folder's "lev" file.
-    static std::shared_ptr<LevelData> loadLevelData(const std::string& level);
+    static std::shared_ptr<LevelData> loadLevelData(const std::string& level,
+                                                    com::kovra::errors::RejectedRecords& rejected);
 
     // Forgets every loaded data set.
     static void reset();

@@ -1,9 +1,11 @@
 #include "orvanta/data/SceneReferences.h"
 
+#include <map>
 #include <optional>
 #include <set>
 
 #include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/EntityNames.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
@@ -14,35 +16,33 @@ using entity::EntityData;
 
 namespace {
 
-// What an entity can be sent to besides its own states: leaving play, and its glow
-// shown or hidden.
-const std::set<std::string, std::less<>> kStatesOfEveryEntity = {"Dispose", "ShowGlow", "HideGlow"};
 // A bubble may make only the hero react, the entity staying as it is.
 const std::set<std::string, std::less<>> kHeroReactions = {"HeroNo", "HeroDontKnow"};
 
 class Check {
 public:
-    Check(const LevelData& level, const inventory::InventoryData& inventory, const std::string& inventoryFile)
-        : level_(level), inventoryFile_(inventoryFile) {
+    Check(const LevelData& level, const inventory::InventoryData& inventory, const std::string& inventoryFile,
+          RejectedRecords& rejected)
+        : level_(level), inventoryFile_(inventoryFile), rejected_(rejected) {
         for (const auto& item : inventory.items()) {
             if (item != nullptr) items_.insert(item->name);
         }
         for (const auto& entity : level.entities()) {
-            if (entity != nullptr) entities_.insert(entity->name());
+            if (entity != nullptr) entities_.insert_or_assign(entity->name(), entity.get());
         }
     }
 
     void entity(const EntityData& entity) {
         const std::string& name = entity.name();
-        if (const std::string start = entity.defaultState().value_or(""); !isStateOf(entity, start)) {
-            RejectedRecords::report("entity " + name + " starts in " + start + ", a state it does not have");
+        if (const std::string start = entity.defaultState().value_or(""); !EntityNames::isStateOf(entity, start)) {
+            rejected_.report("entity " + name + " starts in " + start + ", a state it does not have");
         }
         for (const auto& rule : entity.initialStates) {
             if (rule == nullptr) continue;
             // A rule without a state chooses nothing.
-            if (const std::string state = rule->state.value_or(""); !state.empty() && !isStateOf(entity, state)) {
-                RejectedRecords::report("entity " + name + " starts by a rule in " + state +
-                                        ", a state it does not have");
+            if (const std::string state = rule->state.value_or("");
+                !state.empty() && !EntityNames::isStateOf(entity, state)) {
+                rejected_.report("entity " + name + " starts by a rule in " + state + ", a state it does not have");
             }
             for (const auto& item : rule->items) {
                 if (item != nullptr) this->item("entity " + name + " has a start rule that needs", item->id);
@@ -74,9 +74,7 @@ public:
             }
             for (const auto& listen : state->eventsToListen()) {
                 if (listen == nullptr) continue;
-                if (!listen->name || !entities_.contains(*listen->name)) {
-                    RejectedRecords::report(where + " listens to no entity: " + listen->name.value_or("null"));
-                }
+                heard(where, *listen);
                 change(entity, where, listen->nextState.value_or(""));
                 if (listen->item) item(where + " asks for", *listen->item);
             }
@@ -84,40 +82,53 @@ public:
     }
 
     void camera() {
+        // A position without an item applies whatever the player holds.
         for (const auto& position : level_.cameraData) {
-            if (position != nullptr && position->item)
+            if (position != nullptr && position->item && !position->item->empty())
                 item("a camera position of " + level_.level + " names", *position->item);
         }
     }
 
 private:
-    static bool isStateOf(const EntityData& entity, const std::string& state) {
-        return kStatesOfEveryEntity.contains(state) || entity.states().contains(state);
+    // The entity listened to must be there, and send what is listened for: a reaction to
+    // a state it never comes to, or an event it never fires, never happens.
+    void heard(const std::string& where, const entity::EntityListenEventData& listen) const {
+        const auto found = listen.name ? entities_.find(*listen.name) : entities_.end();
+        if (found == entities_.end()) {
+            rejected_.report(where + " listens to no entity: " + listen.name.value_or("null"));
+            return;
+        }
+        if (const std::string type = listen.type.value_or(""); !EntityNames::isHeardFrom(*found->second, type)) {
+            rejected_.report(where + " listens for " + type + " of " + found->first + ", which " + found->first +
+                             " never comes to or sends");
+        }
     }
 
     void change(const EntityData& entity, const std::string& where, const std::string& next) const {
-        if (!isStateOf(entity, next)) {
-            RejectedRecords::report(where + " changes to " + next + ", a state it does not have");
+        if (!EntityNames::isStateOf(entity, next)) {
+            rejected_.report(where + " changes to " + next + ", a state it does not have");
         }
     }
 
     void item(const std::string& who, const std::string& name) const {
         if (!items_.contains(name)) {
-            RejectedRecords::report(who + " the item " + name + ", which the inventory " + inventoryFile_ + " lacks");
+            rejected_.report(who + " the item " + name + ", which the inventory " + inventoryFile_ + " lacks");
         }
     }
 
     const LevelData& level_;
     const std::string& inventoryFile_;
+    RejectedRecords& rejected_;
     std::set<std::string, std::less<>> items_;
-    std::set<std::string, std::less<>> entities_;
+    // The last entity of a name, as the scene's lookups find it.
+    std::map<std::string, const EntityData*, std::less<>> entities_;
 };
 
 }  // namespace
 
 void SceneReferences::report(const LevelData& level, const inventory::InventoryData& inventory,
-                             const std::string& inventoryFile) {
-    Check check(level, inventory, inventoryFile);
+                             const std::string& inventoryFile, RejectedRecords& rejected) {
+    Check check(level, inventory, inventoryFile, rejected);
     for (const auto& entity : level.entities()) {
         if (entity != nullptr) check.entity(*entity);
     }

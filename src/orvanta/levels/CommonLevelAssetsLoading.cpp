@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/GroupLoaderItem.h"
 #include "com/kovra/loader/GroupLoading.h"
 #include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
-#include "orvanta/data/SceneFileRecords.h"
 #include "orvanta/data/SceneReferences.h"
 #include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/inventory/InventoryReferences.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/ErrorHook.h"
@@ -25,17 +25,20 @@ using com::kovra::loader::GroupLoaderItem;
 using data::MainData;
 
 namespace {
-// A scene plays on without its sounds; the player hears which list was lost, once.
+// A scene plays on without its sounds; the player hears which list was lost, or had a
+// record rejected, once. The list is gathered by itself: what it loses is sounds.
 std::shared_ptr<data::sound::SoundsData> soundsOf(const std::string& stateId, const std::string& path) {
-    const std::string file = data::DamageNotice::fileName(path);
+    data::FileRecords records({.whole = "the scene " + stateId,
+                               .weight = data::DamageNotice::Weight::PlaysWithout,
+                               .part = "its sounds",
+                               .role = "the sound list"},
+                              data::DamageNotice::fileName(path));
     std::string why;
-    auto sounds = MainData::loadSoundsData(file, &why);
-    if (!why.empty()) {
-        data::DamageNotice::tell({.whole = "the scene " + stateId,
-                                  .weight = data::DamageNotice::Weight::PlaysWithout,
-                                  .part = "its sounds",
-                                  .role = "the sound list"},
-                                 file, why);
+    auto sounds = MainData::loadSoundsData(records.file(), records.rejected(), &why);
+    if (why.empty()) {
+        records.tell();
+    } else {
+        records.tellUnreadable(why);
     }
     return sounds;
 }
@@ -51,10 +54,10 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     const std::string levelFile = level->path + "lev";
     // What the level file's readers drop, and the names it gives that lead nowhere (once
     // the place's inventory is in), may leave the scene impossible to finish.
-    const data::SceneFileRecords levelRecords(stateId, "its level file", levelFile);
+    data::FileRecords levelRecords({.whole = "the scene " + stateId, .role = "its level file"}, levelFile);
     std::string why;
     if (const auto document = MainData::loadXml(levelFile, &why)) {
-        level->parseData(document->root());
+        level->parseData(document->root(), levelRecords.rejected());
     } else {
         // The scene is left at once: the player hears why, quiet run or not.
         levelRecords.tellUnreadable(why);
@@ -71,21 +74,24 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     };
     for (const std::string& name : files->assetsFiles) add(stateId, name);
     if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
+    // What the place's inventory drops, and the names it gives that lead nowhere in this
+    // scene, may leave the place impossible to complete or an extra out of reach.
+    const std::string& inventory = files->inventoryData;
+    data::FileRecords inventoryRecords({.whole = "the scene " + stateId, .role = "its inventory"},
+                                       data::DamageNotice::fileName(level->path + inventory));
     if (firstSceneOfPlace) {
         // A level file that names no inventory gives the place an empty one: read, the
         // scene's folder would be reported as a folder, hiding why.
-        const std::string& inventory = files->inventoryData;
         if (inventory.empty()) {
-            com::kovra::errors::RejectedRecords::report("level file without inventory: " + stateId);
-            MainData::inventoryData = std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode());
+            levelRecords.rejected().report("level file without inventory: " + stateId);
+            MainData::inventoryData =
+                std::make_shared<data::inventory::InventoryData>(platform::io::XmlNode(), inventoryRecords.rejected());
         } else {
             // Without its items the place cannot be completed.
-            const std::string inventoryFile = data::DamageNotice::fileName(level->path + inventory);
-            const data::SceneFileRecords inventoryRecords(stateId, "its inventory", inventoryFile);
             std::string unread;
-            MainData::inventoryData = MainData::loadInventoryData(inventoryFile, &unread);
+            MainData::inventoryData =
+                MainData::loadInventoryData(inventoryRecords.file(), inventoryRecords.rejected(), &unread);
             if (!unread.empty()) inventoryRecords.tellUnreadable(unread);
-            inventoryRecords.tell();
         }
         for (const std::string& name : files->commonAssetsFiles) add(data::FilesData::COMMONS, name);
         if (!files->partsCAssets.empty()) add(data::FilesData::COMMONS, files->partsCAssets);
@@ -97,12 +103,17 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     }
     // An inventory that could not be read is told as such, not as every name it lacks.
     if (MainData::inventoryData != nullptr && MainData::inventoryData->wasRead()) {
-        const std::string& inventory = files->inventoryData;
-        data::SceneReferences::report(
-            *level, *MainData::inventoryData,
-            inventory.empty() ? "of the place" : data::DamageNotice::fileName(level->path + inventory));
+        data::SceneReferences::report(*level, *MainData::inventoryData,
+                                      inventory.empty() ? "of the place" : inventoryRecords.file(),
+                                      levelRecords.rejected());
+        // A scene that does not name the place's inventory cannot have its names charged to it.
+        if (!inventory.empty()) {
+            data::inventory::InventoryReferences::report(*MainData::inventoryData, *level, MainData::extraData.get(),
+                                                         inventoryRecords.rejected());
+        }
     }
     levelRecords.tell();
+    inventoryRecords.tell();
     level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 

@@ -1,7 +1,9 @@
 #include "orvanta/levels/LevelLoading.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
@@ -10,11 +12,13 @@
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
-#include "orvanta/data/SceneFileRecords.h"
+#include "orvanta/data/SceneAssetReferences.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/PartUtils.h"
 #include "orvanta/levels/PartsListFault.h"
@@ -41,19 +45,37 @@ PartsList partsOf(const std::string& scene, const std::string& path, const std::
 
 // Adds the composite animations of a list to the scene's or the place's. A list that
 // cannot be read, or an animation its reader rejects, leaves a piece of the scene
-// unplayable: the player hears which list, quiet run or not.
-void addAnimationsOf(const std::string& scene, const std::string& path,
-                     void (CompostViewsData::*add)(const platform::io::XmlNode&)) {
-    const std::string file = data::DamageNotice::fileName(path);
+// unplayable: the player hears which list, quiet run or not. False when it could not be
+// read.
+bool addAnimationsOf(const std::string& scene, const std::string& path,
+                     void (CompostViewsData::*add)(const platform::io::XmlNode&,
+                                                   com::kovra::errors::RejectedRecords&)) {
+    data::FileRecords records({.whole = "the scene " + scene, .role = "its animation list"},
+                              data::DamageNotice::fileName(path));
     std::string why;
-    const data::SceneFileRecords records(scene, "its animation list", file);
-    const auto document = MainData::loadXml(file, &why);
+    const auto document = MainData::loadXml(records.file(), &why);
     if (document == nullptr) {
         records.tellUnreadable(why);
-        return;
+        return false;
     }
-    (CompostViewsData::getInstance().*add)(document->root());
+    (CompostViewsData::getInstance().*add)(document->root(), records.rejected());
     records.tell();
+    return true;
+}
+
+// Whether every library the level file lists came in: a lost one is told, and the names
+// it would have held lead nowhere because of it.
+bool hasEveryLibrary(const data::LevelData& level, const std::string& stateId) {
+    const data::FilesData& files = *level.filesData();
+    const auto lost = [](std::string_view owner, const std::string& name) {
+        return !com::kovra::loader::AssetsLibrary::getInstance()
+                    .failureOf(data::FilesData::libraryId(owner, name))
+                    .empty();
+    };
+    return std::none_of(files.assetsFiles.begin(), files.assetsFiles.end(),
+                        [&](const std::string& name) { return lost(stateId, name); }) &&
+           std::none_of(files.commonAssetsFiles.begin(), files.commonAssetsFiles.end(),
+                        [&](const std::string& name) { return lost(data::FilesData::COMMONS, name); });
 }
 
 // The clock's pace: the more place-wide animation files, the smaller each step.
@@ -189,8 +211,9 @@ void LevelLoading::rasteriseAll() {
 void LevelLoading::onLoad3() {
     const auto& level = MainData::levelData;
     const auto* files = filesOfLevel();
-    if (level != nullptr && files != nullptr && !files->animations.empty()) {
-        addAnimationsOf(id_, level->path + files->animations, &CompostViewsData::addStateAnimations);
+    if (level != nullptr && files != nullptr && !files->animations.empty() &&
+        !addAnimationsOf(id_, level->path + files->animations, &CompostViewsData::addStateAnimations)) {
+        everyListRead_ = false;
     }
     endStep(&LevelLoading::onLoad4);
 }
@@ -201,7 +224,7 @@ void LevelLoading::onLoad4() {
     const auto* files = filesOfLevel();
     if (firstTime_ && level != nullptr && files != nullptr && j_ < static_cast<int>(files->animationsCommons.size())) {
         const std::string& file = files->animationsCommons[static_cast<std::size_t>(j_)];
-        addAnimationsOf(id_, level->path + file, &CompostViewsData::addLevelAnimations);
+        if (!addAnimationsOf(id_, level->path + file, &CompostViewsData::addLevelAnimations)) everyListRead_ = false;
         ++j_;
         endStep(&LevelLoading::onLoad4);
         return;
@@ -219,9 +242,33 @@ void LevelLoading::onLoad4() {
     complete();
 }
 
+void LevelLoading::checkNames() const {
+    const auto& level = MainData::levelData;
+    // A library or a list lost is told as such, not as every name it would have held.
+    if (level == nullptr || level->filesData() == nullptr || !everyListRead_ || !hasEveryLibrary(*level, id_)) return;
+    const data::SceneAssetReferences::Loaded loaded{
+        .clip = [](const std::string& name) { return com::kovra::loader::AssetsLibrary::getInstance().hasAsset(name); },
+        .animatedBitmap = [](const std::string& name) { return BitmapLibrary::getInstance().hasAnimatedBitmap(name); },
+        .composite = [](const std::string& name) { return CompostViewsData::getInstance().hasAnimation(name); },
+    };
+    data::FileRecords levelRecords({.whole = "the scene " + id_, .role = "its level file"}, level->path + "lev");
+    data::SceneAssetReferences::reportAnimations(*level, loaded, levelRecords.rejected());
+    levelRecords.tell();
+    const auto& inventory = MainData::inventoryData;
+    const std::string& inventoryFile = level->filesData()->inventoryData;
+    if (inventory != nullptr && inventory->wasRead() && !inventoryFile.empty()) {
+        data::FileRecords inventoryRecords({.whole = "the scene " + id_, .role = "its inventory"},
+                                           data::DamageNotice::fileName(level->path + inventoryFile));
+        data::SceneAssetReferences::reportPictures(*inventory, loaded, inventoryRecords.rejected());
+        inventoryRecords.tell();
+    }
+}
+
 void LevelLoading::complete() {
     if (hasCompleted == nullptr || completed_) return;
     completed_ = true;
+    // Everything the scene's files name is in now: what is not leads nowhere.
+    checkNames();
     // The scene's images are drawn: blank ones made ahead and not taken are of no use.
     com::kovra::bitmap::BlankImages::clear();
     // Its listener disposes this loader: the signal must outlive its own dispatch.

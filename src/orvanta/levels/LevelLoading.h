@@ -64,6 +64,9 @@ private:
     // virtual clock at once.
     void rasteriseThen(void (LevelLoading::*next)());
     void rasteriseAll();
+    // Tells the names of the scene's level file and of the place's inventory that no
+    // library or list holds (SceneAssetReferences).
+    void checkNames() const;
     // Dispatches hasCompleted, once.
     void complete();
 
@@ -84,6 +87,8 @@ private:
     bool completed_ = false;
     // Every step is done; the last images are still being made, a share each frame.
     bool completesWhenRasterised_ = false;
+    // No animation list this loading read was lost.
+    bool everyListRead_ = true;
     com::kovra::bitmap::RasterisingQueue rasterising_;
     platform::core::Connections connections_;
 };

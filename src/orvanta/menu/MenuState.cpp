@@ -7,9 +7,11 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
+#include "orvanta/data/menu/MenuReferences.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
@@ -96,6 +98,7 @@ void MenuState::loadMenu() {
 
 void MenuState::onAssetsLoaded() {
     if (disposed_ || levelsSlide_ != nullptr || animationsRasterising_ != nullptr) return;
+    checkEntryPictures();
     const auto sounds = sound::SoundTypesManager::getInstance();
     if (sounds->getSoundById("music") == nullptr && MainData::soundsMenu != nullptr) {
         sounds->loadSounds(*MainData::soundsMenu);
@@ -110,6 +113,17 @@ void MenuState::onAssetsLoaded() {
             BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, 1.0));
     }
     animationsRasterising_->start();
+}
+
+void MenuState::checkEntryPictures() const {
+    // Called once the menu's library is in: without it the menu has ended as lost.
+    if (MainData::menuData == nullptr) return;
+    data::FileRecords records({.whole = "the game", .role = "the menu's data"},
+                              MainData::assetsPath() + MainData::MENU_DATA_FILE);
+    data::menu::MenuReferences::report(
+        *MainData::menuData, [](const std::string& name) { return AssetsLibrary::getInstance().hasAsset(name); },
+        records.rejected());
+    records.tell();
 }
 
 void MenuState::onAnimationsMade() {

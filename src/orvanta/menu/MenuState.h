@@ -64,6 +64,8 @@ public:
 private:
     void loadMenu();
     void onAssetsLoaded();
+    // Tells the entries whose pictures the menu's library lacks (MenuReferences).
+    void checkEntryPictures() const;
     // The background, the header, the panel and the entries.
     void onAnimationsMade();
     // The libraries of the screens the menu leads to, made ready while it shows.

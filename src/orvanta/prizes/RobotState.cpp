@@ -6,6 +6,9 @@
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/ExtraData.h"
+#include "orvanta/data/ExtraReferences.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -68,8 +71,19 @@ std::shared_ptr<platform::display::MovieClip> RobotState::robotChild(const std::
     return std::dynamic_pointer_cast<platform::display::MovieClip>(robot_->getChildByName(name));
 }
 
+void RobotState::checkExtraPictures() {
+    if (MainData::extraData == nullptr) return;
+    data::FileRecords records({.whole = "the game", .role = "the extras data"},
+                              MainData::assetsPath() + MainData::EXTRA_DATA_FILE);
+    data::ExtraReferences::report(
+        *MainData::extraData, [](const std::string& name) { return AssetsLibrary::getInstance().hasAsset(name); },
+        records.rejected());
+    records.tell();
+}
+
 void RobotState::onAssetsLoaded() {
     if (disposed_ || robot_ != nullptr) return;
+    checkExtraPictures();
     auto& assets = AssetsLibrary::getInstance();
     com::kovra::bitmap::BitmapLibrary::getInstance().addCommonAnimations({BADGE});
     const auto sounds = sound::SoundTypesManager::getInstance();

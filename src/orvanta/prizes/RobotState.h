@@ -54,6 +54,9 @@ public:
 
 private:
     void onAssetsLoaded();
+    // Tells the extras whose cells the screen's library has no picture for
+    // (ExtraReferences).
+    static void checkExtraPictures();
     void onExtraSelected(const std::string& id);
     void hideAllPieces();
     void showPieces();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/menu/MenuButtonData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "platform/display/BitmapData.h"
@@ -35,7 +36,8 @@ std::vector<std::string> comics() {
         platform::io::XmlDocument::parse(fileBytes(fs::path(PELAGRIN_DEMO_APP) / "mainMenu" / "menuData"));
     std::vector<std::string> names;
     if (document == nullptr) return names;
-    for (const auto& entry : orvanta::data::menu::MenuData(document->root()).buttons) {
+    com::kovra::errors::RejectedRecords rejected;
+    for (const auto& entry : orvanta::data::menu::MenuData(document->root(), rejected).buttons) {
         if (entry->isComic) names.push_back(entry->name);
     }
     return names;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/GameStatusDB.h"
@@ -107,7 +108,8 @@ std::unique_ptr<platform::io::XmlDocument> xmlFile(const fs::path& path) {
 std::vector<std::shared_ptr<orvanta::data::menu::MenuButtonData>> menuEntries() {
     const auto document = xmlFile(fs::path(PELAGRIN_DEMO_APP) / "mainMenu" / "menuData");
     if (document == nullptr) return {};
-    return orvanta::data::menu::MenuData(document->root()).buttons;
+    com::kovra::errors::RejectedRecords rejected;
+    return orvanta::data::menu::MenuData(document->root(), rejected).buttons;
 }
 
 // The extras a level's inventory offers.
@@ -119,7 +121,8 @@ std::set<std::string> levelExtras(const std::string& level) {
     const auto inventory = xmlFile(folder / inventoryFile);
     if (inventory == nullptr) return {};
     std::set<std::string> extras;
-    const orvanta::data::inventory::InventoryData items(inventory->root());
+    com::kovra::errors::RejectedRecords rejected;
+    const orvanta::data::inventory::InventoryData items(inventory->root(), rejected);
     for (const auto& item : items.items()) {
         if (item->isExtra) extras.insert(item->name);
     }

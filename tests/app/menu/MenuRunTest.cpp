@@ -9,6 +9,7 @@
 
 #include "app/menu/MenuRunFixture.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/ui/ScaleButton.h"
@@ -478,7 +479,9 @@ protected:
     void expectStill(const char* entries) {
         start([entries] {
             const auto document = platform::io::XmlDocument::parse(entries);
-            orvanta::data::MainData::menuData = std::make_shared<orvanta::data::menu::MenuData>(document->root());
+            com::kovra::errors::RejectedRecords rejected;
+            orvanta::data::MainData::menuData =
+                std::make_shared<orvanta::data::menu::MenuData>(document->root(), rejected);
             GameStatus::getInstance()->lastLevelSelected = 9;
         });
         ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));

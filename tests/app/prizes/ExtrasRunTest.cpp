@@ -9,6 +9,7 @@
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/Button.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/menu/GameStatus.h"
@@ -142,6 +143,22 @@ TEST_F(ExtrasRunTest, AGameWithoutExtrasShowsAnEmptyGridWithoutSelectionAndLetsT
     EXPECT_DOUBLE_EQ(robotChild("slideHandle")->y(), orvanta::prizes::ExtrasScroll::HANDLE_TOP);
     leaveToMenu();
     expectNoErrors();
+}
+
+// An extra whose pictures the screen's library lacks leaves its cell empty: the extras
+// data is told of once, as a look lost, and the run is not marked.
+TEST_F(ExtrasRunTest, AnExtraWithoutPicturesInTheScreensLibraryIsToldAsALookLost) {
+    openExtras([](GameStatus&) {
+        const auto document =
+            platform::io::XmlDocument::parse("<extras><extra name=\"harbourMedal\"/><extra name=\"Ghost\"/></extras>");
+        orvanta::data::MainData::extraData = std::make_shared<orvanta::data::ExtraData>(document->root());
+    });
+    EXPECT_EQ(errors.notices(),
+              std::vector<std::string>{"the game plays without some of its pictures: the extras data " +
+                                       orvanta::data::MainData::assetsPath() +
+                                       "/robotConstruction/extraData has a damaged record (the extra Ghost has no "
+                                       "picture Icon_Ghost in any library; and 1 more)"});
+    EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
 TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedWhenTheScreenCloses) {

@@ -10,6 +10,7 @@
 
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/iOSZoomSelection.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/FileUtils.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
@@ -236,7 +237,8 @@ std::vector<Scene> demoScenes() {
         }
         Scene scene{folder.path().filename().string(), nullptr};
         scene.level = std::make_shared<LevelData>(scene.name);
-        scene.level->parseData(document->root());
+        com::kovra::errors::RejectedRecords rejected;
+        scene.level->parseData(document->root(), rejected);
         scenes.push_back(std::move(scene));
     }
     std::sort(scenes.begin(), scenes.end(), [](const Scene& a, const Scene& b) { return a.name < b.name; });

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
@@ -66,7 +67,8 @@ bool isStateOf(const EntityData& entity, const std::string& state) {
 // The scenes the player can reach: the levels of the menu, and every scene another one
 // sends the player to with a "Level" event. Each scene is read once.
 std::vector<std::shared_ptr<LevelData>> reachableScenes() {
-    const auto menu = MainData::loadMenuData(MainData::assetsPath() + "/mainMenu/menuData");
+    com::kovra::errors::RejectedRecords rejected;
+    const auto menu = MainData::loadMenuData(MainData::assetsPath() + "/mainMenu/menuData", rejected);
     // The first Play's introduction is reached from the title, not from the menu.
     std::deque<std::string> waiting = {"introductionFlashback"};
     Names seen = {"introductionFlashback"};
@@ -75,7 +77,7 @@ std::vector<std::shared_ptr<LevelData>> reachableScenes() {
     }
     std::vector<std::shared_ptr<LevelData>> scenes;
     while (!waiting.empty()) {
-        scenes.push_back(MainData::loadLevelData(waiting.front()));
+        scenes.push_back(MainData::loadLevelData(waiting.front(), rejected));
         waiting.pop_front();
         for (const auto& entity : scenes.back()->entities()) {
             for (const auto& [id, state] : entity->states()) {
@@ -92,12 +94,14 @@ std::vector<std::shared_ptr<LevelData>> reachableScenes() {
 }
 
 std::shared_ptr<orvanta::data::inventory::InventoryData> inventoryOf(const LevelData& scene) {
-    return MainData::loadInventoryData(scene.path + scene.filesData()->inventoryData);
+    com::kovra::errors::RejectedRecords rejected;
+    return MainData::loadInventoryData(scene.path + scene.filesData()->inventoryData, rejected);
 }
 
 // Every data file of the demo game is read with the record it is meant for, and none
 // may give a report: a file that reads with a report would misbehave in play.
 TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
+    com::kovra::errors::RejectedRecords rejected;
     // The application folder holds the data files copied from the content folder and the
     // ones the generator writes (the behaviour rooms').
     const fs::path content = PELAGRIN_CONTENT_DIR;
@@ -111,9 +115,9 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
 
     {
         ErrorCapture errors;
-        EXPECT_FALSE(MainData::loadSoundsData(path(app / "soundData"))->sounds().empty());
-        EXPECT_FALSE(MainData::loadSoundsData(path(app / "mainMenu/soundData"))->sounds().empty());
-        const auto menu = MainData::loadMenuData(path(app / "mainMenu/menuData"));
+        EXPECT_FALSE(MainData::loadSoundsData(path(app / "soundData"), rejected)->sounds().empty());
+        EXPECT_FALSE(MainData::loadSoundsData(path(app / "mainMenu/soundData"), rejected)->sounds().empty());
+        const auto menu = MainData::loadMenuData(path(app / "mainMenu/menuData"), rejected);
         EXPECT_FALSE(menu->buttons.empty());
         const auto extras = MainData::loadExtraData(path(app / "robotConstruction/extraData"));
         EXPECT_FALSE(extras->extras.empty());
@@ -122,7 +126,7 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
         errors.clear();
         const auto common = MainData::loadXml(path(app / "commons/animations"));
         ASSERT_NE(common, nullptr);
-        animations.addCommonAnimations(common->root());
+        animations.addCommonAnimations(common->root(), rejected);
         for (const char* id : {"HeroIdle", "HeroWalk", "HeroNo", "HeroDontKnow"}) {
             EXPECT_TRUE(animations.hasAnimation(id)) << id;
         }
@@ -135,20 +139,21 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
             EXPECT_FALSE(level->entities().empty()) << level->level;
             const auto& files = *level->filesData();
             ASSERT_FALSE(files.inventoryData.empty()) << level->level;
-            const auto inventory = MainData::loadInventoryData(path(level->path + files.inventoryData));
+            const auto inventory = MainData::loadInventoryData(path(level->path + files.inventoryData), rejected);
             for (const auto& item : inventory->items()) {
                 if (item->isExtra) {
                     EXPECT_TRUE(extras->hasExtra(item->name)) << item->name;
                 }
             }
-            EXPECT_FALSE(MainData::loadSoundsData(path(level->path + "soundData"))->sounds().empty());
+            EXPECT_FALSE(MainData::loadSoundsData(path(level->path + "soundData"), rejected)->sounds().empty());
             if (!files.soundCommons.empty()) {
-                EXPECT_FALSE(MainData::loadSoundsData(path(level->path + files.soundCommons))->sounds().empty());
+                EXPECT_FALSE(
+                    MainData::loadSoundsData(path(level->path + files.soundCommons), rejected)->sounds().empty());
             }
             if (!files.animations.empty()) {
                 const auto own = MainData::loadXml(path(level->path + files.animations));
                 ASSERT_NE(own, nullptr);
-                animations.addStateAnimations(own->root());
+                animations.addStateAnimations(own->root(), rejected);
             }
             // Every state of every record is read, and every composite animation a state
             // shows is defined.
@@ -177,6 +182,7 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
 // A composite animation turns its layers by radians: a turn written in degrees spins a
 // limb round several times a second (the keeper's waving arm, the gull's wing).
 TEST(ContentFilesTest, EveryCompositeAnimationTurnsItsLayersByRadians) {
+    com::kovra::errors::RejectedRecords rejected;
     ApplicationFolder folder(PELAGRIN_DEMO_APP);
     ErrorCapture errors;
     std::vector<std::string> files = {MainData::assetsPath() + "/commons/animations"};
@@ -188,7 +194,7 @@ TEST(ContentFilesTest, EveryCompositeAnimationTurnsItsLayersByRadians) {
         const auto document = MainData::loadXml(file);
         ASSERT_NE(document, nullptr);
         CompostViewsData animations(nullptr);
-        animations.addStateAnimations(document->root());
+        animations.addStateAnimations(document->root(), rejected);
         for (const auto& node : document->root().descendants("a")) {
             const auto animation = animations.getAnimation(node.attribute("id"));
             ASSERT_NE(animation, nullptr) << node.attribute("id");
@@ -207,6 +213,7 @@ TEST(ContentFilesTest, EveryCompositeAnimationTurnsItsLayersByRadians) {
 // entities and states listened to, items, sounds, scenes. The readers accept a wrong
 // name without a word, and play would then silently never move on.
 TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
+    com::kovra::errors::RejectedRecords rejected;
     ApplicationFolder folder(PELAGRIN_DEMO_APP);
     ErrorCapture errors;
     const auto scenes = reachableScenes();
@@ -228,7 +235,7 @@ TEST(ContentFilesTest, EveryNameInTheDemoScenesResolves) {
         Names sounds;
         for (const auto& file : {std::string("soundData"), scene->filesData()->soundCommons}) {
             if (file.empty()) continue;
-            const auto set = MainData::loadSoundsData(scene->path + file);
+            const auto set = MainData::loadSoundsData(scene->path + file, rejected);
             addAll(sounds, Names(set->sounds().begin(), set->sounds().end()));
         }
         std::map<std::string, const EntityData*> entities;
@@ -323,6 +330,7 @@ const Names kCompiledInClips = {"machineIdle2", "machineIdle",  "magic2",     "f
 // not there is only reported when the set is loaded, in play. Every written file is
 // named by some set, and the manifest lists no file that is not in its folder.
 TEST(ContentFilesTest, EverySoundFileASetNamesIsInTheFolderTheManifestSays) {
+    com::kovra::errors::RejectedRecords rejected;
     const fs::path app = PELAGRIN_DEMO_APP;
     ApplicationFolder folder(app);
     ErrorCapture errors;
@@ -344,7 +352,7 @@ TEST(ContentFilesTest, EverySoundFileASetNamesIsInTheFolderTheManifestSays) {
     Names compiledIn;
     for (const auto& file : sets) {
         SCOPED_TRACE(file.string());
-        const auto set = MainData::loadSoundsData(file.string());
+        const auto set = MainData::loadSoundsData(file.string(), rejected);
         EXPECT_FALSE(set->sounds().empty());
         for (const auto& id : set->sounds()) {
             const auto sound = set->getSoundDataById(id);
@@ -416,6 +424,7 @@ PartsList partsListAt(const fs::path& file) {
 // library that is loaded while the scene runs, a part a composite animation draws in a
 // parts list whose library has it, and the scene's background and item icons too.
 TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
+    com::kovra::errors::RejectedRecords rejected;
     const fs::path app = PELAGRIN_DEMO_APP;
     ApplicationFolder folder(app);
     ErrorCapture errors;
@@ -423,7 +432,7 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
     errors.clear();
     const auto common = MainData::loadXml((app / "commons/animations").string());
     ASSERT_NE(common, nullptr);
-    animations.addCommonAnimations(common->root());
+    animations.addCommonAnimations(common->root(), rejected);
     const PartsList commonParts = partsListAt(app / "commons/parts");
     const Names commonPartsLibrary = exportsOf(app / "commons/parts.swf");
     for (const auto& name : commonParts.frames) EXPECT_TRUE(commonPartsLibrary.contains(name)) << name;
@@ -468,7 +477,7 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
         if (!files.animations.empty()) {
             const auto sceneAnimations = MainData::loadXml(scene->path + files.animations);
             ASSERT_NE(sceneAnimations, nullptr);
-            animations.addStateAnimations(sceneAnimations->root());
+            animations.addStateAnimations(sceneAnimations->root(), rejected);
         }
         // A composite animation's layers, and those of the animations nested in it.
         std::function<void(const std::string&)> checkLayers = [&](const std::string& id) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/sound/SoundsData.h"
@@ -155,12 +156,13 @@ TEST_F(LevelAssetsTest, EveryListedAssetIsInItsLibrary) {
 // The names the level builds from the place's inventory: a new item without its icons,
 // or an extra without its slot, would be found missing only in play.
 TEST_F(LevelAssetsTest, EveryItemOfThePlaceHasThePicturesTheLevelAsksFor) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
     Libraries libraries;
     const std::string place = "/levels/harbour/harbourCommons.swf";
     // The extras' own pictures and their empty slots come with the place's extras library.
     const std::string extrasLibrary = "/levels/harbour/extras.swf";
-    const auto inventory = MainData::loadInventoryData((kApp / "levels/harbour/inventory").string());
+    const auto inventory = MainData::loadInventoryData((kApp / "levels/harbour/inventory").string(), rejected);
     ASSERT_NE(inventory, nullptr);
     int extras = 0;
     for (const auto& item : inventory->items()) {
@@ -349,6 +351,7 @@ TEST_F(LevelAssetsTest, EachHarbourPlaceShowsItsOwnScenes) {
 }
 
 TEST_F(LevelAssetsTest, TheLevelsSoundTypesAreInTheLoadedSets) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
     const std::map<std::string, std::vector<std::string>> sets = {
         // The buttons sound in a level too, where the menu's set is released: they are
@@ -357,7 +360,7 @@ TEST_F(LevelAssetsTest, TheLevelsSoundTypesAreInTheLoadedSets) {
         {"mainMenu/soundData", {"music"}},
     };
     for (const auto& [file, ids] : sets) {
-        const auto set = MainData::loadSoundsData((kApp / file).string());
+        const auto set = MainData::loadSoundsData((kApp / file).string(), rejected);
         ASSERT_NE(set, nullptr) << file;
         const auto& known = set->sounds();
         for (const auto& id : ids)

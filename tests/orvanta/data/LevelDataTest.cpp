@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/DressInfo.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
@@ -29,7 +30,8 @@ LevelData parsed(const std::string& text) {
     LevelData level("cave");
     const auto document = XmlDocument::parse(text);
     EXPECT_NE(document, nullptr) << text;
-    level.parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    level.parseData(document->root(), rejected);
     return level;
 }
 

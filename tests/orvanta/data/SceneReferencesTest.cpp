@@ -30,34 +30,48 @@ std::string state(const std::string& identity, const std::vector<std::pair<std::
     return record;
 }
 
-// A door that gives the key and opens with it when the lamp is lit, and goes back shut;
-// a lamp lit by a rule that needs the key; a camera on the key. Every name leads somewhere.
+// A door that gives the key and opens with it when the lamp is lit or flashes, or when
+// the hero comes to the lamp, and goes back shut; a lamp lit by a rule that needs the key
+// (another rule, without a state, chooses nothing), that uses the key up at its end and
+// flashes on its third frame; a bell rung by a behaviour of its own; a camera on the key
+// and one on no item. Every name leads somewhere.
 std::string cleanScene() {
     const std::string door =
         "door,0,0,0,Shut%%" +
-        state("Shut", {{2, "key,1,1"}, {6, "0,0,0,0/0,Open,key,0/1,HeroNo,,0"}, {7, "0,Open,lamp,Lit,key,1"}}) + "%" +
-        state("Open", {{3, "key,0"}, {9, "0,Shut,,0/1,Dispose,key,0"}});
-    const std::string lamp = "lamp,0,0,0,Lit%All,Lit,1,key#0%" + state("Lit", {});
-    return "<level><files/><camera><pos x=\"1\" item=\"key\"/></camera><e>" + door + "|" + lamp + "</e></level>";
+        state("Shut", {{2, "key,1,1"},
+                       {6, "0,0,0,0/0,Open,key,0/1,HeroNo,,0"},
+                       {7, "0,Open,lamp,Lit,key,1/0,Open,lamp,Flash/0,Open,lamp,Enter/0,Open,bell,Rung"}}) +
+        "%" + state("Open", {{3, "key,0"}, {9, "0,Shut,,0/1,Dispose,key,0"}});
+    const std::string lamp =
+        "lamp,0,0,0,Lit%All,Lit,1,key#0/dock,,2%" + state("Lit", {{3, "key,1"}, {8, "Flash,Glow,3"}});
+    const std::string bell = "bell,0,0,0,Still%%Still,0,,,Ringer,##########";
+    return "<level><files/><camera><pos x=\"1\" item=\"key\"/><pos x=\"2\" item=\"\"/></camera><e>" + door + "|" +
+           lamp + "|" + bell + "</e></level>";
 }
 
+// What the level file's gathering holds once the file is read and its names checked, as
+// the scene's loading does.
 std::vector<std::string> reportsOf(const std::string& scene) {
     const auto levelDocument = XmlDocument::parse(scene);
     const auto inventoryDocument = XmlDocument::parse("<inventory><item name=\"key\"/></inventory>");
     EXPECT_NE(levelDocument, nullptr) << scene;
-    LevelData level("pier");
-    level.parseData(levelDocument->root());
-    const InventoryData inventory(inventoryDocument->root());
     ErrorCapture errors;
-    const RejectedRecords rejected;
-    SceneReferences::report(level, inventory, "levels/pier/inventory");
+    RejectedRecords rejected;
+    LevelData level("pier");
+    level.parseData(levelDocument->root(), rejected);
+    RejectedRecords inventoryRecords;
+    const InventoryData inventory(inventoryDocument->root(), inventoryRecords);
+    SceneReferences::report(level, inventory, "levels/pier/inventory", rejected);
     EXPECT_EQ(errors.messages(), rejected.reasons()) << "every reason is a detail of the run too";
+    EXPECT_TRUE(inventoryRecords.empty()) << "nothing is charged to the inventory";
     return rejected.reasons();
 }
 
 // A name the readers take without a word and that leads nowhere leaves an item never
-// given or a change that never happens: each is reported as a rejected record. The
-// names every entity has (leaving play, a hero's reaction to a bubble) are no fault.
+// given or a change that never happens, and a number or a flag that is none reads as
+// 0 or unset: each is reported as a rejected record of the level file. The names every
+// entity has (leaving play, a hero's reaction to a bubble, what the hero does at it) and
+// what an entity with a behaviour of its own may send are no fault.
 TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
     EXPECT_EQ(reportsOf(cleanScene()), std::vector<std::string>{});
     const std::string lacks = ", which the inventory levels/pier/inventory lacks";
@@ -72,6 +86,16 @@ TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
         {"0,Open,key,0", "0,Opne,key,0", "entity door in state Shut changes to Opne, a state it does not have"},
         {"0,Open,lamp,Lit", "0,Opne,lamp,Lit", "entity door in state Shut changes to Opne, a state it does not have"},
         {"0,Open,lamp,Lit", "0,Open,lmap,Lit", "entity door in state Shut listens to no entity: lmap"},
+        {"0,Open,lamp,Lit", "0,Open,lamp,Lti",
+         "entity door in state Shut listens for Lti of lamp, which lamp never comes to or sends"},
+        {"lamp,Flash", "lamp,Flahs",
+         "entity door in state Shut listens for Flahs of lamp, which lamp never comes to or sends"},
+        {"key,1#", "kye,1#", "entity lamp in state Lit uses the item kye" + lacks},
+        {"key,1,1", "key,1,2", "entity door in state Shut: \"2\" is not a flag (0 or 1)"},
+        {"0,0,0,0/", "0,0,4O,0/", "entity door in state Shut: \"4O\" is not a number"},
+        {"Glow,3", "Glow,3rd", "entity lamp in state Lit: \"3rd\" is not a number"},
+        {"door,0,0,0", "door,0,0q,0", "entity door: \"0q\" is not a number"},
+        {"x=\"2\"", "x=\"2px\"", "a camera position of pier: \"2px\" is not a number"},
         {"Lit,key,1", "Lit,kye,1", "entity door in state Shut asks for the item kye" + lacks},
         {"0,Shut,,0", "0,Shtu,,0", "entity door in state Open changes to Shtu, a state it does not have"},
         {"1,Dispose,key,0", "1,Dispose,kye,0", "entity door in state Open asks for the item kye" + lacks},

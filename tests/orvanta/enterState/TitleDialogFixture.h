@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/bitmap/TestLibrary.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
 #include "com/kovra/input/MouseInput.h"
@@ -192,7 +193,8 @@ private:
             "<menu><button i=\"0\" level=\"intro\" comic=\"1\"/><button i=\"1\" level=\"dock\" graphic=\"b1\"/>"
             "<button i=\"2\" level=\"lab\" graphic=\"b2\"/><button i=\"3\" level=\"storm\" graphic=\"b3\"/>"
             "<button i=\"4\" level=\"end\" graphic=\"b4\"/></menu>");
-        MainData::menuData = std::make_shared<menu::MenuData>(menu->root());
+        com::kovra::errors::RejectedRecords rejected;
+        MainData::menuData = std::make_shared<menu::MenuData>(menu->root(), rejected);
         const auto extras = platform::io::XmlDocument::parse(
             "<extras><extra i=\"0\" name=\"a\"/><extra i=\"1\" name=\"b\"/><extra i=\"2\" name=\"c\"/></extras>");
         MainData::extraData = std::make_shared<ExtraData>(extras->root());

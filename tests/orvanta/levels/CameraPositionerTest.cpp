@@ -1,3 +1,4 @@
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/levels/CameraPositioner.h"
 
 #include <filesystem>
@@ -42,8 +43,10 @@ protected:
         const auto inventory = readXml(place / "inventory");
         if (level == nullptr || inventory == nullptr) return;
         MainData::levelData = std::make_shared<orvanta::data::LevelData>("harbour");
-        MainData::levelData->parseData(level->root());
-        MainData::inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(inventory->root());
+        com::kovra::errors::RejectedRecords rejected;
+        MainData::levelData->parseData(level->root(), rejected);
+        MainData::inventoryData =
+            std::make_shared<orvanta::data::inventory::InventoryData>(inventory->root(), rejected);
     }
     ~CameraPositionerHarbourTest() override {
         LevelStatus::getInstance().clear();

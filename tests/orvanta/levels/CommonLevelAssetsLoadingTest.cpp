@@ -2,13 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/CommonLevelAssetsLoading.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/EventQueue.h"
+#include "platform/core/Singletons.h"
 #include "platform/io/AppFolders.h"
 #include "support/TestOutput.h"
 
@@ -40,6 +45,88 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
     MainData::levelData = nullptr;
     MainData::inventoryData = nullptr;
     MainData::soundsLevelData = nullptr;
+    platform::io::AppFolders::setApplicationFolder(previous);
+}
+
+// The first scene of a place reads its level file, the place's inventory and shared
+// sound list and its own sound list, each gathered by itself: what a file's readers
+// reject, or its names that lead nowhere in the scene, is told once as that file's, with what that
+// file takes from the player. A sound list read while the level file is gathered is
+// never charged to it: the scene plays without some sounds, it does not become
+// unplayable.
+TEST(CommonLevelAssetsLoadingTest, EachFileARecordIsRejectedInIsToldAsItsOwn) {
+    const auto folder = test_support::scratchFolder("CommonLevelAssetsLoadingRecords");
+    const auto scene = folder / "levels" / "pier";
+    const std::map<std::string, std::string> clean = {
+        {"lev",
+         "<level><files><inventory>inventory</inventory><soundCommons>soundCommons</soundCommons></files>"
+         "<e>door,0,0,0,Shut%%Shut,0,,,,##########</e></level>"},
+        {"inventory", "<inventory><item name=\"key\"/></inventory>"},
+        {"soundCommons", "<sounds><sound id=\"creak\" type=\"single\" volume=\"1\"/></sounds>"},
+        {"soundData", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
+    };
+    const auto told = [&scene](const std::string& loss, const std::string& file, const std::string& why) {
+        return "the scene pier " + loss + " " + (scene / file).string() + " has a damaged record (" + why + ")";
+    };
+    const struct {
+        std::string file;
+        std::string from;
+        std::string to;
+        std::vector<std::string> lines;
+        bool unplayable;
+    } cases[] = {
+        {"lev", "", "", {}, false},
+        {"inventory",
+         "<item name=\"key\"/>",
+         "<item asset=\"keyIcon\"/>",
+         {told("cannot be played: its inventory", "inventory", "inventory item without a name")},
+         true},
+        {"inventory",
+         "<item name=\"key\"/>",
+         "<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,1,kye\"/>",
+         {told("cannot be played: its inventory", "inventory",
+               "the logic of the item ready asks for the item kye, which is not in the inventory")},
+         true},
+        {"inventory",
+         "<item name=\"key\"/>",
+         "<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"1,1,door,Opne\"/>",
+         {told("cannot be played: its inventory", "inventory",
+               "the logic of the item ready asks for door in Opne, a state it does not have")},
+         true},
+        {"lev",
+         "0,0,0,Shut%",
+         "0,0,0,Shtu%",
+         {told("cannot be played: its level file", "lev", "entity door starts in Shtu, a state it does not have")},
+         true},
+        {"soundData",
+         "\"0.5\"",
+         "\"0.5x\"",
+         {told("plays without its sounds: the sound list", "soundData", "the sound waves: \"0.5x\" is not a number")},
+         false},
+        {"soundCommons",
+         "\"1\"",
+         "\"1x\"",
+         {told("plays without its sounds: the sound list", "soundCommons", "the sound creak: \"1x\" is not a number")},
+         false},
+    };
+    const auto previous = platform::io::AppFolders::applicationFolder();
+    for (const auto& [file, from, to, lines, unplayable] : cases) {
+        SCOPED_TRACE(file + ": " + to);
+        std::filesystem::remove_all(scene);
+        std::filesystem::create_directories(scene);
+        for (auto [name, text] : clean) {
+            if (name == file) text.replace(text.find(from), from.size(), to);
+            std::ofstream(scene / name) << text;
+        }
+        platform::core::Singletons::resetAll();
+        platform::io::AppFolders::setApplicationFolder(folder);
+        platform::core::ErrorCapture errors;
+        MainData::levelData = std::make_shared<orvanta::data::LevelData>("pier");
+        const orvanta::levels::CommonLevelAssetsLoading loading([] {}, "pier");
+        EXPECT_EQ(errors.notices(), lines);
+        EXPECT_EQ(orvanta::data::DamageNotice::toldUnplayable(), unplayable);
+    }
+    platform::core::EventQueue::main().clear();
     platform::io::AppFolders::setApplicationFolder(previous);
 }
 

@@ -12,10 +12,12 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/core/IUpdatable.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/CameraPosData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/CameraPositioner.h"
 #include "orvanta/levels/ClockAnimatedBitmap.h"
 #include "orvanta/levels/ClockWait.h"
@@ -26,6 +28,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Event.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/Singletons.h"
 #include "platform/display/MovieClip.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
@@ -48,7 +51,8 @@ void useScene(int files, const std::string& camera = "") {
                              "</files>" + camera + "<e>a,1,1,0,S%%S,0,,,,########</e></level>";
     const auto document = platform::io::XmlDocument::parse(text);
     MainData::levelData = std::make_shared<orvanta::data::LevelData>("scene");
-    MainData::levelData->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::levelData->parseData(document->root(), rejected);
 }
 
 class LevelLoadingTest : public ::testing::Test {
@@ -346,13 +350,53 @@ TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
         "<level><files><parts>parts</parts><partsCommons>partsC</partsCommons></files>"
         "<e>a,1,1,0,S%%S,0,,,,########</e></level>");
     MainData::levelData = std::make_shared<orvanta::data::LevelData>("scene");
-    MainData::levelData->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::levelData->parseData(document->root(), rejected);
     const std::string lists = MainData::levelData->path;
 
     EXPECT_GE(framesToComplete(std::make_shared<LevelLoading>("scene", true, nullptr, loop)), 0);
     const std::string reports = ::testing::PrintToString(errors.messages());
     EXPECT_TRUE(errors.contains("no asset find MC (parts list " + lists + "parts)")) << reports;
     EXPECT_TRUE(errors.contains("no asset find MCdeck_bmp\r\n (parts list " + lists + "partsC)")) << reports;
+}
+
+// Once the scene's material is made, the animation each state shows must be there: one
+// no list holds is told as the level file's, a look lost. A list that could not be read
+// is told by itself, not as every animation it would have held.
+TEST_F(LevelLoadingTest, AStateAnimationNoListHoldsIsToldUnlessItsListWasLost) {
+    const auto folder = test_support::scratchFolder("state-animations");
+    const auto scene = folder / "levels" / "scene";
+    const struct {
+        std::string list;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"<a><a id=\"Wave\" f=\"1\"/></a>", {}},
+        {"<a><a id=\"Wavy\" f=\"1\"/></a>",
+         {"the scene scene plays without some of its pictures: its level file " + (scene / "lev").string() +
+          " has a damaged record (entity a in state S shows Wave, which no animation list holds)"}},
+        {"",
+         {"the scene scene cannot be played: its animation list " + (scene / "anims").string() + " cannot be read ("}},
+    };
+    for (const auto& [list, told] : cases) {
+        SCOPED_TRACE(list);
+        platform::core::Singletons::resetAll();
+        platform::io::AppFolders::setApplicationFolder(folder);
+        std::filesystem::remove_all(scene);
+        std::filesystem::create_directories(scene);
+        if (!list.empty()) std::ofstream(scene / "anims") << list;
+        const auto document = platform::io::XmlDocument::parse(
+            "<level><files><anim>anims</anim></files><e>a,1,1,0,S%%S,0,,,,###Wave,3,2#####</e></level>");
+        MainData::levelData = std::make_shared<orvanta::data::LevelData>("scene");
+        com::kovra::errors::RejectedRecords rejected;
+        MainData::levelData->parseData(document->root(), rejected);
+        platform::core::ErrorCapture heard;
+
+        EXPECT_GE(framesToComplete(std::make_shared<LevelLoading>("scene", false, nullptr, loop)), 0);
+        const auto& notices = heard.notices();
+        ASSERT_EQ(notices.size(), told.size()) << ::testing::PrintToString(notices);
+        for (std::size_t n = 0; n < told.size(); ++n) EXPECT_EQ(notices[n].rfind(told[n], 0), 0u) << notices[n];
+        orvanta::data::entity::compostView::CompostViewsData::getInstance().clearStateAnimations();
+    }
 }
 
 TEST(PartUtilsTest, AListSplitsAtCommasIntoPartsAndAnimations) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
@@ -78,7 +79,8 @@ TEST_F(SceneLibrariesAheadTest, TheScenesAStartedSceneLeadsToAreDecodedWithoutTh
     const auto document = platform::io::XmlDocument::parse("<level><files/><e>" + entities("first") + "</e></level>");
     ASSERT_NE(document, nullptr);
     orvanta::data::LevelData scene("first");
-    scene.parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    scene.parseData(document->root(), rejected);
     SceneLibrariesAhead::decodeScenesAfter(scene);
     EXPECT_TRUE(keptSoon(file("next", "next.swf")));
     // The scene itself is loaded already, and the place's commons came in with the first.

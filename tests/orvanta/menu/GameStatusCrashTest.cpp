@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/MainData.h"
@@ -45,8 +46,9 @@ void setData() {
         menu += "<button i=\"" + std::to_string(i) + "\" level=\"L" + std::to_string(i) + "\" graphic=\"g\"/>";
         extras += "<extra i=\"" + std::to_string(i) + "\" name=\"T" + std::to_string(i) + "\"/>";
     }
-    MainData::menuData =
-        std::make_shared<orvanta::data::menu::MenuData>(platform::io::XmlDocument::parse(menu + "</menu>")->root());
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::menuData = std::make_shared<orvanta::data::menu::MenuData>(
+        platform::io::XmlDocument::parse(menu + "</menu>")->root(), rejected);
     MainData::extraData =
         std::make_shared<orvanta::data::ExtraData>(platform::io::XmlDocument::parse(extras + "</extras>")->root());
 }

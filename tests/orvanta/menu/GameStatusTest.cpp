@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/utils/SharedObjectData.h"
 #include "orvanta/data/ExtraData.h"
@@ -75,7 +76,8 @@ void useMenu() {
         "<menu><button i=\"2\" level=\"lab\" graphic=\"b2\"/><button i=\"0\" level=\"intro\" comic=\"1\"/>"
         "<button i=\"1\" level=\"dock\" graphic=\"b1\"/><button i=\"4\" level=\"end\" graphic=\"b4\"/>"
         "<button i=\"3\" level=\"storm\" graphic=\"b3\"/></menu>");
-    MainData::menuData = std::make_shared<MenuData>(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    MainData::menuData = std::make_shared<MenuData>(document->root(), rejected);
 }
 
 // The known extras: a, b, c and the tokens t0 .. t69.

@@ -200,11 +200,13 @@ TEST_F(SoundIdBasicTest, ADefinitionsVolumeOutside0To1IsReportedWhenItsTypeIsMad
         std::string volume;
         double base;
         std::string report;
+        // What the list's reader says of it first.
+        std::string read = "";
     };
     const std::vector<Case> cases{
         {"0.4", 0.4, ""},
         {"", 0, ""},
-        {"loud", 1, "sound volume not a finite number for d: NaN"},
+        {"loud", 1, "sound volume not a finite number for d: NaN", "the sound d: \"loud\" is not a number"},
         {"1e400", 1, "sound volume not a finite number for d: Infinity"},
         {"3", 1, "sound volume out of range for d: 3"},
         {"-0.2", 0, "sound volume out of range for d: -0.2"},
@@ -215,8 +217,10 @@ TEST_F(SoundIdBasicTest, ADefinitionsVolumeOutside0To1IsReportedWhenItsTypeIsMad
         const auto made = SoundIdBasic::create(data);
         EXPECT_EQ(made->baseVolume(), c.base) << c.volume;
         EXPECT_EQ(made->volume(), c.base) << c.volume;
-        Messages expected{c.report};
-        if (c.report.empty()) expected.clear();
+        Messages expected;
+        for (const std::string& report : {c.read, c.report}) {
+            if (!report.empty()) expected.push_back(report);
+        }
         expected.push_back("sound type without files d");
         EXPECT_EQ(errors.messages(), expected) << c.volume;
         made->play();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/sound/SoundManager.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
 #include "platform/core/EventQueue.h"
@@ -82,7 +83,8 @@ std::string SoundTypesFixture::sound(const std::string& id, const std::string& t
 SoundsData SoundTypesFixture::parse(const std::string& soundElements) {
     const auto document = platform::io::XmlDocument::parse("<sounds>" + soundElements + "</sounds>");
     EXPECT_NE(document, nullptr) << soundElements;
-    return SoundsData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    return SoundsData(document->root(), rejected);
 }
 
 const SoundsData& SoundTypesFixture::load(const std::string& soundElements) {

@@ -3,17 +3,17 @@
 #include "com/kovra/errors/throwError.h"
 
 namespace com::kovra::errors {
-namespace {
-thread_local RejectedRecords* gathering = nullptr;
-}  // namespace
 
-RejectedRecords::RejectedRecords() : outer_(gathering) { gathering = this; }
-
-RejectedRecords::~RejectedRecords() { gathering = outer_; }
-
-void RejectedRecords::report(std::string_view why) {
+void RejectedRecords::report(std::string_view why, Cost cost) {
     throwError(why);
-    if (gathering != nullptr) gathering->reasons_.emplace_back(why);
+    if (cost == Cost::Breaks && !firstBreaking_) firstBreaking_ = reasons_.size();
+    reasons_.emplace_back(why);
+}
+
+const std::string& RejectedRecords::mostCostly() const {
+    static const std::string none;
+    if (reasons_.empty()) return none;
+    return reasons_[firstBreaking_.value_or(0)];
 }
 
 }  // namespace com::kovra::errors

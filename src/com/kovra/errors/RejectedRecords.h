@@ -1,32 +1,44 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace com::kovra::errors {
 
-// What the readers of the game's data files reject or drop, record by record, and the
-// names a record gives that lead nowhere. A reader only reports; whoever reads a file
-// for a scene gathers on its thread what the read met, and decides what the person
-// running the program hears of it. Gatherings nest: a report goes to the innermost.
+// What the readers of one data file reject or drop, record by record, and the names the
+// file gives that lead nowhere. Whoever reads a file hands its readers the gathering of
+// that file, and decides what the person running the program hears of it: a file read
+// meanwhile (a shared list, another file's check) reports to its own gathering, so that
+// each reason is charged to the file that holds it.
 class RejectedRecords {
 public:
-    RejectedRecords();
-    ~RejectedRecords();
+    // What a rejected record takes from the player: what the file is for can no longer be
+    // done in full (a change that never happens, an item never given, an extra never
+    // counted), or only a picture is missing.
+    enum class Cost { Breaks, Look };
+
+    RejectedRecords() = default;
     RejectedRecords(const RejectedRecords&) = delete;
     RejectedRecords& operator=(const RejectedRecords&) = delete;
 
     // A reader's word on a record it could not take whole: a detail of the run, and kept
-    // by this thread's gathering when one lives.
-    static void report(std::string_view why);
+    // here.
+    void report(std::string_view why, Cost cost = Cost::Breaks);
 
+    // Every reason, in the order reported.
     const std::vector<std::string>& reasons() const { return reasons_; }
     bool empty() const { return reasons_.empty(); }
+    // Whether every reason costs a look only (false when there is none).
+    bool onlyLooks() const { return !reasons_.empty() && !firstBreaking_; }
+    // The first reason that costs more than a look, else the first of all; empty when none.
+    const std::string& mostCostly() const;
 
 private:
     std::vector<std::string> reasons_;
-    RejectedRecords* outer_;
+    std::optional<std::size_t> firstBreaking_;
 };
 
 }  // namespace com::kovra::errors

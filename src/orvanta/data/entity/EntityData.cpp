@@ -4,40 +4,42 @@
 
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
+#include "orvanta/data/RecordValues.h"
 
 namespace orvanta::data::entity {
 
 using com::kovra::errors::RejectedRecords;
 using com::kovra::utils::SplitViews;
 
-EntityData::EntityData(std::string_view data) {
-    if (!data.empty()) parseData(data);
+EntityData::EntityData(std::string_view data, RejectedRecords& rejected) {
+    if (!data.empty()) parseData(data, rejected);
 }
 
-void EntityData::parseData(std::string_view data) {
+void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
     parsed_ = true;
     // Every section, rule and field is a view into the record: only what a record keeps
     // is copied.
     const SplitViews sections(data, '%');
     const SplitViews header(sections.textOrEmpty(1), ',');
-    if (sections.textOrEmpty(1).empty()) RejectedRecords::report("entity record without a header");
+    if (sections.textOrEmpty(1).empty()) rejected.report("entity record without a header");
     name_ = header.textOrEmpty(1);
-    x = header.integer(2);
-    y = header.integer(3);
-    angle = header.integer(4);
+    const RecordValues values(rejected, "entity " + name_);
+    x = values.integer(header.textOrEmpty(2));
+    y = values.integer(header.textOrEmpty(3));
+    angle = values.integer(header.textOrEmpty(4));
     defaultState_ = header.text(5);
 
     const std::string_view rules = sections.textOrEmpty(2);
     if (!rules.empty()) {
         hasInitialStates_ = true;
-        SplitViews::each(rules, '/', [this](std::string_view ruleText) {
+        SplitViews::each(rules, '/', [this, &values](std::string_view ruleText) {
             const SplitViews rule(ruleText, ',');
             auto initial = std::make_shared<EntityInitialStateData>(rule.text(1), rule.text(2));
-            initial->priority = rule.integer(3);
+            initial->priority = values.integer(rule.textOrEmpty(3));
             for (std::size_t n = 4; n <= rule.size(); ++n) {
                 const SplitViews item(rule.textOrEmpty(n), '#');
                 initial->items.push_back(
-                    std::make_shared<InitItemData>(std::string(item.textOrEmpty(1)), item.is(2, "1")));
+                    std::make_shared<InitItemData>(std::string(item.textOrEmpty(1)), values.flag(item.textOrEmpty(2))));
             }
             initial->hasItems = !initial->items.empty();
             initialStates.push_back(std::move(initial));
@@ -52,7 +54,7 @@ void EntityData::parseData(std::string_view data) {
         const SplitViews identity(fields.textOrEmpty(1), ',');
         auto state = std::make_shared<StateData>();
         states_[std::string(identity.textOrEmpty(1))] = state;
-        state->parseData(fields);
+        state->parseData(fields, rejected, name_);
         if (state->animationType == 1 && state->animation()) bitmapAnimations.push_back(*state->animation());
     }
 }

@@ -11,6 +11,10 @@
 #include "orvanta/data/entity/EntityInitialStateData.h"
 #include "orvanta/data/entity/StateData.h"
 
+namespace com::kovra::errors {
+class RejectedRecords;
+}
+
 namespace orvanta::data::entity {
 
 // One object of a scene, read from its compact record: sections separated by "%", the
@@ -19,8 +23,9 @@ namespace orvanta::data::entity {
 class EntityData {
 public:
     // An empty text leaves the record empty. A record whose header is empty is reported
-    // and read on, with no name and position 0.
-    explicit EntityData(std::string_view data = {});
+    // to `rejected` and read on, with no name and position 0, as are its numbers and
+    // flags that are none (RecordValues) and its states' faults.
+    EntityData(std::string_view data, com::kovra::errors::RejectedRecords& rejected);
 
     // The index in the scene's entity list.
     std::int32_t id = 0;
@@ -42,7 +47,7 @@ public:
     bool isParsed() const { return parsed_; }
 
 private:
-    void parseData(std::string_view data);
+    void parseData(std::string_view data, com::kovra::errors::RejectedRecords& rejected);
     static bool sortByPriority(const std::shared_ptr<EntityInitialStateData>& a,
                                const std::shared_ptr<EntityInitialStateData>& b);
 

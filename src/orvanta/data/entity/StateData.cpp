@@ -4,6 +4,7 @@
 
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
+#include "orvanta/data/RecordValues.h"
 
 namespace orvanta::data::entity {
 
@@ -20,70 +21,81 @@ constexpr double kVolume = 4;
 constexpr double kDistance = 5;
 constexpr double kFadePlayFrom0 = 6;
 constexpr double kPlaySync = 7;
-
-std::shared_ptr<ActionItemData> actionOf(const SplitViews& items) {
-    return std::make_shared<ActionItemData>(items.text(3), items.text(2), items.is(4, "1"), items.integer(1));
-}
+constexpr std::int32_t kLastSoundAction = 7;
+constexpr std::int32_t kLastAnimationType = 2;
 
 }  // namespace
 
-void StateData::parseData(const std::vector<std::string>& stateArray) {
-    parseFields(std::vector<std::string_view>(stateArray.begin(), stateArray.end()));
+std::shared_ptr<ActionItemData> StateData::actionOf(const SplitViews& items, const RecordValues& values, bool ordered) {
+    // A bubble's actions are taken by their place: nothing reads their index.
+    const std::int32_t index = ordered ? values.integer(items.textOrEmpty(1)) : items.integer(1);
+    return std::make_shared<ActionItemData>(items.text(3), items.text(2), values.flag(items.textOrEmpty(4)), index);
 }
 
-void StateData::parseData(const SplitViews& fields) { parseFields(fields.items()); }
+void StateData::parseData(const std::vector<std::string>& stateArray, RejectedRecords& rejected,
+                          std::string_view entity) {
+    parseFields(std::vector<std::string_view>(stateArray.begin(), stateArray.end()), rejected, entity);
+}
 
-void StateData::parseFields(const std::vector<std::string_view>& fields) {
+void StateData::parseData(const SplitViews& fields, RejectedRecords& rejected, std::string_view entity) {
+    parseFields(fields.items(), rejected, entity);
+}
+
+void StateData::parseFields(const std::vector<std::string_view>& fields, RejectedRecords& rejected,
+                            std::string_view entity) {
     // A field is read when it is not empty; a missing one is taken as empty.
     const auto field = [&fields](std::size_t position) {
         return position <= fields.size() ? fields[position - 1] : std::string_view();
     };
-    if (fields.size() < kFieldCount) {
-        RejectedRecords::report("state record with fewer than 11 fields: " +
-                                std::string(SplitViews(field(1), ',').textOrEmpty(1)));
-    }
-    parseIdentity(field(1));
-    if (!field(2).empty()) parseStoredItems(field(2));
-    if (!field(3).empty()) parseUsedItems(field(3));
-    if (!field(4).empty()) parseAnimation(field(4));
-    if (!field(5).empty()) parseCollider(field(5));
-    if (!field(6).empty()) parseBubble(field(6));
-    if (!field(7).empty()) parseListenedEvents(field(7));
+    const std::string name(SplitViews(field(1), ',').textOrEmpty(1));
+    if (fields.size() < kFieldCount) rejected.report("state record with fewer than 11 fields: " + name);
+    const RecordValues values(rejected,
+                              (entity.empty() ? "" : "entity " + std::string(entity) + " in ") + "state " + name);
+    parseIdentity(field(1), rejected, values);
+    if (!field(2).empty()) parseStoredItems(field(2), values);
+    if (!field(3).empty()) parseUsedItems(field(3), values);
+    if (!field(4).empty()) parseAnimation(field(4), values);
+    if (!field(5).empty()) parseCollider(field(5), values);
+    if (!field(6).empty()) parseBubble(field(6), values);
+    if (!field(7).empty()) parseListenedEvents(field(7), values);
     hasEventsToDispatch = false;
-    if (!field(8).empty()) parseDispatchedEvents(field(8));
+    if (!field(8).empty()) parseDispatchedEvents(field(8), values);
     hasOnCompleteActions = false;
-    if (!field(9).empty()) parseCompleteActions(field(9));
+    if (!field(9).empty()) parseCompleteActions(field(9), values);
     hasSoundsToDispatch = false;
-    if (!field(10).empty()) parseSounds(field(10));
-    if (!field(11).empty()) parseGround(field(11));
+    if (!field(10).empty()) parseSounds(field(10), values);
+    if (!field(11).empty()) parseGround(field(11), values);
 }
 
-void StateData::parseIdentity(std::string_view field) {
+void StateData::parseIdentity(std::string_view field, RejectedRecords& rejected, const RecordValues& values) {
     const SplitViews items(field, ',');
     id = items.textOrEmpty(1);
-    if (items.size() < 4) RejectedRecords::report("state record with a short first field: " + id);
-    hasToRefreshHeroPos = items.is(2, "1");
+    if (items.size() < 4) rejected.report("state record with a short first field: " + id);
+    hasToRefreshHeroPos = values.flag(items.textOrEmpty(2));
     if (!items.textOrEmpty(3).empty()) {
         const SplitViews parts(items.textOrEmpty(3), '/');
-        const std::int32_t direction = parts.textOrEmpty(3).empty() ? 1 : parts.integer(3);
-        enter_ = std::make_shared<InOutData>(parts.integer(1), parts.integer(2), direction, parts.is(4, "1"));
+        const std::int32_t direction = parts.textOrEmpty(3).empty() ? 1 : values.integer(parts.textOrEmpty(3));
+        enter_ = std::make_shared<InOutData>(values.integer(parts.textOrEmpty(1)), values.integer(parts.textOrEmpty(2)),
+                                             direction, values.flag(parts.textOrEmpty(4)));
     }
     if (!items.textOrEmpty(4).empty()) {
         const SplitViews parts(items.textOrEmpty(4), '/');
-        const std::int32_t direction = parts.textOrEmpty(3).empty() ? 1 : parts.integer(3);
-        exit_ = std::make_shared<InOutData>(parts.integer(1), parts.integer(2), direction, false);
+        const std::int32_t direction = parts.textOrEmpty(3).empty() ? 1 : values.integer(parts.textOrEmpty(3));
+        exit_ = std::make_shared<InOutData>(values.integer(parts.textOrEmpty(1)), values.integer(parts.textOrEmpty(2)),
+                                            direction, false);
     }
     if (!items.textOrEmpty(5).empty()) extraClass = items.textOrEmpty(5);
-    if (!items.textOrEmpty(6).empty()) delay = items.integer(6);
+    if (!items.textOrEmpty(6).empty()) delay = values.integer(items.textOrEmpty(6));
 }
 
-void StateData::parseStoredItems(std::string_view field) {
+void StateData::parseStoredItems(std::string_view field, const RecordValues& values) {
     hasStoredInit = false;
     hasStoredEnd = false;
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
-        auto stored = std::make_shared<StoredItemsData>(std::string(items.textOrEmpty(1)), items.is(3, "1"));
-        if (items.is(2, "1")) {
+        auto stored =
+            std::make_shared<StoredItemsData>(std::string(items.textOrEmpty(1)), values.flag(items.textOrEmpty(3)));
+        if (values.flag(items.textOrEmpty(2))) {
             storedItemsInit.push_back(std::move(stored));
             hasStoredInit = true;
         } else {
@@ -93,12 +105,13 @@ void StateData::parseStoredItems(std::string_view field) {
     });
 }
 
-void StateData::parseUsedItems(std::string_view field) {
+void StateData::parseUsedItems(std::string_view field, const RecordValues& values) {
     hasUsedInit = false;
     hasUsedEnd = false;
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
         // Unlike the stored items, "0" marks the entry.
+        values.flag(items.textOrEmpty(2));
         if (items.is(2, "0")) {
             usedItemsInit.emplace_back(items.textOrEmpty(1));
             hasUsedInit = true;
@@ -109,88 +122,98 @@ void StateData::parseUsedItems(std::string_view field) {
     });
 }
 
-void StateData::parseAnimation(std::string_view field) {
+void StateData::parseAnimation(std::string_view field, const RecordValues& values) {
     const SplitViews items(field, ',');
     animation_ = items.text(1);
-    layerId_ = items.integer(2);
-    animationType = items.integer(3);
+    layerId_ = values.integer(items.textOrEmpty(2));
+    animationType = values.choice(items.textOrEmpty(3), kLastAnimationType, "an animation kind");
 }
 
-void StateData::parseCollider(std::string_view field) {
+void StateData::parseCollider(std::string_view field, const RecordValues& values) {
     const SplitViews items(field, ',');
-    collider_ = std::make_shared<ColliderData>(items.integer(1), items.integer(3), items.integer(4));
-    collider_->initial = items.integer(2);
-    if (const std::int32_t colliderId = items.integer(5); colliderId < 0) collider_->colliderId = colliderId;
+    const auto integer = [&](std::size_t position) { return values.integer(items.textOrEmpty(position)); };
+    collider_ = std::make_shared<ColliderData>(integer(1), integer(3), integer(4));
+    collider_->initial = integer(2);
+    if (const std::int32_t colliderId = integer(5); colliderId < 0) collider_->colliderId = colliderId;
 }
 
-void StateData::parseBubble(std::string_view field) {
+void StateData::parseBubble(std::string_view field, const RecordValues& values) {
     const SplitViews entries(field, '/');
     const SplitViews first(entries.textOrEmpty(1), ',');
-    bubbleData_ = std::make_shared<BubbleData>(first.integer(1), first.integer(2), first.integer(4), first.integer(3));
+    bubbleData_ = std::make_shared<BubbleData>(
+        values.integer(first.textOrEmpty(1)), values.integer(first.textOrEmpty(2)),
+        values.choice(first.textOrEmpty(4), BubbleData::RIGHT, "a bubble kind"), values.integer(first.textOrEmpty(3)));
     for (std::size_t e = 2; e <= entries.size(); ++e) {
-        bubbleData_->actions.push_back(actionOf(SplitViews(entries.textOrEmpty(e), ',')));
+        bubbleData_->actions.push_back(actionOf(SplitViews(entries.textOrEmpty(e), ','), values, false));
     }
 }
 
-void StateData::parseListenedEvents(std::string_view field) {
+void StateData::parseListenedEvents(std::string_view field, const RecordValues& values) {
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
+        // Nothing reads a reaction's index.
         auto listened = std::make_shared<EntityListenEventData>(items.text(3), items.text(4), items.text(2),
-                                                                items.is(6, "1"), items.integer(1));
+                                                                values.flag(items.textOrEmpty(6)), items.integer(1));
         // Unlike an action's item, the text "null" names an item here.
         if (!items.textOrEmpty(5).empty()) listened->item = items.textOrEmpty(5);
         eventsToListen_.push_back(std::move(listened));
     });
 }
 
-void StateData::parseDispatchedEvents(std::string_view field) {
+void StateData::parseDispatchedEvents(std::string_view field, const RecordValues& values) {
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
         hasEventsToDispatch = true;
-        const std::int32_t frame = items.integer(3);
+        const std::int32_t frame = values.integer(items.textOrEmpty(3));
         eventsToDispatch_[frame] = std::make_shared<EntityDispatchEventData>(frame, items.text(2), items.text(1));
     });
 }
 
-void StateData::parseCompleteActions(std::string_view field) {
+void StateData::parseCompleteActions(std::string_view field, const RecordValues& values) {
     SplitViews::each(field, '/', [&](std::string_view entry) {
         hasOnCompleteActions = true;
-        onCompleteActions.push_back(actionOf(SplitViews(entry, ',')));
+        onCompleteActions.push_back(actionOf(SplitViews(entry, ','), values, true));
     });
     // The order compares with "<" only, never answering "equal": a stable sort keeps
     // equal indexes in file order, where an unstable one may not.
     std::stable_sort(onCompleteActions.begin(), onCompleteActions.end(), sortByIndex);
 }
 
-void StateData::parseSounds(std::string_view field) {
+void StateData::parseSounds(std::string_view field, const RecordValues& values) {
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
         hasSoundsToDispatch = true;
+        // Checked where present: a number left out keeps the reader's own "none".
+        const auto number = [&](std::size_t position) {
+            return items.has(position) ? values.number(items.textOrEmpty(position)) : items.number(position);
+        };
+        const auto integer = [&](std::size_t position) { return values.integer(items.textOrEmpty(position)); };
         auto sound =
-            std::make_shared<SoundEventData>(items.integer(2), std::string(items.textOrEmpty(1)), items.integer(3));
+            std::make_shared<SoundEventData>(integer(2), std::string(items.textOrEmpty(1)),
+                                             values.choice(items.textOrEmpty(3), kLastSoundAction, "a sound action"));
         sounds_[sound->frame] = sound;
         if (!items.textOrEmpty(4).empty()) sound->item(items.text(4));
         const double action = items.number(3);
         if (action == kDistance) {
-            sound->disX = items.integer(5);
-            sound->disY = items.integer(6);
+            sound->disX = integer(5);
+            sound->disY = integer(6);
         } else if (action == kFade || action == kFadePlayFrom0 || action == kFadeStop) {
-            sound->fadeFrames = items.integer(5);
-            sound->fadeFinal = items.number(6);
+            sound->fadeFrames = integer(5);
+            sound->fadeFinal = number(6);
         } else if (action == kPlaySync) {
             if (!items.is(5, "null")) sound->syncTo = items.text(5);
-            if (items.size() >= 6) sound->volumeModifier = items.number(6);
+            if (items.size() >= 6) sound->volumeModifier = number(6);
         } else if (action == kVolume) {
-            if (!items.is(5, "null")) sound->volumeModifier = items.number(5);
+            if (!items.is(5, "null")) sound->volumeModifier = number(5);
         } else if (items.size() >= 5) {
-            sound->volumeModifier = items.number(5);
+            sound->volumeModifier = number(5);
         }
     });
 }
 
-void StateData::parseGround(std::string_view field) {
+void StateData::parseGround(std::string_view field, const RecordValues& values) {
     const SplitViews items(field, ',');
-    toGround_ = std::make_shared<GroundChangerData>(items.integer(1));
+    toGround_ = std::make_shared<GroundChangerData>(values.integer(items.textOrEmpty(1)));
     if (items.has(2)) toGround_->toGroundDirection = items.text(2);
 }
 

@@ -21,6 +21,12 @@
 namespace com::kovra::utils {
 class SplitViews;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
+namespace orvanta::data {
+class RecordValues;
+}
 
 namespace orvanta::data::entity {
 
@@ -68,25 +74,34 @@ public:
     const std::shared_ptr<InOutData>& exit() const { return exit_; }
     const std::shared_ptr<GroundChangerData>& toGround() const { return toGround_; }
 
-    // A record short of fields, or whose first field is short of items, is reported;
-    // what is missing reads as empty, so the state simply lacks those parts.
-    void parseData(const std::vector<std::string>& stateArray);
+    // A record short of fields, or whose first field is short of items, and a number,
+    // flag or numbered choice that is none (RecordValues), are reported to `rejected`, the
+    // reports naming the state of `entity`; what is missing reads as empty, so the state
+    // simply lacks those parts.
+    void parseData(const std::vector<std::string>& stateArray, com::kovra::errors::RejectedRecords& rejected,
+                   std::string_view entity = {});
     // The same, read from views of the record's fields.
-    void parseData(const com::kovra::utils::SplitViews& fields);
+    void parseData(const com::kovra::utils::SplitViews& fields, com::kovra::errors::RejectedRecords& rejected,
+                   std::string_view entity = {});
 
 private:
-    void parseFields(const std::vector<std::string_view>& fields);
-    void parseIdentity(std::string_view field);
-    void parseStoredItems(std::string_view field);
-    void parseUsedItems(std::string_view field);
-    void parseAnimation(std::string_view field);
-    void parseCollider(std::string_view field);
-    void parseBubble(std::string_view field);
-    void parseListenedEvents(std::string_view field);
-    void parseDispatchedEvents(std::string_view field);
-    void parseCompleteActions(std::string_view field);
-    void parseSounds(std::string_view field);
-    void parseGround(std::string_view field);
+    void parseFields(const std::vector<std::string_view>& fields, com::kovra::errors::RejectedRecords& rejected,
+                     std::string_view entity);
+    void parseIdentity(std::string_view field, com::kovra::errors::RejectedRecords& rejected,
+                       const RecordValues& values);
+    void parseStoredItems(std::string_view field, const RecordValues& values);
+    void parseUsedItems(std::string_view field, const RecordValues& values);
+    void parseAnimation(std::string_view field, const RecordValues& values);
+    void parseCollider(std::string_view field, const RecordValues& values);
+    void parseBubble(std::string_view field, const RecordValues& values);
+    void parseListenedEvents(std::string_view field, const RecordValues& values);
+    void parseDispatchedEvents(std::string_view field, const RecordValues& values);
+    void parseCompleteActions(std::string_view field, const RecordValues& values);
+    void parseSounds(std::string_view field, const RecordValues& values);
+    void parseGround(std::string_view field, const RecordValues& values);
+    // `ordered`: the actions are sorted by their index, which is then read and checked.
+    static std::shared_ptr<ActionItemData> actionOf(const com::kovra::utils::SplitViews& items,
+                                                    const RecordValues& values, bool ordered);
     static bool sortByIndex(const std::shared_ptr<ActionItemData>& a, const std::shared_ptr<ActionItemData>& b);
 
     std::shared_ptr<ColliderData> collider_;

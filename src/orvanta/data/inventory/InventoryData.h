@@ -11,21 +11,35 @@
 namespace platform::io {
 class XmlNode;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
 
 namespace orvanta::data::inventory {
 
 // The item definitions of a place, in file order, followed by the fixed "autotest" item.
-// An item without a name, and a logic rule asking for an item the inventory lacks, are
-// reported as rejected records (RejectedRecords); the item without a name is left out.
+// An item without a name, a logic rule asking for an item the inventory lacks, and a flag
+// or a rule's kind that is none of its values, are reported to the file's gathering
+// (RejectedRecords); the item without a name is left out.
 class InventoryData {
 public:
-    explicit InventoryData(const platform::io::XmlNode& xmlData);
+    // What a logic rule of an item asks of an entity's state.
+    struct StateCondition {
+        std::string item;
+        std::string entity;
+        std::string state;
+    };
+
+    InventoryData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
 
     const std::vector<std::shared_ptr<InventoryItemsData>>& items() const { return items_; }
     // Whether the definitions came from a file: a place whose file could not be read has
     // none but the fixed item.
     bool wasRead() const { return read_; }
-    void parseData(const platform::io::XmlNode& xmlData);
+    void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
+    // Every rule of the items' logic on an entity's state, in file order: the entities
+    // live in the place's scenes, which check them.
+    std::vector<StateCondition> stateConditions() const;
     // Appends a definition and answers its index.
     std::int32_t addItem(const std::string& name, const std::optional<std::string>& asset, bool pickedByDefault,
                          bool isExtra = false, bool hasLogic = false);
@@ -36,7 +50,7 @@ private:
     static constexpr std::int32_t STATE_RULE = 1;
 
     // A rule asking for an item the inventory lacks can never hold.
-    void reportUnknownLogicItems() const;
+    void reportUnknownLogicItems(com::kovra::errors::RejectedRecords& rejected) const;
 
     std::vector<std::shared_ptr<InventoryItemsData>> items_;
     bool read_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orvanta/data/RecordValues.h"
 #include "platform/core/Convert.h"
 #include "platform/io/XmlDocument.h"
 
@@ -9,7 +10,9 @@ namespace orvanta::data::menu {
 
 using platform::core::Convert;
 
-MenuData::MenuData(const platform::io::XmlNode& data) { parseData(data); }
+MenuData::MenuData(const platform::io::XmlNode& data, com::kovra::errors::RejectedRecords& rejected) {
+    parseData(data, rejected);
+}
 
 std::int32_t MenuData::getIndexByName(const std::string& name) const {
     for (std::size_t n = 0; n < buttons.size(); ++n) {
@@ -18,14 +21,15 @@ std::int32_t MenuData::getIndexByName(const std::string& name) const {
     return -1;
 }
 
-void MenuData::parseData(const platform::io::XmlNode& data) {
+void MenuData::parseData(const platform::io::XmlNode& data, com::kovra::errors::RejectedRecords& rejected) {
     buttons.clear();
     std::int32_t levels = 0;
     for (const auto& element : data.children("button")) {
-        const std::int32_t piece = element.hasAttribute("piece") ? Convert::toInt(element.attribute("piece")) : 0;
-        auto button =
-            std::make_shared<MenuButtonData>(Convert::toInt(element.attribute("i")), element.attribute("level"),
-                                             element.attribute("graphic"), element.attribute("comic") == "1", piece);
+        const RecordValues values(rejected, "the entry " + element.attribute("level"));
+        const std::int32_t piece = element.hasAttribute("piece") ? values.integer(element.attribute("piece")) : 0;
+        auto button = std::make_shared<MenuButtonData>(values.integer(element.attribute("i")),
+                                                       element.attribute("level"), element.attribute("graphic"),
+                                                       values.flag(element.attribute("comic")), piece);
         if (!button->isComic) button->idxLevel = ++levels;
         buttons.push_back(std::move(button));
     }

@@ -10,20 +10,24 @@
 namespace platform::io {
 class XmlNode;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
 
 namespace orvanta::data::menu {
 
 // The level-selection entries of "/mainMenu/menuData", sorted by their index; entries of
-// equal index keep file order.
+// equal index keep file order. A number or a flag that is none (RecordValues) is reported
+// to the file's gathering.
 class MenuData {
 public:
-    explicit MenuData(const platform::io::XmlNode& data);
+    MenuData(const platform::io::XmlNode& data, com::kovra::errors::RejectedRecords& rejected);
 
     std::vector<std::shared_ptr<MenuButtonData>> buttons;
 
     // The position in buttons of the first entry opening that level; -1 when none does.
     std::int32_t getIndexByName(const std::string& name) const;
-    void parseData(const platform::io::XmlNode& data);
+    void parseData(const platform::io::XmlNode& data, com::kovra::errors::RejectedRecords& rejected);
 
 private:
     static bool sortByIndex(const std::shared_ptr<MenuButtonData>& a, const std::shared_ptr<MenuButtonData>& b);

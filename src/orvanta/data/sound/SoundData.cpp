@@ -1,18 +1,17 @@
 #include "orvanta/data/sound/SoundData.h"
 
-#include "platform/core/Convert.h"
+#include "orvanta/data/RecordValues.h"
 #include "platform/io/XmlDocument.h"
 
 namespace orvanta::data::sound {
 
-using platform::core::Convert;
-
-void SoundData::parseData(const platform::io::XmlNode& xmlData) {
+void SoundData::parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected) {
     id = xmlData.attribute("id");
     type = xmlData.attribute("type");
-    volume = Convert::toNumber(xmlData.attribute("volume"));
+    const RecordValues values(rejected, "the sound " + id);
+    volume = values.number(xmlData.attribute("volume"));
     multi = xmlData.hasAttribute("multi");
-    loop = xmlData.hasAttribute("loop") ? Convert::toInt(xmlData.attribute("loop")) : -1;
+    loop = xmlData.hasAttribute("loop") ? values.integer(xmlData.attribute("loop")) : -1;
     for (const auto& file : xmlData.children("file")) soundPaths.push_back(file.attribute("path"));
 }
 

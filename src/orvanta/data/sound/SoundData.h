@@ -7,6 +7,9 @@
 namespace platform::io {
 class XmlNode;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
 
 namespace orvanta::data::sound {
 
@@ -23,8 +26,9 @@ public:
     bool multi = false;
     std::int32_t loop = -1;
 
-    // Reads one "sound" element. A missing volume reads as 0.
-    void parseData(const platform::io::XmlNode& xmlData);
+    // Reads one "sound" element. A missing volume reads as 0; a number that is none
+    // (RecordValues) is reported to `rejected`.
+    void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
 };
 
 }  // namespace orvanta::data::sound

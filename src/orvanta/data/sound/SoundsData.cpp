@@ -4,12 +4,14 @@
 
 namespace orvanta::data::sound {
 
-SoundsData::SoundsData(const platform::io::XmlNode& xmlData) { parseData(xmlData); }
+SoundsData::SoundsData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected) {
+    parseData(xmlData, rejected);
+}
 
-void SoundsData::parseData(const platform::io::XmlNode& xmlData) {
+void SoundsData::parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected) {
     for (const auto& element : xmlData.children("sound")) {
         auto sound = std::make_shared<SoundData>();
-        sound->parseData(element);
+        sound->parseData(element, rejected);
         soundsById[sound->id] = sound;
         sounds_.push_back(sound->id);
     }

@@ -16,10 +16,11 @@ public:
     static constexpr const char* RANDOM = "random";
     static constexpr const char* LOOP = "loop";
 
-    // Takes the root element of the file; only its direct "sound" children are read.
-    explicit SoundsData(const platform::io::XmlNode& xmlData);
+    // Takes the root element of the file; only its direct "sound" children are read. A
+    // number that is none (RecordValues) is reported to the file's gathering.
+    SoundsData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
 
-    void parseData(const platform::io::XmlNode& xmlData);
+    void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
     void dispose();
     // Null when the set has no such id.
     std::shared_ptr<SoundData> getSoundDataById(const std::string& id) const;

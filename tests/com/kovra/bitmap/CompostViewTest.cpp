@@ -11,6 +11,7 @@
 #include "com/kovra/bitmap/CompostView.h"
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/bitmap/compostView/CompostViewsData.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/utils/MatrixUtils.h"
@@ -112,7 +113,8 @@ protected:
     static void load(const std::string& xml) {
         const auto document = platform::io::XmlDocument::parse(xml);
         ASSERT_TRUE(document);
-        CompostViewsData::getInstance().addStateAnimations(document->root());
+        com::kovra::errors::RejectedRecords rejected;
+        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected);
     }
     static void animation(const std::string& id, int frames, const std::vector<std::string>& layers,
                           const std::string& attributes = "") {

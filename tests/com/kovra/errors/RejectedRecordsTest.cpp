@@ -12,22 +12,25 @@ namespace PELAGRIN_TEST_FILE {
 using com::kovra::errors::RejectedRecords;
 using platform::core::ErrorCapture;
 using Reasons = std::vector<std::string>;
+using Cost = RejectedRecords::Cost;
 
-// A reader's report is a detail of the run wherever it is made, and goes to the innermost
-// gathering of its thread only: a file read while another is read is told as its own.
-TEST(RejectedRecordsTest, AReportIsADetailAndGoesToTheInnermostGathering) {
+// A file read while another is (a shared list, a check of another file's names) reports
+// to the gathering its reader was given, never to the other: each reason is charged to
+// the file that holds it. Every report is a detail of the run as well.
+TEST(RejectedRecordsTest, AReportIsADetailKeptByTheGatheringItIsGivenOnly) {
     ErrorCapture errors;
-    RejectedRecords::report("before any");
-    const RejectedRecords outer;
-    RejectedRecords::report("outer first");
+    RejectedRecords level;
+    level.report("level first", Cost::Look);
     {
-        const RejectedRecords inner;
-        RejectedRecords::report("inner");
-        EXPECT_EQ(inner.reasons(), Reasons{"inner"});
+        RejectedRecords sounds;
+        sounds.report("sound");
+        EXPECT_EQ(sounds.reasons(), Reasons{"sound"});
     }
-    RejectedRecords::report("outer again");
-    EXPECT_EQ(outer.reasons(), (Reasons{"outer first", "outer again"}));
-    EXPECT_EQ(errors.messages(), (Reasons{"before any", "outer first", "inner", "outer again"}));
+    level.report("level again");
+    EXPECT_EQ(level.reasons(), (Reasons{"level first", "level again"}));
+    EXPECT_EQ(level.mostCostly(), "level again") << "a look lost weighs less than a record that breaks";
+    EXPECT_FALSE(level.onlyLooks());
+    EXPECT_EQ(errors.messages(), (Reasons{"level first", "sound", "level again"}));
     EXPECT_TRUE(errors.notices().empty());
 }
 

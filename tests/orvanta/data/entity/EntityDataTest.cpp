@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/EntityInitialStateData.h"
 #include "orvanta/data/entity/InitItemData.h"
@@ -20,8 +21,9 @@ const std::string kIdle = "idle,0,,,,##########";
 const std::string kLamp = "on,0,,,,###lampOn,1,1#######";
 
 TEST(EntityDataTest, TheHeaderGivesNamePositionAndDefaultState) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
-    const EntityData box("box,12.9,-3.5,90,Closed%%" + kIdle);
+    const EntityData box("box,12.9,-3.5,90,Closed%%" + kIdle, rejected);
     EXPECT_EQ(box.name(), "box");
     EXPECT_EQ(box.x, 12);
     EXPECT_EQ(box.y, -3);
@@ -32,7 +34,7 @@ TEST(EntityDataTest, TheHeaderGivesNamePositionAndDefaultState) {
     EXPECT_EQ(box.states().at("idle")->id, "idle");
 
     // Fewer than five items: no default state, 0 for the missing numbers.
-    const EntityData shortHeader("crate,5");
+    const EntityData shortHeader("crate,5", rejected);
     EXPECT_EQ(shortHeader.name(), "crate");
     EXPECT_EQ(shortHeader.y, 0);
     EXPECT_FALSE(shortHeader.defaultState().has_value());
@@ -41,7 +43,8 @@ TEST(EntityDataTest, TheHeaderGivesNamePositionAndDefaultState) {
 }
 
 TEST(EntityDataTest, RulesAreSortedByPriorityKeepingFileOrderOnTies) {
-    const EntityData door("door,0,0,0,Shut%All,Open,2/cave,Broken,1,key#1,rope#0/dock,Ajar,2/x,Y,2");
+    com::kovra::errors::RejectedRecords rejected;
+    const EntityData door("door,0,0,0,Shut%All,Open,2/cave,Broken,1,key#1,rope#0/dock,Ajar,2/x,Y,2", rejected);
     ASSERT_TRUE(door.hasInitialStates());
     ASSERT_EQ(door.initialStates.size(), 4u);
     const EntityInitialStateData& broken = *door.initialStates[0];
@@ -62,38 +65,41 @@ TEST(EntityDataTest, RulesAreSortedByPriorityKeepingFileOrderOnTies) {
     EXPECT_FALSE(door.initialStates[1]->hasItems);
 
     // A rule cut short.
-    const EntityData shortRule("door,0,0,0,Shut%All");
+    const EntityData shortRule("door,0,0,0,Shut%All", rejected);
     EXPECT_EQ(shortRule.initialStates[0]->from, "All");
     EXPECT_FALSE(shortRule.initialStates[0]->state.has_value());
     EXPECT_EQ(shortRule.initialStates[0]->priority, 0);
 }
 
 TEST(EntityDataTest, BitmapAnimationsListEveryRasterisedState) {
-    const EntityData lamp("lamp,0,0,0,on%%" + kLamp + "%" + kIdle + "%" + "on2,0,,,,###lampOn,1,1#######");
+    com::kovra::errors::RejectedRecords rejected;
+    const EntityData lamp("lamp,0,0,0,on%%" + kLamp + "%" + kIdle + "%" + "on2,0,,,,###lampOn,1,1#######", rejected);
     EXPECT_EQ(lamp.bitmapAnimations, (std::vector<std::string>{"lampOn", "lampOn"}));
     EXPECT_EQ(lamp.states().size(), 3u);
     // A later state of the same id replaces the earlier.
-    const EntityData twice("t,0,0,0,on%%" + kLamp + "%on,0,,,,##########");
+    const EntityData twice("t,0,0,0,on%%" + kLamp + "%on,0,,,,##########", rejected);
     EXPECT_EQ(twice.states().size(), 1u);
     EXPECT_EQ(twice.states().at("on")->animationType, 0);
 }
 
 TEST(EntityDataTest, AnEmptyTextLeavesTheRecordEmpty) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
-    const EntityData empty("");
+    const EntityData empty("", rejected);
     EXPECT_FALSE(empty.isParsed());
     EXPECT_TRUE(empty.name().empty());
     EXPECT_TRUE(empty.states().empty());
     EXPECT_TRUE(empty.bitmapAnimations.empty());
-    const EntityData headerOnly("solo,1,2,3,idle");
+    const EntityData headerOnly("solo,1,2,3,idle", rejected);
     EXPECT_FALSE(headerOnly.hasInitialStates());
     EXPECT_TRUE(headerOnly.states().empty());
     EXPECT_TRUE(errors.empty());
 }
 
 TEST(EntityDataTest, ARecordWithoutHeaderIsReportedAndReadOn) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
-    const EntityData nameless("%%" + kIdle);
+    const EntityData nameless("%%" + kIdle, rejected);
     EXPECT_TRUE(errors.contains("entity record without a header"));
     EXPECT_TRUE(nameless.name().empty());
     EXPECT_FALSE(nameless.defaultState().has_value());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/entity/ActionItemData.h"
 #include "orvanta/data/entity/ColliderData.h"
 #include "orvanta/data/entity/EntityDispatchEventData.h"
@@ -33,7 +34,8 @@ StateData stateWith(const std::map<std::size_t, std::string>& given) {
     fields[0] = "s,0,,,,";
     for (const auto& [position, text] : given) fields[position - 1] = text;
     StateData state;
-    state.parseData(fields);
+    com::kovra::errors::RejectedRecords rejected;
+    state.parseData(fields, rejected);
     return state;
 }
 
@@ -63,13 +65,16 @@ TEST(StateDataTest, TheFirstFieldGivesIdWalkPointsBehaviourAndDelay) {
     EXPECT_FALSE(idle.extraClass.has_value());
     EXPECT_EQ(idle.delay, 0);
 
-    // An exit point ignores a fourth part; a behaviour is named by item 5.
+    EXPECT_TRUE(errors.empty());
+
+    // An exit point ignores a fourth part; a behaviour is named by item 5. A flag that is
+    // neither 0 nor 1 reads as unset, and is reported.
     const StateData lift = stateWith({{1, "lift,true,,5/1//1,Lift"}});
     EXPECT_FALSE(lift.hasToRefreshHeroPos);
     EXPECT_EQ(lift.exit()->direction, 1);
     EXPECT_FALSE(lift.exit()->noWalk);
     EXPECT_EQ(lift.extraClass, "Lift");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"state lift: \"true\" is not a flag (0 or 1)"});
 }
 
 TEST(StateDataTest, ItemsStoredAndUsedGoToTheirLists) {
@@ -235,6 +240,7 @@ TEST(StateDataTest, SoundEventsByAction) {
 }
 
 TEST(StateDataTest, AShortRecordIsReportedAndReadAsEmpty) {
+    com::kovra::errors::RejectedRecords rejected;
     struct Case {
         std::vector<std::string> fields;
         std::vector<std::string> reports;
@@ -247,7 +253,7 @@ TEST(StateDataTest, AShortRecordIsReportedAndReadAsEmpty) {
     for (const auto& c : cases) {
         ErrorCapture errors;
         StateData state;
-        state.parseData(c.fields);
+        state.parseData(c.fields, rejected);
         EXPECT_EQ(errors.messages(), c.reports);
         EXPECT_EQ(state.id, "open");
         EXPECT_EQ(state.enter(), nullptr);
@@ -255,7 +261,7 @@ TEST(StateDataTest, AShortRecordIsReportedAndReadAsEmpty) {
     }
     ErrorCapture errors;
     StateData state;
-    state.parseData({"open,0,,,,", "", "", "door,2,0"});
+    state.parseData({"open,0,,,,", "", "", "door,2,0"}, rejected);
     EXPECT_EQ(state.animation(), "door");
     EXPECT_EQ(state.layerId(), 2);
 }

@@ -26,7 +26,8 @@ TEST(InventoryDataTest, ItemsFollowedByTheFixedOne) {
         "<i><item name=\"key\" asset=\"keyIcon\" picked=\"1\" extra=\"0\"/>"
         "<item name=\"medal\" extra=\"1\" hasLogic=\"0\" logic=\"key&amp;rope\"/>"
         "<item name=\"gate\" hasLogic=\"1\" logic=\"key\"/><item name=\"x\" hasLogic=\"1\"/></i>");
-    InventoryData inventory(document->root());
+    RejectedRecords rejected;
+    InventoryData inventory(document->root(), rejected);
     const std::vector<std::shared_ptr<InventoryItemsData>>& items = inventory.items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0]->name, "key");
@@ -46,8 +47,9 @@ TEST(InventoryDataTest, ItemsFollowedByTheFixedOne) {
     EXPECT_EQ(inventory.addItem("late", "icon", true), 5);
 }
 
-// An item without a name can be neither given nor used, and a logic rule asking for an
-// item the inventory lacks never holds: each is a rejected record, the nameless item left
+// An item without a name can be neither given nor used, a logic rule asking for an item
+// the inventory lacks never holds, and a flag or a rule's kind that is none of its values
+// reads as unset or as an item rule: each is a rejected record, the nameless item left
 // out. A rule on an entity's state is left to the scenes, which hold the entities.
 TEST(InventoryDataTest, AnItemWithoutANameOrALogicRuleOnAnUnknownItemIsRejected) {
     const struct {
@@ -62,19 +64,28 @@ TEST(InventoryDataTest, AnItemWithoutANameOrALogicRuleOnAnUnknownItemIsRejected)
         {"<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,1,kye/0,0,key\"/>",
          {"the logic of the item ready asks for the item kye, which is not in the inventory"},
          {"key", "ready", "autotest"}},
+        {"<item name=\"key\" picked=\"yes\" extra=\"0\"/>",
+         {"the item key: \"yes\" is not a flag (0 or 1)"},
+         {"key", "autotest"}},
+        {"<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,l,key/2,1,gate,Open\"/>",
+         {"the logic of the item ready: \"l\" is not a flag (0 or 1)",
+          "the logic of the item ready: \"2\" is not a rule kind (0 to 1)",
+          "the logic of the item ready asks for the item gate, which is not in the inventory"},
+         {"key", "ready", "autotest"}},
     };
     for (const auto& [items, rejected, names] : cases) {
         const auto document = XmlDocument::parse("<inventory>" + items + "</inventory>");
         ASSERT_NE(document, nullptr) << items;
-        const RejectedRecords gathered;
-        const InventoryData inventory(document->root());
+        RejectedRecords gathered;
+        const InventoryData inventory(document->root(), gathered);
         EXPECT_EQ(gathered.reasons(), rejected) << items;
         std::vector<std::string> read;
         for (const auto& item : inventory.items()) read.push_back(item->name);
         EXPECT_EQ(read, names) << items;
         EXPECT_TRUE(inventory.wasRead());
     }
-    EXPECT_FALSE(InventoryData(platform::io::XmlNode()).wasRead());
+    RejectedRecords none;
+    EXPECT_FALSE(InventoryData(platform::io::XmlNode(), none).wasRead());
 }
 
 TEST(InventoryDataTest, ExtrasAreFoundByExactName) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/menu/MenuButtonData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "platform/io/XmlDocument.h"
@@ -20,7 +21,8 @@ TEST(MenuDataTest, EntriesAreNumberedInFileOrderAndSortedByIndex) {
         "<m><button i=\"2\" level=\"lab\" graphic=\"g2\" piece=\"3\"/><button i=\"0\" level=\"intro\" comic=\"1\"/>"
         "<button i=\"1\" level=\"dock\" comic=\"true\"/><button i=\"1\" level=\"dock2\"/>"
         "<button i=\"1\" level=\"dock3\"/></m>");
-    const MenuData menu(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    const MenuData menu(document->root(), rejected);
     std::vector<std::string> order;
     std::vector<int> levels;
     for (const std::shared_ptr<MenuButtonData>& button : menu.buttons) {

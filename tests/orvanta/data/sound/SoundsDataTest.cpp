@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "platform/io/XmlDocument.h"
 
@@ -15,7 +16,8 @@ using platform::io::XmlDocument;
 SoundsData parsed(const std::string& text) {
     const auto document = XmlDocument::parse(text);
     EXPECT_NE(document, nullptr) << text;
-    return SoundsData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    return SoundsData(document->root(), rejected);
 }
 
 TEST(SoundsDataTest, SoundElementsGiveTheirTypes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
@@ -84,12 +85,13 @@ void SceneFixture::setLevel(const std::string& level, const std::vector<std::str
     const auto document = platform::io::XmlDocument::parse("<level><files/><e>" + records + "</e></level>");
     ASSERT_NE(document, nullptr);
     auto data = std::make_shared<orvanta::data::LevelData>(level);
-    data->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    data->parseData(document->root(), rejected);
     MainData::levelData = data;
 
     const auto inventory = platform::io::XmlDocument::parse("<inventory>" + inventoryItems + "</inventory>");
     ASSERT_NE(inventory, nullptr);
-    MainData::inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(inventory->root());
+    MainData::inventoryData = std::make_shared<orvanta::data::inventory::InventoryData>(inventory->root(), rejected);
     auto& status = *LevelStatus::getInstance().inventory;
     if (!status.isInventoryInitialized()) status.init();
 }

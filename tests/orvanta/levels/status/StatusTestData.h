@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/inventory/InventoryData.h"
@@ -40,7 +41,8 @@ inline void useInventory(const std::string& items) {
     const auto document = platform::io::XmlDocument::parse("<i>" + items + "</i>");
     ASSERT_NE(document, nullptr) << items;
     using orvanta::data::inventory::InventoryData;
-    orvanta::data::MainData::inventoryData = std::make_shared<InventoryData>(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    orvanta::data::MainData::inventoryData = std::make_shared<InventoryData>(document->root(), rejected);
 }
 
 inline void useLevel(const std::string& level, const std::vector<std::string>& entities) {
@@ -49,7 +51,8 @@ inline void useLevel(const std::string& level, const std::vector<std::string>& e
     const auto document = platform::io::XmlDocument::parse("<l><files/><e>" + records + "</e></l>");
     ASSERT_NE(document, nullptr) << records;
     auto data = std::make_shared<orvanta::data::LevelData>(level);
-    data->parseData(document->root());
+    com::kovra::errors::RejectedRecords rejected;
+    data->parseData(document->root(), rejected);
     orvanta::data::MainData::levelData = std::move(data);
 }
 

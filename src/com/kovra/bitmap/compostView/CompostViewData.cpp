@@ -8,7 +8,7 @@ namespace com::kovra::bitmap::compostView {
 using com::kovra::errors::RejectedRecords;
 using utils::SplitList;
 
-void CompostViewData::parseArray(const std::vector<std::string>& elements) {
+void CompostViewData::parseArray(const std::vector<std::string>& elements, RejectedRecords& rejected) {
     pieces.clear();
     bool hasLayers = false;
     for (std::size_t p = 0; p < elements.size(); ++p) {
@@ -20,10 +20,10 @@ void CompostViewData::parseArray(const std::vector<std::string>& elements) {
         hasLayers = true;
         if (frames <= 0) continue;
         auto layer = std::make_shared<CompostViewLayerData>();
-        layer->parseData(elements[p], frames);
+        layer->parseData(elements[p], frames, rejected);
         pieces.push_back(std::move(layer));
     }
-    if (hasLayers && frames <= 0) RejectedRecords::report("composite animation with layers and no frames: " + name);
+    if (hasLayers && frames <= 0) rejected.report("composite animation with layers and no frames: " + name);
 }
 
 void CompostViewData::parseInAndOut(std::string_view data) {
@@ -33,7 +33,7 @@ void CompostViewData::parseInAndOut(std::string_view data) {
     outPos = points.text(2);
 }
 
-void CompostViewData::parseHeroPosition(std::string_view data) {
+void CompostViewData::parseHeroPosition(std::string_view data, RejectedRecords& rejected) {
     hasHero = true;
     heroXPos.clear();
     heroYPos.clear();
@@ -51,9 +51,9 @@ void CompostViewData::parseHeroPosition(std::string_view data) {
         heroXPos.push_back(xValue);
         heroYPos.push_back(yValue);
     }
-    if (ranOut) RejectedRecords::report("composite animation hero track out of values: " + name);
+    if (ranOut) rejected.report("composite animation hero track out of values: " + name);
     if (x.metNonFinite() || y.metNonFinite()) {
-        RejectedRecords::report("composite animation hero position that is not finite: " + name);
+        rejected.report("composite animation hero position that is not finite: " + name);
     }
 }
 

@@ -10,6 +10,10 @@
 
 #include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
 
+namespace com::kovra::errors {
+class RejectedRecords;
+}
+
 namespace com::kovra::bitmap::compostView {
 
 // One composite animation: its layers, frame count, glow mark, labels, the hero's
@@ -40,12 +44,14 @@ public:
     std::optional<std::string> outPos;
 
     // The layer texts, "g" marking the glow position. An animation without frames keeps
-    // no layers (nothing could draw them) and is reported.
-    void parseArray(const std::vector<std::string>& elements);
+    // no layers (nothing could draw them) and is reported to `rejected`, as are the
+    // layers' faults.
+    void parseArray(const std::vector<std::string>& elements, errors::RejectedRecords& rejected);
     void parseInAndOut(std::string_view data);
     // "xtrack/ytrack", read for frames 0 to frames - 1. Where a track is short or gives
-    // a value that is not a finite number, the hero stays where it was; both are reported.
-    void parseHeroPosition(std::string_view data);
+    // a value that is not a finite number, the hero stays where it was; both are reported
+    // to `rejected`.
+    void parseHeroPosition(std::string_view data, errors::RejectedRecords& rejected);
 };
 
 }  // namespace com::kovra::bitmap::compostView

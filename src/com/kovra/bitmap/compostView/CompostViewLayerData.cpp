@@ -90,7 +90,7 @@ bool CompostViewLayerData::checkIfIsEqualToPrevious(const CompostViewFrameData& 
            !(current.skewY == previous.skewY) || !(current.alpha == previous.alpha);
 }
 
-void CompostViewLayerData::parseData(std::string_view element, std::int32_t frames) {
+void CompostViewLayerData::parseData(std::string_view element, std::int32_t frames, errors::RejectedRecords& rejected) {
     // The fields are read where they lie in the element: copying each of them cost more
     // than reading it.
     const SplitViews fields(element, '%');
@@ -159,11 +159,9 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
         framesData.push_back(std::move(frame));
     }
     if (!framesData.empty()) framesData.front()->hasChanged = true;
-    if (ranOut) com::kovra::errors::RejectedRecords::report("composite animation track out of values: " + assetId);
+    if (ranOut) rejected.report("composite animation track out of values: " + assetId);
     for (const Track& track : tracks) notFinite = notFinite || track.metNonFinite();
-    if (notFinite)
-        com::kovra::errors::RejectedRecords::report("composite animation number that is not finite in layer: " +
-                                                    assetId);
+    if (notFinite) rejected.report("composite animation number that is not finite in layer: " + assetId);
 }
 
 }  // namespace com::kovra::bitmap::compostView

@@ -12,6 +12,9 @@
 namespace com::kovra::utils {
 class SplitViews;
 }
+namespace com::kovra::errors {
+class RejectedRecords;
+}
 
 namespace com::kovra::bitmap::compostView {
 
@@ -47,7 +50,8 @@ public:
     // layer, as are pivot and part-scale items like that (read as 0 and 1) and frame
     // numbers of the visibility ranges (a bad first one is the first frame, a bad last
     // one the last).
-    void parseData(std::string_view element, std::int32_t frames);
+    // Every report goes to `rejected`.
+    void parseData(std::string_view element, std::int32_t frames, errors::RejectedRecords& rejected);
 
     // A keyframe track read frame by frame: a plain item serves one frame; an item
     // "N]v" serves every asking frame up to and including the first one numbered N or

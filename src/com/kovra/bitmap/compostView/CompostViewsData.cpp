@@ -24,13 +24,19 @@ CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
 }
 
-void CompostViewsData::addLevelAnimations(const XmlNode& data) { addAnimations(data, levelAnimations_); }
+void CompostViewsData::addLevelAnimations(const XmlNode& data, RejectedRecords& rejected) {
+    addAnimations(data, levelAnimations_, rejected);
+}
 
-void CompostViewsData::addCommonAnimations(const XmlNode& data) { addAnimations(data, permanentAnimations_); }
+void CompostViewsData::addCommonAnimations(const XmlNode& data, RejectedRecords& rejected) {
+    addAnimations(data, permanentAnimations_, rejected);
+}
 
-void CompostViewsData::addStateAnimations(const XmlNode& data) { addAnimations(data, stateAnimations_); }
+void CompostViewsData::addStateAnimations(const XmlNode& data, RejectedRecords& rejected) {
+    addAnimations(data, stateAnimations_, rejected);
+}
 
-void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::string>& scope) {
+void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::string>& scope, RejectedRecords& rejected) {
     std::int64_t frameRecords = 0;
     for (const XmlNode& element : data.descendants("a")) {
         const std::string id = element.attribute("id");
@@ -40,7 +46,7 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         animation->frames = Convert::toInt(element.attribute("f"));
         animation->name = id;
         if (animation->frames > CompostViewData::kMaxFrames) {
-            RejectedRecords::report("composite animation with too many frames: " + id);
+            rejected.report("composite animation with too many frames: " + id);
             animation->frames = 0;
         }
         const std::vector<std::string> layers = Convert::split(element.text(), "#");
@@ -51,7 +57,7 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
             std::count_if(layers.begin(), layers.end(), isLayer) + (element.hasAttribute("h") ? 1 : 0);
         const std::int64_t records = tracks * std::max(animation->frames, 0);
         if (records > kMaxFrameRecordsPerFile - frameRecords) {
-            RejectedRecords::report("composite animations of one file with too many frame records: " + id);
+            rejected.report("composite animations of one file with too many frame records: " + id);
             animation->frames = 0;
         } else {
             frameRecords += records;
@@ -67,9 +73,9 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
                 }
             }
         }
-        if (element.hasAttribute("h")) animation->parseHeroPosition(element.attribute("h"));
+        if (element.hasAttribute("h")) animation->parseHeroPosition(element.attribute("h"), rejected);
         if (element.hasAttribute("io")) animation->parseInAndOut(element.attribute("io"));
-        animation->parseArray(layers);
+        animation->parseArray(layers, rejected);
         scope.push_back(id);
     }
 }

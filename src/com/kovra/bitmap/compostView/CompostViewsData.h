@@ -13,6 +13,10 @@ namespace platform::io {
 class XmlNode;
 }
 
+namespace com::kovra::errors {
+class RejectedRecords;
+}
+
 namespace com::kovra::bitmap::compostView {
 
 // Every composite animation loaded, by id, in three scopes: permanent (never cleared),
@@ -37,10 +41,10 @@ public:
     CompostViewsData& operator=(const CompostViewsData&) = delete;
 
     // Each takes the root element of an animation file: every "a" element below it is
-    // one animation.
-    void addLevelAnimations(const platform::io::XmlNode& data);
-    void addCommonAnimations(const platform::io::XmlNode& data);
-    void addStateAnimations(const platform::io::XmlNode& data);
+    // one animation. What the readers reject goes to the file's gathering `rejected`.
+    void addLevelAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected);
+    void addCommonAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected);
+    void addStateAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected);
     void clearLevelAnimations();
     void clearStateAnimations();
     // Null when no animation has that id.
@@ -48,7 +52,8 @@ public:
     bool hasAnimation(const std::string& id) const;
 
 private:
-    void addAnimations(const platform::io::XmlNode& data, std::vector<std::string>& scope);
+    void addAnimations(const platform::io::XmlNode& data, std::vector<std::string>& scope,
+                       errors::RejectedRecords& rejected);
     void clear(std::vector<std::string>& scope);
 
     std::map<std::string, std::shared_ptr<CompostViewData>> animations_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "platform/core/ErrorHook.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST(CompostViewLayerDataTest, TracksServeFramesUntilTheirLimit) {
 }
 
 TEST(CompostViewLayerDataTest, VisibilityRangesMoveOnAfterTheirLastFrame) {
+    com::kovra::errors::RejectedRecords rejected;
     struct Case {
         std::string ranges;
         int frames;
@@ -65,7 +67,7 @@ TEST(CompostViewLayerDataTest, VisibilityRangesMoveOnAfterTheirLastFrame) {
         const std::string track = "99]0";
         std::string text = "rock%" + c.ranges + "%0,0%1,1%0";
         for (int t = 0; t < 8; ++t) text += "%" + track;
-        layer.parseData(text, c.frames);
+        layer.parseData(text, c.frames, rejected);
         ASSERT_EQ(layer.framesData.size(), c.visible.size()) << c.ranges;
         for (std::size_t i = 0; i < c.visible.size(); ++i) {
             EXPECT_EQ(layer.framesData[i]->visible, c.visible[i]) << c.ranges << " frame " << i;
@@ -75,6 +77,7 @@ TEST(CompostViewLayerDataTest, VisibilityRangesMoveOnAfterTheirLastFrame) {
 }
 
 TEST(CompostViewLayerDataTest, TheAssetNameGivesTheKind) {
+    com::kovra::errors::RejectedRecords rejected;
     struct Case {
         std::string name;
         std::string assetId;
@@ -91,7 +94,7 @@ TEST(CompostViewLayerDataTest, TheAssetNameGivesTheKind) {
     };
     for (const auto& c : cases) {
         CompostViewLayerData layer;
-        layer.parseData(c.name, 0);
+        layer.parseData(c.name, 0, rejected);
         EXPECT_EQ(layer.assetId, c.assetId) << c.name;
         EXPECT_EQ(layer.type, c.type) << c.name;
         EXPECT_EQ(layer.restart, c.restart) << c.name;
@@ -99,9 +102,10 @@ TEST(CompostViewLayerDataTest, TheAssetNameGivesTheKind) {
 }
 
 TEST(CompostViewLayerDataTest, AFullLayerReadsEveryFieldAndMarksChanges) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
     CompostViewLayerData layer;
-    layer.parseData("arm%0,3%4.5,-2%0.5,0.25%1%1,1,2,2%3]10%3]0%3]1%3]1%3]0%3]0%2]1,0.5", 4);
+    layer.parseData("arm%0,3%4.5,-2%0.5,0.25%1%1,1,2,2%3]10%3]0%3]1%3]1%3]0%3]0%2]1,0.5", 4, rejected);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(layer.transformationPointX, 4.5);
     EXPECT_EQ(layer.transformationPointY, -2);
@@ -123,8 +127,9 @@ TEST(CompostViewLayerDataTest, AFullLayerReadsEveryFieldAndMarksChanges) {
 }
 
 TEST(CompostViewLayerDataTest, HiddenFramesCountAsChangedAndTakeNothingFromTheTracks) {
+    com::kovra::errors::RejectedRecords rejected;
     CompostViewLayerData layer;
-    layer.parseData("a%2,3%%%%7,8%9]0%9]0%9]1%9]1%9]0%9]0%9]1", 4);
+    layer.parseData("a%2,3%%%%7,8%9]0%9]0%9]1%9]1%9]0%9]0%9]1", 4, rejected);
     ASSERT_EQ(layer.framesData.size(), 4u);
     EXPECT_TRUE(layer.framesData[0]->hasChanged);
     EXPECT_TRUE(layer.framesData[1]->hasChanged);
@@ -137,10 +142,11 @@ TEST(CompostViewLayerDataTest, HiddenFramesCountAsChangedAndTakeNothingFromTheTr
 }
 
 TEST(CompostViewLayerDataTest, AShortTrackIsReportedOnceAndRestsTheProperty) {
+    com::kovra::errors::RejectedRecords rejected;
     ErrorCapture errors;
     CompostViewLayerData layer;
     // Only x is given, for one frame of three.
-    layer.parseData("leg%0,2%0,0%1,1%0%5", 3);
+    layer.parseData("leg%0,2%0,0%1,1%0%5", 3, rejected);
     ASSERT_EQ(errors.messages().size(), 1u);
     EXPECT_TRUE(errors.contains("composite animation track out of values: leg"));
     ASSERT_EQ(layer.framesData.size(), 3u);
@@ -167,6 +173,7 @@ struct LayerFields {
 };
 
 TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeutralValue) {
+    com::kovra::errors::RejectedRecords rejected;
     using Read = std::function<double(const CompostViewLayerData&)>;
     const auto frame = [](std::size_t i, double CompostViewFrameData::*field) {
         return Read([=](const CompostViewLayerData& layer) { return (*layer.framesData.at(i)).*field; });
@@ -213,7 +220,7 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
         c.breakIt(fields);
         ErrorCapture errors;
         CompostViewLayerData layer;
-        layer.parseData(fields.text(), 2);
+        layer.parseData(fields.text(), 2, rejected);
         EXPECT_EQ(errors.messages(),
                   std::vector<std::string>{"composite animation number that is not finite in layer: leg"})
             << c.what;
@@ -223,8 +230,8 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
     // The same layer unbroken, and fields that are missing rather than bad, say nothing.
     ErrorCapture errors;
     CompostViewLayerData layer;
-    layer.parseData(LayerFields{}.text(), 2);
-    layer.parseData("leg%1%0%1%0%1,2", 2);
+    layer.parseData(LayerFields{}.text(), 2, rejected);
+    layer.parseData("leg%1%0%1%0%1,2", 2, rejected);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
     EXPECT_TRUE(std::isnan(layer.transformationPointY));
 }

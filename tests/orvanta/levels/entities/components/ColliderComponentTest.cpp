@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/StateData.h"
@@ -28,7 +29,8 @@ std::shared_ptr<StateData> stateWithCollider(const std::string& collider) {
     fields[0] = "s,0,,,,";
     fields[4] = collider;
     auto state = std::make_shared<StateData>();
-    state->parseData(fields);
+    com::kovra::errors::RejectedRecords rejected;
+    state->parseData(fields, rejected);
     return state;
 }
 

@@ -9,6 +9,7 @@
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/bitmap/CompostView.h"
 #include "com/kovra/bitmap/TestLibrary.h"
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
@@ -94,7 +95,8 @@ std::shared_ptr<StateData> stateShowing(const std::string& animationField) {
     fields[0] = "s,0,,,,";
     fields[3] = animationField;
     auto state = std::make_shared<StateData>();
-    state->parseData(fields);
+    com::kovra::errors::RejectedRecords rejected;
+    state->parseData(fields, rejected);
     return state;
 }
 
@@ -149,7 +151,8 @@ protected:
             platform::io::XmlDocument::parse("<r><a id=\"" + id + "\" f=\"" + std::to_string(frames) + "\" " +
                                              attributes + ">" + compositeLayer("ev_piece") + "</a></r>");
         ASSERT_TRUE(document);
-        CompostViewsData::getInstance().addStateAnimations(document->root());
+        com::kovra::errors::RejectedRecords rejected;
+        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected);
     }
 
     EntityViewComponent& view() const { return composer->viewEntity(); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/CameraController.h"
@@ -75,7 +76,9 @@ void Hero::loadCommonAnimations() {
     std::string why;
     const auto document = data::MainData::loadXml(file, &why);
     if (document) {
-        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root());
+        // What its reader rejects is a detail of the run: the list is not told of by record.
+        com::kovra::errors::RejectedRecords rejected;
+        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root(), rejected);
     } else {
         // The hero stands still wherever it goes: the player hears why, quiet run or not.
         data::DamageNotice::tell({.whole = "the game",

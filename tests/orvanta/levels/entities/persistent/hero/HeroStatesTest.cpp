@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
@@ -39,7 +40,8 @@ protected:
         const std::string layer = "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
         const auto file = platform::io::XmlDocument::parse("<r><a id=\"HeroNo\" f=\"3\">rock" + layer + "</a></r>");
         ASSERT_NE(file, nullptr);
-        CompostViewsData::getInstance().addCommonAnimations(file->root());
+        com::kovra::errors::RejectedRecords rejected;
+        CompostViewsData::getInstance().addCommonAnimations(file->root(), rejected);
     }
     void SetUp() override { loadShared(); }
 
@@ -106,7 +108,8 @@ TEST_F(HeroStatesTest, AStartedStatePlaysOnUnlessLeavingItStoppedItsView) {
         const std::string layer = "%0,9%0,0%1,1%0%99]0%99]0%99]0%99]1%99]1%99]0%99]0%99]1";
         const auto file = platform::io::XmlDocument::parse("<r><a id=\"HeroIdle\" f=\"3\">rock" + layer + "</a></r>");
         ASSERT_NE(file, nullptr);
-        CompostViewsData::getInstance().addCommonAnimations(file->root());
+        com::kovra::errors::RejectedRecords rejected;
+        CompostViewsData::getInstance().addCommonAnimations(file->root(), rejected);
     }
     HeroFixture scene;
     Hero& hero = *scene.hero;

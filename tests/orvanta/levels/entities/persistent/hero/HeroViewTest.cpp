@@ -1,3 +1,4 @@
+#include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 
 #include <memory>
@@ -77,7 +78,8 @@ protected:
         const auto document = platform::io::XmlDocument::parse("<r><a id=\"" + id + "\" f=\"" + std::to_string(frames) +
                                                                "\" " + attributes + ">" + join(layers) + "</a></r>");
         ASSERT_TRUE(document);
-        CompostViewsData::getInstance().addStateAnimations(document->root());
+        com::kovra::errors::RejectedRecords rejected;
+        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected);
     }
 
     std::shared_ptr<Sprite> piece(int i) const { return std::dynamic_pointer_cast<Sprite>(view->getChildAt(i)); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace com::kovra::errors {
+class RejectedRecords;
+}
+
+namespace orvanta::data {
+
+class ExtraData;
+
+// The pictures the extras data names for the extras screen, checked once its library is
+// in: a cell shows "Icon_" + the extra's name once it is found and "IconShadow_" + it
+// until then. A picture no library holds leaves the cell empty: a look is lost, reported
+// to the extras data's gathering `rejected`.
+class ExtraReferences {
+public:
+    // Whether a loaded library holds the name.
+    using Holds = std::function<bool(const std::string& name)>;
+
+    ExtraReferences() = delete;
+
+    static void report(const ExtraData& extras, const Holds& holds, com::kovra::errors::RejectedRecords& rejected);
+};
+
+}  // namespace orvanta::data

@@ -1,0 +1,241 @@
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/ExtraData.h"
+#include "orvanta/data/ExtraReferences.h"
+#include "orvanta/data/FileRecords.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/SceneAssetReferences.h"
+#include "orvanta/data/SceneReferences.h"
+#include "orvanta/data/inventory/InventoryData.h"
+#include "orvanta/data/inventory/InventoryReferences.h"
+#include "orvanta/data/menu/MenuData.h"
+#include "orvanta/data/menu/MenuReferences.h"
+#include "orvanta/data/sound/SoundsData.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
+#include "platform/io/XmlDocument.h"
+
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
+using namespace orvanta::data;
+using platform::core::ErrorCapture;
+using platform::io::XmlDocument;
+
+// A pier: a lever pulled with the key (its pull fires an achievement) opens a gate; the
+// place's items are the key, a medal (an extra) and "ready", held while the key is and
+// the gate is open; a menu entry for the pier; the extras data; the scene's sound list;
+// what the libraries and the animation lists hold. Every name leads somewhere.
+std::map<std::string, std::string> cleanPier() {
+    return {
+        {"level",
+         "<level><files><inventory>inventory</inventory></files><camera><pos x=\"1\" item=\"\"/></camera><e>"
+         "lever,0,0,0,Up%%Up,0,,,,###Lever_Up,3,0#0,0,0,10#0,-100,0,0/0,Down,key,0#####%"
+         "Down,0,,,,###Lever_Pull,3,0####pulled,AchievementsEvt,2####|"
+         "gate,0,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,0###0,Open,lever,Down####%Open,0,,,,###GateOpen,3,2#######"
+         "</e></level>"},
+        {"inventory",
+         "<inventory><item name=\"key\" asset=\"keyIcon\"/><item name=\"medal\" asset=\"medalIcon\" extra=\"1\"/>"
+         "<item name=\"ready\" hasLogic=\"1\" logic=\"0,1,key/1,1,gate,Open\"/></inventory>"},
+        {"extras", "<extras><extra name=\"medal\" i=\"0\"/></extras>"},
+        {"menu", "<menu><button i=\"1\" level=\"pier\" graphic=\"pierButton\"/></menu>"},
+        {"sounds", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
+        {"library",
+         "Lever_Up Lever_Pull Gate_Shut Icon_keyIcon IconBig_keyIcon Icon_Extra_medalIcon IconBig_medalIcon "
+         "pierButton pierButton_Off Icon_medal IconShadow_medal"},
+        {"animations", "GateOpen"},
+    };
+}
+
+std::set<std::string> namesIn(const std::string& text) {
+    std::set<std::string> names;
+    std::istringstream words(text);
+    for (std::string name; words >> name;) names.insert(name);
+    return names;
+}
+
+platform::io::XmlNode root(const std::unique_ptr<XmlDocument>& document) {
+    EXPECT_NE(document, nullptr);
+    return document ? document->root() : platform::io::XmlNode();
+}
+
+// Every file read and every name checked as the game does, each file gathered by itself.
+void tellAll(const std::map<std::string, std::string>& files) {
+    const auto clips = namesIn(files.at("library"));
+    const auto composites = namesIn(files.at("animations"));
+    const auto holds = [&clips](const std::string& name) { return clips.contains(name); };
+    const SceneAssetReferences::Loaded loaded{
+        .clip = holds,
+        .animatedBitmap = [](const std::string&) { return false; },
+        .composite = [&composites](const std::string& name) { return composites.contains(name); },
+    };
+    const auto levelDocument = XmlDocument::parse(files.at("level"));
+    const auto inventoryDocument = XmlDocument::parse(files.at("inventory"));
+    const auto extrasDocument = XmlDocument::parse(files.at("extras"));
+    const auto menuDocument = XmlDocument::parse(files.at("menu"));
+    const auto soundsDocument = XmlDocument::parse(files.at("sounds"));
+
+    FileRecords levelRecords({.whole = "the scene pier", .role = "its level file"}, "levels/pier/lev");
+    FileRecords inventoryRecords({.whole = "the scene pier", .role = "its inventory"}, "levels/pier/inventory");
+    LevelData level("pier");
+    level.parseData(root(levelDocument), levelRecords.rejected());
+    const inventory::InventoryData items(root(inventoryDocument), inventoryRecords.rejected());
+    const ExtraData extras(root(extrasDocument));
+    SceneReferences::report(level, items, inventoryRecords.file(), levelRecords.rejected());
+    inventory::InventoryReferences::report(items, level, &extras, inventoryRecords.rejected());
+    SceneAssetReferences::reportAnimations(level, loaded, levelRecords.rejected());
+    SceneAssetReferences::reportPictures(items, loaded, inventoryRecords.rejected());
+    levelRecords.tell();
+    inventoryRecords.tell();
+
+    FileRecords soundRecords({.whole = "the scene pier",
+                              .weight = DamageNotice::Weight::PlaysWithout,
+                              .part = "its sounds",
+                              .role = "the sound list"},
+                             "levels/pier/soundData");
+    const sound::SoundsData sounds(root(soundsDocument), soundRecords.rejected());
+    soundRecords.tell();
+
+    FileRecords menuRecords({.whole = "the game", .role = "the menu's data"}, "mainMenu/menuData");
+    const menu::MenuData entries(root(menuDocument), menuRecords.rejected());
+    menu::MenuReferences::report(entries, holds, menuRecords.rejected());
+    menuRecords.tell();
+
+    FileRecords extrasRecords({.whole = "the game", .role = "the extras data"}, "robotConstruction/extraData");
+    ExtraReferences::report(extras, holds, extrasRecords.rejected());
+    extrasRecords.tell();
+}
+
+// A name one of the game's files gives for what another holds (an entity, a state of it
+// or of another, an item, an extra, a picture, an animation), a number with stray
+// characters or a flag that is not one of its values: each is told in one line naming
+// the file and the name. The run is marked (a headless run's status 3) where a scene, the
+// game or an extra can no longer be reached, not where only a look or a sound is lost.
+TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheName) {
+    const std::string level = "the scene pier cannot be played: its level file levels/pier/lev has a damaged record (";
+    const std::string inventory =
+        "the scene pier cannot be played: its inventory levels/pier/inventory has a damaged record (";
+    const std::string menu = "the game cannot be played: the menu's data mainMenu/menuData has a damaged record (";
+    const struct {
+        std::string file;
+        std::string from;
+        std::string to;
+        std::vector<std::string> lines;
+        bool unplayable;
+    } cases[] = {
+        {"level", "", "", {}, false},
+        {"level",
+         "lever,Down##",
+         "lever,Dowm##",
+         {level + "entity gate in state Shut listens for Dowm of lever, which lever never comes to or sends)"},
+         true},
+        {"level",
+         "0,Open,lever",
+         "0,Opne,lever",
+         {level + "entity gate in state Shut changes to Opne, a state it does not have)"},
+         true},
+        {"level",
+         "lever,Down##",
+         "levr,Down##",
+         {level + "entity gate in state Shut listens to no entity: levr)"},
+         true},
+        {"level",
+         "Down,key,0",
+         "Down,kye,0",
+         {level + "entity lever in state Up asks for the item kye, which the inventory levels/pier/inventory lacks)"},
+         true},
+        {"level", "0,-100,0", "0,-1OO,0", {level + "entity lever in state Up: \"-1OO\" is not a number)"}, true},
+        {"level",
+         "Down,key,0",
+         "Down,key,yes",
+         {level + "entity lever in state Up: \"yes\" is not a flag (0 or 1))"},
+         true},
+        {"library",
+         "Lever_Pull ",
+         "",
+         {level + "entity lever in state Down shows Lever_Pull, which no library holds)"},
+         true},
+        {"library",
+         "Gate_Shut ",
+         "",
+         {"the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record "
+          "(entity gate in state Shut shows Gate_Shut, which no library holds)"},
+         false},
+        {"level",
+         "GateOpen",
+         "GateOpne",
+         {"the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record "
+          "(entity gate in state Open shows GateOpne, which no animation list holds)"},
+         false},
+        {"inventory",
+         "gate,Open\"",
+         "gate,Opem\"",
+         {inventory + "the logic of the item ready asks for gate in Opem, a state it does not have)"},
+         true},
+        {"inventory",
+         "extra=\"1\"",
+         "extra=\"one\"",
+         {inventory + "the item medal: \"one\" is not a flag (0 or 1); and 1 more)"},
+         true},
+        {"inventory",
+         "asset=\"keyIcon\"",
+         "asset=\"keyIcoX\"",
+         {"the scene pier plays without some of its pictures: its inventory levels/pier/inventory has a damaged "
+          "record (the item key has no picture Icon_keyIcoX in any library; and 1 more)"},
+         false},
+        {"extras",
+         "\"medal\"",
+         "\"Medal\"",
+         {inventory + "the extra medal is not in the extras data)",
+          "the game plays without some of its pictures: the extras data robotConstruction/extraData has a damaged "
+          "record (the extra Medal has no picture Icon_Medal in any library; and 1 more)"},
+         true},
+        {"library",
+         "IconShadow_medal",
+         "",
+         {"the game plays without some of its pictures: the extras data robotConstruction/extraData has a damaged "
+          "record (the extra medal has no picture IconShadow_medal in any library)"},
+         false},
+        {"menu",
+         "\"pierButton\"",
+         "\"pierButtOn\"",
+         {menu + "the entry pier has no picture pierButtOn in any library; and 1 more)"},
+         true},
+        {"library",
+         "pierButton_Off ",
+         "",
+         {"the game plays without some of its pictures: the menu's data mainMenu/menuData has a damaged record (the "
+          "entry pier has no locked picture pierButton_Off in any library)"},
+         false},
+        {"menu", "i=\"1\"", "i=\"1st\"", {menu + "the entry pier: \"1st\" is not a number)"}, true},
+        {"sounds",
+         "\"0.5\"",
+         "\"0.5x\"",
+         {"the scene pier plays without its sounds: the sound list levels/pier/soundData has a damaged record (the "
+          "sound waves: \"0.5x\" is not a number)"},
+         false},
+    };
+    for (const auto& [file, from, to, lines, unplayable] : cases) {
+        SCOPED_TRACE(file + ": " + to);
+        auto files = cleanPier();
+        const auto at = files[file].find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        files[file].replace(at, from.size(), to);
+        platform::core::Singletons::resetAll();
+        ErrorCapture errors;
+        tellAll(files);
+        EXPECT_EQ(errors.notices(), lines);
+        EXPECT_EQ(DamageNotice::toldUnplayable(), unplayable);
+    }
+}
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace
