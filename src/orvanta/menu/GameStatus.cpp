@@ -175,8 +175,9 @@ int GameStatus::clampedLevelIndex(int index, const std::string& source) const {
 void GameStatus::writeLevelFile() const { FileUtils::saveIntegerToFile(storagePath(LEVEL_FILE), currentShipIdx_); }
 
 std::map<std::string, ExtraStatusData>& GameStatus::extrasMap() {
-    // Before the title screen loaded them, the stored extras are read first, so that
-    // the counts and the token achievements start from what is saved.
+    // A status the start has not read (one a test makes on its own) reads the stored
+    // extras at its first use, so that the counts and the token achievements start from
+    // what is saved.
     if (!extras_) loadExtras();
     return *extras_;
 }

@@ -12,7 +12,6 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
     progress_->callBack = std::move(callBack);
     progress_->itemsToLoad = static_cast<int>(files.size());
     progress_->itemsLoaded = 0;
-    progress_->starting = true;
     for (const GroupLoaderItem& item : files) {
         const Callback done = [progress = progress_] { onItemCompleted(*progress); };
         // A library that fails is reported by the registry and counted all the same: the
@@ -26,19 +25,16 @@ GroupLoading::GroupLoading(const std::vector<GroupLoaderItem>& files, Callback c
         }
         AssetsLibrary::getInstance().loadAsset(item.id, item.path, done, {.isForState = item.isForState}, failed);
     }
-    progress_->starting = false;
-    // Items registered already count as in inside loadAsset: a group made only of them, or
-    // of nothing, would otherwise answer before its caller has finished asking.
-    if (progress_->itemsLoaded >= progress_->itemsToLoad) {
-        platform::core::EventQueue::main().post([progress = progress_] { answer(*progress); });
-    }
+    // Every load answers on a later tick, an item registered already too; a group of
+    // nothing has none to wait for, and answers at the next tick as well.
+    if (files.empty()) platform::core::EventQueue::main().post([progress = progress_] { answer(*progress); });
 }
 
 GroupLoading::~GroupLoading() { progress_->callBack = nullptr; }
 
 void GroupLoading::onItemCompleted(Progress& progress) {
     ++progress.itemsLoaded;
-    if (!progress.starting && progress.itemsLoaded >= progress.itemsToLoad) answer(progress);
+    if (progress.itemsLoaded >= progress.itemsToLoad) answer(progress);
 }
 
 void GroupLoading::answer(Progress& progress) {

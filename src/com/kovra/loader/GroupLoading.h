@@ -36,8 +36,6 @@ private:
     struct Progress {
         int itemsToLoad = 0;
         int itemsLoaded = 0;
-        // While the constructor starts the loads.
-        bool starting = false;
         Callback callBack;
     };
 
