@@ -40,7 +40,9 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
     const std::filesystem::path shotFolder = app::ProgramSetup::screenshotFolder(options);
     const bool shots = !shotFolder.empty();
     platform::host::HeadlessHost host(settings);
+    // Null when another run holds the storage folder (said in a notice).
     const auto application = app::ProgramSetup::startApplication(host.stage());
+    if (application == nullptr) return 2;
 
     auto tour = app::demo::DemoTour::harbour();
     app::demo::StageTargets targets(host.stage());
@@ -84,6 +86,7 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
 
 int runWindow(platform::host::SdlHost& host, const app::CommandLine& options) {
     const auto application = app::ProgramSetup::startApplication(host.stage());
+    if (application == nullptr) return 2;
     // With no screen left, the player was shown why in a message box.
     host.run(options.framesGiven ? options.frames : 0, [&application] { return application->hasNoScreenLeft(); });
     app::ProgramSetup::stopApplication(application);

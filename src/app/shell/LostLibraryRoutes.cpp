@@ -7,31 +7,31 @@ namespace app::shell {
 namespace {
 struct Route {
     Screen lost;
-    Screen leadsTo;
-    Screen onAFirstPlay;
+    LostLibraryRoutes::WayOut wayOut;
 };
 
 // Each screen's own way out, as the player would take it with the library in.
 constexpr Route ROUTES[] = {
-    // Its Play: into the introduction on a first play, else the menu.
-    {Screen::Title, Screen::Menu, Screen::Introduction},
+    // Its Play: the menu, or into the introduction on a first play.
+    {Screen::Title, {.asItsPlayLeads = true}},
     // Its header's Back.
-    {Screen::Menu, Screen::Title, Screen::Title},
+    {Screen::Menu, {.back = Screen::Title}},
     // Its Back.
-    {Screen::Extras, Screen::Menu, Screen::Menu},
+    {Screen::Extras, {.back = Screen::Menu}},
     // Its Play; the comic counts as read.
-    {Screen::Comic, Screen::Menu, Screen::Menu},
+    {Screen::Comic, {.back = Screen::Menu}},
 };
 }  // namespace
 
-std::optional<Screen> LostLibraryRoutes::wayOut(Screen lost, bool firstPlay) {
+std::optional<LostLibraryRoutes::WayOut> LostLibraryRoutes::wayOut(Screen lost) {
     lost_.insert(lost);
+    runningLost_ = true;
     const auto* route =
         std::find_if(std::begin(ROUTES), std::end(ROUTES), [lost](const Route& each) { return each.lost == lost; });
     if (route == std::end(ROUTES)) return std::nullopt;
-    const Screen next = firstPlay ? route->onAFirstPlay : route->leadsTo;
-    if (lost_.contains(next)) return std::nullopt;
-    return next;
+    return route->wayOut;
 }
+
+bool LostLibraryRoutes::leadsNowhere(Screen next) const { return runningLost_ && lost_.contains(next); }
 
 }  // namespace app::shell

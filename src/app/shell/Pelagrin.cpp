@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -379,63 +380,86 @@ void Pelagrin::onCommonsRasterised() {
     CommonsCreator::createPauseButton();
 }
 
-void Pelagrin::onFinished(const std::string& type, const std::string& newState) {
-    if (type == AppCommunicationHelper::SPECIAL) {
-        checkSpecialStates(newState);
-    } else if (type == AppCommunicationHelper::LEVEL) {
-        if (newState == FINAL_LEVEL_NAME) {
-            startState(Screen::FinalLevel, states_.finalLevel, newState);
-            // The final level leads back to the title, whose library went long ago.
-            AssetsLibrary::decodeAhead(orvanta::data::MainData::assetsPath() +
-                                       orvanta::enterState::EnterState::LIBRARY_FILE);
-        } else {
-            startState(Screen::Level, states_.level, newState);
-        }
-    } else if (type == AppCommunicationHelper::COMIC) {
-        startState(Screen::Comic, states_.comicState, newState);
-    }
-}
+namespace {
+// Where each outcome leads: a finished screen's (kind, target), where no target stands for
+// any (a level or a comic, started under its name), and a lost screen's way back, which
+// names its screen.
+struct Route {
+    const char* kind;
+    const char* target;
+    Screen screen;
+    com::kovra::core::GameStateFactory GameStateTypes::*type;
+};
 
-void Pelagrin::checkSpecialStates(const std::string& state) {
-    if (state == AppCommunicationHelper::MENU_STATE) {
-        startState(Screen::Menu, states_.menuState, state);
-    } else if (state == AppCommunicationHelper::ENTER_STATE) {
-        startState(Screen::Title, states_.enterState, state);
-    } else if (state == AppCommunicationHelper::PRIZE_STATE) {
-        startState(Screen::Extras, states_.robotState, state);
+constexpr Route ROUTES[] = {
+    {AppCommunicationHelper::SPECIAL, AppCommunicationHelper::MENU_STATE, Screen::Menu, &GameStateTypes::menuState},
+    {AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE, Screen::Title, &GameStateTypes::enterState},
+    {AppCommunicationHelper::SPECIAL, AppCommunicationHelper::PRIZE_STATE, Screen::Extras, &GameStateTypes::robotState},
+    {AppCommunicationHelper::LEVEL, FINAL_LEVEL_NAME, Screen::FinalLevel, &GameStateTypes::finalLevel},
+    {AppCommunicationHelper::LEVEL, nullptr, Screen::Level, &GameStateTypes::level},
+    {AppCommunicationHelper::COMIC, nullptr, Screen::Comic, &GameStateTypes::comicState},
+};
+
+// The outcome that leads to `screen` by its own name; none for a level or a comic, which
+// are started under theirs.
+const Route* routeNaming(Screen screen) {
+    const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [screen](const Route& each) {
+        return each.screen == screen && each.target != nullptr;
+    });
+    return route != std::end(ROUTES) ? route : nullptr;
+}
+}  // namespace
+
+void Pelagrin::onFinished(const std::string& type, const std::string& newState) {
+    const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [&](const Route& each) {
+        return type == each.kind && (each.target == nullptr || newState == each.target);
+    });
+    if (route == std::end(ROUTES)) return;
+    startState(route->screen, states_.*route->type, newState);
+    // The final level leads back to the title, whose library went long ago.
+    if (route->screen == Screen::FinalLevel) {
+        AssetsLibrary::decodeAhead(orvanta::data::MainData::assetsPath() +
+                                   orvanta::enterState::EnterState::LIBRARY_FILE);
     }
 }
 
 void Pelagrin::onLibraryLost() {
-    const bool firstPlay = !orvanta::menu::GameStatus::getInstance()->hasDoneFirstTime;
-    const std::optional<Screen> next = lostLibraryRoutes_.wayOut(runningScreen_, firstPlay);
-    if (!next) {
-        noScreenLeft_ = true;
-        // The run is over. Started from a desktop, the player has no terminal to read why.
-        std::string lines;
-        for (const std::string& line : DamageNotice::toldLines()) lines += (lines.empty() ? "" : "\n") + line;
-        platform::host::MessageBox::show(NO_SCREEN_LEFT_TITLE, lines);
-        return;
+    const std::optional<LostLibraryRoutes::WayOut> wayOut = lostLibraryRoutes_.wayOut(runningScreen_);
+    // Only the title takes its Play: on a first play its extras first, and the first play
+    // kept; where it leads is started as any finished screen's way on. A tool's or a
+    // test's route in the title's place has no Play to take.
+    const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(currentGameState());
+    const Route* back = wayOut && !wayOut->asItsPlayLeads ? routeNaming(wayOut->back) : nullptr;
+    if (wayOut && wayOut->asItsPlayLeads && title != nullptr) {
+        title->leadOn();
+    } else if (back != nullptr) {
+        // Led back as if its Back was pressed.
+        onFinished(back->kind, back->target);
+    } else {
+        endWithNoScreenLeft();
     }
-    switch (*next) {
-        case Screen::Title: checkSpecialStates(AppCommunicationHelper::ENTER_STATE); break;
-        case Screen::Menu: checkSpecialStates(AppCommunicationHelper::MENU_STATE); break;
-        case Screen::Introduction:
-            // Only the title opens it: its extras first, and the first play kept.
-            if (const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(currentGameState())) {
-                title->leadOn();
-            }
-            break;
-        default: break;
-    }
+}
+
+void Pelagrin::endWithNoScreenLeft() {
+    if (noScreenLeft_) return;
+    noScreenLeft_ = true;
+    // The run is over. Started from a desktop, the player has no terminal to read why.
+    std::string lines;
+    for (const std::string& line : DamageNotice::toldLines()) lines += (lines.empty() ? "" : "\n") + line;
+    platform::host::MessageBox::show(NO_SCREEN_LEFT_TITLE, lines);
 }
 
 void Pelagrin::newState() {
     runningScreen_ = requestedScreen_;
+    lostLibraryRoutes_.newScreen();
     MainApp::newState();
 }
 
 void Pelagrin::startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name) {
+    if (lostLibraryRoutes_.leadsNowhere(screen)) {
+        endWithNoScreenLeft();
+        return;
+    }
     if (!type) {
         com::kovra::errors::throwError("no game state for " + name + " in this build");
         return;

@@ -29,6 +29,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/media/DecodedSounds.h"
 #include "support/DrawnWhenRead.h"
@@ -114,6 +115,12 @@ protected:
         host.tick();
         return current().tag + " " + current().id();
     }
+    // The running state's library is lost; answers what runs after the next frame.
+    std::string lose() {
+        app->currentGameState()->hasLostLibrary->dispatch();
+        host.tick();
+        return current().tag + " " + current().id();
+    }
 
     ErrorCapture errors;
     CoreLoop loop{nullptr};
@@ -179,6 +186,35 @@ TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     otherHost.tick();
     EXPECT_EQ(other->currentGameState(), title);
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"no game state for abc in this build"}));
+}
+
+// A screen whose library is lost is led back as its Back would finish it, through the
+// routes of a finished screen; a screen that loaded may lead to one that was lost, whose own
+// way out decides again; a lost screen whose way back leads to a lost screen ends the run.
+TEST_F(PelagrinTest, AScreenWhoseLibraryIsLostIsLedBackUnlessThatScreenWasLostToo) {
+    EXPECT_EQ(finish("special", "robot"), "Robot robot");
+    EXPECT_EQ(lose(), "Menu menu");
+    EXPECT_EQ(finish("comic", "c1"), "Comic c1");
+    EXPECT_EQ(lose(), "Menu menu");
+    EXPECT_EQ(lose(), "Enter enter");
+    EXPECT_EQ(finish("special", "menu"), "Menu menu");
+    EXPECT_EQ(finish("comic", "c2"), "Comic c2");
+    EXPECT_FALSE(app->hasNoScreenLeft());
+    EXPECT_EQ(lose(), "Comic c2");
+    EXPECT_TRUE(app->hasNoScreenLeft());
+}
+
+// A state in the title's place (a tool's or a test's route) has no Play for the shell to
+// ask to lead on: with its library lost no screen is left, and the run ends saying why
+// rather than standing on a black screen with nothing said.
+TEST_F(PelagrinTest, AStateInTheTitlesPlaceWhoseLibraryIsLostLeavesNoScreen) {
+    const auto standIn = app->currentGameState();
+    standIn->hasLostLibrary->dispatch();
+    host.tick();
+    EXPECT_EQ(app->currentGameState(), standIn);
+    EXPECT_TRUE(app->hasNoScreenLeft());
+    ASSERT_EQ(platform::host::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(platform::host::MessageBox::shown()[0].title, "pelagrin");
 }
 
 TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
