@@ -411,6 +411,16 @@ const Route* routeNaming(Screen screen) {
 }  // namespace
 
 void Pelagrin::onFinished(const std::string& type, const std::string& newState) {
+    if (type == AppCommunicationHelper::SPECIAL) {
+        checkSpecialStates(newState);
+    } else {
+        followRoute(type, newState);
+    }
+}
+
+void Pelagrin::checkSpecialStates(const std::string& state) { followRoute(AppCommunicationHelper::SPECIAL, state); }
+
+void Pelagrin::followRoute(const std::string& type, const std::string& newState) {
     const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [&](const Route& each) {
         return type == each.kind && (each.target == nullptr || newState == each.target);
     });

@@ -74,11 +74,13 @@ protected:
     void initZell() override;
     // Language, device profile, the common data and libraries, then the title state.
     void init() override;
-    // Starts the screen the outcome leads to, from one table of routes: ("special", "menu",
-    // "enter" or "robot") to that screen, ("level", "ending") to the final level, ("level",
-    // any other name) to that level, ("comic", name) to that comic. Every other outcome
-    // changes nothing.
+    // Starts the screen the outcome leads to, from one table of routes: ("special", name)
+    // through checkSpecialStates, ("level", "ending") to the final level, ("level", any other
+    // name) to that level, ("comic", name) to that comic. Every other outcome changes nothing.
     void onFinished(const std::string& type, const std::string& newState) override;
+    // "menu", "enter" and "robot" lead to their screens, by the same table; any other name
+    // changes nothing.
+    void checkSpecialStates(const std::string& state);
     // Where the player goes from the running screen, whose library was lost: as its Play
     // would lead, which the title is asked to take, or back as its Back would finish it
     // (LostLibraryRoutes); with no screen left, the run is over.
@@ -103,6 +105,8 @@ private:
     void onCommonsLoaded();
     // The pools, the hero, the title's music and the title.
     void onCommonsRasterised();
+    // Starts the screen that the table of routes gives (kind, target), if any.
+    void followRoute(const std::string& type, const std::string& newState);
     // The run is over: the lines told of the damage go to a MessageBox.
     void endWithNoScreenLeft();
     // Requests the state built by `type` under `name`, or reports that the screen is
