@@ -149,6 +149,17 @@ public:
         const auto found = entries_.find(path);
         return found != entries_.end() && found->second.stamp == *stamp && found->second.finished;
     }
+    // Whether a spare made ahead for the file's next use is held, ready to be taken. Unlike
+    // takeSpare, it is no use of the file: it changes nothing of what the store keeps or lets
+    // go of (tests wait on it for a decoding ahead).
+    bool holdsSpare(const std::filesystem::path& file) const {
+        const std::filesystem::path path = canonicalOf(file);
+        const std::optional<Stamp> stamp = Stamp::of(path);
+        if (!stamp) return false;
+        const std::scoped_lock lock(mutex_);
+        const auto found = entries_.find(path);
+        return found != entries_.end() && found->second.stamp == *stamp && found->second.spare != nullptr;
+    }
     // The decodings and spares held, spares being made included.
     std::size_t keptBytes() const {
         const std::scoped_lock lock(mutex_);

@@ -56,6 +56,8 @@ LibraryData DecodedLibraries::copyOf(const LibraryData& data) {
 
 bool DecodedLibraries::holds(const std::filesystem::path& path) const { return store_.holds(path); }
 
+bool DecodedLibraries::holdsLoadCopy(const std::filesystem::path& path) const { return store_.holdsSpare(path); }
+
 std::size_t DecodedLibraries::keptBytes() const { return store_.keptBytes(); }
 
 std::size_t DecodedLibraries::capacity() const { return store_.capacity(); }

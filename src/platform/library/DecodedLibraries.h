@@ -40,6 +40,9 @@ public:
 
     // Whether a finished decoding of the file as it is now is held.
     bool holds(const std::filesystem::path& path) const;
+    // Whether a decoding ahead left the file's load its content, ready to take; asking is
+    // no load (takeLoadCopy is), so it changes nothing the store keeps.
+    bool holdsLoadCopy(const std::filesystem::path& path) const;
     std::size_t keptBytes() const;
     std::size_t capacity() const;
     void clear();

@@ -61,13 +61,17 @@ protected:
     static constexpr const char* TITLE_FILE = "/enterState/resources.swf";
     // Whether a decoding ahead made the load's copy of the demo's `file` (taken away here),
     // within `waitMs`: the worker tells nobody when it is done.
+    // Waits for the load's copy without asking for it: a load's ask is a use of the file, and
+    // a use while the screen's decodings ahead are still under way changes what the store
+    // keeps of them.
     static bool madeAhead(const std::string& file, int waitMs = 10000) {
         const auto path = std::filesystem::path(PELAGRIN_DEMO_APP + file);
-        for (int waited = 0;; waited += 10) {
-            if (platform::library::DecodedLibraries::shared().takeLoadCopy(path) != nullptr) return true;
+        auto& store = platform::library::DecodedLibraries::shared();
+        for (int waited = 0; !store.holdsLoadCopy(path); waited += 10) {
             if (waited >= waitMs) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        return store.takeLoadCopy(path) != nullptr;
     }
     void expectNoErrors() {
         for (const auto& message : errors.messages()) ADD_FAILURE() << message;

@@ -169,6 +169,15 @@ TEST_F(DecodedFileStoreTest, PastItsCapacityTheLeastRecentlyUsedGoAndWhatAwaitsA
     EXPECT_FALSE(kept.holds(big));
     EXPECT_EQ(kept.keptBytes(), 80u);
     EXPECT_EQ(kept.obtainOwn(big, decodeOf(big, 101)).use_count(), 1) << "not kept, the decoding is the use's own";
+
+    // Asked whether a copy was made ahead for it, a file is not used: the oldest still goes.
+    Store asked = store(100, false);
+    asked.obtain(a, decodeOf(a, 40));
+    asked.obtain(b, decodeOf(b, 40));
+    EXPECT_FALSE(asked.holdsSpare(a));
+    asked.obtain(c, decodeOf(c, 40));
+    EXPECT_FALSE(asked.holds(a));
+    EXPECT_TRUE(asked.holds(b));
 }
 
 TEST_F(DecodedFileStoreTest, ADecodingAheadLeavesItsUseACountedCopyOrWhereNoneFitsItself) {
@@ -188,7 +197,9 @@ TEST_F(DecodedFileStoreTest, ADecodingAheadLeavesItsUseACountedCopyOrWhereNoneFi
     EXPECT_EQ(copies_, 2);
     kept.obtainAhead(a, decodeOf(a, 30));
     EXPECT_EQ(copies_, 3);
+    EXPECT_TRUE(kept.holdsSpare(a));
     EXPECT_NE(kept.takeSpare(a), nullptr);
+    EXPECT_FALSE(kept.holdsSpare(a));
     EXPECT_EQ(kept.takeSpare(a), nullptr);
     EXPECT_EQ(decodes_, 1);
 
