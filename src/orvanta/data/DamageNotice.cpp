@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -15,6 +17,8 @@ std::atomic<bool> unplayable{false};
 struct ToldLines {
     std::mutex mutex;
     std::vector<std::string> lines;
+    // The most a line has told each file costs.
+    std::map<std::string, DamageNotice::Weight, std::less<>> costliest;
 };
 
 ToldLines& told() {
@@ -26,7 +30,12 @@ ToldLines& told() {
     unplayable = false;
     const std::scoped_lock lock(told().mutex);
     told().lines.clear();
+    told().costliest.clear();
 });
+
+bool costsMore(DamageNotice::Weight weight, DamageNotice::Weight than) {
+    return weight == DamageNotice::Weight::CannotBePlayed && than == DamageNotice::Weight::PlaysWithout;
+}
 
 std::string faultOf(DamageNotice::Fault fault) {
     switch (fault) {
@@ -48,9 +57,16 @@ void DamageNotice::tell(const Loss& loss, std::string_view file, std::string_vie
     const std::string line = loss.whole + costOf(loss) + ": " + loss.role + " " + name + " " + faultOf(loss.fault) +
                              (why.empty() ? "" : " (" + std::string(why) + ")");
     if (loss.weight == Weight::CannotBePlayed) unplayable = true;
-    if (!platform::core::ErrorHook::noticeOnce(name, line)) return;
-    const std::scoped_lock lock(told().mutex);
-    told().lines.push_back(line);
+    {
+        // A file met again is not told again, unless it now costs more: a run marked as
+        // unplayable must show the line that says why, not only one that a look is lost.
+        const std::scoped_lock lock(told().mutex);
+        const auto [at, first] = told().costliest.try_emplace(name, loss.weight);
+        if (!first && !costsMore(loss.weight, at->second)) return;
+        at->second = loss.weight;
+        told().lines.push_back(line);
+    }
+    platform::core::ErrorHook::notice(line);
 }
 
 std::string DamageNotice::fileName(std::string_view file) {

@@ -34,6 +34,44 @@ TEST(DamageNoticeTest, AFileIsToldOnceHoweverAScenesPathSpellsIt) {
     EXPECT_EQ(DamageNotice::fileName("/game/levels/workshop/../harbour/inventory"), "/game/levels/harbour/inventory");
 }
 
+// A file first told as costing a look (an item's picture) and later as breaking a scene
+// (a rule of the same inventory) is told again: the run is marked, and its line says why.
+// What costs no more than was told of the file is not.
+TEST(DamageNoticeTest, AFileIsToldAgainOnlyWhenItCostsMoreThanWasTold) {
+    const DamageNotice::Loss looks{.whole = "the scene dock",
+                                   .weight = Weight::PlaysWithout,
+                                   .part = "some of its pictures",
+                                   .role = "its inventory",
+                                   .fault = Fault::HasADamagedRecord};
+    const DamageNotice::Loss breaks{
+        .whole = "the scene dock", .role = "its inventory", .fault = Fault::HasADamagedRecord};
+    const std::string file = "/g/levels/harbour/inventory";
+    const std::string looksLine = "the scene dock plays without some of its pictures: its inventory " + file +
+                                  " has a damaged record (no picture Icon_keyIcoX)";
+    const std::string breaksLine =
+        "the scene dock cannot be played: its inventory " + file + " has a damaged record (chest in Opne)";
+    const struct {
+        std::vector<const DamageNotice::Loss*> told;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{&looks, &breaks}, {looksLine, breaksLine}},
+        {{&breaks, &looks}, {breaksLine}},
+        {{&looks, &looks, &breaks, &breaks, &looks}, {looksLine, breaksLine}},
+    };
+    for (const auto& [told, lines] : cases) {
+        SCOPED_TRACE(told.size());
+        platform::core::Singletons::resetAll();
+        ErrorCapture errors;
+        for (const DamageNotice::Loss* loss : told) {
+            DamageNotice::tell(*loss, "/g/levels/dock/../harbour/inventory",
+                               loss == &looks ? "no picture Icon_keyIcoX" : "chest in Opne");
+        }
+        EXPECT_EQ(errors.notices(), lines);
+        EXPECT_EQ(DamageNotice::toldLines(), lines);
+        EXPECT_TRUE(DamageNotice::toldUnplayable());
+    }
+}
+
 // Every loss is said in one shape, and only one the game cannot be played without marks
 // the run: what the game plays on without ends it as a run that went well.
 TEST(DamageNoticeTest, TheLineSaysWhatIsLostAndOnlyAnUnplayableLossMarksTheRun) {
