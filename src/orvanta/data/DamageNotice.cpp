@@ -3,8 +3,8 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/core/ErrorHook.h"
@@ -17,8 +17,8 @@ std::atomic<bool> unplayable{false};
 struct ToldLines {
     std::mutex mutex;
     std::vector<std::string> lines;
-    // The most a line has told each file costs.
-    std::map<std::string, DamageNotice::Weight, std::less<>> costliest;
+    // Each file told, with what it costs.
+    std::set<std::string, std::less<>> costs;
 };
 
 ToldLines& told() {
@@ -30,12 +30,8 @@ ToldLines& told() {
     unplayable = false;
     const std::scoped_lock lock(told().mutex);
     told().lines.clear();
-    told().costliest.clear();
+    told().costs.clear();
 });
-
-bool costsMore(DamageNotice::Weight weight, DamageNotice::Weight than) {
-    return weight == DamageNotice::Weight::CannotBePlayed && than == DamageNotice::Weight::PlaysWithout;
-}
 
 std::string faultOf(DamageNotice::Fault fault) {
     switch (fault) {
@@ -58,12 +54,11 @@ void DamageNotice::tell(const Loss& loss, std::string_view file, std::string_vie
                              (why.empty() ? "" : " (" + std::string(why) + ")");
     if (loss.weight == Weight::CannotBePlayed) unplayable = true;
     {
-        // A file met again is not told again, unless it now costs more: a run marked as
+        // A file met again (a scene entered twice, a place's file reached from each of its
+        // scenes) is not told again unless it costs something else now: a run marked as
         // unplayable must show the line that says why, not only one that a look is lost.
         const std::scoped_lock lock(told().mutex);
-        const auto [at, first] = told().costliest.try_emplace(name, loss.weight);
-        if (!first && !costsMore(loss.weight, at->second)) return;
-        at->second = loss.weight;
+        if (!told().costs.insert(name + "\n" + costOf(loss)).second) return;
         told().lines.push_back(line);
     }
     platform::core::ErrorHook::notice(line);

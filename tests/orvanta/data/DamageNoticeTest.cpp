@@ -36,8 +36,9 @@ TEST(DamageNoticeTest, AFileIsToldOnceHoweverAScenesPathSpellsIt) {
 
 // A file first told as costing a look (an item's picture) and later as breaking a scene
 // (a rule of the same inventory) is told again: the run is marked, and its line says why.
-// What costs no more than was told of the file is not.
-TEST(DamageNoticeTest, AFileIsToldAgainOnlyWhenItCostsMoreThanWasTold) {
+// So is one that costs the game an extra. What it was told to cost already is not told
+// again, whichever scene meets it.
+TEST(DamageNoticeTest, AFileIsToldAgainOnlyWhenItCostsSomethingElse) {
     const DamageNotice::Loss looks{.whole = "the scene dock",
                                    .weight = Weight::PlaysWithout,
                                    .part = "some of its pictures",
@@ -45,20 +46,28 @@ TEST(DamageNoticeTest, AFileIsToldAgainOnlyWhenItCostsMoreThanWasTold) {
                                    .fault = Fault::HasADamagedRecord};
     const DamageNotice::Loss breaks{
         .whole = "the scene dock", .role = "its inventory", .fault = Fault::HasADamagedRecord};
+    DamageNotice::Loss breaksAnother = breaks;
+    breaksAnother.whole = "the scene harbour";
+    const DamageNotice::Loss extra{
+        .whole = "the game", .part = "its extra medal", .role = "its inventory", .fault = Fault::HasADamagedRecord};
     const std::string file = "/g/levels/harbour/inventory";
     const std::string looksLine = "the scene dock plays without some of its pictures: its inventory " + file +
                                   " has a damaged record (no picture Icon_keyIcoX)";
     const std::string breaksLine =
         "the scene dock cannot be played: its inventory " + file + " has a damaged record (chest in Opne)";
+    const std::string extraLine = "the game cannot be played without its extra medal: its inventory " + file +
+                                  " has a damaged record (chest in Opne)";
     const struct {
         std::vector<const DamageNotice::Loss*> told;
         std::vector<std::string> lines;
+        bool unplayable;
     } cases[] = {
-        {{&looks, &breaks}, {looksLine, breaksLine}},
-        {{&breaks, &looks}, {breaksLine}},
-        {{&looks, &looks, &breaks, &breaks, &looks}, {looksLine, breaksLine}},
+        {{&looks, &looks}, {looksLine}, false},
+        {{&looks, &breaks}, {looksLine, breaksLine}, true},
+        {{&breaks, &looks, &breaksAnother, &breaks}, {breaksLine, looksLine}, true},
+        {{&breaks, &extra}, {breaksLine, extraLine}, true},
     };
-    for (const auto& [told, lines] : cases) {
+    for (const auto& [told, lines, unplayable] : cases) {
         SCOPED_TRACE(told.size());
         platform::core::Singletons::resetAll();
         ErrorCapture errors;
@@ -68,7 +77,7 @@ TEST(DamageNoticeTest, AFileIsToldAgainOnlyWhenItCostsMoreThanWasTold) {
         }
         EXPECT_EQ(errors.notices(), lines);
         EXPECT_EQ(DamageNotice::toldLines(), lines);
-        EXPECT_TRUE(DamageNotice::toldUnplayable());
+        EXPECT_EQ(DamageNotice::toldUnplayable(), unplayable);
     }
 }
 
