@@ -85,13 +85,14 @@ void tellAll(const std::map<std::string, std::string>& files) {
 
     FileRecords levelRecords({.whole = "the scene pier", .role = "its level file"}, "levels/pier/lev");
     FileRecords inventoryRecords({.whole = "the scene pier", .role = "its inventory"}, "levels/pier/inventory");
-    LevelData level("pier");
-    level.parseData(root(levelDocument), levelRecords.rejected());
+    const auto level = std::make_shared<LevelData>("pier");
+    level->parseData(root(levelDocument), levelRecords.rejected());
     const inventory::InventoryData items(root(inventoryDocument), inventoryRecords.rejected());
     const ExtraData extras(root(extrasDocument));
-    SceneReferences::report(level, items, inventoryRecords.file(), levelRecords.rejected());
-    inventory::InventoryReferences::report(items, level, &extras, inventoryRecords.rejected());
-    SceneAssetReferences::reportAnimations(level, loaded, levelRecords.rejected());
+    SceneReferences::report(*level, items, inventoryRecords.file(), levelRecords.rejected());
+    inventory::InventoryReferences::reportRules(items, {level}, true, inventoryRecords.rejected());
+    inventory::InventoryReferences::reportExtras(items, &extras, inventoryRecords.rejected());
+    SceneAssetReferences::reportAnimations(*level, loaded, levelRecords.rejected());
     SceneAssetReferences::reportPictures(items, loaded, inventoryRecords.rejected());
     levelRecords.tell();
     inventoryRecords.tell();
