@@ -76,7 +76,7 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     for (const std::string& name : files->assetsFiles) add(stateId, name);
     if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
     // What the place's inventory drops, and the names it gives that lead nowhere in the
-    // place, may leave the place impossible to complete or an extra out of reach.
+    // place, may leave the place impossible to complete.
     const std::string& inventory = files->inventoryData;
     data::FileRecords inventoryRecords({.whole = "the scene " + stateId, .role = "its inventory"},
                                        data::DamageNotice::fileName(level->path + inventory));
@@ -116,11 +116,13 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         const PlaceScenes place(level, inventoryRecords.file());
         data::inventory::InventoryReferences::reportRules(*MainData::inventoryData, place.scenes(),
                                                           place.everySceneRead(), inventoryRecords.rejected());
-        data::inventory::InventoryReferences::reportExtras(*MainData::inventoryData, MainData::extraData.get(),
-                                                           inventoryRecords.rejected());
     }
     levelRecords.tell();
     inventoryRecords.tell();
+    if (checksInventory) {
+        data::inventory::InventoryReferences::tellExtras(*MainData::inventoryData, MainData::extraData.get(),
+                                                         inventoryRecords.file());
+    }
     level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 

@@ -91,11 +91,11 @@ void tellAll(const std::map<std::string, std::string>& files) {
     const ExtraData extras(root(extrasDocument));
     SceneReferences::report(*level, items, inventoryRecords.file(), levelRecords.rejected());
     inventory::InventoryReferences::reportRules(items, {level}, true, inventoryRecords.rejected());
-    inventory::InventoryReferences::reportExtras(items, &extras, inventoryRecords.rejected());
     SceneAssetReferences::reportAnimations(*level, loaded, levelRecords.rejected());
     SceneAssetReferences::reportPictures(items, loaded, inventoryRecords.rejected());
     levelRecords.tell();
     inventoryRecords.tell();
+    inventory::InventoryReferences::tellExtras(items, &extras, inventoryRecords.file());
 
     FileRecords soundRecords({.whole = "the scene pier",
                               .weight = DamageNotice::Weight::PlaysWithout,
@@ -207,7 +207,8 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
         {"extras",
          "\"medal\"",
          "\"Medal\"",
-         {inventory + "the extra medal is not in the extras data)",
+         {"the game cannot be played without its extra medal: its inventory levels/pier/inventory has a damaged "
+          "record (the extra medal is not in the extras data)",
           "the game plays without some of its pictures: the extras data robotConstruction/extraData has a damaged "
           "record (the extra Medal has no picture Icon_Medal in any library; and 1 more)"},
          true},

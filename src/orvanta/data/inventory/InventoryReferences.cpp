@@ -5,6 +5,7 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/EntityNames.h"
 #include "orvanta/data/ExtraData.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
@@ -43,13 +44,16 @@ void InventoryReferences::reportRules(const InventoryData& inventory,
     }
 }
 
-void InventoryReferences::reportExtras(const InventoryData& inventory, const ExtraData* extras,
-                                       com::kovra::errors::RejectedRecords& rejected) {
+void InventoryReferences::tellExtras(const InventoryData& inventory, const ExtraData* extras, const std::string& file) {
     if (extras == nullptr || extras->extras.empty()) return;
+    std::vector<std::string> lost;
     for (const auto& item : inventory.items()) {
-        if (item == nullptr || !item->isExtra || extras->hasExtra(item->name)) continue;
-        rejected.report("the extra " + item->name + " is not in the extras data");
+        if (item != nullptr && item->isExtra && !extras->hasExtra(item->name)) lost.push_back(item->name);
     }
+    if (lost.empty()) return;
+    FileRecords records({.whole = "the game", .part = "its extra " + lost.front(), .role = "its inventory"}, file);
+    for (const std::string& name : lost) records.rejected().report("the extra " + name + " is not in the extras data");
+    records.tell();
 }
 
 }  // namespace orvanta::data::inventory

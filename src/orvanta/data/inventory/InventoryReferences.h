@@ -31,11 +31,12 @@ public:
     // scene that could not be read.
     static void reportRules(const InventoryData& inventory, const std::vector<std::shared_ptr<const LevelData>>& scenes,
                             bool everySceneRead, com::kovra::errors::RejectedRecords& rejected);
-    // The extras, which the extras data must hold: an extra it lacks is never counted,
-    // reported to the inventory's gathering `rejected`. Without the extras data (`extras`
+    // The extras, which the extras data must hold: an extra it lacks is never counted, and
+    // the game can no longer be played whole. Told for the inventory `file` as "the game
+    // cannot be played without its extra X: its inventory F has a damaged record (the
+    // extra X is not in the extras data[; and N more])". Without the extras data (`extras`
     // null or empty, told of as lost) the extras are not checked.
-    static void reportExtras(const InventoryData& inventory, const ExtraData* extras,
-                             com::kovra::errors::RejectedRecords& rejected);
+    static void tellExtras(const InventoryData& inventory, const ExtraData* extras, const std::string& file);
 };
 
 }  // namespace orvanta::data::inventory
