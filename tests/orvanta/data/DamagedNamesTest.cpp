@@ -92,7 +92,7 @@ void tellAll(const std::map<std::string, std::string>& files) {
     SceneReferences::report(*level, items, inventoryRecords.file(), levelRecords.rejected());
     inventory::InventoryReferences::reportRules(items, {level}, true, inventoryRecords.rejected());
     SceneAssetReferences::reportAnimations(*level, loaded, levelRecords.rejected());
-    SceneAssetReferences::reportPictures(items, loaded, inventoryRecords.rejected());
+    SceneAssetReferences::reportPictures(*level, items, loaded, inventoryRecords.rejected());
     levelRecords.tell();
     inventoryRecords.tell();
     inventory::InventoryReferences::tellExtras(items, &extras, inventoryRecords.file());
@@ -203,6 +203,14 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          "asset=\"keyIcoX\"",
          {"the scene pier plays without some of its pictures: its inventory levels/pier/inventory has a damaged "
           "record (the item key has no picture Icon_keyIcoX in any library; and 1 more)"},
+         false},
+        // A bubble offering the medal shows "Icon_" + its asset, though the bar shows the
+        // extra's own picture.
+        {"level",
+         "Down,key,0",
+         "Down,medal,0",
+         {"the scene pier plays without some of its pictures: its inventory levels/pier/inventory has a damaged "
+          "record (the item medal has no picture Icon_medalIcon in any library)"},
          false},
         {"extras",
          "\"medal\"",
