@@ -117,7 +117,7 @@ void tellAll(const std::map<std::string, std::string>& files) {
 
 // A name one of the game's files gives for what another holds (an entity, a state of it
 // or of another, an item, an extra, a picture, an animation), a number with stray
-// characters or a flag that is not one of its values: each is told in one line naming
+// characters or a flag that is not one of its values (RecordValues): each is told in one line naming
 // the file and the name. The run is marked (a headless run's status 3) where a scene, the
 // game or an extra can no longer be reached, not where only a look or a sound is lost.
 TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheName) {

@@ -53,8 +53,9 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
 // reject, or its names that lead nowhere, is told once as that file's, with what that
 // file takes from the player. A sound list read while the level file is gathered is
 // never charged to it: the scene plays without some sounds, it does not become
-// unplayable. The inventory's rules are held against every scene of the place: the pier,
-// and the pier's end its door leads to, which names the same inventory.
+// unplayable. The inventory's rules are held against every scene of the place
+// (InventoryReferences, PlaceScenes): the pier, and the pier's end its door leads to,
+// which names the same inventory.
 TEST(CommonLevelAssetsLoadingTest, EachFileARecordIsRejectedInIsToldAsItsOwn) {
     const auto folder = test_support::scratchFolder("CommonLevelAssetsLoadingRecords");
     const auto levels = folder / "levels";
