@@ -94,25 +94,14 @@ DamageNotice::Loss listLoss(DamageNotice::Weight weight, const char* part, const
     return {.whole = "the game", .weight = weight, .part = part, .role = role};
 }
 
-template <typename Data>
-std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&, std::string*), const std::string& file,
-                               const DamageNotice::Loss& loss) {
-    std::string why;
-    std::shared_ptr<Data> data = load(file, &why);
-    if (!why.empty()) DamageNotice::tell(loss, file, why);
-    return data;
-}
-
-// A list whose reader may reject a record: `records` says what is lost, as `loss` says it
-// of the list that cannot be read.
-template <typename Data>
-std::shared_ptr<Data> readList(std::shared_ptr<Data> (*load)(const std::string&, com::kovra::errors::RejectedRecords&,
-                                                             std::string*),
-                               const std::string& file, const DamageNotice::Loss& loss,
-                               const DamageNotice::Loss& records) {
+// A data list the start reads: `load` reads `file`, reporting each record it rejects to
+// the gathering it is handed. A list that cannot be read is told as `loss` says, one read
+// with records rejected as `records` says.
+template <typename Load>
+auto readList(Load load, const std::string& file, const DamageNotice::Loss& loss, const DamageNotice::Loss& records) {
     orvanta::data::FileRecords gathered(records, file);
     std::string why;
-    std::shared_ptr<Data> data = load(file, gathered.rejected(), &why);
+    auto data = load(file, gathered.rejected(), &why);
     if (why.empty()) {
         gathered.tell();
     } else {
@@ -323,8 +312,11 @@ void Pelagrin::loadCommons() {
     MainData::menuData = readList(&MainData::loadMenuData, root + MainData::MENU_DATA_FILE,
                                   listLoss(Weight::CannotBePlayed, "its menu", "the menu's data"),
                                   {.whole = "the game", .role = "the menu's data"});
-    MainData::extraData = readList(&MainData::loadExtraData, root + MainData::EXTRA_DATA_FILE,
-                                   listLoss(Weight::PlaysWithout, "its extras", "the extras data"));
+    // The extras data rejects nothing: of its records the game uses the names alone.
+    const auto extrasLoss = listLoss(Weight::PlaysWithout, "its extras", "the extras data");
+    MainData::extraData = readList([](const std::string& file, com::kovra::errors::RejectedRecords&,
+                                      std::string* why) { return MainData::loadExtraData(file, why); },
+                                   root + MainData::EXTRA_DATA_FILE, extrasLoss, extrasLoss);
     // The saved progress, once the menu and the extras it counts are known: every screen
     // after the start finds it read, whichever of them the player reaches first.
     orvanta::menu::GameStatus::startRun(setAsideAtStart_);

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/core/ErrorHook.h"
@@ -15,6 +17,8 @@ std::atomic<bool> unplayable{false};
 struct ToldLines {
     std::mutex mutex;
     std::vector<std::string> lines;
+    // Each file told, with what it costs.
+    std::set<std::string, std::less<>> costs;
 };
 
 ToldLines& told() {
@@ -26,6 +30,7 @@ ToldLines& told() {
     unplayable = false;
     const std::scoped_lock lock(told().mutex);
     told().lines.clear();
+    told().costs.clear();
 });
 
 std::string faultOf(DamageNotice::Fault fault) {
@@ -48,9 +53,15 @@ void DamageNotice::tell(const Loss& loss, std::string_view file, std::string_vie
     const std::string line = loss.whole + costOf(loss) + ": " + loss.role + " " + name + " " + faultOf(loss.fault) +
                              (why.empty() ? "" : " (" + std::string(why) + ")");
     if (loss.weight == Weight::CannotBePlayed) unplayable = true;
-    if (!platform::core::ErrorHook::noticeOnce(name, line)) return;
-    const std::scoped_lock lock(told().mutex);
-    told().lines.push_back(line);
+    {
+        // A file met again (a scene entered twice, a place's file reached from each of its
+        // scenes) is not told again unless it costs something else now: a run marked as
+        // unplayable must show the line that says why, not only one that a look is lost.
+        const std::scoped_lock lock(told().mutex);
+        if (!told().costs.insert(name + "\n" + costOf(loss)).second) return;
+        told().lines.push_back(line);
+    }
+    platform::core::ErrorHook::notice(line);
 }
 
 std::string DamageNotice::fileName(std::string_view file) {

@@ -8,9 +8,10 @@ namespace orvanta::data {
 
 // The one line the person running the program hears when a file of the game's own is
 // lost: what it takes from the player, the file and why. Every loss is told this way,
-// quiet run or not, once a run for each file however a path spells it. A loss the game
-// cannot be played without also marks the run, and a run that ends by itself says in its
-// status whether it told one.
+// quiet run or not, once a run for each file however a path spells it and each thing it
+// costs (its weight and part: a file first told for a look lost is told again when it
+// breaks a scene). A loss the game cannot be played without also marks the run, and a run
+// that ends by itself says in its status whether it told one.
 class DamageNotice {
 public:
     // What the loss costs: the game (or a scene, a place, a screen) cannot be played, or

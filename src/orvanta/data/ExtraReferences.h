@@ -12,9 +12,9 @@ namespace orvanta::data {
 class ExtraData;
 
 // The pictures the extras data names for the extras screen, checked once its library is
-// in: a cell shows "Icon_" + the extra's name once it is found and "IconShadow_" + it
-// until then. A picture no library holds leaves the cell empty: a look is lost, reported
-// to the extras data's gathering `rejected`.
+// in: a cell shows the extra's found picture once it is found and its shadow until then
+// (ExtraElementData). A picture no library holds leaves the cell empty: a look is lost,
+// reported to the extras data's gathering `rejected`.
 class ExtraReferences {
 public:
     // Whether a loaded library holds the name.

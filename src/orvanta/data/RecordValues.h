@@ -13,8 +13,10 @@ namespace orvanta::data {
 // Reads the numbers, flags and numbered choices of one record and reports each item that
 // holds none of them: a number with stray characters reads as 0, and a flag or a choice
 // that is not one of its values as unset, each leaving the record other than its author
-// meant, with nothing said in play. Each reads as it always did; an empty item is the
-// format's own "none" and reads as 0 or unset without a word.
+// meant, with nothing said in play. A control character in a number or a choice is stray
+// even where the number reader passes over it as a blank ("1100\v"); a tab and a line's
+// end are not. Each reads as it always did; an empty item is the format's own "none" and
+// reads as 0 or unset without a word. A report shows a control character as its escape.
 class RecordValues {
 public:
     // `where` begins each report: "entity crate in state Open".

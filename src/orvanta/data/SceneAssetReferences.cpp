@@ -1,7 +1,15 @@
 #include "orvanta/data/SceneAssetReferences.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/LevelData.h"
+#include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
 namespace orvanta::data {
@@ -16,6 +24,21 @@ constexpr std::int32_t kAnimatedBitmap = 1;
 constexpr std::int32_t kComposite = 2;
 // Shaking the camera is all a "Camera" event does.
 constexpr const char* kCameraEvent = "Camera";
+
+// The items the bubbles of the scene's states offer to use.
+std::set<std::string, std::less<>> itemsInBubbles(const LevelData& level) {
+    std::set<std::string, std::less<>> items;
+    for (const auto& entity : level.entities()) {
+        if (entity == nullptr) continue;
+        for (const auto& [id, state] : entity->states()) {
+            if (state == nullptr || state->bubbleData() == nullptr) continue;
+            for (const auto& action : state->bubbleData()->actions) {
+                if (action != nullptr && action->item && !action->item->empty()) items.insert(*action->item);
+            }
+        }
+    }
+    return items;
+}
 
 bool firesMoreThanTheCamera(const entity::StateData& state) {
     for (const auto& [frame, event] : state.eventsToDispatch()) {
@@ -45,17 +68,31 @@ void SceneAssetReferences::reportAnimations(const LevelData& level, const Loaded
     }
 }
 
-void SceneAssetReferences::reportPictures(const inventory::InventoryData& inventory, const Loaded& loaded,
-                                          RejectedRecords& rejected) {
+void SceneAssetReferences::reportPictures(const LevelData& level, const inventory::InventoryData& inventory,
+                                          const Loaded& loaded, RejectedRecords& rejected) {
+    // Each picture once, with the item that asks for it first.
+    std::vector<std::pair<std::string, std::string>> asked;
+    std::set<std::string, std::less<>> named;
+    const auto ask = [&](const inventory::InventoryItemsData& item, const std::optional<std::string>& picture) {
+        if (picture && named.insert(*picture).second) asked.emplace_back(item.name, *picture);
+    };
     for (const auto& item : inventory.items()) {
-        // An item without an asset has no picture, as its record says.
-        if (item == nullptr || !item->asset || item->asset->empty()) continue;
-        const std::string& asset = *item->asset;
-        for (const std::string& picture : {(item->isExtra ? "Icon_Extra_" : "Icon_") + asset, "IconBig_" + asset}) {
-            if (!loaded.clip(picture)) {
-                rejected.report("the item " + item->name + " has no picture " + picture + " in any library",
-                                RejectedRecords::Cost::Look);
-            }
+        if (item == nullptr) continue;
+        ask(*item, item->barPicture());
+        // A logic item never flies in: it is held by its rule, not given.
+        if (!item->hasLogic) ask(*item, item->bigPicture());
+    }
+    for (const std::string& name : itemsInBubbles(level)) {
+        // The item as the place's inventory finds it: the last of the name.
+        const auto& items = inventory.items();
+        const auto found = std::find_if(items.rbegin(), items.rend(),
+                                        [&name](const auto& item) { return item != nullptr && item->name == name; });
+        if (found != items.rend()) ask(**found, (*found)->bubblePicture());
+    }
+    for (const auto& [item, picture] : asked) {
+        if (!loaded.clip(picture)) {
+            rejected.report("the item " + item + " has no picture " + picture + " in any library",
+                            RejectedRecords::Cost::Look);
         }
     }
 }

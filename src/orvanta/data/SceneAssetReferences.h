@@ -41,10 +41,11 @@ public:
     // camera's: those never come.
     static void reportAnimations(const LevelData& level, const Loaded& loaded,
                                  com::kovra::errors::RejectedRecords& rejected);
-    // The pictures of every item with an asset: "Icon_" + asset ("Icon_Extra_" for an
-    // extra), which the bar and the bubbles show, and "IconBig_" + asset, which flies in
-    // when the item is given. Without them the item plays on unseen: a look is lost.
-    static void reportPictures(const inventory::InventoryData& inventory, const Loaded& loaded,
+    // The pictures of the place's items the game asks for in the scene (InventoryItemsData
+    // names them): each item's in the bar and the one that flies in when it is given, and
+    // the bubble's of each item a bubble of the scene offers to use. Without them the item
+    // plays on unseen, or its bubble shows its kind's icon: a look is lost.
+    static void reportPictures(const LevelData& level, const inventory::InventoryData& inventory, const Loaded& loaded,
                                com::kovra::errors::RejectedRecords& rejected);
 };
 

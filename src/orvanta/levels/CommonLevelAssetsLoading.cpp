@@ -15,6 +15,7 @@
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/data/inventory/InventoryReferences.h"
 #include "orvanta/data/sound/SoundsData.h"
+#include "orvanta/levels/PlaceScenes.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/io/XmlDocument.h"
@@ -74,8 +75,8 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
     };
     for (const std::string& name : files->assetsFiles) add(stateId, name);
     if (!files->partsAssets.empty()) add(stateId, files->partsAssets);
-    // What the place's inventory drops, and the names it gives that lead nowhere in this
-    // scene, may leave the place impossible to complete or an extra out of reach.
+    // What the place's inventory drops, and the names it gives that lead nowhere in the
+    // place, may leave the place impossible to complete.
     const std::string& inventory = files->inventoryData;
     data::FileRecords inventoryRecords({.whole = "the scene " + stateId, .role = "its inventory"},
                                        data::DamageNotice::fileName(level->path + inventory));
@@ -102,18 +103,26 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         }
     }
     // An inventory that could not be read is told as such, not as every name it lacks.
-    if (MainData::inventoryData != nullptr && MainData::inventoryData->wasRead()) {
+    const bool inventoryRead = MainData::inventoryData != nullptr && MainData::inventoryData->wasRead();
+    if (inventoryRead) {
         data::SceneReferences::report(*level, *MainData::inventoryData,
                                       inventory.empty() ? "of the place" : inventoryRecords.file(),
                                       levelRecords.rejected());
-        // A scene that does not name the place's inventory cannot have its names charged to it.
-        if (!inventory.empty()) {
-            data::inventory::InventoryReferences::report(*MainData::inventoryData, *level, MainData::extraData.get(),
-                                                         inventoryRecords.rejected());
-        }
+    }
+    // The inventory's own names are checked once a place, against every scene of it. A
+    // scene that does not name the place's inventory cannot have its names charged to it.
+    const bool checksInventory = firstSceneOfPlace && inventoryRead && !inventory.empty();
+    if (checksInventory) {
+        const PlaceScenes place(level, inventoryRecords.file());
+        data::inventory::InventoryReferences::reportRules(*MainData::inventoryData, place.scenes(),
+                                                          place.everySceneRead(), inventoryRecords.rejected());
     }
     levelRecords.tell();
     inventoryRecords.tell();
+    if (checksInventory) {
+        data::inventory::InventoryReferences::tellExtras(*MainData::inventoryData, MainData::extraData.get(),
+                                                         inventoryRecords.file());
+    }
     level->soundsData = soundsOf(stateId, level->path + "soundData");
     if (level->soundsData) sound::SoundTypesManager::getInstance()->loadSounds(*level->soundsData);
 

@@ -6,6 +6,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/TweenTypes.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/inventory/InventoryItemsData.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
@@ -43,11 +44,12 @@ void IconBig::showIcon(const std::string& item, int x, int y) {
     y_ = y;
 
     const auto inventoryItem = status::LevelStatus::getInstance().inventory->getItem(item);
-    const auto asset = inventoryItem != nullptr ? inventoryItem->asset() : std::nullopt;
-    if (!asset) {
+    const auto* definition = inventoryItem != nullptr ? inventoryItem->definition() : nullptr;
+    const auto picture = definition != nullptr ? definition->bigPicture() : std::nullopt;
+    if (!picture) {
         throwError("no big picture for item " + item);
     } else {
-        view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset("IconBig_" + *asset);
+        view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(*picture);
     }
 
     double targetScale = 1;

@@ -10,6 +10,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/inventory/InventoryItemsData.h"
 #include "orvanta/levels/IconBig.h"
 #include "orvanta/levels/InventoryBarLayout.h"
 #include "orvanta/levels/status/InventoryItem.h"
@@ -172,8 +173,10 @@ void InventoryIcons::createAsset(const status::InventoryItem& inventoryItem) {
 
 std::shared_ptr<Sprite> InventoryIcons::createIconBitmap(const status::InventoryItem& item) {
     auto& library = AssetsLibrary::getInstance();
-    const std::string iconName = (item.isExtra() ? "Extra_" : "") + item.asset().value_or("");
-    const std::string pictureName = "Icon_" + iconName;
+    const auto* definition = item.definition();
+    const auto named = definition != nullptr ? definition->barPicture() : std::nullopt;
+    if (!named) return nullptr;
+    const std::string& pictureName = *named;
     // Asked again only when a library brings it now: the gap was reported already.
     if (!library.hasAsset(pictureName) && !missingPictures().insert(pictureName).second) return nullptr;
     const std::shared_ptr<MovieClip> icon = library.getAsset(pictureName);
@@ -199,7 +202,7 @@ std::shared_ptr<Sprite> InventoryIcons::createIconBitmap(const status::Inventory
         picture->draw(*sprite);
         sprite->removeChildren();
     } else {
-        if (holder != nullptr) throwError("InventoryHolder has no container for the icon " + iconName);
+        if (holder != nullptr) throwError("InventoryHolder has no container for the icon " + pictureName);
         // Without a holder the picture alone fills the square, centred.
         const auto bounds = icon->getBounds(icon.get());
         const double side = std::max(bounds.width, bounds.height);

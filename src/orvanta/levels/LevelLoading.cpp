@@ -259,7 +259,7 @@ void LevelLoading::checkNames() const {
     if (inventory != nullptr && inventory->wasRead() && !inventoryFile.empty()) {
         data::FileRecords inventoryRecords({.whole = "the scene " + id_, .role = "its inventory"},
                                            data::DamageNotice::fileName(level->path + inventoryFile));
-        data::SceneAssetReferences::reportPictures(*inventory, loaded, inventoryRecords.rejected());
+        data::SceneAssetReferences::reportPictures(*level, *inventory, loaded, inventoryRecords.rejected());
         inventoryRecords.tell();
     }
 }

@@ -1,16 +1,10 @@
 #include "orvanta/levels/SceneLibrariesAhead.h"
 
-#include <set>
-
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
-#include "orvanta/data/entity/EntityData.h"
-#include "orvanta/data/entity/EntityDispatchEventData.h"
-#include "orvanta/data/entity/StateData.h"
-#include "orvanta/levels/Level.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/ScenesLedTo.h"
 #include "platform/core/DeferredReports.h"
 #include "platform/io/XmlDocument.h"
 
@@ -39,22 +33,7 @@ void SceneLibrariesAhead::decode(const std::string& sceneId, bool firstSceneOfPl
 }
 
 void SceneLibrariesAhead::decodeScenesAfter(const data::LevelData& scene) {
-    std::set<std::string> next;
-    for (const auto& entity : scene.entities()) {
-        if (entity == nullptr) continue;
-        for (const auto& [name, state] : entity->states()) {
-            if (state == nullptr) continue;
-            for (const auto& [frame, event] : state->eventsToDispatch()) {
-                if (event == nullptr || event->type != entities::components::EntityComposer::LEVEL_EVENT ||
-                    !event->event || event->event->empty() || *event->event == Level::LEVEL_COMPLETED ||
-                    *event->event == scene.level) {
-                    continue;
-                }
-                next.insert(*event->event);
-            }
-        }
-    }
-    for (const std::string& id : next) decode(id, false);
+    for (const std::string& id : ScenesLedTo::from(scene)) decode(id, false);
 }
 
 }  // namespace orvanta::levels

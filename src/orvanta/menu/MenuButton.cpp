@@ -34,7 +34,7 @@ bool looksLocked(const data::menu::MenuButtonData& entry, bool isChangingLevel) 
 }
 
 std::shared_ptr<platform::display::DisplayObject> lookOf(const data::menu::MenuButtonData& entry, bool locked) {
-    return AssetsLibrary::getInstance().getAsset(entry.graphic + (locked ? "_Off" : ""));
+    return AssetsLibrary::getInstance().getAsset(locked ? entry.lockedPicture() : entry.picture());
 }
 
 }  // namespace

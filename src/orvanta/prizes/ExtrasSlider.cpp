@@ -82,9 +82,10 @@ void ExtrasSlider::buildCells() {
                            ? background->getChildByName("container")->asContainer()
                            : nullptr;
     for (std::size_t i = 0; i < extras->extras.size(); ++i) {
-        const std::string& id = extras->extras[i]->name;
+        const auto& extra = *extras->extras[i];
+        const std::string& id = extra.name;
         const bool stored = status->isExtraStored(id);
-        const auto icon = assets.getAsset((stored ? "Icon_" : "IconShadow_") + id);
+        const auto icon = assets.getAsset(stored ? extra.foundPicture() : extra.shadowPicture());
         if (icon != nullptr && iconHolder != nullptr) iconHolder->addChild(icon);
         auto pixels = platform::display::BitmapData::tryCreate(std::max(width, 1), std::max(height, 1), true, 0);
         if (pixels != nullptr) pixels->draw(*tile, toCorner);

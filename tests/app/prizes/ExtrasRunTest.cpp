@@ -146,7 +146,7 @@ TEST_F(ExtrasRunTest, AGameWithoutExtrasShowsAnEmptyGridWithoutSelectionAndLetsT
 }
 
 // An extra whose pictures the screen's library lacks leaves its cell empty: the extras
-// data is told of once, as a look lost, and the run is not marked.
+// data is told of once, as a look lost (ExtraReferences), and the run is not marked.
 TEST_F(ExtrasRunTest, AnExtraWithoutPicturesInTheScreensLibraryIsToldAsALookLost) {
     openExtras([](GameStatus&) {
         const auto document =

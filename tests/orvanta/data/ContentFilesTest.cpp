@@ -470,9 +470,9 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
 
         const auto inventory = inventoryOf(*scene);
         for (const auto& item : inventory->items()) {
-            // The inventory bar draws an item by its icon: "Icon_" + its asset, "Icon_Extra_" for an extra.
-            const std::string icon = (item->isExtra ? "Icon_Extra_" : "Icon_") + item->asset.value_or("");
-            EXPECT_TRUE(item->asset.value_or("").empty() || clips.contains(icon)) << item->name;
+            // The inventory bar draws an item by its icon.
+            const auto icon = item->barPicture();
+            EXPECT_TRUE(!icon || clips.contains(*icon)) << item->name;
         }
         if (!files.animations.empty()) {
             const auto sceneAnimations = MainData::loadXml(scene->path + files.animations);

@@ -34,6 +34,53 @@ TEST(DamageNoticeTest, AFileIsToldOnceHoweverAScenesPathSpellsIt) {
     EXPECT_EQ(DamageNotice::fileName("/game/levels/workshop/../harbour/inventory"), "/game/levels/harbour/inventory");
 }
 
+// A file first told as costing a look (an item's picture) and later as breaking a scene
+// (a rule of the same inventory) is told again: the run is marked, and its line says why.
+// So is one that costs the game an extra. What it was told to cost already is not told
+// again, whichever scene meets it.
+TEST(DamageNoticeTest, AFileIsToldAgainOnlyWhenItCostsSomethingElse) {
+    const DamageNotice::Loss looks{.whole = "the scene dock",
+                                   .weight = Weight::PlaysWithout,
+                                   .part = "some of its pictures",
+                                   .role = "its inventory",
+                                   .fault = Fault::HasADamagedRecord};
+    const DamageNotice::Loss breaks{
+        .whole = "the scene dock", .role = "its inventory", .fault = Fault::HasADamagedRecord};
+    DamageNotice::Loss breaksAnother = breaks;
+    breaksAnother.whole = "the scene harbour";
+    const DamageNotice::Loss extra{
+        .whole = "the game", .part = "its extra medal", .role = "its inventory", .fault = Fault::HasADamagedRecord};
+    const std::string file = "/g/levels/harbour/inventory";
+    const std::string looksLine = "the scene dock plays without some of its pictures: its inventory " + file +
+                                  " has a damaged record (no picture Icon_keyIcoX)";
+    const std::string breaksLine =
+        "the scene dock cannot be played: its inventory " + file + " has a damaged record (chest in Opne)";
+    const std::string extraLine = "the game cannot be played without its extra medal: its inventory " + file +
+                                  " has a damaged record (chest in Opne)";
+    const struct {
+        std::vector<const DamageNotice::Loss*> told;
+        std::vector<std::string> lines;
+        bool unplayable;
+    } cases[] = {
+        {{&looks, &looks}, {looksLine}, false},
+        {{&looks, &breaks}, {looksLine, breaksLine}, true},
+        {{&breaks, &looks, &breaksAnother, &breaks}, {breaksLine, looksLine}, true},
+        {{&breaks, &extra}, {breaksLine, extraLine}, true},
+    };
+    for (const auto& [told, lines, unplayable] : cases) {
+        SCOPED_TRACE(told.size());
+        platform::core::Singletons::resetAll();
+        ErrorCapture errors;
+        for (const DamageNotice::Loss* loss : told) {
+            DamageNotice::tell(*loss, "/g/levels/dock/../harbour/inventory",
+                               loss == &looks ? "no picture Icon_keyIcoX" : "chest in Opne");
+        }
+        EXPECT_EQ(errors.notices(), lines);
+        EXPECT_EQ(DamageNotice::toldLines(), lines);
+        EXPECT_EQ(DamageNotice::toldUnplayable(), unplayable);
+    }
+}
+
 // Every loss is said in one shape, and only one the game cannot be played without marks
 // the run: what the game plays on without ends it as a run that went well.
 TEST(DamageNoticeTest, TheLineSaysWhatIsLostAndOnlyAnUnplayableLossMarksTheRun) {

@@ -85,16 +85,17 @@ void tellAll(const std::map<std::string, std::string>& files) {
 
     FileRecords levelRecords({.whole = "the scene pier", .role = "its level file"}, "levels/pier/lev");
     FileRecords inventoryRecords({.whole = "the scene pier", .role = "its inventory"}, "levels/pier/inventory");
-    LevelData level("pier");
-    level.parseData(root(levelDocument), levelRecords.rejected());
+    const auto level = std::make_shared<LevelData>("pier");
+    level->parseData(root(levelDocument), levelRecords.rejected());
     const inventory::InventoryData items(root(inventoryDocument), inventoryRecords.rejected());
     const ExtraData extras(root(extrasDocument));
-    SceneReferences::report(level, items, inventoryRecords.file(), levelRecords.rejected());
-    inventory::InventoryReferences::report(items, level, &extras, inventoryRecords.rejected());
-    SceneAssetReferences::reportAnimations(level, loaded, levelRecords.rejected());
-    SceneAssetReferences::reportPictures(items, loaded, inventoryRecords.rejected());
+    SceneReferences::report(*level, items, inventoryRecords.file(), levelRecords.rejected());
+    inventory::InventoryReferences::reportRules(items, {level}, true, inventoryRecords.rejected());
+    SceneAssetReferences::reportAnimations(*level, loaded, levelRecords.rejected());
+    SceneAssetReferences::reportPictures(*level, items, loaded, inventoryRecords.rejected());
     levelRecords.tell();
     inventoryRecords.tell();
+    inventory::InventoryReferences::tellExtras(items, &extras, inventoryRecords.file());
 
     FileRecords soundRecords({.whole = "the scene pier",
                               .weight = DamageNotice::Weight::PlaysWithout,
@@ -116,7 +117,7 @@ void tellAll(const std::map<std::string, std::string>& files) {
 
 // A name one of the game's files gives for what another holds (an entity, a state of it
 // or of another, an item, an extra, a picture, an animation), a number with stray
-// characters or a flag that is not one of its values: each is told in one line naming
+// characters or a flag that is not one of its values (RecordValues): each is told in one line naming
 // the file and the name. The run is marked (a headless run's status 3) where a scene, the
 // game or an extra can no longer be reached, not where only a look or a sound is lost.
 TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheName) {
@@ -153,6 +154,18 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {level + "entity lever in state Up asks for the item kye, which the inventory levels/pier/inventory lacks)"},
          true},
         {"level", "0,-100,0", "0,-1OO,0", {level + "entity lever in state Up: \"-1OO\" is not a number)"}, true},
+        {"level", "lever,0,", "lever,1100\v,", {level + "entity lever: \"1100\\v\" is not a number)"}, true},
+        {"level", "lever,0,", "lever,\t1100\r\n,", {}, false},
+        {"level",
+         "Lever_Up,3,0#",
+         "Lever_Up,3,0\f#",
+         {level + "entity lever in state Up: \"0\\f\" is not an animation kind (0 to 2))"},
+         true},
+        {"level",
+         "Down,key,0",
+         "Down,key,0\x1b",
+         {level + "entity lever in state Up: \"0\\x1b\" is not a flag (0 or 1))"},
+         true},
         {"level",
          "Down,key,0",
          "Down,key,yes",
@@ -191,10 +204,19 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {"the scene pier plays without some of its pictures: its inventory levels/pier/inventory has a damaged "
           "record (the item key has no picture Icon_keyIcoX in any library; and 1 more)"},
          false},
+        // A bubble offering the medal shows "Icon_" + its asset, though the bar shows the
+        // extra's own picture.
+        {"level",
+         "Down,key,0",
+         "Down,medal,0",
+         {"the scene pier plays without some of its pictures: its inventory levels/pier/inventory has a damaged "
+          "record (the item medal has no picture Icon_medalIcon in any library)"},
+         false},
         {"extras",
          "\"medal\"",
          "\"Medal\"",
-         {inventory + "the extra medal is not in the extras data)",
+         {"the game cannot be played without its extra medal: its inventory levels/pier/inventory has a damaged "
+          "record (the extra medal is not in the extras data)",
           "the game plays without some of its pictures: the extras data robotConstruction/extraData has a damaged "
           "record (the extra Medal has no picture Icon_Medal in any library; and 1 more)"},
          true},

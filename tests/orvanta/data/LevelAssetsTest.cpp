@@ -174,8 +174,8 @@ TEST_F(LevelAssetsTest, EveryItemOfThePlaceHasThePicturesTheLevelAsksFor) {
                       nullptr);  // the right panel's slot
         }
         if (asset.empty()) continue;
-        EXPECT_NE(assetOf(libraries, place, (item->isExtra ? "Icon_Extra_" : "Icon_") + asset), nullptr);
-        EXPECT_NE(assetOf(libraries, place, "IconBig_" + asset), nullptr);
+        EXPECT_NE(assetOf(libraries, place, item->barPicture().value_or("")), nullptr);
+        EXPECT_NE(assetOf(libraries, place, item->bigPicture().value_or("")), nullptr);
     }
     for (int slot = 1; slot <= extras; ++slot) {
         EXPECT_NE(assetOf(libraries, extrasLibrary, "PanelRight_EmptyExtra" + std::to_string(slot)), nullptr) << slot;

@@ -69,9 +69,10 @@ std::vector<std::string> reportsOf(const std::string& scene) {
 
 // A name the readers take without a word and that leads nowhere leaves an item never
 // given or a change that never happens, and a number or a flag that is none reads as
-// 0 or unset: each is reported as a rejected record of the level file. The names every
-// entity has (leaving play, a hero's reaction to a bubble, what the hero does at it) and
-// what an entity with a behaviour of its own may send are no fault.
+// 0 or unset (RecordValues): each is reported as a rejected record of the level file. The
+// names every entity has (leaving play, a hero's reaction to a bubble, what the hero does
+// at it) and what an entity with a behaviour of its own may send are no fault
+// (EntityNames).
 TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
     EXPECT_EQ(reportsOf(cleanScene()), std::vector<std::string>{});
     const std::string lacks = ", which the inventory levels/pier/inventory lacks";

@@ -50,24 +50,31 @@ TEST(CommonLevelAssetsLoadingTest, ASceneWithoutLibrariesGoesOnAtTheNextTick) {
 
 // The first scene of a place reads its level file, the place's inventory and shared
 // sound list and its own sound list, each gathered by itself: what a file's readers
-// reject, or its names that lead nowhere in the scene, is told once as that file's, with what that
+// reject, or its names that lead nowhere, is told once as that file's, with what that
 // file takes from the player. A sound list read while the level file is gathered is
 // never charged to it: the scene plays without some sounds, it does not become
-// unplayable.
+// unplayable. The inventory's rules are held against every scene of the place
+// (InventoryReferences, PlaceScenes): the pier, and the pier's end its door leads to,
+// which names the same inventory.
 TEST(CommonLevelAssetsLoadingTest, EachFileARecordIsRejectedInIsToldAsItsOwn) {
     const auto folder = test_support::scratchFolder("CommonLevelAssetsLoadingRecords");
-    const auto scene = folder / "levels" / "pier";
+    const auto levels = folder / "levels";
     const std::map<std::string, std::string> clean = {
-        {"lev",
+        {"pier/lev",
          "<level><files><inventory>inventory</inventory><soundCommons>soundCommons</soundCommons></files>"
-         "<e>door,0,0,0,Shut%%Shut,0,,,,##########</e></level>"},
-        {"inventory", "<inventory><item name=\"key\"/></inventory>"},
-        {"soundCommons", "<sounds><sound id=\"creak\" type=\"single\" volume=\"1\"/></sounds>"},
-        {"soundData", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
+         "<e>door,0,0,0,Shut%%Shut,0,,,,#######pierEnd,Level,1###</e></level>"},
+        {"pier/inventory",
+         "<inventory><item name=\"key\"/><item name=\"opened\" hasLogic=\"1\" logic=\"1,1,chest,Open\"/></inventory>"},
+        {"pier/soundCommons", "<sounds><sound id=\"creak\" type=\"single\" volume=\"1\"/></sounds>"},
+        {"pier/soundData", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
+        {"pierEnd/lev",
+         "<level><files><inventory>../pier/inventory</inventory></files>"
+         "<e>chest,0,0,0,Shut%%Shut,0,,,,##########%Open,0,,,,##########</e></level>"},
     };
-    const auto told = [&scene](const std::string& loss, const std::string& file, const std::string& why) {
-        return "the scene pier " + loss + " " + (scene / file).string() + " has a damaged record (" + why + ")";
+    const auto told = [&levels](const std::string& loss, const std::string& file, const std::string& why) {
+        return loss + " " + (levels / "pier" / file).string() + " has a damaged record (" + why + ")";
     };
+    const std::string scene = "the scene pier cannot be played: ";
     const struct {
         std::string file;
         std::string from;
@@ -75,48 +82,71 @@ TEST(CommonLevelAssetsLoadingTest, EachFileARecordIsRejectedInIsToldAsItsOwn) {
         std::vector<std::string> lines;
         bool unplayable;
     } cases[] = {
-        {"lev", "", "", {}, false},
-        {"inventory",
+        {"pier/lev", "", "", {}, false},
+        {"pier/inventory",
          "<item name=\"key\"/>",
          "<item asset=\"keyIcon\"/>",
-         {told("cannot be played: its inventory", "inventory", "inventory item without a name")},
+         {told(scene + "its inventory", "inventory", "inventory item without a name")},
          true},
-        {"inventory",
+        {"pier/inventory",
          "<item name=\"key\"/>",
          "<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"0,1,kye\"/>",
-         {told("cannot be played: its inventory", "inventory",
+         {told(scene + "its inventory", "inventory",
                "the logic of the item ready asks for the item kye, which is not in the inventory")},
          true},
-        {"inventory",
+        {"pier/inventory",
          "<item name=\"key\"/>",
          "<item name=\"key\"/><item name=\"ready\" hasLogic=\"1\" logic=\"1,1,door,Opne\"/>",
-         {told("cannot be played: its inventory", "inventory",
+         {told(scene + "its inventory", "inventory",
                "the logic of the item ready asks for door in Opne, a state it does not have")},
          true},
-        {"lev",
+        {"pier/inventory",
+         "chest,Open",
+         "chset,Open",
+         {told(scene + "its inventory", "inventory",
+               "the logic of the item opened asks for chset, an entity no scene of the place has")},
+         true},
+        {"pier/inventory",
+         "chest,Open",
+         "chest,Opne",
+         {told(scene + "its inventory", "inventory",
+               "the logic of the item opened asks for chest in Opne, a state it does not have")},
+         true},
+        // The pier's end cannot be read: it may hold the chest, and is told when played.
+        {"pierEnd/lev", "<level>", "<levl>", {}, false},
+        // The pier's end names an inventory of its own: it is of another place.
+        {"pierEnd/lev",
+         "../pier/inventory",
+         "inventory",
+         {told(scene + "its inventory", "inventory",
+               "the logic of the item opened asks for chest, an entity no scene of the place has")},
+         true},
+        {"pier/lev",
          "0,0,0,Shut%",
          "0,0,0,Shtu%",
-         {told("cannot be played: its level file", "lev", "entity door starts in Shtu, a state it does not have")},
+         {told(scene + "its level file", "lev", "entity door starts in Shtu, a state it does not have")},
          true},
-        {"soundData",
+        {"pier/soundData",
          "\"0.5\"",
          "\"0.5x\"",
-         {told("plays without its sounds: the sound list", "soundData", "the sound waves: \"0.5x\" is not a number")},
+         {told("the scene pier plays without its sounds: the sound list", "soundData",
+               "the sound waves: \"0.5x\" is not a number")},
          false},
-        {"soundCommons",
+        {"pier/soundCommons",
          "\"1\"",
          "\"1x\"",
-         {told("plays without its sounds: the sound list", "soundCommons", "the sound creak: \"1x\" is not a number")},
+         {told("the scene pier plays without its sounds: the sound list", "soundCommons",
+               "the sound creak: \"1x\" is not a number")},
          false},
     };
     const auto previous = platform::io::AppFolders::applicationFolder();
     for (const auto& [file, from, to, lines, unplayable] : cases) {
         SCOPED_TRACE(file + ": " + to);
-        std::filesystem::remove_all(scene);
-        std::filesystem::create_directories(scene);
+        std::filesystem::remove_all(levels);
         for (auto [name, text] : clean) {
             if (name == file) text.replace(text.find(from), from.size(), to);
-            std::ofstream(scene / name) << text;
+            std::filesystem::create_directories((levels / name).parent_path());
+            std::ofstream(levels / name) << text;
         }
         platform::core::Singletons::resetAll();
         platform::io::AppFolders::setApplicationFolder(folder);

@@ -75,6 +75,8 @@ TEST_F(SceneLibrariesAheadTest, APlacesFirstSceneIsDecodedWithTheCommonLibraries
     EXPECT_TRUE(keptSoon(file("first", "commons.swf")));
 }
 
+// The scenes a started scene leads to are those of its entities' "Level" events
+// (ScenesLedTo).
 TEST_F(SceneLibrariesAheadTest, TheScenesAStartedSceneLeadsToAreDecodedWithoutThePlacesCommons) {
     const auto document = platform::io::XmlDocument::parse("<level><files/><e>" + entities("first") + "</e></level>");
     ASSERT_NE(document, nullptr);

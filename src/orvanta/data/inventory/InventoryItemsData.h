@@ -17,6 +17,16 @@ public:
           isExtra(isExtra),
           hasLogic(hasLogic) {}
 
+    // The pictures the game asks its libraries for, each named from the asset; none for an
+    // item without one (no asset, or an empty one).
+    // In the inventory bar: "Icon_" + asset, "Icon_Extra_" + asset for an extra (a logic
+    // item is never one).
+    std::optional<std::string> barPicture() const;
+    // In an action bubble that names the item: "Icon_" + asset, extra or not.
+    std::optional<std::string> bubblePicture() const;
+    // Flying in as the item is given: "IconBig_" + asset.
+    std::optional<std::string> bigPicture() const;
+
     // The icon asset's name; none for an item without icon.
     std::optional<std::string> asset;
     std::string name;

@@ -5,28 +5,55 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/EntityNames.h"
 #include "orvanta/data/ExtraData.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
 namespace orvanta::data::inventory {
 
-void InventoryReferences::report(const InventoryData& inventory, const LevelData& scene, const ExtraData* extras,
-                                 com::kovra::errors::RejectedRecords& rejected) {
+namespace {
+// The entity a rule asks about in one scene: the last of the name, as the scene's lookup
+// finds it; null when the scene has none.
+const entity::EntityData* entityOf(const LevelData& scene, const std::string& name) {
     const auto& entities = scene.entities();
+    const auto found = std::find_if(entities.rbegin(), entities.rend(), [&name](const auto& entity) {
+        return entity != nullptr && entity->name() == name;
+    });
+    return found == entities.rend() ? nullptr : found->get();
+}
+}  // namespace
+
+void InventoryReferences::reportRules(const InventoryData& inventory,
+                                      const std::vector<std::shared_ptr<const LevelData>>& scenes, bool everySceneRead,
+                                      com::kovra::errors::RejectedRecords& rejected) {
     for (const auto& condition : inventory.stateConditions()) {
-        // The rule asks about the last entity of the name, as the scene's lookup finds it.
-        const auto found = std::find_if(entities.rbegin(), entities.rend(), [&condition](const auto& entity) {
-            return entity != nullptr && entity->name() == condition.entity;
-        });
-        if (found == entities.rend() || EntityNames::isStateOf(**found, condition.state)) continue;
-        rejected.report("the logic of the item " + condition.item + " asks for " + condition.entity + " in " +
-                        condition.state + ", a state it does not have");
+        bool found = false;
+        bool held = false;
+        for (const auto& scene : scenes) {
+            const entity::EntityData* entity = scene != nullptr ? entityOf(*scene, condition.entity) : nullptr;
+            if (entity == nullptr) continue;
+            found = true;
+            held = held || EntityNames::isStateOf(*entity, condition.state);
+        }
+        const std::string asks = "the logic of the item " + condition.item + " asks for " + condition.entity;
+        if (!found && everySceneRead) {
+            rejected.report(asks + ", an entity no scene of the place has");
+        } else if (found && !held) {
+            rejected.report(asks + " in " + condition.state + ", a state it does not have");
+        }
     }
+}
+
+void InventoryReferences::tellExtras(const InventoryData& inventory, const ExtraData* extras, const std::string& file) {
     if (extras == nullptr || extras->extras.empty()) return;
+    std::vector<std::string> lost;
     for (const auto& item : inventory.items()) {
-        if (item == nullptr || !item->isExtra || extras->hasExtra(item->name)) continue;
-        rejected.report("the extra " + item->name + " is not in the extras data");
+        if (item != nullptr && item->isExtra && !extras->hasExtra(item->name)) lost.push_back(item->name);
     }
+    if (lost.empty()) return;
+    FileRecords records({.whole = "the game", .part = "its extra " + lost.front(), .role = "its inventory"}, file);
+    for (const std::string& name : lost) records.rejected().report("the extra " + name + " is not in the extras data");
+    records.tell();
 }
 
 }  // namespace orvanta::data::inventory

@@ -11,8 +11,8 @@ void MenuReferences::report(const MenuData& menu, const Holds& holds, RejectedRe
     for (const auto& entry : menu.buttons) {
         if (entry == nullptr) continue;
         const std::string where = "the entry " + entry->name + " has no ";
-        if (!holds(entry->graphic)) rejected.report(where + "picture " + entry->graphic + " in any library");
-        if (const std::string locked = entry->graphic + "_Off"; !holds(locked)) {
+        if (!holds(entry->picture())) rejected.report(where + "picture " + entry->picture() + " in any library");
+        if (const std::string locked = entry->lockedPicture(); !holds(locked)) {
             rejected.report(where + "locked picture " + locked + " in any library", RejectedRecords::Cost::Look);
         }
     }

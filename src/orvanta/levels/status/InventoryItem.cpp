@@ -19,6 +19,8 @@ const data::inventory::InventoryItemsData* definitionAt(int idx) {
 
 InventoryItem::InventoryItem(int idx, std::string name) : idx(idx), name(std::move(name)) {}
 
+const data::inventory::InventoryItemsData* InventoryItem::definition() const { return definitionAt(idx); }
+
 std::optional<std::string> InventoryItem::asset() const {
     const auto* definition = definitionAt(idx);
     return definition != nullptr ? definition->asset : std::nullopt;

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+namespace orvanta::data::inventory {
+class InventoryItemsData;
+}
+
 namespace orvanta::levels::status {
 
 // One item of the place's inventory: EMPTY, PICKED or USED. Its picture and whether it
@@ -17,6 +21,9 @@ public:
     InventoryItem(int idx, std::string name);
     virtual ~InventoryItem() = default;
 
+    // The item's entry in the running place's inventory data, which names its pictures;
+    // null without one.
+    const data::inventory::InventoryItemsData* definition() const;
     virtual std::optional<std::string> asset() const;
     virtual bool isExtra() const;
     virtual void picked();

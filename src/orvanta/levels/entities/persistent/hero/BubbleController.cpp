@@ -15,6 +15,7 @@
 #include "orvanta/data/entity/ActionItemData.h"
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/inventory/InventoryItemsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/status/InventoryItem.h"
@@ -159,10 +160,9 @@ std::optional<std::string> BubbleController::getAsset(const std::string& id) con
         throwError("Item non existent: " + id);
         return std::nullopt;
     }
-    const auto asset = item->asset();
     // An item without a picture of its own (a logic item, "Final") shows the type icon.
-    if (!asset || asset->empty()) return std::nullopt;
-    return "Icon_" + *asset;
+    const auto* definition = item->definition();
+    return definition != nullptr ? definition->bubblePicture() : std::nullopt;
 }
 
 }  // namespace orvanta::levels::entities::persistent::hero

@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -72,20 +72,21 @@ Hero::~Hero() {
 }
 
 void Hero::loadCommonAnimations() {
-    const std::string file = data::MainData::assetsPath() + "/commons/animations";
+    // Without the list, or with an animation of it rejected, the hero stands still or
+    // slides where it goes: the player hears why, quiet run or not.
+    data::FileRecords records({.whole = "the game",
+                               .weight = data::DamageNotice::Weight::PlaysWithout,
+                               .part = "its hero's animations",
+                               .role = "the animation list"},
+                              data::MainData::assetsPath() + "/commons/animations");
     std::string why;
-    const auto document = data::MainData::loadXml(file, &why);
+    const auto document = data::MainData::loadXml(records.file(), &why);
     if (document) {
-        // What its reader rejects is a detail of the run: the list is not told of by record.
-        com::kovra::errors::RejectedRecords rejected;
-        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root(), rejected);
+        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root(),
+                                                                                       records.rejected());
+        records.tell();
     } else {
-        // The hero stands still wherever it goes: the player hears why, quiet run or not.
-        data::DamageNotice::tell({.whole = "the game",
-                                  .weight = data::DamageNotice::Weight::PlaysWithout,
-                                  .part = "its hero's animations",
-                                  .role = "the animation list"},
-                                 file, why);
+        records.tellUnreadable(why);
     }
 }
 

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -5,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroFixture.h"
@@ -15,7 +19,10 @@
 #include "orvanta/levels/entities/persistent/hero/RepositionState.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 #include "platform/display/Sprite.h"
+#include "platform/io/AppFolders.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -34,6 +41,42 @@ TEST(HeroTest, ConstructionWithoutTheTokenIsReportedAndGetInstanceKeepsOneHero) 
     EXPECT_TRUE(errors.contains("this is a singleton"));
     EXPECT_EQ(Hero::getInstance(), Hero::getInstance());
     EXPECT_EQ(second.status(), -1);
+}
+
+// The hero's animation list is read as the hero is made: one that cannot be read, or one
+// whose reader rejects an animation, leaves the hero still or sliding, and is told in one
+// line; the game plays on.
+TEST(HeroTest, TheHerosAnimationListIsToldWhenLostOrDamaged) {
+    const auto folder = test_support::scratchFolder("HeroAnimationList");
+    const std::string list = (folder / "commons" / "animations").string();
+    const std::string told = "the game plays without its hero's animations: the animation list " + list;
+    const struct {
+        std::optional<std::string> text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"<animations><a id=\"HeroWalk\" "
+         "f=\"2\">hero_arm%0,1%0,0%1,1%0%1]0%1]0%1]0%1]1%1]1%1]0%1]0%1]1</a></animations>",
+         {}},
+        {"<animations><a id=\"HeroWalk\" "
+         "f=\"0\">hero_arm%0,1%0,0%1,1%0%1]0%1]0%1]0%1]1%1]1%1]0%1]0%1]1</a></animations>",
+         {told + " has a damaged record (composite animation with layers and no frames: HeroWalk)"}},
+        {std::nullopt, {told + " cannot be read (No such file or directory)"}},
+    };
+    const auto previous = platform::io::AppFolders::applicationFolder();
+    for (const auto& [text, lines] : cases) {
+        SCOPED_TRACE(text.value_or("no list"));
+        std::filesystem::remove_all(folder / "commons");
+        std::filesystem::create_directories(folder / "commons");
+        if (text) std::ofstream(list) << *text;
+        platform::core::Singletons::resetAll();
+        platform::io::AppFolders::setApplicationFolder(folder);
+        ErrorCapture errors;
+        EXPECT_NE(Hero::getInstance(), nullptr);
+        EXPECT_EQ(errors.notices(), lines);
+        EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
+    }
+    platform::io::AppFolders::setApplicationFolder(previous);
+    platform::core::Singletons::resetAll();
 }
 
 TEST(HeroTest, InitPutsTheHeroHiddenOnItsLayerAndDisposeTakesItOff) {
