@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/core/Singletons.h"
 #include "platform/core/ThreadStart.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/core/UsableCores.h"
@@ -56,6 +58,15 @@ struct SharedIndices {
     std::size_t done = 0;
     std::exception_ptr error;
 };
+
+// The shared pool once it is made: settling it never makes it.
+std::atomic<WorkerPool*>& sharedPool() {
+    static std::atomic<WorkerPool*> made = nullptr;
+    return made;
+}
+
+// A test's work never runs into the next test's.
+[[maybe_unused]] const bool settledWithSingletons = Singletons::atReset([] { WorkerPool::settleShared(); });
 
 // Whether the running thread does work ahead of need: the main thread's is needed now.
 thread_local bool runningAhead = false;
@@ -158,6 +169,7 @@ void WorkerPool::work(std::stop_token stop) {
             std::deque<Job>& queue = priority == Priority::Now ? now_ : ahead_;
             job = std::move(queue.front());
             queue.pop_front();
+            ++running_;
         }
         runningAhead = priority == Priority::Ahead;
         std::exception_ptr failure;
@@ -167,12 +179,16 @@ void WorkerPool::work(std::stop_token stop) {
             failure = std::current_exception();
         }
         runningAhead = false;
+        // Its captures go before it counts as done: settle() answers for them too.
+        job = nullptr;
         {
             const std::scoped_lock lock(mutex_);
             if (failure) keepForRaising(std::move(failure));
             if (priority == Priority::Ahead) --runningAhead_;
+            --running_;
         }
         if (priority == Priority::Ahead) wake_.notify_all();
+        idle_.notify_all();
     }
 }
 
@@ -209,10 +225,32 @@ void WorkerPool::raiseFailures() {
     }
 }
 
+void WorkerPool::settle() {
+    // Let go of outside the lock: a job's captures may take locks of their own as they go.
+    std::deque<Job> dropped;
+    std::vector<std::exception_ptr> forgotten;
+    {
+        std::unique_lock lock(mutex_);
+        // A job under way may still share out work ahead (forEach): that goes too, and its
+        // caller does it itself.
+        idle_.wait(lock, [this, &dropped] {
+            std::move(ahead_.begin(), ahead_.end(), std::back_inserter(dropped));
+            ahead_.clear();
+            return now_.empty() && running_ == 0;
+        });
+        forgotten.swap(failures_);
+    }
+}
+
 WorkerPool& WorkerPool::shared() {
     // Counting the cores asks the system: once, not at every job.
     static WorkerPool pool(sharedThreads());
+    [[maybe_unused]] static const bool known = (sharedPool() = &pool, true);
     return pool;
+}
+
+void WorkerPool::settleShared() {
+    if (WorkerPool* const pool = sharedPool().load()) pool->settle();
 }
 
 int WorkerPool::sharedThreads() { return std::clamp(usableCores() - 2, 1, 3); }

@@ -53,6 +53,10 @@ public:
     // On the main thread (the error hook's sink is its): raises each exception the jobs
     // threw since the last call, in turn, through UncaughtErrors.
     void raiseFailures();
+    // Lets go of the work ahead of need that no thread has taken, waits for the jobs under
+    // way and those needed now, and forgets what they threw: the pool as a fresh process
+    // has it, but for its threads.
+    void settle();
 
     // The pool the platform's decoding shares: a few threads, leaving the main thread
     // and the audio its cores.
@@ -61,6 +65,10 @@ public:
     // run on (a process pinned to one core gets one, not three taking turns with the main
     // thread).
     static int sharedThreads();
+    // Settles the shared pool, when it has been made. Every reset of the platform's state
+    // does, so that one test's work never runs into the next test's; a store that the jobs
+    // fill asks first, before it is emptied, whichever reset runs first.
+    static void settleShared();
 
 private:
     enum class Priority { Now, Ahead };
@@ -81,6 +89,9 @@ private:
     std::deque<Job> now_;
     std::deque<Job> ahead_;
     int runningAhead_ = 0;
+    // Jobs under way; settle() waits on `idle_` until there are none.
+    int running_ = 0;
+    std::condition_variable_any idle_;
     std::vector<std::exception_ptr> failures_;
     // Last: the threads go (and are joined) before the queue they read.
     std::vector<std::jthread> threads_;

@@ -10,7 +10,12 @@ namespace {
 constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{80} << 20;
 
 // A test starts from what a fresh process has.
-[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { DecodedLibraries::shared().clear(); });
+// The jobs that fill the store are settled first: one under way would put its decoding
+// into the emptied store.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    core::WorkerPool::settleShared();
+    DecodedLibraries::shared().clear();
+});
 }  // namespace
 
 DecodedLibraries::DecodedLibraries(std::size_t capacityBytes) : store_(capacityBytes, &pixelBytes, &copied) {}

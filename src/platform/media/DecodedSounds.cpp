@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Singletons.h"
+#include "platform/core/WorkerPool.h"
 
 namespace platform::media {
 namespace {
@@ -11,7 +12,12 @@ namespace {
 constexpr std::size_t SHARED_CAPACITY_BYTES = std::size_t{32} << 20;
 
 // A test starts from what a fresh process has.
-[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] { DecodedSounds::shared().clear(); });
+// The jobs that fill the store are settled first: one under way would put its decoding
+// into the emptied store.
+[[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
+    core::WorkerPool::settleShared();
+    DecodedSounds::shared().clear();
+});
 }  // namespace
 
 DecodedSounds::DecodedSounds(std::size_t capacityBytes) : store_(capacityBytes, &sampleBytes) {}

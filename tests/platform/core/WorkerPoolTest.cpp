@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 #include "platform/core/ThreadStart.h"
 #include "platform/core/UsableCores.h"
 #include "platform/core/WorkerPool.h"
@@ -94,6 +95,85 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
     }
     EXPECT_TRUE(finished) << "the running job was waited for";
     EXPECT_EQ(laterRuns, 0) << "jobs no thread had taken were dropped";
+}
+
+// Settled (between two tests), the pool leaves nothing of what came before: the work ahead
+// no thread took is dropped, the work under way and needed now is waited for, and what the
+// jobs threw is forgotten. The pool goes on taking work.
+TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrown) {
+    ErrorCapture errors;
+    std::promise<void> started;
+    const std::future<void> hasStarted = started.get_future();
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<bool> runningFinished = false;
+    std::atomic<bool> neededRan = false;
+    std::atomic<int> aheadRuns = 0;
+    std::atomic<bool> settled = false;
+    WorkerPool pool(1);
+    pool.submitAhead([] { throw std::runtime_error("left over"); });
+    pool.submit([&] {
+        started.set_value();
+        opened.wait();
+        runningFinished = true;
+    });
+    pool.submit([&] { neededRan = true; });
+    for (int i = 0; i < 5; ++i) pool.submitAhead([&] { ++aheadRuns; });
+    const bool startedInTime = ranInTime(hasStarted);
+    std::thread settling([&] {
+        pool.settle();
+        settled = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool waitedForTheRunningJob = !settled;
+    gate.set_value();
+    settling.join();
+    ASSERT_TRUE(startedInTime);
+    EXPECT_TRUE(waitedForTheRunningJob);
+    EXPECT_TRUE(runningFinished);
+    EXPECT_TRUE(neededRan) << "work needed now is done, not dropped";
+    EXPECT_EQ(aheadRuns, 0) << "work ahead no thread took is dropped";
+    pool.raiseFailures();
+    EXPECT_TRUE(errors.empty()) << "what a job threw before is not raised after";
+
+    std::promise<void> after;
+    const std::future<void> ranAfter = after.get_future();
+    pool.submitAhead([&] { after.set_value(); });
+    EXPECT_TRUE(ranInTime(ranAfter));
+}
+
+// The shared pool is settled with the platform's state: a test's work ahead never runs into
+// the next test, which would find the decodings it made.
+TEST(WorkerPoolTest, TheSharedPoolIsSettledWithThePlatformsState) {
+    WorkerPool& pool = WorkerPool::shared();
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<int> started = 0;
+    std::atomic<bool> aheadRan = false;
+    // Every thread busy, so that the work ahead waits in the queue.
+    for (int i = 0; i < pool.threadCount(); ++i) {
+        pool.submit([&] {
+            ++started;
+            opened.wait();
+        });
+    }
+    pool.submitAhead([&] { aheadRan = true; });
+    const bool allBusy = waitUntil([&] { return started == pool.threadCount(); });
+    std::thread opening([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.set_value();
+    });
+    platform::core::Singletons::resetAll();
+    opening.join();
+    ASSERT_TRUE(allBusy);
+    // Work ahead runs in the order it came: had the first been kept, it would have been
+    // taken before this one.
+    std::promise<void> after;
+    const std::future<void> ranAfter = after.get_future();
+    pool.submitAhead([&] { after.set_value(); });
+    ASSERT_TRUE(ranInTime(ranAfter));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(aheadRan);
 }
 
 // A job that throws (short of memory for the pixels it makes) ends alone: the thread
