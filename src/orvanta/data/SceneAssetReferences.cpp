@@ -10,18 +10,15 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/entity/BubbleData.h"
+#include "orvanta/data/entity/StateData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
 namespace orvanta::data {
 
 using com::kovra::errors::RejectedRecords;
+using entity::StateData;
 
 namespace {
-// The kinds of a state's animation: a library's clip, an animation rasterised from one,
-// a composite animation.
-constexpr std::int32_t kClip = 0;
-constexpr std::int32_t kAnimatedBitmap = 1;
-constexpr std::int32_t kComposite = 2;
 // Shaking the camera is all a "Camera" event does.
 constexpr const char* kCameraEvent = "Camera";
 
@@ -40,7 +37,7 @@ std::set<std::string, std::less<>> itemsInBubbles(const LevelData& level) {
     return items;
 }
 
-bool firesMoreThanTheCamera(const entity::StateData& state) {
+bool firesMoreThanTheCamera(const StateData& state) {
     for (const auto& [frame, event] : state.eventsToDispatch()) {
         if (event != nullptr && event->type != kCameraEvent) return true;
     }
@@ -55,12 +52,12 @@ void SceneAssetReferences::reportAnimations(const LevelData& level, const Loaded
             // A state without an animation shows nothing, as its record says.
             if (state == nullptr || !state->animation() || state->animation()->empty()) continue;
             const std::string& name = *state->animation();
-            const bool held = state->animationType == kComposite        ? loaded.composite(name)
-                              : state->animationType == kAnimatedBitmap ? loaded.animatedBitmap(name)
-                              : state->animationType == kClip           ? loaded.clip(name)
-                                                                        : true;  // its kind is the reader's report
+            const bool held = state->animationType == StateData::COMPOST  ? loaded.composite(name)
+                              : state->animationType == StateData::BITMAP ? loaded.animatedBitmap(name)
+                              : state->animationType == StateData::VECTOR ? loaded.clip(name)
+                                                                          : true;  // its kind is the reader's report
             if (held) continue;
-            const std::string holder = state->animationType == kComposite ? "animation list" : "library";
+            const std::string holder = state->animationType == StateData::COMPOST ? "animation list" : "library";
             rejected.report(
                 "entity " + entity->name() + " in state " + id + " shows " + name + ", which no " + holder + " holds",
                 firesMoreThanTheCamera(*state) ? RejectedRecords::Cost::Breaks : RejectedRecords::Cost::Look);

@@ -55,7 +55,8 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
         auto state = std::make_shared<StateData>();
         states_[std::string(identity.textOrEmpty(1))] = state;
         state->parseData(fields, rejected, name_);
-        if (state->animationType == 1 && state->animation()) bitmapAnimations.push_back(*state->animation());
+        if (state->animationType == StateData::BITMAP && state->animation())
+            bitmapAnimations.push_back(*state->animation());
     }
 }
 

@@ -22,7 +22,6 @@ constexpr double kDistance = 5;
 constexpr double kFadePlayFrom0 = 6;
 constexpr double kPlaySync = 7;
 constexpr std::int32_t kLastSoundAction = 7;
-constexpr std::int32_t kLastAnimationType = 2;
 
 }  // namespace
 
@@ -126,7 +125,7 @@ void StateData::parseAnimation(std::string_view field, const RecordValues& value
     const SplitViews items(field, ',');
     animation_ = items.text(1);
     layerId_ = values.integer(items.textOrEmpty(2));
-    animationType = values.choice(items.textOrEmpty(3), kLastAnimationType, "an animation kind");
+    animationType = values.choice(items.textOrEmpty(3), COMPOST, "an animation kind");
 }
 
 void StateData::parseCollider(std::string_view field, const RecordValues& values) {

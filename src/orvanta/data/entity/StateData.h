@@ -51,8 +51,12 @@ public:
     std::vector<std::string> usedItemsEnd;
     bool hasUsedInit = false;
     bool hasUsedEnd = false;
-    // 0 a vector clip, 1 a rasterised animation, 2 a composite animation.
-    std::int32_t animationType = 0;
+    // The kinds of animationType: a library's vector clip, an animation rasterised from
+    // one, a composite animation.
+    static constexpr std::int32_t VECTOR = 0;
+    static constexpr std::int32_t BITMAP = 1;
+    static constexpr std::int32_t COMPOST = 2;
+    std::int32_t animationType = VECTOR;
     // Sorted by i; equal indexes keep file order.
     std::vector<std::shared_ptr<ActionItemData>> onCompleteActions;
     bool hasOnCompleteActions = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/ICamera.h"
+#include "orvanta/data/entity/StateData.h"
 #include "orvanta/levels/entities/IView.h"
 
 namespace com::kovra::bitmap {
@@ -30,9 +31,10 @@ class EntitySprite;
 // animation carries a camera point.
 class EntityViewComponent : public com::kovra::core::ICamera, public std::enable_shared_from_this<EntityViewComponent> {
 public:
-    static constexpr int VECTOR = 0;
-    static constexpr int BITMAP = 1;
-    static constexpr int COMPOST = 2;
+    // The kinds of a state's animation, as its record gives them.
+    static constexpr int VECTOR = data::entity::StateData::VECTOR;
+    static constexpr int BITMAP = data::entity::StateData::BITMAP;
+    static constexpr int COMPOST = data::entity::StateData::COMPOST;
 
     explicit EntityViewComponent(EntityComposer& entityComposer);
     ~EntityViewComponent() override;
