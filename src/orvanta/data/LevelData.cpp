@@ -99,6 +99,11 @@ std::int32_t LevelData::getIdByName(const std::string& name) const {
     return found == entitiesByName_.end() ? 0 : found->second;
 }
 
+const EntityData* LevelData::entityByName(const std::string& name) const {
+    const auto found = entitiesByName_.find(name);
+    return found == entitiesByName_.end() ? nullptr : entities_[static_cast<std::size_t>(found->second)].get();
+}
+
 std::shared_ptr<StateData> LevelData::getStateDataByIds(std::int32_t entityId, const std::string& stateId) const {
     if (entityId < 0 || static_cast<std::size_t>(entityId) >= entities_.size()) return nullptr;
     const auto& states = entities_[static_cast<std::size_t>(entityId)]->states();

@@ -53,6 +53,8 @@ public:
     void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
     // The id of the last entity of that name; 0 (the first entity) for an unknown name.
     std::int32_t getIdByName(const std::string& name) const;
+    // The last entity of that name, as the scene finds it; null for an unknown name.
+    const entity::EntityData* entityByName(const std::string& name) const;
     const std::vector<std::shared_ptr<entity::EntityData>>& entities() const { return entities_; }
     // Null when the entity has no such state or the index is outside the list.
     std::shared_ptr<entity::StateData> getStateDataByIds(std::int32_t entityId, const std::string& stateId) const;

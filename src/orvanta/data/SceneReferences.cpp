@@ -1,6 +1,5 @@
 #include "orvanta/data/SceneReferences.h"
 
-#include <map>
 #include <optional>
 #include <set>
 
@@ -26,9 +25,6 @@ public:
         : level_(level), inventoryFile_(inventoryFile), rejected_(rejected) {
         for (const auto& item : inventory.items()) {
             if (item != nullptr) items_.insert(item->name);
-        }
-        for (const auto& entity : level.entities()) {
-            if (entity != nullptr) entities_.insert_or_assign(entity->name(), entity.get());
         }
     }
 
@@ -93,13 +89,14 @@ private:
     // The entity listened to must be there, and send what is listened for: a reaction to
     // a state it never comes to, or an event it never fires, never happens.
     void heard(const std::string& where, const entity::EntityListenEventData& listen) const {
-        const auto found = listen.name ? entities_.find(*listen.name) : entities_.end();
-        if (found == entities_.end()) {
+        const EntityData* const heardFrom = listen.name ? level_.entityByName(*listen.name) : nullptr;
+        if (heardFrom == nullptr) {
             rejected_.report(where + " listens to no entity: " + listen.name.value_or("null"));
             return;
         }
-        if (const std::string type = listen.type.value_or(""); !EntityNames::isHeardFrom(*found->second, type)) {
-            rejected_.report(where + " listens for " + type + " of " + found->first + ", which " + found->first +
+        const std::string& name = *listen.name;
+        if (const std::string type = listen.type.value_or(""); !EntityNames::isHeardFrom(*heardFrom, type)) {
+            rejected_.report(where + " listens for " + type + " of " + name + ", which " + name +
                              " never comes to or sends");
         }
     }
@@ -120,8 +117,6 @@ private:
     const std::string& inventoryFile_;
     RejectedRecords& rejected_;
     std::set<std::string, std::less<>> items_;
-    // The last entity of a name, as the scene's lookups find it.
-    std::map<std::string, const EntityData*, std::less<>> entities_;
 };
 
 }  // namespace

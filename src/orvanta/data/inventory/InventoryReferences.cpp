@@ -1,7 +1,5 @@
 #include "orvanta/data/inventory/InventoryReferences.h"
 
-#include <algorithm>
-
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/EntityNames.h"
 #include "orvanta/data/ExtraData.h"
@@ -11,18 +9,6 @@
 
 namespace orvanta::data::inventory {
 
-namespace {
-// The entity a rule asks about in one scene: the last of the name, as the scene's lookup
-// finds it; null when the scene has none.
-const entity::EntityData* entityOf(const LevelData& scene, const std::string& name) {
-    const auto& entities = scene.entities();
-    const auto found = std::find_if(entities.rbegin(), entities.rend(), [&name](const auto& entity) {
-        return entity != nullptr && entity->name() == name;
-    });
-    return found == entities.rend() ? nullptr : found->get();
-}
-}  // namespace
-
 void InventoryReferences::reportRules(const InventoryData& inventory,
                                       const std::vector<std::shared_ptr<const LevelData>>& scenes, bool everySceneRead,
                                       com::kovra::errors::RejectedRecords& rejected) {
@@ -30,7 +16,7 @@ void InventoryReferences::reportRules(const InventoryData& inventory,
         bool found = false;
         bool held = false;
         for (const auto& scene : scenes) {
-            const entity::EntityData* entity = scene != nullptr ? entityOf(*scene, condition.entity) : nullptr;
+            const entity::EntityData* entity = scene != nullptr ? scene->entityByName(condition.entity) : nullptr;
             if (entity == nullptr) continue;
             found = true;
             held = held || EntityNames::isStateOf(*entity, condition.state);
