@@ -36,6 +36,12 @@ bool startsWith(const std::vector<fs::path>& names, const std::vector<fs::path>&
     return names.size() >= start.size() && std::equal(start.begin(), start.end(), names.begin());
 }
 
+// Whether any of `some` is one of `others`.
+bool shareAny(const auto& some, const std::set<FolderIdentity>& others) {
+    return std::any_of(some.begin(), some.end(),
+                       [&others](const FolderIdentity& identity) { return others.contains(identity); });
+}
+
 // The identities of a folder and of each of its ancestors up to the root, the folder's
 // own first; `self` is the folder's own, none when it does not exist (yet).
 struct Lineage {
@@ -45,16 +51,8 @@ struct Lineage {
     bool holds(const std::optional<FolderIdentity>& identity) const {
         return identity && std::find(all.begin(), all.end(), *identity) != all.end();
     }
-    bool holdsAnyOf(const std::set<FolderIdentity>& identities) const {
-        return std::any_of(all.begin(), all.end(),
-                           [&identities](const FolderIdentity& identity) { return identities.contains(identity); });
-    }
+    bool holdsAnyOf(const std::set<FolderIdentity>& identities) const { return shareAny(all, identities); }
 };
-
-bool shareAny(const std::set<FolderIdentity>& some, const std::set<FolderIdentity>& others) {
-    return std::any_of(some.begin(), some.end(),
-                       [&others](const FolderIdentity& identity) { return others.contains(identity); });
-}
 
 Lineage lineageOf(const fs::path& resolvedFolder) {
     Lineage lineage;
