@@ -142,23 +142,13 @@ public:
     // Whether a finished decoding of the file as it is now is held. Unlike obtain, it
     // takes no part in a decoding (tests wait on it for a worker).
     bool holds(const std::filesystem::path& file) const {
-        const std::filesystem::path path = canonicalOf(file);
-        const std::optional<Stamp> stamp = Stamp::of(path);
-        if (!stamp) return false;
-        const std::scoped_lock lock(mutex_);
-        const auto found = entries_.find(path);
-        return found != entries_.end() && found->second.stamp == *stamp && found->second.finished;
+        return holdsEntry(file, [](const Entry& entry) { return entry.finished; });
     }
     // Whether a spare made ahead for the file's next use is held, ready to be taken. Unlike
     // takeSpare, it is no use of the file: it changes nothing of what the store keeps or lets
     // go of (tests wait on it for a decoding ahead).
     bool holdsSpare(const std::filesystem::path& file) const {
-        const std::filesystem::path path = canonicalOf(file);
-        const std::optional<Stamp> stamp = Stamp::of(path);
-        if (!stamp) return false;
-        const std::scoped_lock lock(mutex_);
-        const auto found = entries_.find(path);
-        return found != entries_.end() && found->second.stamp == *stamp && found->second.spare != nullptr;
+        return holdsEntry(file, [](const Entry& entry) { return entry.spare != nullptr; });
     }
     // The decodings and spares held, spares being made included.
     std::size_t keptBytes() const {
@@ -221,6 +211,16 @@ private:
     Entry* find(const std::filesystem::path& path, const Stamp& stamp) {
         const auto found = entries_.find(path);
         return found != entries_.end() && found->second.stamp == stamp ? &found->second : nullptr;
+    }
+    // Whether the entry of the file as it is now is held and passes `test`, asked under the
+    // lock without touching the entry.
+    bool holdsEntry(const std::filesystem::path& file, const auto& test) const {
+        const std::filesystem::path path = canonicalOf(file);
+        const std::optional<Stamp> stamp = Stamp::of(path);
+        if (!stamp) return false;
+        const std::scoped_lock lock(mutex_);
+        const auto found = entries_.find(path);
+        return found != entries_.end() && found->second.stamp == *stamp && test(found->second);
     }
 
     // Who asked for a decoding: a use that shares it, one that takes a value of its own,
