@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/EndsWithin.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
 #include "platform/core/ThreadStart.h"
@@ -26,6 +27,7 @@ using platform::core::ErrorCapture;
 using platform::core::overrideUsableCores;
 using platform::core::ThreadStart;
 using platform::core::WorkerPool;
+using platform::core::testing::endsWithin;
 
 // A bound on a hang only: the jobs waited for take microseconds, and a broken pool fails the
 // test instead of blocking the run for ever. The state the jobs touch is made before the
@@ -120,14 +122,17 @@ TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrow
     pool.submit([&] { neededRan = true; });
     for (int i = 0; i < 5; ++i) pool.submitAhead([&] { ++aheadRuns; });
     const bool startedInTime = ranInTime(hasStarted);
-    std::thread settling([&] {
+    std::atomic<bool> waitedForTheRunningJob = false;
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waitedForTheRunningJob = !settled;
+        gate.set_value();
+    });
+    endsWithin(HANG_LIMIT, "settling", [&] {
         pool.settle();
         settled = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const bool waitedForTheRunningJob = !settled;
-    gate.set_value();
-    settling.join();
+    opener.join();
     ASSERT_TRUE(startedInTime);
     EXPECT_TRUE(waitedForTheRunningJob);
     EXPECT_TRUE(runningFinished);
@@ -163,7 +168,7 @@ TEST(WorkerPoolTest, TheSharedPoolIsSettledWithThePlatformsState) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         gate.set_value();
     });
-    platform::core::Singletons::resetAll();
+    endsWithin(HANG_LIMIT, "the reset", [] { platform::core::Singletons::resetAll(); });
     opening.join();
     ASSERT_TRUE(allBusy);
     // Work ahead runs in the order it came: had the first been kept, it would have been
