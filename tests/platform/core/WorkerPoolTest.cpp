@@ -101,9 +101,11 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
 
 // Settled (between two tests), the pool leaves nothing of what came before: the work ahead
 // no thread took is dropped, the work under way and needed now is waited for, and what the
-// jobs threw is forgotten. The pool goes on taking work.
+// jobs threw, before the settling or while it waited, is forgotten. The pool goes on taking
+// work.
 TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrown) {
     ErrorCapture errors;
+    std::atomic<bool> threwBefore = false;
     std::promise<void> started;
     const std::future<void> hasStarted = started.get_future();
     std::promise<void> gate;
@@ -113,11 +115,16 @@ TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrow
     std::atomic<int> aheadRuns = 0;
     std::atomic<bool> settled = false;
     WorkerPool pool(1);
-    pool.submitAhead([] { throw std::runtime_error("left over"); });
+    // Needed now, on the one thread: it has run and thrown once the next job starts.
+    pool.submit([&] {
+        threwBefore = true;
+        throw std::runtime_error("thrown before the settling");
+    });
     pool.submit([&] {
         started.set_value();
         opened.wait();
         runningFinished = true;
+        throw std::runtime_error("thrown while the settling waited");
     });
     pool.submit([&] { neededRan = true; });
     for (int i = 0; i < 5; ++i) pool.submitAhead([&] { ++aheadRuns; });
@@ -134,12 +141,13 @@ TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrow
     });
     opener.join();
     ASSERT_TRUE(startedInTime);
+    EXPECT_TRUE(threwBefore);
     EXPECT_TRUE(waitedForTheRunningJob);
     EXPECT_TRUE(runningFinished);
     EXPECT_TRUE(neededRan) << "work needed now is done, not dropped";
     EXPECT_EQ(aheadRuns, 0) << "work ahead no thread took is dropped";
     pool.raiseFailures();
-    EXPECT_TRUE(errors.empty()) << "what a job threw before is not raised after";
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{}) << "what the jobs threw is not raised after";
 
     std::promise<void> after;
     const std::future<void> ranAfter = after.get_future();
