@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -418,6 +424,55 @@ TEST(WorkerPoolTest, TheSharedPoolIsSizedByTheCoresTheProcessMayRunOn) {
         overrideUsableCores(c.cores);
         EXPECT_EQ(WorkerPool::sharedThreads(), c.threads) << c.cores << " usable cores";
     }
+}
+
+// The first `count` of the cores this thread may run on; nothing when it may run on fewer.
+std::optional<cpu_set_t> firstAllowedCores(int count) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int core = 0; core < CPU_SETSIZE && taken < count; ++core) {
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &chosen);
+            ++taken;
+        }
+    }
+    if (taken < count) return std::nullopt;
+    return chosen;
+}
+
+// A process pinned to a few cores (taskset) counts those, not the machine's, and its shared
+// pool starts two threads fewer, one at least. Each case runs in a fresh process: the shared
+// pool is made once a process, and the pinning goes with the process.
+TEST(WorkerPoolTest, AProcessPinnedToFewCoresCountsThoseAndSizesItsSharedPoolByThem) {
+    struct Case {
+        int cores;
+        int threads;
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{4, 2}}) {
+        // A machine, or a run, with fewer cores skips the case.
+        const std::optional<cpu_set_t> pinned = firstAllowedCores(c.cores);
+        if (!pinned) continue;
+        EXPECT_EXIT(
+            {
+                if (sched_setaffinity(0, sizeof *pinned, &*pinned) != 0) {
+                    std::fprintf(stderr, "not pinned: %s\n", std::strerror(errno));
+                    std::_Exit(1);
+                }
+                std::fprintf(stderr, "usable cores: %d, shared pool: %d threads\n", platform::core::usableCores(),
+                             WorkerPool::shared().threadCount());
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            "usable cores: " + std::to_string(c.cores) + ", shared pool: " + std::to_string(c.threads) + " threads")
+            << "pinned to " << c.cores << " cores";
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace PELAGRIN_TEST_FILE
