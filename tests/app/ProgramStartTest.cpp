@@ -609,5 +609,46 @@ TEST_F(ProgramStartTest, WithoutADisplayTheProgramRunsHeadless) {
     }
 }
 
+// A window writes no pictures and plays no touch script: on a display the environment
+// names, a run that asks for them without --headless stops (status 2), naming the
+// option, before it makes anything.
+TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
+    const auto touches = folder_ / "tap.touches";
+    std::ofstream(touches) << "1 10 10 begin\n2 10 10 end\n";
+    const auto shots = folder_ / "window-shots";
+    const auto storage = folder_ / "window-storage";
+    const struct {
+        std::string options;
+        std::string named;
+    } cases[] = {
+        {"--screenshot \"" + shots.string() + "\"", "--screenshot"},
+        {"--screenshot \"" + shots.string() + "\" --shots 5", "--screenshot"},
+        {"--touches \"" + touches.string() + "\"", "--touches"},
+    };
+    for (const std::string display : {"-u WAYLAND_DISPLAY DISPLAY=:97", "-u DISPLAY WAYLAND_DISPLAY=pelagrin-none"}) {
+        for (const auto& [options, named] : cases) {
+            fs::remove_all(shots);
+            fs::remove_all(storage);
+            const auto done = run("window-options", "--frames 10 --storage \"" + storage.string() + "\" " + options,
+                                  "-u SDL_VIDEODRIVER " + display);
+            EXPECT_EQ(done.status, 2) << display << " " << options << "\n" << done.err;
+            EXPECT_EQ(done.err, "pelagrin: " + named + " goes with --headless: a window would leave it unused\n");
+            EXPECT_FALSE(fs::exists(shots)) << options;
+            EXPECT_FALSE(fs::exists(storage)) << options;
+        }
+    }
+}
+
+// A display the environment names but that cannot be reached opens no window: the run
+// goes on headless and says so in one line, quiet run or not.
+TEST_F(ProgramStartTest, AWindowThatCannotOpenIsToldAndTheRunGoesOnHeadless) {
+    const auto done = run("no-server", storageOption("no-server") + " --frames 5",
+                          "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err.rfind("pelagrin: no window could be opened (", 0), 0u) << done.err;
+    EXPECT_TRUE(done.err.ends_with("): running headless\n")) << done.err;
+    EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace
