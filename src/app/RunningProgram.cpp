@@ -17,9 +17,7 @@ RunningProgram::RunningProgram(std::unique_ptr<platform::host::SdlHost> window,
 
 RunningProgram::~RunningProgram() { stop(); }
 
-platform::display::Stage& RunningProgram::stage() const {
-    return window_ ? window_->stage() : headless_->stage();
-}
+platform::display::Stage& RunningProgram::stage() const { return window_ ? window_->stage() : headless_->stage(); }
 
 platform::host::TouchTracker& RunningProgram::touches() const {
     return window_ ? window_->touches() : headless_->touches();

@@ -54,8 +54,8 @@ TEST(FolderTreeLockTest, HoldersOfOneTreeExcludeEachOtherAndHoldersSideBySideDoN
         }
         held = FolderTreeLock();
         EXPECT_TRUE(FolderTreeLock::take(second).held()) << "the tree was let go of";
-        for (const fs::path& made : {root / "p" / "cloud", root / "p" / "b", root / "p" / "a" / "new",
-                                     root / "p" / "a" / "deep"}) {
+        for (const fs::path& made :
+             {root / "p" / "cloud", root / "p" / "b", root / "p" / "a" / "new", root / "p" / "a" / "deep"}) {
             fs::remove_all(made);
         }
     }
