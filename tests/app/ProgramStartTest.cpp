@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -648,6 +649,29 @@ TEST_F(ProgramStartTest, AWindowThatCannotOpenIsToldAndTheRunGoesOnHeadless) {
     EXPECT_EQ(done.err.rfind("pelagrin: no window could be opened (", 0), 0u) << done.err;
     EXPECT_TRUE(done.err.ends_with("): running headless\n")) << done.err;
     EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+}
+
+// A storage folder whose lock cannot be taken (here one that may be written but not read;
+// a network home folder whose file system wants the lock's file open for writing does the
+// same) keeps the progress unguarded, and the player hears, quiet run or not, that a
+// second run cannot be kept out.
+TEST_F(ProgramStartTest, AStorageFolderThatCannotBeLockedIsToldInOneLine) {
+    const auto storage = folder_ / "write-only";
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    // A privileged user reads past permission bits: its run is made as nobody.
+    std::string asNobody;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+        ASSERT_EQ(::chown(storage.c_str(), 65534, 65534), 0);
+        asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    fs::permissions(storage, fs::perms::owner_write | fs::perms::owner_exec);
+    const auto done = run("write-only", "--headless --frames 30 --storage \"" + storage.string() + "\"", asNobody);
+    fs::permissions(storage, fs::perms::owner_all);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err, "pelagrin: a second run of the game cannot be kept out of the storage folder " +
+                            storage.string() + " (Permission denied)\n");
 }
 
 }  // namespace PELAGRIN_TEST_FILE
