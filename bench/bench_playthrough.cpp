@@ -43,6 +43,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -233,20 +235,18 @@ int main(int argc, char** argv) {
     program.headless = !window;
     program.storageFolder = storage.string();
     program.device = device;
-    const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
-
-    std::unique_ptr<platform::host::HeadlessHost> headless;
-    std::unique_ptr<platform::host::SdlHost> windowHost;
-    if (window) {
-        windowHost = openOffscreenWindow(settings);
-        if (!windowHost) return 2;
-    } else {
-        headless = std::make_unique<platform::host::HeadlessHost>(settings);
-    }
-    platform::display::Stage& stage = window ? windowHost->stage() : headless->stage();
-    platform::host::TouchTracker& touches = window ? windowHost->touches() : headless->touches();
-    const auto application = app::ProgramSetup::startApplication(stage);
-    if (application == nullptr) return 2;
+    app::ProgramSetup::StandIns standIns;
+    standIns.openWindow = [](const platform::host::HostSettings& settings, std::string&) {
+        return openOffscreenWindow(settings);
+    };
+    const app::ProgramStart run = app::ProgramSetup::start(program, std::move(standIns));
+    if (run.program == nullptr || (window && run.program->window() == nullptr)) return 2;
+    platform::host::SdlHost* windowHost = run.program->window();
+    platform::host::HeadlessHost* headless = run.program->headless();
+    const platform::host::HostSettings& settings = window ? windowHost->settings() : headless->settings();
+    platform::display::Stage& stage = run.program->stage();
+    platform::host::TouchTracker& touches = run.program->touches();
+    const auto& application = run.program->application();
 
     // The first second's frames: a window's run is paced, so they are its first second on
     // the real clock.
@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     }
     if (reports > 0) std::fprintf(stderr, "bench_playthrough: first report: %s\n", firstReport.c_str());
 
-    app::ProgramSetup::stopApplication(application);
+    run.program->stop();
     if (window) {
         windowHost->tick();
     } else {

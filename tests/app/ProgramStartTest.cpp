@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -607,6 +608,70 @@ TEST_F(ProgramStartTest, WithoutADisplayTheProgramRunsHeadless) {
             }
         }
     }
+}
+
+// A window writes no pictures and plays no touch script: on a display the environment
+// names, a run that asks for them without --headless stops (status 2), naming the
+// option, before it makes anything.
+TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
+    const auto touches = folder_ / "tap.touches";
+    std::ofstream(touches) << "1 10 10 begin\n2 10 10 end\n";
+    const auto shots = folder_ / "window-shots";
+    const auto storage = folder_ / "window-storage";
+    const struct {
+        std::string options;
+        std::string named;
+    } cases[] = {
+        {"--screenshot \"" + shots.string() + "\"", "--screenshot"},
+        {"--screenshot \"" + shots.string() + "\" --shots 5", "--screenshot"},
+        {"--touches \"" + touches.string() + "\"", "--touches"},
+    };
+    for (const std::string display : {"-u WAYLAND_DISPLAY DISPLAY=:97", "-u DISPLAY WAYLAND_DISPLAY=pelagrin-none"}) {
+        for (const auto& [options, named] : cases) {
+            fs::remove_all(shots);
+            fs::remove_all(storage);
+            const auto done = run("window-options", "--frames 10 --storage \"" + storage.string() + "\" " + options,
+                                  "-u SDL_VIDEODRIVER " + display);
+            EXPECT_EQ(done.status, 2) << display << " " << options << "\n" << done.err;
+            EXPECT_EQ(done.err, "pelagrin: " + named + " goes with --headless: a window would leave it unused\n");
+            EXPECT_FALSE(fs::exists(shots)) << options;
+            EXPECT_FALSE(fs::exists(storage)) << options;
+        }
+    }
+}
+
+// A display the environment names but that cannot be reached opens no window: the run
+// goes on headless and says so in one line, quiet run or not.
+TEST_F(ProgramStartTest, AWindowThatCannotOpenIsToldAndTheRunGoesOnHeadless) {
+    const auto done = run("no-server", storageOption("no-server") + " --frames 5",
+                          "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err.rfind("pelagrin: no window could be opened (", 0), 0u) << done.err;
+    EXPECT_TRUE(done.err.ends_with("): running headless\n")) << done.err;
+    EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+}
+
+// A storage folder whose lock cannot be taken (here one that may be written but not read;
+// a network home folder whose file system wants the lock's file open for writing does the
+// same) keeps the progress unguarded, and the player hears, quiet run or not, that a
+// second run cannot be kept out.
+TEST_F(ProgramStartTest, AStorageFolderThatCannotBeLockedIsToldInOneLine) {
+    const auto storage = folder_ / "write-only";
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    // A privileged user reads past permission bits: its run is made as nobody.
+    std::string asNobody;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+        ASSERT_EQ(::chown(storage.c_str(), 65534, 65534), 0);
+        asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    fs::permissions(storage, fs::perms::owner_write | fs::perms::owner_exec);
+    const auto done = run("write-only", "--headless --frames 30 --storage \"" + storage.string() + "\"", asNobody);
+    fs::permissions(storage, fs::perms::owner_all);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err, "pelagrin: a second run of the game cannot be kept out of the storage folder " +
+                            storage.string() + " (Permission denied)\n");
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -139,10 +139,9 @@ TEST(HarbourPlaythroughTest, TheProgramPlaysTheScriptToTheCompletionPanelAndKeep
 class HarbourPlaythroughInProcessTest : public test_support::PlaceFixture {
 protected:
     HarbourPlaythroughInProcessTest() : PlaceFixture("HarbourPlaythroughInProcess") {
-        const auto storage = test_support::scratchFolder("HarbourPlaythroughInProcess") / "storage";
+        storage = test_support::scratchFolder("HarbourPlaythroughInProcess") / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
-        platform::io::AppFolders::setStorageFolder(storage);
         // The program's default device: its model text chooses the zoom, which places
         // every tap of the script.
         useDevice(app::shell::DeviceProfile::defaultProfile());
@@ -203,13 +202,12 @@ TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndP
     bool pausedWhileOpen = true;
     bool finalShown = false;
     bool medalShown = false;
-    app::demo::StageTargets targets(host.stage());
     for (int frame = 1; frame <= frames; ++frame) {
-        host.tick();
-        script->send(frame, host, &targets);
+        host().tick();
+        script->send(frame, host(), targets.get());
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (points[i] == frame) {
-                EXPECT_TRUE(test_support::matchesGolden(host.frame(), GOLDEN_NAMES[i])) << "frame " << frame;
+                EXPECT_TRUE(test_support::matchesGolden(host().frame(), GOLDEN_NAMES[i])) << "frame " << frame;
             }
         }
         const auto level = scene();

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
@@ -32,7 +34,7 @@
 #include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/media/DecodedSounds.h"
-#include "support/DrawnWhenRead.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -61,14 +63,21 @@ GameStateFactory tagged(const std::string& tag, CoreLoop& loop) {
 }
 
 // Small states in place of the screens.
-// The demo's files, so that the start-up reaches its first state; without the marker
-// file of a finished first play, as on a first run.
-void useDemoFolders(const std::string& name) {
-    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+// The program started as its command line does on the demo's files, so that the start-up
+// reaches its first state, with the test's screens on a loop of its own; a fresh storage
+// folder `name`, without the marker file of a finished first play, as on a first run.
+std::unique_ptr<app::RunningProgram> startDemo(const std::string& name, GameStateTypes states, CoreLoop& loop,
+                                               app::ProgramSetup::StandIns standIns) {
     const auto storage = test_support::scratchFolder(name);
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage);
-    platform::io::AppFolders::setStorageFolder(storage);
+    standIns.states = std::move(states);
+    standIns.loop = &loop;
+    standIns.drawWhenRead = true;
+    app::ProgramStart started = test_support::startProgram(
+        {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string()}, std::move(standIns));
+    EXPECT_NE(started.program, nullptr) << started.why;
+    return std::move(started.program);
 }
 
 // The start-up runs over frames (the video, the splash, the common libraries) before
@@ -93,38 +102,44 @@ class PelagrinTest : public ::testing::Test {
 protected:
     PelagrinTest() {
         AppCommunicationHelper::reset();
-        DeviceInfo::Facts facts;
-        facts.osDescription = "iPhone OS 14.4 iPhone10,3";
-        facts.preferredLanguages = {"ZH-HK", "en"};
-        facts.defaultLocale = "zh-HK";
-        facts.versionNumber = "1.2.3";
-        DeviceInfo::set(facts);
-        useDemoFolders("Pelagrin");
-        app = ::app::ProgramSetup::startApplication(host.stage(), taggedStates(loop), &loop);
-        EXPECT_TRUE(app != nullptr && startUp(host, *app));
+        app::ProgramSetup::StandIns standIns;
+        // Facts of a device the profiles do not name.
+        standIns.prepare = [] {
+            DeviceInfo::Facts facts;
+            facts.osDescription = "iPhone OS 14.4 iPhone10,3";
+            facts.preferredLanguages = {"ZH-HK", "en"};
+            facts.defaultLocale = "zh-HK";
+            facts.versionNumber = "1.2.3";
+            DeviceInfo::set(facts);
+        };
+        program = startDemo("Pelagrin", taggedStates(loop), loop, std::move(standIns));
+        app = program != nullptr ? program->application() : nullptr;
+        EXPECT_TRUE(app != nullptr && startUp(host(), *app));
         errors.clear();
     }
     ~PelagrinTest() override {
+        program.reset();
         DeviceInfo::reset();
         AppCommunicationHelper::reset();
     }
+    HeadlessHost& host() const { return *program->headless(); }
     const TaggedState& current() const { return static_cast<const TaggedState&>(*app->currentGameState()); }
     // The running state ends itself; answers what runs after the next frame.
     std::string finish(const std::string& kind, const std::string& target) {
         app->currentGameState()->hasFinished->dispatch(kind, target);
-        host.tick();
+        host().tick();
         return current().tag + " " + current().id();
     }
     // The running state's library is lost; answers what runs after the next frame.
     std::string lose() {
         app->currentGameState()->hasLostLibrary->dispatch();
-        host.tick();
+        host().tick();
         return current().tag + " " + current().id();
     }
 
     ErrorCapture errors;
     CoreLoop loop{nullptr};
-    HeadlessHost host{test_support::drawnWhenRead()};
+    std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<Pelagrin> app;
 };
 
@@ -160,9 +175,11 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
     for (const auto& [kind, target] : std::vector<std::pair<std::string, std::string>>{
              {"special", "credits"}, {"other", "menu"}, {"Special", "menu"}}) {
         CoreLoop fresh(nullptr);
-        HeadlessHost otherHost{test_support::drawnWhenRead()};
-        auto other = ::app::ProgramSetup::startApplication(otherHost.stage(), taggedStates(fresh), &fresh);
-        ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
+        const auto otherRun = startDemo("PelagrinOther", taggedStates(fresh), fresh, {});
+        ASSERT_NE(otherRun, nullptr);
+        HeadlessHost& otherHost = *otherRun->headless();
+        const auto& other = otherRun->application();
+        ASSERT_TRUE(startUp(otherHost, *other));
         auto title = other->currentGameState();
         title->hasFinished->dispatch(kind, target);
         otherHost.tick();
@@ -175,11 +192,13 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
 
 TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     CoreLoop fresh(nullptr);
-    HeadlessHost otherHost{test_support::drawnWhenRead()};
     GameStateTypes onlyTitle;
     onlyTitle.enterState = tagged("Enter", fresh);
-    auto other = ::app::ProgramSetup::startApplication(otherHost.stage(), onlyTitle, &fresh);
-    ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
+    const auto otherRun = startDemo("PelagrinOther", onlyTitle, fresh, {});
+    ASSERT_NE(otherRun, nullptr);
+    HeadlessHost& otherHost = *otherRun->headless();
+    const auto& other = otherRun->application();
+    ASSERT_TRUE(startUp(otherHost, *other));
     auto title = other->currentGameState();
     errors.clear();
     title->hasFinished->dispatch("level", "abc");
@@ -210,7 +229,7 @@ TEST_F(PelagrinTest, AScreenWhoseLibraryIsLostIsLedBackUnlessThatScreenWasLostTo
 TEST_F(PelagrinTest, AStateInTheTitlesPlaceWhoseLibraryIsLostLeavesNoScreen) {
     const auto standIn = app->currentGameState();
     standIn->hasLostLibrary->dispatch();
-    host.tick();
+    host().tick();
     EXPECT_EQ(app->currentGameState(), standIn);
     EXPECT_TRUE(app->hasNoScreenLeft());
     ASSERT_EQ(platform::host::MessageBox::shown().size(), 1u);
@@ -219,11 +238,11 @@ TEST_F(PelagrinTest, AStateInTheTitlesPlaceWhoseLibraryIsLostLeavesNoScreen) {
 
 TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     ErrorCapture errors;
-    useDemoFolders("PelagrinStart");
     CoreLoop loop(nullptr);
-    HeadlessHost host{test_support::drawnWhenRead()};
-    auto app = ::app::ProgramSetup::startApplication(host.stage(), GameStateTypes{}, &loop);
-    ASSERT_NE(app, nullptr);
+    const auto program = startDemo("PelagrinStart", GameStateTypes{}, loop, {});
+    ASSERT_NE(program, nullptr);
+    HeadlessHost& host = *program->headless();
+    const auto& app = program->application();
     EXPECT_FALSE(startUp(host, *app));
     EXPECT_EQ(app->startStep(), Pelagrin::StartStep::Running) << "the start-up went through";
     EXPECT_TRUE(errors.contains("no game state for enter in this build"));
@@ -233,12 +252,12 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
 // decoded while the video plays, so the title finds its music decoded.
 TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
     ErrorCapture errors;
-    useDemoFolders("PelagrinSounds");
     CoreLoop loop(nullptr);
     errors.clear();  // the loop's own, made without the singleton's token
-    HeadlessHost host{test_support::drawnWhenRead()};
-    auto app = ::app::ProgramSetup::startApplication(host.stage(), GameStateTypes{}, &loop);
-    ASSERT_NE(app, nullptr);
+    const auto program = startDemo("PelagrinSounds", GameStateTypes{}, loop, {});
+    ASSERT_NE(program, nullptr);
+    HeadlessHost& host = *program->headless();
+    const auto& app = program->application();
     // A few frames in: the decodings wait for the video's first pictures.
     host.tick(15);
     ASSERT_EQ(app->startStep(), Pelagrin::StartStep::Video);
@@ -272,12 +291,7 @@ private:
 TEST(PelagrinStartTest, InRealTimeTheTitleStartsOnceEveryCommonImageIsMade) {
     // A start after another in the process reports its sounds as loaded already.
     ErrorCapture errors;
-    useDemoFolders("PelagrinCommons");
-    const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
-    ASSERT_TRUE(list.has_value());
-    const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list->string());
-    ASSERT_FALSE(parts.frame.empty());
-    ASSERT_FALSE(parts.animated.empty());
+    orvanta::levels::PartsList parts;
     std::vector<std::string> missingAtTheTitle;
     CoreLoop loop(nullptr);
     GameStateTypes types = taggedStates(loop);
@@ -291,12 +305,20 @@ TEST(PelagrinStartTest, InRealTimeTheTitleStartsOnceEveryCommonImageIsMade) {
             }
         });
     };
-    platform::host::HostSettings settings = test_support::drawnWhenRead();
-    settings.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
+    app::ProgramSetup::StandIns standIns;
+    standIns.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
+    // The game's list of common parts, read once the program has named its folders.
+    standIns.prepare = [&parts] {
+        const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
+        if (list.has_value()) parts = orvanta::levels::PartUtils::getParts(list->string());
+    };
     {
-        HeadlessHost host{settings};
-        auto app = ::app::ProgramSetup::startApplication(host.stage(), types, &loop);
-        ASSERT_NE(app, nullptr);
+        const auto program = startDemo("PelagrinCommons", types, loop, std::move(standIns));
+        ASSERT_NE(program, nullptr);
+        ASSERT_FALSE(parts.frame.empty());
+        ASSERT_FALSE(parts.animated.empty());
+        HeadlessHost& host = *program->headless();
+        const auto& app = program->application();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (app->currentGameState() == nullptr && std::chrono::steady_clock::now() < deadline) {
             host.tick();
@@ -335,23 +357,22 @@ std::string madeSoFar() {
 // stream, which is what a death test reads of its child, what was made when the title's
 // init ran and what once the start was over.
 void tellWhatTheTitleFound() {
-    DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
-    useDemoFolders("StartOrder");
-    com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
-        gameServiceMade = true;
-        return std::unique_ptr<com::kovra::gameCenter::IGameCenter>();
-    });
     std::string atTitle = "the title never started";
     {
         CoreLoop loop(nullptr);
-        HeadlessHost host{test_support::drawnWhenRead()};
         GameStateTypes types = taggedStates(loop);
         types.enterState = [&](const std::string& name) {
             return std::make_shared<TitleProbe>(name, loop, [&] { atTitle = madeSoFar(); });
         };
-        auto app = ::app::ProgramSetup::startApplication(host.stage(), types, &loop);
-        if (app != nullptr && startUp(host, *app)) host.tick();
-        if (const auto state = app != nullptr ? app->currentGameState() : nullptr) state->dispose();
+        app::ProgramSetup::StandIns standIns;
+        standIns.prepare = [] {
+            com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
+                gameServiceMade = true;
+                return std::unique_ptr<com::kovra::gameCenter::IGameCenter>();
+            });
+        };
+        const auto program = startDemo("StartOrder", types, loop, std::move(standIns));
+        if (program != nullptr && startUp(*program->headless(), *program->application())) program->headless()->tick();
     }
     std::fprintf(stderr, "at the title's init: %s; after the start: %s\n", atTitle.c_str(), madeSoFar().c_str());
 }
