@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{"SceneBehaviour", "lava", "levels/lava/lev", "<extraClass>LavaRoom", "<extraClass>LavaRoomX",
                  "levels/lava/lev", LAVA, "no level behaviour LavaRoomX)", true},
-        NameCase{"EntityTheBehaviourNeeds", "lava", "levels/lava/lev", "|Snake,815,", "|Snakf,815,",
-                 "levels/lava/lev", LAVA, "no entity Snake, which its level behaviour LavaRoom needs)", true},
+        NameCase{"EntityTheBehaviourNeeds", "lava", "levels/lava/lev", "|Snake,815,", "|Snakf,815,", "levels/lava/lev",
+                 LAVA, "no entity Snake, which its level behaviour LavaRoom needs)", true},
         NameCase{"EntitySoundEvent", "lava", "levels/lava/lev", "#creak,1,0/magic2", "#creakX,1,0/magic2",
                  "levels/lava/lev", LAVA_SOUND, "no sound creakX)", false},
         NameCase{"SceneSoundList", "lava", "levels/lava/lev", "<sound id=\"creak\"/>", "<sound id=\"creakX\"/>",
