@@ -438,6 +438,57 @@ TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
     }
 }
 
+// A name the start's screens look up that leads nowhere, or a file of theirs the game
+// goes on without, is told in one line naming the file (and the name), with what it costs:
+// the intro video, the headphones splash, the restart dialog's text for the player's
+// language only cost a look; a menu entry whose level is not there costs that level and
+// every one after it.
+TEST_F(ProgramStartTest, ANameOrAFileTheStartsScreensMissIsToldInOneLineWithWhatItCosts) {
+    const auto remove = [](const fs::path& file) { fs::remove_all(file); };
+    const auto rename = [](const std::string& from, const std::string& to) {
+        return [from, to](const fs::path& file) {
+            std::string bytes;
+            {
+                std::ifstream in(file, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+                bytes.replace(at, from.size(), to);
+            }
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        };
+    };
+    const struct {
+        std::string file;
+        std::function<void(const fs::path&)> damage;
+        // The line up to the file it names, that file, and what follows it.
+        std::string told;
+        std::string named;
+        std::string after;
+        int status;
+    } cases[] = {
+        {"enterState/splash.mp4", remove, "the game plays without its intro video: the intro video",
+         "enterState/splash.mp4", " cannot be read (", 0},
+        {"enterState/headphones.swf", remove, "the game plays without its headphones splash: its library",
+         "enterState/headphones.swf", " cannot be loaded", 0},
+        {"enterState/resources.swf", rename("RestartTxt_en", "RestartTxX_en"),
+         "the game plays without its restart dialog's text: the title's library", "enterState/resources.swf",
+         " has a damaged record (no clip RestartTxt_en)", 0},
+        {"levels/lava", remove, "the game cannot be played: the menu's data", "mainMenu/menuData",
+         " has a damaged record (the entry lava has no level file ", 3},
+    };
+    for (const auto& [file, damage, told, named, after, status] : cases) {
+        SCOPED_TRACE(file);
+        const auto app = gameCopy("missed-app");
+        damage(app / file);
+        const auto done =
+            run("missed", storageOption("missed") + " --headless --frames 1300 --app \"" + app.string() + "\"");
+        EXPECT_EQ(done.status, status) << done.err;
+        EXPECT_EQ(linesOf(done.err).size(), 1u) << done.err;
+        EXPECT_EQ(done.err.rfind("pelagrin: " + told + " " + (app / named).string() + after, 0), 0u) << done.err;
+    }
+}
+
 // So is a data list the start reads, missing or unreadable: the sound lists, the menu's
 // data, the extras data, the list of common parts (the hero's) and the hero's animations.
 TEST_F(ProgramStartTest, ADataListWhoseLossBreaksTheGameIsToldInOneLineEach) {

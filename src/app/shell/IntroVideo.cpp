@@ -18,7 +18,8 @@ namespace app::shell {
 
 using platform::media::NetStatusEvent;
 
-IntroVideo::IntroVideo(std::function<void()> ended) : ended_(std::move(ended)) {}
+IntroVideo::IntroVideo(std::function<void()> ended, std::function<void(const std::string&)> failed)
+    : ended_(std::move(ended)), failed_(std::move(failed)) {}
 
 IntroVideo::~IntroVideo() {
     connections_.clear();
@@ -62,6 +63,7 @@ void IntroVideo::play(platform::display::Stage& stage, const std::string& url,
 }
 
 void IntroVideo::onStatus(const std::string& code, const std::string& level) {
+    if (level == NetStatusEvent::LEVEL_ERROR && !finished_ && failed_) failed_(code);
     if (code == NetStatusEvent::PLAY_STOP || level == NetStatusEvent::LEVEL_ERROR) finish();
 }
 

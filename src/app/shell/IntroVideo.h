@@ -35,7 +35,9 @@ public:
     static constexpr unsigned SPLASH_WIDTH = 2688;
     static constexpr unsigned SPLASH_HEIGHT = 1242;
 
-    explicit IntroVideo(std::function<void()> ended);
+    // `failed`, when given, hears why a stream that reported an error could not be played,
+    // before `ended`.
+    explicit IntroVideo(std::function<void()> ended, std::function<void(const std::string&)> failed = {});
     ~IntroVideo();
     IntroVideo(const IntroVideo&) = delete;
     IntroVideo& operator=(const IntroVideo&) = delete;
@@ -58,6 +60,7 @@ private:
     void finish();
 
     std::function<void()> ended_;
+    std::function<void(const std::string&)> failed_;
     std::shared_ptr<platform::media::NetConnection> connection_;
     std::shared_ptr<platform::media::NetStream> stream_;
     std::weak_ptr<platform::display::StageVideo> plane_;

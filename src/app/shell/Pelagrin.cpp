@@ -154,10 +154,18 @@ double Pelagrin::splashX(int fullWidth, int fullHeight) {
 void Pelagrin::initZell() {
     startStep_ = StartStep::Video;
     platform::display::Stage* const theStage = stage();
-    splashVideo_ = std::make_unique<IntroVideo>(connections_.guard([this] { splashVideoEnded(); }));
+    const std::string video = orvanta::data::MainData::assetsPath() + SPLASH_VIDEO;
+    // The start goes on to the title without it: the player only misses the video.
+    splashVideo_ = std::make_unique<IntroVideo>(
+        connections_.guard([this] { splashVideoEnded(); }), [video](const std::string& why) {
+            orvanta::data::DamageNotice::tell({.whole = "the game",
+                                               .weight = orvanta::data::DamageNotice::Weight::PlaysWithout,
+                                               .part = "its intro video",
+                                               .role = "the intro video"},
+                                              video, why);
+        });
     if (theStage != nullptr) {
-        splashVideo_->play(*theStage, "file://" + orvanta::data::MainData::assetsPath() + SPLASH_VIDEO,
-                           IntroVideo::viewport(fullScreenWidth(), fullScreenHeight()));
+        splashVideo_->play(*theStage, "file://" + video, IntroVideo::viewport(fullScreenWidth(), fullScreenHeight()));
     }
     // Only its existence counts, whatever it holds.
     const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);

@@ -5,6 +5,7 @@
 #include "com/kovra/ui/Button.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
@@ -26,7 +27,7 @@ ComicState::ComicState(const std::string& property, com::kovra::core::CoreLoop& 
 ComicState::~ComicState() = default;
 
 void ComicState::init() {
-    const std::string file = data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf";
+    const std::string file = libraryFile();
     // A comic that cannot be read must not hold the player back: it counts as read, the
     // player hears what was passed over, and the shell leads the player on.
     data::NeededLibrary::load(id_, file,
@@ -41,11 +42,24 @@ void ComicState::init() {
     menu::MenuState::decodeFilesAhead();
 }
 
+std::string ComicState::libraryFile() const {
+    return data::MainData::assetsPath() + "/comics/" + id_ + "/resources.swf";
+}
+
 void ComicState::onAssetsLoaded() {
     if (disposed_) return;
     auto& assets = AssetsLibrary::getInstance();
-    background_ = assets.getAsset("Background");
-    const auto playView = background_ != nullptr ? background_->getChildByName("Play_Btn") : nullptr;
+    // A page without its Play button is passed over as read: the player hears of it.
+    const data::NameResolver clips({.whole = "the game",
+                                    .weight = data::DamageNotice::Weight::PlaysWithout,
+                                    .part = "its comic " + id_,
+                                    .role = "its library"},
+                                   libraryFile(), "clip");
+    background_ = clips.resolve(BACKGROUND, [&assets](const std::string& name) { return assets.getAsset(name); });
+    const auto playView =
+        background_ == nullptr
+            ? nullptr
+            : clips.resolve(PLAY_BUTTON, [this](const std::string& name) { return background_->getChildByName(name); });
     if (background_ == nullptr || playView == nullptr) {
         com::kovra::errors::throwError("comic " + id_ + " has no page with a Play_Btn");
         leave();

@@ -31,6 +31,10 @@ public:
     const std::shared_ptr<com::kovra::ui::Button>& playButton() const { return play_; }
 
 private:
+    static constexpr const char* BACKGROUND = "Background";
+    static constexpr const char* PLAY_BUTTON = "Play_Btn";
+
+    std::string libraryFile() const;
     void onAssetsLoaded();
     void onExit(com::kovra::ui::Button& button);
     void leave();

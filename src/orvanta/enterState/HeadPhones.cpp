@@ -32,11 +32,14 @@ HeadPhones::HeadPhones()
 HeadPhones::~HeadPhones() = default;
 
 void HeadPhones::start() {
-    // A library that cannot be loaded is reported by the registry and counts as in: the
-    // splash ends without its picture, or without waiting for the title's library.
-    const auto onLoaded = connections_.guard([this] { onHeadphonesLoaded(); });
-    AssetsLibrary::getInstance().loadAsset(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE, onLoaded, {},
-                                           onLoaded);
+    // A library that cannot be loaded is told and counts as in: the splash ends without
+    // its picture, and the game plays on from the title.
+    data::NeededLibrary::loadOrGoOnWithout(LIBRARY_ID, data::MainData::assetsPath() + LIBRARY_FILE,
+                                           {.whole = "the game",
+                                            .weight = data::DamageNotice::Weight::PlaysWithout,
+                                            .part = "its headphones splash",
+                                            .role = "its library"},
+                                           connections_.guard([this] { onHeadphonesLoaded(); }));
 }
 
 void HeadPhones::onHeadphonesLoaded() {

@@ -7,6 +7,8 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/SharedObjectData.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "platform/display/MovieClip.h"
@@ -29,7 +31,15 @@ RestartPopup::RestartPopup(std::shared_ptr<menu::GameStatus> status) : status_(s
     restartPopup_->setHeight(view->height() * 0.5);
     restartPopup_->setScaleX(restartPopup_->scaleY());
     const auto container = restartPopup_->getChildByName("container");
-    const auto text = assets.getAsset("RestartTxt_" + levels::AppCommunicationHelper::language);
+    // Without its words the dialog still clears or keeps the progress by its buttons.
+    const data::NameResolver texts(
+        {.whole = "the game",
+         .weight = data::DamageNotice::Weight::PlaysWithout,
+         .part = "its restart dialog's text",
+         .role = "the title's library"},
+        data::MainData::assetsPath() + levels::AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE, "clip");
+    const auto text = texts.resolve("RestartTxt_" + levels::AppCommunicationHelper::language,
+                                    [&assets](const std::string& name) { return assets.getAsset(name); });
     if (container && container->asContainer() && text) container->asContainer()->addChild(text);
     restartPopup_->setX(view->deviceWidth() * 0.5 - restartPopup_->width() * 0.5);
     restartPopup_->setY(view->deviceHeight() * 0.5 - restartPopup_->height() * 0.5);

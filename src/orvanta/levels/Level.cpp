@@ -17,6 +17,7 @@
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/data/sound/SoundsData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -27,8 +28,10 @@
 #include "orvanta/levels/InventoryIcons.h"
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PauseMenu.h"
+#include "orvanta/levels/PreviousSceneNames.h"
 #include "orvanta/levels/RightPanel.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
+#include "orvanta/levels/SceneSoundNames.h"
 #include "orvanta/levels/TopPanel.h"
 #include "orvanta/levels/background/Background.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -130,6 +133,8 @@ void Level::onClockMoved() {
         cam->on();
         cam->changeCameraReference(nullptr);
     }
+    SceneSoundNames::check(*MainData::levelData);
+    PreviousSceneNames::check(*MainData::levelData);
     CameraPositioner::setPosition();
     hero_->init();
     // The entities reach the hero through this hook.
@@ -140,8 +145,12 @@ void Level::onClockMoved() {
     addComponent(hero_);
     const std::string behaviour = MainData::levelData->extraClass.value_or("");
     if (!behaviour.empty()) {
-        extraClass_ = specialFunctionalities::Imports::createLevelBehaviour(
-            std::string(specialFunctionalities::Imports::PACKAGE) + behaviour);
+        // Without the rule its level file names, the scene cannot be finished.
+        extraClass_ = data::NameResolver::breaksScene(*MainData::levelData, "level behaviour")
+                          .resolve(behaviour, [](const std::string& name) {
+                              return specialFunctionalities::Imports::createLevelBehaviour(
+                                  std::string(specialFunctionalities::Imports::PACKAGE) + name);
+                          });
         if (extraClass_ == nullptr) {
             throwError("no level behaviour " + behaviour + " for scene " + id_);
         } else {

@@ -8,6 +8,7 @@
 #include "com/kovra/view/CameraController.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/FileRecords.h"
+#include "orvanta/data/GameScenes.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -123,6 +124,12 @@ void MenuState::checkEntryPictures() const {
     data::menu::MenuReferences::report(
         *MainData::menuData, [](const std::string& name) { return AssetsLibrary::getInstance().hasAsset(name); },
         records.rejected());
+    // An entry whose level is not there cannot be played, nor any entry after it.
+    for (const auto& entry : MainData::menuData->buttons) {
+        if (entry == nullptr || entry->isComic || data::GameScenes::has(entry->name)) continue;
+        records.rejected().report("the entry " + entry->name + " has no level file " +
+                                  data::DamageNotice::fileName(MainData::getLevelPath(entry->name) + "lev"));
+    }
     records.tell();
 }
 

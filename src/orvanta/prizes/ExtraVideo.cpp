@@ -5,6 +5,9 @@
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/Button.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "platform/display/MovieClip.h"
 
@@ -45,8 +48,18 @@ void ExtraVideo::showVideo(const std::string& id) {
         clip = "Video_" + id;
         hasVideo_ = true;
     }
-    // A missing clip is reported by the registry and leaves the screen empty.
-    video_ = AssetsLibrary::getInstance().getAsset(clip);
+    // A missing clip leaves the screen empty; an extra's own is told, as a look lost: the
+    // extra still counts.
+    const auto find = [](const std::string& name) { return AssetsLibrary::getInstance().getAsset(name); };
+    video_ = hasVideo_
+                 ? data::NameResolver(
+                       {.whole = "the game",
+                        .weight = data::DamageNotice::Weight::PlaysWithout,
+                        .part = "the clip of its extra " + id,
+                        .role = "the extras screen's library"},
+                       data::MainData::assetsPath() + levels::AppCommunicationHelper::PRIZE_STATE_LIBRARY_FILE, "clip")
+                       .resolve(clip, find)
+                 : find(clip);
     if (video_ == nullptr) {
         hasVideo_ = false;
     } else {

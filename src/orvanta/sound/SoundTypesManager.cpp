@@ -5,6 +5,10 @@
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/sound/SoundManager.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/sound/SoundData.h"
 #include "orvanta/data/sound/SoundEventData.h"
 #include "orvanta/data/sound/SoundsData.h"
@@ -92,8 +96,30 @@ std::shared_ptr<SoundIdBasic> SoundTypesManager::getSoundById(const std::string&
     return found != loadedIdSounds_.end() ? found->second : nullptr;
 }
 
+namespace {
+// Whether every sound list the scene plays from was read: a name is not checked against a
+// list that was lost, which is told as such.
+bool everySoundListRead(const data::LevelData& level) {
+    const auto read = [](const std::shared_ptr<data::sound::SoundsData>& sounds) {
+        return sounds != nullptr && sounds->wasRead();
+    };
+    const auto& files = level.filesData();
+    const bool namesShared = files != nullptr && !files->soundCommons.empty();
+    return read(data::MainData::soundsPermanent) && read(level.soundsData) &&
+           (!namesShared || read(data::MainData::soundsLevelData));
+}
+}  // namespace
+
+std::shared_ptr<SoundIdBasic> SoundTypesManager::sceneSound(const std::string& id) const {
+    const auto& level = data::MainData::levelData;
+    if (level == nullptr || !everySoundListRead(*level)) return getSoundById(id);
+    return data::NameResolver::costsScene(*level, "sound").resolve(id, [this](const std::string& name) {
+        return getSoundById(name);
+    });
+}
+
 void SoundTypesManager::soundEvent(const data::sound::SoundEventData& soundData, int entityId) {
-    if (const auto sound = getSoundById(soundData.id)) {
+    if (const auto sound = sceneSound(soundData.id)) {
         sound->soundEvent(soundData, entityId);
     } else {
         throwError("sound event for missing sound type " + soundData.id);

@@ -50,6 +50,9 @@ public:
     virtual void clearSounds();
     virtual void disposeSounds(const data::sound::SoundsData& soundsData);
     virtual std::shared_ptr<SoundIdBasic> getSoundById(const std::string& id) const;
+    // A sound the running scene's level file names; one that no loaded list has is told
+    // once as a sound the scene plays without.
+    std::shared_ptr<SoundIdBasic> sceneSound(const std::string& id) const;
     void soundEvent(const data::sound::SoundEventData& soundData, int entityId) override;
     void coreUpdate() override;
     virtual void playSound(const std::string& soundId);

@@ -2,6 +2,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/comic/ComicState.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
@@ -210,6 +214,34 @@ TEST_F(MenuRunTest, AThrownStripCoastsToItsEndBouncesBackAndRestsInside) {
     EXPECT_EQ(xs.back(), xs[xs.size() - 2]);
     EXPECT_EQ(menu()->id(), "menu") << "a drag is no tap";
     expectNoErrors();
+}
+
+// A comic whose page has no Play button counts as read, as before, and is now told once
+// as the comic the game plays without, naming its library and the button.
+TEST_F(MenuRunTest, AComicWithoutItsPlayButtonIsToldAndCountsAsRead) {
+    const auto app = test_support::scratchFolder("MenuRunComic") / "app";
+    std::filesystem::remove_all(app);
+    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
+    const auto library = app / "comics" / "intro" / "resources.swf";
+    std::string bytes;
+    {
+        std::ifstream in(library, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (auto at = bytes.find("Play_Btn"); at != std::string::npos; at = bytes.find("Play_Btn", at)) {
+        bytes.replace(at, 8, "Play_Btx");
+    }
+    std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
+    platform::io::AppFolders::setApplicationFolder(app.string());
+    start();
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    play("menu-comic.txt");
+    ASSERT_TRUE(tickUntil(
+        [&] { return GameStatus::getInstance()->getLevelStatus("intro").status == GameStatus::COMPLETED; }, 120));
+    EXPECT_EQ(errors.notices(),
+              std::vector<std::string>{"the game plays without its comic intro: its library " + library.string() +
+                                       " has a damaged record (no clip Play_Btn)"});
+    EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
 TEST_F(MenuRunTest, ReadingTheFirstComicShowsTheFirstLevelPanelThenUnlocksTheNextEntryFrameByFrame) {

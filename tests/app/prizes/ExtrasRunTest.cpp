@@ -163,6 +163,25 @@ TEST_F(ExtrasRunTest, AnExtraWithoutPicturesInTheScreensLibraryIsToldAsALookLost
     EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
+// A found extra whose clip the screen's library lacks leaves the screen empty: the extra
+// still counts, and the clip is told once as a look lost, naming the library and the clip.
+TEST_F(ExtrasRunTest, AFoundExtraWithoutItsClipIsToldAsALookLost) {
+    openExtras([](GameStatus& status) {
+        const auto document = platform::io::XmlDocument::parse("<extras><extra name=\"harbourMedal\"/></extras>");
+        orvanta::data::MainData::extraData = std::make_shared<orvanta::data::ExtraData>(document->root());
+        store(status, {"harbourMedal", "Ghost"}, false);
+    });
+    video()->showVideo("Ghost");
+    video()->showVideo("Ghost");
+    EXPECT_EQ(video()->video(), nullptr);
+    EXPECT_EQ(errors.notices(),
+              std::vector<std::string>{"the game plays without the clip of its extra Ghost: the extras screen's "
+                                       "library " +
+                                       orvanta::data::MainData::assetsPath() +
+                                       "/robotConstruction/resources.swf has a damaged record (no clip Video_Ghost)"});
+    EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
+}
+
 TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedWhenTheScreenCloses) {
     openExtras([](GameStatus& status) {
         store(status, {"harbourMedal"}, false);

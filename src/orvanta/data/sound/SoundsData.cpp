@@ -4,7 +4,8 @@
 
 namespace orvanta::data::sound {
 
-SoundsData::SoundsData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected) {
+SoundsData::SoundsData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected)
+    : read_(static_cast<bool>(xmlData)) {
     parseData(xmlData, rejected);
 }
 

@@ -24,6 +24,9 @@ public:
     void dispose();
     // Null when the set has no such id.
     std::shared_ptr<SoundData> getSoundDataById(const std::string& id) const;
+    // Whether a file was read into the set: a lost file gives an empty set, against which
+    // no name is checked.
+    bool wasRead() const { return read_; }
     // An id defined twice is listed twice.
     const std::vector<std::string>& sounds() const { return sounds_; }
 
@@ -31,6 +34,7 @@ public:
 
 private:
     std::vector<std::string> sounds_;
+    bool read_ = false;
 };
 
 }  // namespace orvanta::data::sound

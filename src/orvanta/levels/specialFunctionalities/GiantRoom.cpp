@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/specialFunctionalities/NeededEntities.h"
 #include "orvanta/levels/specialFunctionalities/SceneEntities.h"
 #include "platform/core/Random.h"
 
@@ -10,18 +11,28 @@ namespace orvanta::levels::specialFunctionalities {
 
 using entities::components::EntityComposer;
 
+namespace {
+constexpr const char* HAND_RIGHT = "HandRight";
+constexpr const char* HAND_LEFT = "HandLeft";
+constexpr const char* BOMB_UP = "BombUp";
+}  // namespace
+
 GiantRoom::GiantRoom(std::function<double()> draw)
     : draw_(draw ? std::move(draw) : std::function<double()>(&platform::core::Random::next)) {
+    // Every bomb of the name is heard, as before; a name the scene lacks is told.
+    NeededEntities(NAME, entityNames()).check();
     SceneEntities::forEach([this](int, const std::shared_ptr<EntityComposer>& entity) {
         const std::string& name = entity->name();
-        if (name == "HandRight") handRight_ = entity;
-        if (name == "HandLeft") handLeft_ = entity;
-        if (name == "BombUp") {
+        if (name == HAND_RIGHT) handRight_ = entity;
+        if (name == HAND_LEFT) handLeft_ = entity;
+        if (name == BOMB_UP) {
             bombUp_ = entity;
             connections_ += entity->hasEvent->add(this, &GiantRoom::onHandEvent);
         }
     });
 }
+
+std::vector<std::string> GiantRoom::entityNames() { return {HAND_RIGHT, HAND_LEFT, BOMB_UP}; }
 
 GiantRoom::~GiantRoom() { GiantRoom::dispose(); }
 

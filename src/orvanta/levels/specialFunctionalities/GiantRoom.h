@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
 #include "platform/core/Connections.h"
@@ -23,6 +24,9 @@ public:
     // `draw` answers uniform numbers in [0, 1); the game's random source by default.
     explicit GiantRoom(std::function<double()> draw = {});
     ~GiantRoom() override;
+
+    // The entities the room acts on: both hands and the bomb they pass.
+    static std::vector<std::string> entityNames();
 
     void dispose() override;
     void onHandEvent(int id, const std::string& type, const std::string& event);

@@ -12,32 +12,38 @@
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
-#include "orvanta/levels/specialFunctionalities/SceneEntities.h"
+#include "orvanta/levels/specialFunctionalities/NeededEntities.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/Convert.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
-using entities::components::EntityComposer;
 using entities::persistent::hero::Hero;
 using platform::core::Convert;
 
 namespace {
 constexpr const char* SNAKE_WON = "SnakeWon";
 constexpr const char* GROUND = "Ground";
+constexpr const char* SNAKE = "Snake";
+constexpr const char* HERO_BOMB = "HeroBomb";
+constexpr const char* BOMB_THROWN = "BombThrown";
 }  // namespace
 
+std::vector<std::string> LavaRoom::entityNames() {
+    std::vector<std::string> names{SNAKE, HERO_BOMB, BOMB_THROWN};
+    for (int tile = 1; tile <= TILES; ++tile) names.push_back(GROUND + std::to_string(tile));
+    return names;
+}
+
 LavaRoom::LavaRoom() {
-    SceneEntities::forEach([this](int, const std::shared_ptr<EntityComposer>& entity) {
-        const std::string& name = entity->name();
-        if (name == "Snake") snake_ = entity;
-        if (name == "HeroBomb") heroBomb_ = entity;
-        if (name == "BombThrown") bomb_ = entity;
-        for (int tile = 1; tile <= TILES; ++tile) {
-            if (name == GROUND + std::to_string(tile)) positions_[tile] = entity->x();
-        }
-    });
+    const NeededEntities needed(NAME, entityNames());
+    snake_ = needed.find(SNAKE);
+    heroBomb_ = needed.find(HERO_BOMB);
+    bomb_ = needed.find(BOMB_THROWN);
+    for (int tile = 1; tile <= TILES; ++tile) {
+        if (const auto ground = needed.find(GROUND + std::to_string(tile))) positions_[tile] = ground->x();
+    }
     checkStart_ = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
 
@@ -24,6 +26,9 @@ public:
     static constexpr double START_DISTANCE = 30;
 
     LavaRoom();
+
+    // The entities the room acts on: the snake, both bombs and the six tiles.
+    static std::vector<std::string> entityNames();
 
     void update() override;
     void dispose() override;

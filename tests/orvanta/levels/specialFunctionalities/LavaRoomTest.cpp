@@ -150,6 +150,12 @@ TEST(LavaRoomMissingPiecesTest, WithoutTileOneTheCycleNeverStartsAndEntityZeroSt
     for (int frame = 0; frame < 50; ++frame) room.update();
     EXPECT_TRUE(room.isWaitingForStart());
     EXPECT_EQ(scene.entity(0).x(), 300);
+    // A tile the room declares it needs is told once, as a scene that cannot be played.
+    const std::string told =
+        "the scene room cannot be played: its level file /levels/room/lev has a damaged record (no entity Ground1, "
+        "which its level behaviour LavaRoom needs)";
+    EXPECT_EQ(std::count(errors.notices().begin(), errors.notices().end(), told), 1)
+        << ::testing::PrintToString(errors.notices());
 }
 
 // The room asks every frame whether the snake is won.

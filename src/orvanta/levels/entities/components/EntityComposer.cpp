@@ -6,6 +6,7 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/entity/ActionItemData.h"
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/entity/EntityData.h"
@@ -266,8 +267,16 @@ void EntityComposer::completeUpdateComponents() {
     } else {
         if (hasDynamicClass && dynamicClassName != extraClass) clearDynamicClass();
         if (!hasDynamicClass) {
-            dynamicClass = specialFunctionalities::Imports::createEntityBehaviour(
-                std::string(specialFunctionalities::Imports::PACKAGE) + extraClass, this);
+            // A state's behaviour is the scene's rule for that entity: without it the
+            // scene may never be finished.
+            const auto create = [this](const std::string& behaviour) {
+                return specialFunctionalities::Imports::createEntityBehaviour(
+                    std::string(specialFunctionalities::Imports::PACKAGE) + behaviour, this);
+            };
+            const auto& level = data::MainData::levelData;
+            dynamicClass = level == nullptr ? create(extraClass)
+                                            : data::NameResolver::breaksScene(*level, "entity behaviour")
+                                                  .resolve(extraClass, create, "the entity " + name());
             if (dynamicClass != nullptr) {
                 dynamicClassName = extraClass;
                 hasDynamicClass = true;

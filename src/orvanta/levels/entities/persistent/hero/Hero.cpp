@@ -14,6 +14,7 @@
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/DontKnowState.h"
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "orvanta/levels/entities/persistent/hero/HeroGroundCalculations.h"
 #include "orvanta/levels/entities/persistent/hero/IdleState.h"
 #include "orvanta/levels/entities/persistent/hero/InsideState.h"
@@ -85,6 +86,8 @@ void Hero::loadCommonAnimations() {
         data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root(),
                                                                                        records.rejected());
         records.tell();
+        // A list whose records were rejected is told as such, not as every name it lacks.
+        if (records.rejected().empty()) HeroAnimations::check();
     } else {
         records.tellUnreadable(why);
     }

@@ -1,5 +1,6 @@
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "orvanta/data/entity/compostView/CompostViewData.h"
 #include "orvanta/data/entity/compostView/CompostViewLayerData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "platform/display/Bitmap.h"
 
 namespace orvanta::levels::entities::persistent::hero {
@@ -53,6 +55,7 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
         totalFrames_ = 0;
         hasUpdate_ = false;
         gotoAndStop(1);
+        HeroAnimations::animations().missed(animationType);
         throwError("no data for animation " + animationType);
         return;
     }
@@ -65,12 +68,23 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
     gotoAndStop(1);
 }
 
+bool HeroView::anyPieceThere() const {
+    if (data_ == nullptr) return false;
+    auto& library = BitmapLibrary::getInstance();
+    return std::any_of(data_->pieces.begin(), data_->pieces.end(), [&library](const auto& piece) {
+        return piece != nullptr && library.getPart(piece->assetId) != nullptr;
+    });
+}
+
 std::shared_ptr<Sprite> HeroView::createBmp(const CompostViewLayerData& data) {
     auto& library = BitmapLibrary::getInstance();
     auto part = library.getPart(data.assetId + dress_);
     auto holder = borrowSprite();
     if (!part && !dress_.empty()) part = library.getPart(data.assetId);
     if (!part) {
+        // Told only among pieces that are there: parts lost whole (their list or library)
+        // are told as such.
+        if (anyPieceThere()) HeroAnimations::pieces().missed(data.assetId);
         throwError("missing piece: " + data.assetId);
         holder->addChild(std::make_shared<Bitmap>(nullptr, PixelSnapping::Auto, false));
         return holder;

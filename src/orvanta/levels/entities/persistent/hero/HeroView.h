@@ -22,6 +22,9 @@ protected:
     std::shared_ptr<platform::display::Sprite> createBmp(const CompostViewLayerData& data) override;
 
 private:
+    // Whether the library holds any piece of the animation shown.
+    bool anyPieceThere() const;
+
     std::string dress_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "orvanta/levels/entities/persistent/hero/HeroGroundCalculations.h"
 #include "orvanta/levels/entities/persistent/hero/WalkState.h"
 
@@ -9,7 +10,7 @@ namespace orvanta::levels::entities::persistent::hero {
 
 IdleState::IdleState(Hero& hero) : HeroState(hero) {}
 
-void IdleState::refreshView() { setView("HeroIdle"); }
+void IdleState::refreshView() { setView(HeroAnimations::IDLE); }
 
 void IdleState::onMouseDown(const com::kovra::input::Touch& touch) {
     if (hero().getBubbleController().getTouched(touch)) return;

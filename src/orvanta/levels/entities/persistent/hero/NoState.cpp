@@ -1,10 +1,12 @@
 #include "orvanta/levels/entities/persistent/hero/NoState.h"
 
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
+
 namespace orvanta::levels::entities::persistent::hero {
 
 NoState::NoState(Hero& hero) : HeroState(hero) {}
 
-void NoState::refreshView() { setView("HeroNo"); }
+void NoState::refreshView() { setView(HeroAnimations::NO); }
 
 void NoState::update() { updateReaction(); }
 

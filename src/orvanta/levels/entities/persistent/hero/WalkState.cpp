@@ -2,6 +2,7 @@
 
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "orvanta/levels/entities/persistent/hero/HeroGroundCalculations.h"
 #include "orvanta/levels/entities/persistent/hero/HeroView.h"
 #include "orvanta/levels/entities/persistent/hero/IdleState.h"
@@ -11,7 +12,7 @@ namespace orvanta::levels::entities::persistent::hero {
 
 WalkState::WalkState(Hero& hero) : HeroState(hero) {}
 
-void WalkState::refreshView() { setView("HeroWalk"); }
+void WalkState::refreshView() { setView(HeroAnimations::WALK); }
 
 void WalkState::update() {
     if (hero().currentPosition() == hero().newPosition()) {

@@ -50,13 +50,20 @@ TEST(HeroTest, TheHerosAnimationListIsToldWhenLostOrDamaged) {
     const auto folder = test_support::scratchFolder("HeroAnimationList");
     const std::string list = (folder / "commons" / "animations").string();
     const std::string told = "the game plays without its hero's animations: the animation list " + list;
+    const auto animation = [](const std::string& id) {
+        return "<a id=\"" + id + "\" f=\"2\">hero_arm%0,1%0,0%1,1%0%1]0%1]0%1]0%1]1%1]1%1]0%1]0%1]1</a>";
+    };
     const struct {
         std::optional<std::string> text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"<animations><a id=\"HeroWalk\" "
-         "f=\"2\">hero_arm%0,1%0,0%1,1%0%1]0%1]0%1]0%1]1%1]1%1]0%1]0%1]1</a></animations>",
+        {"<animations>" + animation("HeroWalk") + animation("HeroIdle") + animation("HeroNo") +
+             animation("HeroDontKnow") + "</animations>",
          {}},
+        // An animation one of the hero's states shows that the list lacks costs a look.
+        {"<animations>" + animation("HeroWalk") + animation("HeroNo") + animation("HeroDontKnow") + "</animations>",
+         {"the hero plays without its animation HeroIdle: the animation list " + list +
+          " has a damaged record (no animation HeroIdle)"}},
         {"<animations><a id=\"HeroWalk\" "
          "f=\"0\">hero_arm%0,1%0,0%1,1%0%1]0%1]0%1]0%1]1%1]1%1]0%1]0%1]1</a></animations>",
          {told + " has a damaged record (composite animation with layers and no frames: HeroWalk)"}},

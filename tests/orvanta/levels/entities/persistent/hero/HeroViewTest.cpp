@@ -172,7 +172,11 @@ TEST_F(HeroViewTest, APartMissingInBothFormsIsReportedAndLeavesAnEmptyPiece) {
     animation("HeroNo", 2, {layer("hv_none"), layer("hv_leg")});
     ErrorCapture errors;
     view->setHeroAnimation("HeroNo", "Shadow");
-    EXPECT_EQ(errors.messages(), (std::vector<std::string>{"missing piece: hv_none"}));
+    // Told once as a look the hero goes without, naming the common animation list.
+    EXPECT_EQ(errors.messages(),
+              (std::vector<std::string>{"the hero plays without its piece hv_none: the animation list "
+                                        "/commons/animations has a damaged record (no piece hv_none)",
+                                        "missing piece: hv_none"}));
     ASSERT_EQ(view->numChildren(), 2);
     const auto empty = bitmapOf(0);
     ASSERT_TRUE(empty);

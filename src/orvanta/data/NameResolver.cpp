@@ -1,0 +1,31 @@
+#include "orvanta/data/NameResolver.h"
+
+#include "orvanta/data/LevelData.h"
+
+namespace orvanta::data {
+
+NameResolver::NameResolver(DamageNotice::Loss loss, std::string file, std::string kind)
+    : loss_(std::move(loss)), file_(std::move(file)), kind_(std::move(kind)) {}
+
+NameResolver NameResolver::breaksScene(const LevelData& level, std::string kind) {
+    return NameResolver({.whole = "the scene " + level.level, .role = "its level file"}, levelFile(level),
+                        std::move(kind));
+}
+
+NameResolver NameResolver::costsScene(const LevelData& level, std::string kind) {
+    return NameResolver(
+        {.whole = "the scene " + level.level, .weight = DamageNotice::Weight::PlaysWithout, .role = "its level file"},
+        levelFile(level), std::move(kind));
+}
+
+std::string NameResolver::levelFile(const LevelData& level) { return DamageNotice::fileName(level.path + "lev"); }
+
+void NameResolver::missed(const std::string& name, const std::string& needs) const {
+    DamageNotice::Loss loss = loss_;
+    loss.fault = DamageNotice::Fault::HasADamagedRecord;
+    if (loss.weight == DamageNotice::Weight::PlaysWithout && loss.part.empty()) loss.part = "its " + kind_ + " " + name;
+    const std::string why = "no " + kind_ + " " + name + (needs.empty() ? "" : ", which " + needs + " needs");
+    DamageNotice::tell(loss, file_, why);
+}
+
+}  // namespace orvanta::data

@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlaceFixture.h"
+#include "orvanta/data/DamageNotice.h"
+
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
+namespace fs = std::filesystem;
+
+// One edit of the demo game's files and what entering the place then tells.
+struct NameCase {
+    const char* name;
+    const char* place;
+    const char* file;
+    const char* from;
+    const char* to;
+    // The file the line names, the line up to it, and its reason's start.
+    const char* named;
+    const char* told;
+    const char* why;
+    bool unplayable;
+};
+
+void PrintTo(const NameCase& nameCase, std::ostream* out) { *out << nameCase.name; }
+
+// The demo game, copied to be damaged, played from a route straight into a place.
+class DamagedDemoTest : public test_support::PlaceFixture {
+protected:
+    DamagedDemoTest() : PlaceFixture("NamesMetInPlay") {
+        app_ = test_support::scratchFolder("NamesMetInPlayApp") / "app";
+        fs::remove_all(app_);
+        fs::copy(PELAGRIN_DEMO_APP, app_, fs::copy_options::recursive);
+        platform::io::AppFolders::setApplicationFolder(app_.string());
+    }
+
+    // Every `from` in the file becomes `to`.
+    void edit(const std::string& name, const std::string& from, const std::string& to) const {
+        const fs::path file = app_ / name;
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_NE(bytes.find(from), std::string::npos) << from;
+        for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+            bytes.replace(at, from.size(), to);
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    fs::path app_;
+};
+
+// A name a data file gives that play looks up and does not find is told as the place
+// opens, in one line naming the file and the name, with what it costs: a scene that
+// cannot be finished marks the run, a look or a sound lost does not. Each kind goes
+// through a NameResolver: the level behaviour's entities through NeededEntities, the
+// sounds through SceneSoundNames, the scenes to come from through PreviousSceneNames and
+// GameScenes, the hero's animations and pieces through HeroAnimations.
+class NamesMetInPlayTest : public DamagedDemoTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamesMetInPlayTest, IsToldOnceNamingTheFileAndTheNameWithWhatItCosts) {
+    const NameCase& nameCase = GetParam();
+    edit(nameCase.file, nameCase.from, nameCase.to);
+    startIn(nameCase.place);
+    ASSERT_TRUE(reachScene(nameCase.place));
+    tick(120);
+    const std::string line = std::string(nameCase.told) + " " +
+                             orvanta::data::DamageNotice::fileName((app_ / nameCase.named).string()) +
+                             " has a damaged record (" + nameCase.why;
+    const auto lines = orvanta::data::DamageNotice::toldLines();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.front().rfind(line, 0), 0u) << lines.front();
+    EXPECT_EQ(orvanta::data::DamageNotice::toldUnplayable(), nameCase.unplayable);
+}
+
+constexpr const char* LAVA = "the scene lava cannot be played: its level file";
+constexpr const char* LAVA_SOUND = "the scene lava plays without its sound creakX: its level file";
+constexpr const char* HERO = "the hero plays without its ";
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyKindOfName, NamesMetInPlayTest,
+    ::testing::Values(
+        NameCase{"SceneBehaviour", "lava", "levels/lava/lev", "<extraClass>LavaRoom", "<extraClass>LavaRoomX",
+                 "levels/lava/lev", LAVA, "no level behaviour LavaRoomX)", true},
+        NameCase{"EntityTheBehaviourNeeds", "lava", "levels/lava/lev", "|Snake,815,", "|Snakf,815,", "levels/lava/lev",
+                 LAVA, "no entity Snake, which its level behaviour LavaRoom needs)", true},
+        NameCase{"EntitySoundEvent", "lava", "levels/lava/lev", "#creak,1,0/magic2", "#creakX,1,0/magic2",
+                 "levels/lava/lev", LAVA_SOUND, "no sound creakX)", false},
+        NameCase{"SceneSoundList", "lava", "levels/lava/lev", "<sound id=\"creak\"/>", "<sound id=\"creakX\"/>",
+                 "levels/lava/lev", LAVA_SOUND, "no sound creakX)", false},
+        NameCase{"SharedSoundList", "harbourBay", "levels/harbourBay/soundCommons", "<sound id=\"creak\"",
+                 "<sound id=\"creakX\"", "levels/harbourBay/lev",
+                 "the scene harbourBay plays without its sound creak: its level file", "no sound creak)", false},
+        NameCase{"PreviousScene", "harbour", "levels/harbour/lev", "harbourDock,Thanks", "harbourDockX,Thanks",
+                 "levels/harbour/lev",
+                 "the scene harbour plays without its previous scene harbourDockX: its level file",
+                 "no previous scene harbourDockX)", false},
+        NameCase{"CameraPreviousScene", "harbour", "levels/harbour/lev", "level=\"harbourDock\"",
+                 "level=\"harbourDockX\"", "levels/harbour/lev",
+                 "the scene harbour plays without its previous scene harbourDockX: its level file",
+                 "no previous scene harbourDockX)", false},
+        NameCase{"HeroAnimation", "lava", "commons/animations", "id=\"HeroWalk\"", "id=\"HeroWalkX\"",
+                 "commons/animations", "the hero plays without its animation HeroWalk: the animation list",
+                 "no animation HeroWalk)", false},
+        NameCase{"HeroPiece", "lava", "commons/animations", "hero_arm%", "hero_armX%", "commons/animations",
+                 "the hero plays without its piece hero_armX: the animation list", "no piece hero_armX)", false}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace
