@@ -371,6 +371,13 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,Dowm", harbour + "level file",
          "levels/harbour/lev",
          "entity gate in state Shut listens for Dowm of lever, which lever never comes to or sends", 3},
+        // The glow is shown or hidden, but no state is changed: nobody hears of it.
+        {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,ShowGlow", harbour + "level file",
+         "levels/harbour/lev",
+         "entity gate in state Shut listens for ShowGlow of lever, which lever never comes to or sends", 3},
+        {"levels/harbour/inventory", "1,1,gate,Open", "1,1,gate,ShowGlow", harbour + "inventory",
+         "levels/harbour/inventory", "the logic of the item ready asks for gate in ShowGlow, a state it does not have",
+         3},
         {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", harbour + "animation list",
          "levels/harbour/animations", "composite animation with layers and no frames: WingFlap", 3},
         // The key is used all the same, through its bubble: the player only does not see it.

@@ -193,6 +193,12 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          "gate,Opem\"",
          {inventory + "the logic of the item ready asks for gate in Opem, a state it does not have)"},
          true},
+        // The glow changes no state: a rule can never find the gate in it.
+        {"inventory",
+         "gate,Open\"",
+         "gate,ShowGlow\"",
+         {inventory + "the logic of the item ready asks for gate in ShowGlow, a state it does not have)"},
+         true},
         {"inventory",
          "extra=\"1\"",
          "extra=\"one\"",

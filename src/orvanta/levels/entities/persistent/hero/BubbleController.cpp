@@ -109,7 +109,7 @@ void BubbleController::setBubbleForEntity(int entityId) {
     heroAction_.reset();
     if (action != nullptr && action->nextState) {
         const std::string& next = *action->nextState;
-        if (next == Hero::DONT_KNOW || next == Hero::SAY_NO) heroAction_ = next;
+        if (data::entity::BubbleData::isHeroReaction(next)) heroAction_ = next;
     }
     view_->setVisible(true);
 }

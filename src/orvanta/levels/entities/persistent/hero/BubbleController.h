@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com/kovra/input/Touch.h"
+#include "orvanta/data/entity/EntityData.h"
 #include "platform/display/Point.h"
 
 namespace platform::display {
@@ -24,7 +25,7 @@ class Hero;
 // on it performs that action through the hero's events.
 class BubbleController {
 public:
-    static inline const std::string BUBBLE_DOWN = "Bubble";
+    static inline const std::string BUBBLE_DOWN = data::entity::EntityData::HERO_BUBBLE;
     // Taps closer than this to the marker's origin are the bubble's.
     static constexpr double TOUCH_RADIUS = 45;
     static constexpr int TYPE_ICON_COUNT = 6;
