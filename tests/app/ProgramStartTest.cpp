@@ -387,6 +387,10 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"mainMenu/menuData", "graphic=\"monumentButton\"", "graphic=\"monumentButtOn\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
          "the entry monument has no picture monumentButtOn in any library", 3, 700},
+        // The menu lays its entries out by their places: this one lies far off the row.
+        {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
+         "the game cannot be played: the menu's data", "mainMenu/menuData",
+         "the entry lava is in place 1e9, not one of the menu's places (0 to 10)", 3, 700},
         // Nothing reads a comment: damage to one is no fault of the scene's.
         {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };

@@ -32,8 +32,9 @@ using platform::io::XmlDocument;
 
 // A pier: a lever pulled with the key (its pull fires an achievement) opens a gate; the
 // place's items are the key, a medal (an extra) and "ready", held while the key is and
-// the gate is open; a menu entry for the pier; the extras data; the scene's sound list;
-// what the libraries and the animation lists hold. Every name leads somewhere.
+// the gate is open; menu entries for the pier and a comic, the letter; the extras data;
+// the scene's sound list; what the libraries and the animation lists hold. Every name
+// leads somewhere.
 std::map<std::string, std::string> cleanPier() {
     return {
         {"level",
@@ -46,11 +47,13 @@ std::map<std::string, std::string> cleanPier() {
          "<inventory><item name=\"key\" asset=\"keyIcon\"/><item name=\"medal\" asset=\"medalIcon\" extra=\"1\"/>"
          "<item name=\"ready\" hasLogic=\"1\" logic=\"0,1,key/1,1,gate,Open\"/></inventory>"},
         {"extras", "<extras><extra name=\"medal\" i=\"0\"/></extras>"},
-        {"menu", "<menu><button i=\"1\" level=\"pier\" graphic=\"pierButton\"/></menu>"},
+        {"menu",
+         "<menu><button i=\"0\" level=\"pier\" graphic=\"pierButton\"/>"
+         "<button i=\"1\" level=\"letter\" graphic=\"letterButton\" comic=\"1\"/></menu>"},
         {"sounds", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
         {"library",
          "Lever_Up Lever_Pull Gate_Shut Icon_keyIcon IconBig_keyIcon Icon_Extra_medalIcon IconBig_medalIcon "
-         "pierButton pierButton_Off Icon_medal IconShadow_medal"},
+         "pierButton pierButton_Off letterButton letterButton_Off Icon_medal IconShadow_medal"},
         {"animations", "GateOpen"},
     };
 }
@@ -154,6 +157,8 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {level + "entity lever in state Up asks for the item kye, which the inventory levels/pier/inventory lacks)"},
          true},
         {"level", "0,-100,0", "0,-1OO,0", {level + "entity lever in state Up: \"-1OO\" is not a number)"}, true},
+        // A number past the largest reads as an infinity.
+        {"level", "0,-100,0", "0,-1e309,0", {level + "entity lever in state Up: \"-1e309\" is not a number)"}, true},
         {"level", "lever,0,", "lever,1100\v,", {level + "entity lever: \"1100\\v\" is not a number)"}, true},
         {"level", "lever,0,", "lever,\t1100\r\n,", {}, false},
         {"level",
@@ -243,7 +248,20 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {"the game plays without some of its pictures: the menu's data mainMenu/menuData has a damaged record (the "
           "entry pier has no locked picture pierButton_Off in any library)"},
          false},
-        {"menu", "i=\"1\"", "i=\"1st\"", {menu + "the entry pier: \"1st\" is not a number)"}, true},
+        {"menu", "i=\"0\"", "i=\"1st\"", {menu + "the entry pier: \"1st\" is not a number)"}, true},
+        // The menu lays its entries out by their places: one far off the row, or in
+        // another's place, is out of reach.
+        {"menu",
+         "i=\"0\"",
+         "i=\"1e9\"",
+         {menu + "the entry pier is in place 1e9, not one of the menu's places (0 to 1))"},
+         true},
+        {"menu",
+         "i=\"0\"",
+         "i=\"-1\"",
+         {menu + "the entry pier is in place -1, not one of the menu's places (0 to 1))"},
+         true},
+        {"menu", "i=\"1\"", "i=\"0\"", {menu + "the entry letter is in place 0, which the entry pier holds)"}, true},
         {"sounds",
          "\"0.5\"",
          "\"0.5x\"",
