@@ -57,6 +57,7 @@ BubbleController::BubbleController(Hero& hero)
       bubble_(getBitmapPart(BUBBLE_PICTURE)),
       iconAction_(std::make_shared<Sprite>()),
       hero_(hero) {
+    iconAction_->setName(ICON_NAME);
     view_->addChild(bubble_);
     view_->addChild(iconAction_);
     for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i] = getBitmapPart(TYPE_ICONS[i]);

@@ -26,6 +26,9 @@ class Hero;
 class BubbleController {
 public:
     static inline const std::string BUBBLE_DOWN = data::entity::EntityData::HERO_BUBBLE;
+    // The name of the bubble's icon, whatever it shows (an item's picture or its kind's
+    // icon in its place): a touch script finds the bubble by it.
+    static constexpr const char* ICON_NAME = "BubbleIcon";
     // Taps closer than this to the marker's origin are the bubble's.
     static constexpr double TOUCH_RADIUS = 45;
     static constexpr int TYPE_ICON_COUNT = 6;
