@@ -423,7 +423,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
 
 // What the game plays on without is told in one line as well, and the run ends well: a
 // comic that cannot be read counts as read, a scene plays without its sounds, the
-// introduction without its extras or the menu without its first-level panel.
+// introduction without its extras or the menu without its first-level panel, and the game
+// without its extras data (the harbour, which gives an extra, played on the way).
 TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
     const struct {
         std::string file;
@@ -435,6 +436,9 @@ TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
          "the scene introductionFlashback plays without its sounds: the sound list"},
         {"levels/introductionFlashback/extras.swf",
          "the scene introductionFlashback plays without its extras: its extras library"},
+        // The harbour gives an extra: the extras data lost is told as such, not as every
+        // extra it would have held.
+        {"robotConstruction/extraData", "the game plays without its extras: the extras data"},
     };
     for (const auto& [file, told] : cases) {
         SCOPED_TRACE(file);
