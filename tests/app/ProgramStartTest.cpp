@@ -359,6 +359,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         std::string why;
         int status;
         int frames = 1100;
+        // The scene lies past the tour: the whole script plays up to it.
+        bool wholeScript = false;
     } cases[] = {
         {"levels/harbour/lev", "####rigging,2,7,,waves#%Board", "rigging,2,7,,waves#%Board", harbour + "level file",
          "levels/harbour/lev", "state record with fewer than 11 fields: Moored", 3},
@@ -387,6 +389,10 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"mainMenu/menuData", "graphic=\"monumentButton\"", "graphic=\"monumentButtOn\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
          "the entry monument has no picture monumentButtOn in any library", 3, 700},
+        // A number past the largest reads as an infinity: the snake would never sink.
+        {"levels/lava/lev", "%Sink1,0,,,,30###", "%Sink1,0,,,,1e309###",
+         "the scene lava cannot be played: its level file", "levels/lava/lev",
+         "entity Snake in state Sink1: \"1e309\" is not a number", 3, 8200, true},
         // The menu lays its entries out by their places: this one lies far off the row.
         {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
@@ -394,7 +400,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         // Nothing reads a comment: damage to one is no fault of the scene's.
         {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };
-    for (const auto& [file, from, to, told, damaged, why, status, frames] : cases) {
+    const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
+    for (const auto& [file, from, to, told, damaged, why, status, frames, wholeScript] : cases) {
         SCOPED_TRACE(to);
         const auto app = gameCopy("records-app");
         std::string bytes;
@@ -406,8 +413,9 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         ASSERT_NE(at, std::string::npos) << from;
         bytes.replace(at, from.size(), to);
         std::ofstream(app / file, std::ios::binary | std::ios::trunc) << bytes;
-        const auto done = run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) +
-                                             " --app \"" + app.string() + "\"");
+        const auto done =
+            run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) + " --app \"" +
+                               app.string() + "\"" + (wholeScript ? " --touches \"" + script + "\"" : ""));
         EXPECT_EQ(done.status, status) << done.err;
         if (told.empty()) {
             EXPECT_EQ(done.err, "");
