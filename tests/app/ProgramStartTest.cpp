@@ -360,6 +360,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         std::string why;
         int status;
         int frames = 1100;
+        // The scene lies past the tour: the whole script plays up to it.
+        bool wholeScript = false;
     } cases[] = {
         {"levels/harbour/lev", "####rigging,2,7,,waves#%Board", "rigging,2,7,,waves#%Board", harbour + "level file",
          "levels/harbour/lev", "state record with fewer than 11 fields: Moored", 3},
@@ -372,6 +374,13 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,Dowm", harbour + "level file",
          "levels/harbour/lev",
          "entity gate in state Shut listens for Dowm of lever, which lever never comes to or sends", 3},
+        // The glow is shown or hidden, but no state is changed: nobody hears of it.
+        {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,ShowGlow", harbour + "level file",
+         "levels/harbour/lev",
+         "entity gate in state Shut listens for ShowGlow of lever, which lever never comes to or sends", 3},
+        {"levels/harbour/inventory", "1,1,gate,Open", "1,1,gate,ShowGlow", harbour + "inventory",
+         "levels/harbour/inventory", "the logic of the item ready asks for gate in ShowGlow, a state it does not have",
+         3},
         {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", harbour + "animation list",
          "levels/harbour/animations", "composite animation with layers and no frames: WingFlap", 3},
         // The key is used all the same, through its bubble: the player only does not see it.
@@ -381,10 +390,19 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"mainMenu/menuData", "graphic=\"monumentButton\"", "graphic=\"monumentButtOn\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
          "the entry monument has no picture monumentButtOn in any library", 3, 700},
+        // A number past the largest reads as an infinity: the snake would never sink.
+        {"levels/lava/lev", "%Sink1,0,,,,30###", "%Sink1,0,,,,1e309###",
+         "the scene lava cannot be played: its level file", "levels/lava/lev",
+         "entity Snake in state Sink1: \"1e309\" is not a number", 3, 8200, true},
+        // The menu lays its entries out by their places: this one lies far off the row.
+        {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
+         "the game cannot be played: the menu's data", "mainMenu/menuData",
+         "the entry lava is in place 1e9, not one of the menu's places (0 to 10)", 3, 700},
         // Nothing reads a comment: damage to one is no fault of the scene's.
         {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };
-    for (const auto& [file, from, to, told, damaged, why, status, frames] : cases) {
+    const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
+    for (const auto& [file, from, to, told, damaged, why, status, frames, wholeScript] : cases) {
         SCOPED_TRACE(to);
         const auto app = gameCopy("records-app");
         std::string bytes;
@@ -396,8 +414,9 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         ASSERT_NE(at, std::string::npos) << from;
         bytes.replace(at, from.size(), to);
         std::ofstream(app / file, std::ios::binary | std::ios::trunc) << bytes;
-        const auto done = run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) +
-                                             " --app \"" + app.string() + "\"");
+        const auto done =
+            run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) + " --app \"" +
+                               app.string() + "\"" + (wholeScript ? " --touches \"" + script + "\"" : ""));
         EXPECT_EQ(done.status, status) << done.err;
         if (told.empty()) {
             EXPECT_EQ(done.err, "");
@@ -413,7 +432,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
 
 // What the game plays on without is told in one line as well, and the run ends well: a
 // comic that cannot be read counts as read, a scene plays without its sounds, the
-// introduction without its extras or the menu without its first-level panel.
+// introduction without its extras or the menu without its first-level panel, and the game
+// without its extras data (the harbour, which gives an extra, played on the way).
 TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
     const struct {
         std::string file;
@@ -425,6 +445,9 @@ TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
          "the scene introductionFlashback plays without its sounds: the sound list"},
         {"levels/introductionFlashback/extras.swf",
          "the scene introductionFlashback plays without its extras: its extras library"},
+        // The harbour gives an extra: the extras data lost is told as such, not as every
+        // extra it would have held.
+        {"robotConstruction/extraData", "the game plays without its extras: the extras data"},
     };
     for (const auto& [file, told] : cases) {
         SCOPED_TRACE(file);
