@@ -51,7 +51,6 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
-#include "platform/io/FileStore.h"
 #include "platform/library/Loader.h"
 #include "platform/media/BrightnessTween.h"
 
@@ -67,7 +66,6 @@ namespace {
 constexpr const char* FINAL_LEVEL_NAME = "ending";
 constexpr const char* SPLASH_VIDEO = "/enterState/splash.mp4";
 constexpr const char* SPLASH_MOVIE = "/enterState/splash.swf";
-constexpr const char* FIRST_TIME_FILE = "/firstTime";
 constexpr const char* RESOURCES_ID = "commons_resources.swf";
 constexpr const char* RESOURCES_FILE = "/commons/resources.swf";
 constexpr const char* COMMON_PARTS_ID = "commonParts";
@@ -159,15 +157,15 @@ void Pelagrin::initZell() {
         splashVideo_->play(*theStage, "file://" + orvanta::data::MainData::assetsPath() + SPLASH_VIDEO,
                            IntroVideo::viewport(fullScreenWidth(), fullScreenHeight()));
     }
-    // Only its existence counts, whatever it holds.
-    const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
-    hasDoneFirstTime_ = marker && platform::io::FileStore::exists(*marker);
+    // The saved progress is read once the data is in; its mark says now how it will take
+    // the player.
+    returningPlayer_ = orvanta::menu::GameStatus::isFirstTimeMarked();
     // What the splash and the title show is decoded while the video plays, once its
     // first pictures are up: started beside its opening, the decodings slowed the
     // video's first picture, which the first frame shows.
     platform::core::EventQueue::main().post(connections_.guard([this] { decodeFirstScreensAhead(); }),
                                             DECODE_AHEAD_AFTER_MILLISECONDS);
-    if (hasDoneFirstTime_) listenForTaps(true);
+    if (returningPlayer_) listenForTaps(true);
     if (theStage == nullptr) splashVideoEnded();
 }
 
@@ -176,7 +174,7 @@ void Pelagrin::decodeFirstScreensAhead() {
     // largest) is loaded the moment it is shown, too soon for a decoding of its own.
     const std::string root = orvanta::data::MainData::assetsPath();
     for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
-    if (!hasDoneFirstTime_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
+    if (!returningPlayer_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
     AssetsLibrary::decodeAhead(root + orvanta::enterState::EnterState::LIBRARY_FILE);
     // So are the sounds: they load with the commons, a frame before the title asks for its
     // music, which is then still being decoded.
@@ -248,7 +246,7 @@ void Pelagrin::splashLoadedHandler() {
         splashOut();
     }),
                                                               static_cast<std::int64_t>(SPLASH_HOLD_SECONDS * 1000));
-    if (hasDoneFirstTime_) listenForTaps(true);
+    if (returningPlayer_) listenForTaps(true);
 }
 
 void Pelagrin::splashOut() {

@@ -59,7 +59,9 @@ public:
     // Where the start is: the video, the splash movie, or the framework (from initMain).
     enum class StartStep { NotStarted, Video, SplashLoading, SplashShown, SplashOut, Framework, Commons, Running };
     StartStep startStep() const { return startStep_; }
-    bool hasDoneFirstTime() const { return hasDoneFirstTime_; }
+    // The player has made the first play, as the saved progress answered when the start
+    // began (GameStatus::isFirstTimeMarked): taps skip the video and the splash.
+    bool hasDoneFirstTime() const { return returningPlayer_; }
     // The splash movie while it is shown.
     const std::shared_ptr<platform::display::MovieClip>& splashMovie() const { return splashMovie_; }
     // The splash movie's horizontal place and scale for a full screen.
@@ -124,7 +126,7 @@ private:
     std::shared_ptr<platform::display::MovieClip> splashMovie_;
     std::shared_ptr<platform::media::BrightnessTween> splashTween_;
     std::uint64_t splashOutTimer_ = 0;
-    bool hasDoneFirstTime_ = false;
+    bool returningPlayer_ = false;
     bool listensForTaps_ = false;
     StartStep startStep_ = StartStep::NotStarted;
     // The screen asked for last, and the one running: a request is met once the running

@@ -48,7 +48,7 @@ MenuState::~MenuState() = default;
 
 void MenuState::decodeFilesAhead() {
     if (GameStatus::getInstance()->currentShipIdx() <= 1)
-        AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
+        AssetsLibrary::decodeAhead(MainData::assetsPath() + INITIAL_POPUP_FILE);
     AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
     // The screen before the menu took the menu's sounds away.
     if (MainData::soundsMenu != nullptr) sound::SoundTypesManager::decodeAhead(*MainData::soundsMenu);
@@ -79,7 +79,7 @@ void MenuState::init() {
     hasLoadedInitPanel_ = true;
     // The popup's library lost is told; the menu goes on without its first-level panel,
     // which then closes itself at once (FirstLevelPanel), and the whole game still plays.
-    data::NeededLibrary::loadOrGoOnWithout(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
+    data::NeededLibrary::loadOrGoOnWithout(INITIAL_POPUP_LIBRARY, MainData::assetsPath() + INITIAL_POPUP_FILE,
                                            {.whole = "the game",
                                             .weight = data::DamageNotice::Weight::PlaysWithout,
                                             .part = "the menu's first-level panel",
@@ -188,7 +188,7 @@ void MenuState::finish(const std::string& kind, const std::string& target) {
 void MenuState::clearStateAssets() {
     auto& assets = AssetsLibrary::getInstance();
     assets.disposeLibraryById(MENU_LIBRARY);
-    if (hasLoadedInitPanel_) assets.disposeLibraryById(FIRST_TIME_LIBRARY);
+    if (hasLoadedInitPanel_) assets.disposeLibraryById(INITIAL_POPUP_LIBRARY);
 }
 
 void MenuState::dispose() {

@@ -266,8 +266,8 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
 }
 
 TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFromWhereItIs) {
-    start("marker", std::string("0"));
-    EXPECT_TRUE(application->hasDoneFirstTime()) << "only the file's existence counts";
+    start("marker", std::string("1"));
+    EXPECT_TRUE(application->hasDoneFirstTime());
     host.tick(10);
     ASSERT_EQ(step(), Step::Video);
     tapOn(*application);
@@ -290,7 +290,36 @@ TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFro
     EXPECT_LE(Clock::getTimer() - out, 250 + 17);
 
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 600), 0);
-    EXPECT_NE(title()->headphones(), nullptr) << "a marker of \"0\" is a restarted progress: the first play is to come";
+    EXPECT_EQ(title()->headphones(), nullptr) << "a returning player";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+// The restart dialog leaves the first-time mark at "0": the next start takes the player as
+// new from its first frame, as the title does. Taps skip neither the video nor the splash,
+// and the headphones splash's library is decoded while the video plays.
+TEST_F(StartupTest, AfterTheRestartDialogTheNextStartIsAFirstRunFromTheVideoOn) {
+    start("restarted", std::string("0"));
+    EXPECT_FALSE(application->hasDoneFirstTime());
+    // Past the video's opening, when the decodings ahead start.
+    host.tick(15);
+    ASSERT_EQ(step(), Step::Video);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::Video) << "no skipping";
+    // The worker tells nobody when it is done.
+    const std::filesystem::path headphones =
+        PELAGRIN_DEMO_APP + std::string(orvanta::enterState::HeadPhones::LIBRARY_FILE);
+    bool decoded = false;
+    for (int waited = 0; !decoded && waited < 10000; waited += 10) {
+        decoded = platform::library::DecodedLibraries::shared().holds(headphones);
+        if (!decoded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(decoded) << "decoded ahead for the headphones splash";
+    ASSERT_GE(tickUntil([&] { return step() == Step::SplashShown; }, 900), 0);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::SplashShown) << "no skipping";
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    EXPECT_NE(title()->headphones(), nullptr) << "the first play is to come";
+    EXPECT_EQ(marker(), "0");
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
