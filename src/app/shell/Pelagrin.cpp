@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 #include "app/shell/CommonsCreator.h"
@@ -372,8 +371,7 @@ void Pelagrin::onCommonsRasterised() {
 
 namespace {
 // Where each outcome leads: a finished screen's (kind, target), where no target stands for
-// any (a level or a comic, started under its name), and a lost screen's way back, which
-// names its screen.
+// any (a level or a comic, started under its name).
 struct Route {
     const char* kind;
     const char* target;
@@ -389,28 +387,9 @@ constexpr Route ROUTES[] = {
     {AppCommunicationHelper::LEVEL, nullptr, Screen::Level, &GameStateTypes::level},
     {AppCommunicationHelper::COMIC, nullptr, Screen::Comic, &GameStateTypes::comicState},
 };
-
-// The outcome that leads to `screen` by its own name; none for a level or a comic, which
-// are started under theirs.
-const Route* routeNaming(Screen screen) {
-    const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [screen](const Route& each) {
-        return each.screen == screen && each.target != nullptr;
-    });
-    return route != std::end(ROUTES) ? route : nullptr;
-}
 }  // namespace
 
 void Pelagrin::onFinished(const std::string& type, const std::string& newState) {
-    if (type == AppCommunicationHelper::SPECIAL) {
-        checkSpecialStates(newState);
-    } else {
-        followRoute(type, newState);
-    }
-}
-
-void Pelagrin::checkSpecialStates(const std::string& state) { followRoute(AppCommunicationHelper::SPECIAL, state); }
-
-void Pelagrin::followRoute(const std::string& type, const std::string& newState) {
     const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [&](const Route& each) {
         return type == each.kind && (each.target == nullptr || newState == each.target);
     });
@@ -424,20 +403,7 @@ void Pelagrin::followRoute(const std::string& type, const std::string& newState)
 }
 
 void Pelagrin::onLibraryLost() {
-    const std::optional<LostLibraryRoutes::WayOut> wayOut = lostLibraryRoutes_.wayOut(runningScreen_);
-    // Only the title takes its Play: on a first play its extras first, and the first play
-    // kept; where it leads is started as any finished screen's way on. A tool's or a
-    // test's route in the title's place has no Play to take.
-    const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(currentGameState());
-    const Route* back = wayOut && !wayOut->asItsPlayLeads ? routeNaming(wayOut->back) : nullptr;
-    if (wayOut && wayOut->asItsPlayLeads && title != nullptr) {
-        title->leadOn();
-    } else if (back != nullptr) {
-        // Led back as if its Back was pressed.
-        onFinished(back->kind, back->target);
-    } else {
-        endWithNoScreenLeft();
-    }
+    if (const auto& running = currentGameState()) lostScreens_.lose(runningScreen_, running->id());
 }
 
 void Pelagrin::endWithNoScreenLeft() {
@@ -451,12 +417,12 @@ void Pelagrin::endWithNoScreenLeft() {
 
 void Pelagrin::newState() {
     runningScreen_ = requestedScreen_;
-    lostLibraryRoutes_.newScreen();
+    lostScreens_.newScreen();
     MainApp::newState();
 }
 
 void Pelagrin::startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name) {
-    if (lostLibraryRoutes_.leadsNowhere(screen)) {
+    if (lostScreens_.leadsNowhere(screen, name)) {
         endWithNoScreenLeft();
         return;
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/shell/GameStateTypes.h"
-#include "app/shell/LostLibraryRoutes.h"
+#include "app/shell/LostScreens.h"
 #include "app/shell/Screen.h"
 #include "com/kovra/MainApp.h"
 #include "orvanta/enterState/TitleParts.h"
@@ -33,7 +33,9 @@ namespace app::shell {
 class IntroVideo;
 
 // The concrete application: fills in the start hooks of MainApp and routes the end of
-// every state to the next one, and the player out of a screen whose library was lost.
+// every state to the next one. A screen whose library was lost leaves by its own way out;
+// the shell keeps it from leading to another lost screen, and ends the run when no screen
+// is left.
 class Pelagrin : public com::kovra::MainApp {
 public:
     // The game's own screens; a screen that is still to be written has no factory here.
@@ -77,15 +79,12 @@ protected:
     // Language, device profile, the common data and libraries, then the title state.
     void init() override;
     // Starts the screen the outcome leads to, from one table of routes: ("special", name)
-    // through checkSpecialStates, ("level", "ending") to the final level, ("level", any other
-    // name) to that level, ("comic", name) to that comic. Every other outcome changes nothing.
+    // to the menu, the title or the extras ("menu", "enter", "robot"), ("level", "ending")
+    // to the final level, ("level", any other name) to that level, ("comic", name) to that
+    // comic. Every other outcome changes nothing.
     void onFinished(const std::string& type, const std::string& newState) override;
-    // "menu", "enter" and "robot" lead to their screens, by the same table; any other name
-    // changes nothing.
-    void checkSpecialStates(const std::string& state);
-    // Where the player goes from the running screen, whose library was lost: as its Play
-    // would lead, which the title is asked to take, or back as its Back would finish it
-    // (LostLibraryRoutes); with no screen left, the run is over.
+    // The running screen's library was lost: noted (LostScreens). The screen then leaves
+    // by its own way out, through onFinished.
     void onLibraryLost() override;
     void newState() override;
 
@@ -107,8 +106,6 @@ private:
     void onCommonsLoaded();
     // The pools, the hero, the title's music and the title.
     void onCommonsRasterised();
-    // Starts the screen that the table of routes gives (kind, target), if any.
-    void followRoute(const std::string& type, const std::string& newState);
     // The run is over: the lines told of the damage go to a MessageBox.
     void endWithNoScreenLeft();
     // Requests the state built by `type` under `name`, or reports that the screen is
@@ -133,7 +130,7 @@ private:
     // state is disposed.
     Screen requestedScreen_ = Screen::Title;
     Screen runningScreen_ = Screen::Title;
-    LostLibraryRoutes lostLibraryRoutes_;
+    LostScreens lostScreens_;
     bool noScreenLeft_ = false;
     platform::core::Connections connections_;
 };

@@ -88,11 +88,12 @@ void MenuState::init() {
 }
 
 void MenuState::loadMenu() {
-    // Without its library the menu has no entry to choose: the shell leads the player on.
+    // Without its library the menu has no entry to choose: it leads back as its Back would.
     data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
                               {.whole = "the game", .role = "the menu's library"},
                               connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
                                   if (hasLostLibrary) hasLostLibrary->dispatch();
+                                  back();
                               }));
 }
 
@@ -177,6 +178,8 @@ void MenuState::onEnterLevel(const std::string& level) {
     if (MainData::soundsMenu != nullptr) sound::SoundTypesManager::getInstance()->disposeSounds(*MainData::soundsMenu);
     finish(AppCommunicationHelper::LEVEL, level);
 }
+
+void MenuState::back() { finish(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE); }
 
 // Two header buttons pressed by two fingers would otherwise ask the shell for two screens.
 void MenuState::finish(const std::string& kind, const std::string& target) {

@@ -51,6 +51,8 @@ public:
     void onButtonClicked(MenuButton& button);
     // Ends the menu with this transition, once.
     void finish(const std::string& kind, const std::string& target);
+    // The header's Back: back to the title. A menu whose library was lost leaves so too.
+    void back();
 
     bool isBuilt() const { return levelsSlide_ != nullptr; }
     const std::shared_ptr<LevelsSelection>& levelsSlide() const { return levelsSlide_; }

@@ -612,11 +612,11 @@ TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
 }
 
 // A library a screen needs, lost, is told in one line, and a few seconds later the player
-// stands on a screen that can be left: the screen built with what it has, or the one the
-// shell leads to (LostLibraryRoutes: a title without its library leads on as its Play
-// would, a menu without its library back to the title, a comic or the extras screen back
-// to the menu). With both the title's and the menu's libraries lost no screen is left to
-// lead to, and the run is over. Each row plays a later run's tour (the title, the menu
+// stands on a screen that can be left: the screen built with what it has, or the one its
+// own way out leads to (a title without its library leads on as its Play would, a menu
+// without its library back to the title, a comic or the extras screen back to the menu).
+// With both the title's and the menu's libraries lost no screen is left to lead to
+// (LostScreens), and the run is over. Each row plays a later run's tour (the title, the menu
 // with its first-level popup, the first comic, the harbour's popup and the harbour), or
 // opens the extras screen from the menu, until every loss is told, then lets the player
 // stand.
