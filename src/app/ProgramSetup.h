@@ -23,8 +23,7 @@ namespace app {
 
 // What the program settles before a host runs the game, shared by the program and by
 // the tools that play it in-process: the folders, the device facts and the services
-// from the options, the game's states (with the temporary routes of the screens still
-// to come), and the application's start and stop on a stage.
+// from the options, the game's screens, and the application's start and stop on a stage.
 class ProgramSetup {
 public:
     ProgramSetup() = delete;

@@ -320,7 +320,8 @@ void Pelagrin::loadCommons() {
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
     orvanta::data::NeededLibrary::loadOrGoOnWithout(RESOURCES_ID, root + RESOURCES_FILE, COMMON_LIBRARY_LOSS,
-                                                    connections_.guard([this] { loadParts(); }), false);
+                                                    connections_.guard([this] { loadParts(); }),
+                                                    orvanta::data::NeededLibrary::Keep::ForTheRun);
 }
 
 void Pelagrin::loadParts() {

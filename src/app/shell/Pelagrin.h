@@ -38,7 +38,7 @@ class IntroVideo;
 // is left.
 class Pelagrin : public com::kovra::MainApp {
 public:
-    // The game's own screens; a screen that is still to be written has no factory here.
+    // The game's own screens, every one with its factory.
     static GameStateTypes gameStateTypes();
     // The title's credits and its restart and cloud dialogs.
     static orvanta::enterState::TitleParts titleParts();
@@ -108,9 +108,10 @@ private:
     void onCommonsRasterised();
     // The run is over: the lines told of the damage go to a MessageBox.
     void endWithNoScreenLeft();
-    // Requests the state built by `type` under `name`, or reports that the screen is
-    // missing and leaves the running state as it is. From a screen whose library was lost,
-    // a screen whose library was lost too is not started: no screen is left.
+    // Requests the state built by `type` under `name`, or reports that the set of screens
+    // given has none (a test's may leave one out) and leaves the running state as it is.
+    // From a screen whose library was lost, a screen whose library was lost too is not
+    // started: no screen is left.
     void startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name);
 
     GameStateTypes states_;

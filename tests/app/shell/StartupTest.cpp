@@ -82,7 +82,7 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program as main() builds it (the game's states and the temporary routes), on the
+// The program as main() builds it (the game's screens), on the
 // default device, from its first frame. `marker` is the content of "/firstTime" in the
 // storage folder, or absent on a first run.
 class StartupTest : public ::testing::Test {
