@@ -45,6 +45,13 @@ public:
 
     // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
+    // Whether the first-time mark says the first play was made: the file is there and
+    // does not hold "0" (the restart dialog's), or cannot be read. The start asks before
+    // the progress is read (taps skip the intro and the splash for a returning player);
+    // hasDoneFirstTime answers by the same mark once it is read, and also takes a player
+    // past the first entry as returning. A read that fails is reported when the progress
+    // is read.
+    static bool isFirstTimeMarked();
     // The run's progress, read at the start once the menu's and the extras' data are
     // in: the instance, its first-time mark made again where the start set aside what
     // stood in its place (`setAsideAtStart`, SaveFiles::clearPlaces), and its extras read.

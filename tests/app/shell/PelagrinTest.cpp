@@ -130,11 +130,11 @@ protected:
         host().tick();
         return current().tag + " " + current().id();
     }
-    // The running state's library is lost; answers what runs after the next frame.
-    std::string lose() {
+    // The running state's library is lost, and it leaves by its own way out, (kind,
+    // target); answers what runs after the next frame.
+    std::string lose(const std::string& kind, const std::string& target) {
         app->currentGameState()->hasLostLibrary->dispatch();
-        host().tick();
-        return current().tag + " " + current().id();
+        return finish(kind, target);
     }
 
     ErrorCapture errors;
@@ -207,33 +207,96 @@ TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"no game state for abc in this build"}));
 }
 
-// A screen whose library is lost is led back as its Back would finish it, through the
-// routes of a finished screen; a screen that loaded may lead to one that was lost, whose own
-// way out decides again; a lost screen whose way back leads to a lost screen ends the run.
+// A screen whose library is lost leaves by its own way out, here the way each stand-in
+// takes; a screen that loaded may lead to one that was lost, whose own way out decides
+// again; a lost screen whose way out leads to a lost screen ends the run.
 TEST_F(PelagrinTest, AScreenWhoseLibraryIsLostIsLedBackUnlessThatScreenWasLostToo) {
     EXPECT_EQ(finish("special", "robot"), "Robot robot");
-    EXPECT_EQ(lose(), "Menu menu");
+    EXPECT_EQ(lose("special", "menu"), "Menu menu");
     EXPECT_EQ(finish("comic", "c1"), "Comic c1");
-    EXPECT_EQ(lose(), "Menu menu");
-    EXPECT_EQ(lose(), "Enter enter");
+    EXPECT_EQ(lose("special", "menu"), "Menu menu");
+    EXPECT_EQ(lose("special", "enter"), "Enter enter");
     EXPECT_EQ(finish("special", "menu"), "Menu menu");
     EXPECT_EQ(finish("comic", "c2"), "Comic c2");
     EXPECT_FALSE(app->hasNoScreenLeft());
-    EXPECT_EQ(lose(), "Comic c2");
+    EXPECT_EQ(lose("special", "menu"), "Comic c2");
     EXPECT_TRUE(app->hasNoScreenLeft());
 }
 
-// A state in the title's place (a tool's or a test's route) has no Play for the shell to
-// ask to lead on: with its library lost no screen is left, and the run ends saying why
-// rather than standing on a black screen with nothing said.
-TEST_F(PelagrinTest, AStateInTheTitlesPlaceWhoseLibraryIsLostLeavesNoScreen) {
-    const auto standIn = app->currentGameState();
-    standIn->hasLostLibrary->dispatch();
-    host().tick();
-    EXPECT_EQ(app->currentGameState(), standIn);
-    EXPECT_TRUE(app->hasNoScreenLeft());
-    ASSERT_EQ(platform::host::MessageBox::shown().size(), 1u);
-    EXPECT_EQ(platform::host::MessageBox::shown()[0].title, "pelagrin");
+// Each row starts the program with stand-in screens and plays its steps in one run: a
+// screen finished ("finish"), or lost and leaving by the way out the game's screen has
+// ("lose": the title as its Play, into the menu or on a first play the introduction; the
+// menu back to the title; the extras screen, a comic and a level back to the menu). The
+// shell leads on from each, until a lost screen leads to a screen lost too (LostScreens): the title and
+// the menu lead to each other until both are lost; no lost menu keeps the title's Play from
+// the introduction, nor one lost level another. With no screen left the run ends, and the
+// lines told are handed to a message box; the lost screen stays.
+TEST_F(PelagrinTest, ALostScreenLeavesByItsOwnWayOutUnlessItLeadsToAScreenLostToo) {
+    struct Step {
+        bool lost;
+        std::string kind;
+        std::string target;
+    };
+    const Step toMenu{false, "special", "menu"};
+    const Step toExtras{false, "special", "robot"};
+    const Step titleLost{true, "special", "menu"};
+    const Step titleLostOnAFirstPlay{true, "level", "introductionFlashback"};
+    const Step menuLost{true, "special", "enter"};
+    const Step backToMenuLost{true, "special", "menu"};
+    const struct {
+        std::vector<Step> steps;
+        std::string last;  // the screen that runs at the end; none when no screen is left
+    } cases[] = {
+        {{titleLost}, "Menu menu"},
+        {{titleLostOnAFirstPlay}, "Level introductionFlashback"},
+        {{toMenu, menuLost}, "Enter enter"},
+        {{toExtras, backToMenuLost}, "Menu menu"},
+        {{{false, "comic", "c1"}, backToMenuLost}, "Menu menu"},
+        {{{false, "level", "abc"}, backToMenuLost}, "Menu menu"},
+        {{titleLost, menuLost}, ""},
+        {{toMenu, menuLost, titleLost}, ""},
+        {{toMenu, menuLost, titleLostOnAFirstPlay}, "Level introductionFlashback"},
+        {{toMenu, menuLost, toExtras, backToMenuLost}, ""},
+        {{{false, "level", "abc"}, backToMenuLost, {false, "special", "enter"}, titleLostOnAFirstPlay},
+         "Level introductionFlashback"},
+    };
+    for (const auto& [steps, last] : cases) {
+        std::string row;
+        for (const Step& step : steps) row += (step.lost ? " lost to " : " on to ") + step.kind + " " + step.target;
+        SCOPED_TRACE(row);
+        // Each row is a run of its own: the fixture's is stopped first, so that one run
+        // holds the storage folder at a time.
+        program.reset();
+        app = nullptr;
+        CoreLoop fresh(nullptr);
+        const auto running = startDemo("PelagrinLost", taggedStates(fresh), fresh, {});
+        ASSERT_NE(running, nullptr);
+        HeadlessHost& otherHost = *running->headless();
+        const auto other = running->application();
+        ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
+        const std::size_t messagesBefore = platform::host::MessageBox::shown().size();
+        std::shared_ptr<GameState> lastLost;
+        for (const Step& step : steps) {
+            const auto running = other->currentGameState();
+            if (step.lost) {
+                running->hasLostLibrary->dispatch();
+                lastLost = running;
+            }
+            running->hasFinished->dispatch(step.kind, step.target);
+            otherHost.tick();
+        }
+        EXPECT_EQ(other->hasNoScreenLeft(), last.empty());
+        if (last.empty()) {
+            EXPECT_EQ(other->currentGameState(), lastLost) << "the lost screen stays";
+            ASSERT_EQ(platform::host::MessageBox::shown().size(), messagesBefore + 1);
+            EXPECT_EQ(platform::host::MessageBox::shown().back().title, "pelagrin");
+        } else {
+            const auto& running = static_cast<const TaggedState&>(*other->currentGameState());
+            EXPECT_EQ(running.tag + " " + running.id(), last);
+            EXPECT_EQ(platform::host::MessageBox::shown().size(), messagesBefore);
+        }
+        if (const auto state = other->currentGameState()) state->dispose();
+    }
 }
 
 TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {

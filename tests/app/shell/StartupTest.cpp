@@ -84,7 +84,7 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program as main() builds it (the game's states and the temporary routes), on the
+// The program as main() builds it (the game's screens), on the
 // default device, from its first frame. `marker` is the content of "/firstTime" in the
 // storage folder, or absent on a first run.
 class StartupTest : public ::testing::Test {
@@ -270,8 +270,8 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
 }
 
 TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFromWhereItIs) {
-    start("marker", std::string("0"));
-    EXPECT_TRUE(application->hasDoneFirstTime()) << "only the file's existence counts";
+    start("marker", std::string("1"));
+    EXPECT_TRUE(application->hasDoneFirstTime());
     host().tick(10);
     ASSERT_EQ(step(), Step::Video);
     tapOn(*application);
@@ -294,7 +294,36 @@ TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFro
     EXPECT_LE(Clock::getTimer() - out, 250 + 17);
 
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 600), 0);
-    EXPECT_NE(title()->headphones(), nullptr) << "a marker of \"0\" is a restarted progress: the first play is to come";
+    EXPECT_EQ(title()->headphones(), nullptr) << "a returning player";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+// The restart dialog leaves the first-time mark at "0": the next start takes the player as
+// new from its first frame, as the title does. Taps skip neither the video nor the splash,
+// and the headphones splash's library is decoded while the video plays.
+TEST_F(StartupTest, AfterTheRestartDialogTheNextStartIsAFirstRunFromTheVideoOn) {
+    start("restarted", std::string("0"));
+    EXPECT_FALSE(application->hasDoneFirstTime());
+    // Past the video's opening, when the decodings ahead start.
+    host().tick(15);
+    ASSERT_EQ(step(), Step::Video);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::Video) << "no skipping";
+    // The worker tells nobody when it is done.
+    const std::filesystem::path headphones =
+        PELAGRIN_DEMO_APP + std::string(orvanta::enterState::HeadPhones::LIBRARY_FILE);
+    bool decoded = false;
+    for (int waited = 0; !decoded && waited < 10000; waited += 10) {
+        decoded = platform::library::DecodedLibraries::shared().holds(headphones);
+        if (!decoded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(decoded) << "decoded ahead for the headphones splash";
+    ASSERT_GE(tickUntil([&] { return step() == Step::SplashShown; }, 900), 0);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::SplashShown) << "no skipping";
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    EXPECT_NE(title()->headphones(), nullptr) << "the first play is to come";
+    EXPECT_EQ(marker(), "0");
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
@@ -587,11 +616,11 @@ TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
 }
 
 // A library a screen needs, lost, is told in one line, and a few seconds later the player
-// stands on a screen that can be left: the screen built with what it has, or the one the
-// shell leads to (LostLibraryRoutes: a title without its library leads on as its Play
-// would, a menu without its library back to the title, a comic or the extras screen back
-// to the menu). With both the title's and the menu's libraries lost no screen is left to
-// lead to, and the run is over. Each row plays a later run's tour (the title, the menu
+// stands on a screen that can be left: the screen built with what it has, or the one its
+// own way out leads to (a title without its library leads on as its Play would, a menu
+// without its library back to the title, a comic or the extras screen back to the menu).
+// With both the title's and the menu's libraries lost no screen is left to lead to
+// (LostScreens), and the run is over. Each row plays a later run's tour (the title, the menu
 // with its first-level popup, the first comic, the harbour's popup and the harbour), or
 // opens the extras screen from the menu, until every loss is told, then lets the player
 // stand.
