@@ -65,7 +65,7 @@ protected:
         };
     }
     void start(const app::shell::GameStateTypes& states) {
-        std::vector<std::string> words{"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string()};
+        std::vector<std::string> words{"--headless", "--app", appFolder.string(), "--storage", storage.string()};
         if (device != nullptr) words.insert(words.end(), {"--device", device->name});
         app::ProgramSetup::StandIns standIns;
         standIns.states = states;
@@ -86,6 +86,9 @@ protected:
     // The device the program starts on (--device): its screen's size, and its model
     // text, which chooses the zoom. Before start().
     void useDevice(const app::shell::DeviceProfile& profile) { device = &profile; }
+    // The application folder the program starts on (--app): a damaged copy of the demo's.
+    // Before start().
+    void useApplicationFolder(const std::filesystem::path& folder) { appFolder = folder; }
     platform::host::HeadlessHost& host() const { return *program->headless(); }
 
     std::shared_ptr<orvanta::levels::Level> scene() const {
@@ -168,6 +171,7 @@ protected:
     platform::core::ErrorCapture errors;
     // The storage folder the program starts on (--storage).
     std::filesystem::path storage;
+    std::filesystem::path appFolder = PELAGRIN_DEMO_APP;
     const app::shell::DeviceProfile* device = nullptr;
     std::unique_ptr<app::RunningProgram> program;
     std::unique_ptr<app::demo::StageTargets> targets;

@@ -89,7 +89,7 @@ protected:
         standIns.drawWhenRead = true;
         standIns.prepare = beforeGame;
         app::ProgramStart started = test_support::startProgram(
-            {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string(), "--device", device.name},
+            {"--headless", "--app", appFolder.string(), "--storage", storage.string(), "--device", device.name},
             std::move(standIns));
         ASSERT_NE(started.program, nullptr) << started.why;
         program = std::move(started.program);
@@ -154,6 +154,8 @@ protected:
     std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<app::shell::Pelagrin> application;
     std::filesystem::path storage;
+    // The application folder the program starts on (--app): a damaged copy of the demo's.
+    std::filesystem::path appFolder = PELAGRIN_DEMO_APP;
     std::unique_ptr<platform::host::TouchScript> script;
     int frame = 0;
     int scriptStart = 0;

@@ -232,7 +232,7 @@ TEST_F(MenuRunTest, AComicWithoutItsPlayButtonIsToldAndCountsAsRead) {
         bytes.replace(at, 8, "Play_Btx");
     }
     std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
-    platform::io::AppFolders::setApplicationFolder(app.string());
+    appFolder = app;
     start();
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     play("menu-comic.txt");
