@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/core/Singletons.h"
 #include "platform/display/Stage.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
 #include "platform/io/FolderLock.h"
@@ -249,6 +251,9 @@ std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::displa
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
     orvanta::menu::GameStatus::closeAtExit();
+    // The saves' syncs, before another run may take the folder; a disk slower than that
+    // still gets them from the system, only a power loss meanwhile costs them.
+    platform::io::DiskSync::settle(std::chrono::seconds(5));
     heldStorage() = HeldStorage();
 }
 

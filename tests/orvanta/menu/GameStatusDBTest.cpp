@@ -542,8 +542,9 @@ TEST_F(GameStatusDBTest, WithoutAStorageFolderEveryOperationReportsAndGoesOn) {
     db.updateExtrasTable();
     EXPECT_EQ(level, -1);
     EXPECT_TRUE(db.extras().empty());
-    const std::vector<std::string> prefixes = {"Error create db ", "Error create db ", "Error SELECT db ",
-                                               "Error create db ", "Error SELECT db ", "Error create db "};
+    // The open's failure, then each operation's: a change is told as a change, a read as a read.
+    const std::vector<std::string> prefixes = {"Error create db ", "Error update db ", "Error SELECT db ",
+                                               "Error update db ", "Error SELECT db ", "Error update db "};
     ASSERT_EQ(errors_.messages().size(), prefixes.size());
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
         EXPECT_EQ(errors_.messages()[i], prefixes[i] + "14 unable to open database file");
@@ -570,7 +571,7 @@ TEST_F(GameStatusDBTest, AFailedWriteIsReportedAndTriedAgain) {
     // The player hears of the first; the second is a detail of the same run.
     const std::string lost = "progress cannot be kept: " + file().string() + " (refused)";
     EXPECT_EQ(errors_.messages(),
-              (std::vector<std::string>{"Error create db 19 refused", lost, "Error create db 19 refused", lost}));
+              (std::vector<std::string>{"Error update db 19 refused", lost, "Error update db 19 refused", lost}));
     EXPECT_EQ(errors_.notices(), std::vector<std::string>{lost});
     // None of the batch, and the held record still has the row's marks.
     EXPECT_EQ(inspector.extras(), (std::vector<ExtraRow>{{"held", 0, 1}}));
@@ -806,6 +807,43 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
 }
 
+// A storage folder the game may not write in keeps the progress it holds: the place and
+// the extras are read, only a change is refused, and the player hears once that nothing
+// new is kept. The file stays as it was.
+TEST_F(GameStatusDBTest, AReturningPlayersProgressIsReadFromAFolderThatCannotBeWritten) {
+    {
+        GameStatusDB db;
+        db.changeLevel(4);
+        db.loadExtras();
+        db.modifyExtra("shell", 1, 1);
+        db.modifyExtra("coin", 0, 1);
+        db.updateExtrasTable();
+    }
+    ASSERT_FALSE(fs::exists(log()));
+    const std::string before = contents(file());
+    errors_.clear();
+    {
+        const test_support::ReadOnlyFolder readOnly(storage_);
+        GameStatusDB db;
+        EXPECT_EQ(db.level(), 4);
+        db.loadExtras();
+        EXPECT_EQ(db.extrasLength(), 2);
+        ASSERT_EQ(db.extras().size(), 2u);
+        EXPECT_TRUE(db.extras().at("shell").isViewed);
+        EXPECT_TRUE(db.extras().at("coin").isStored);
+        EXPECT_FALSE(db.extras().at("coin").isViewed);
+        db.changeLevel(5);
+        EXPECT_EQ(db.level(), 4);
+    }
+    ASSERT_EQ(errors_.notices().size(), 1u);
+    EXPECT_EQ(errors_.notices().front().rfind("progress cannot be kept: " + file().string(), 0), 0u)
+        << errors_.notices().front();
+    EXPECT_TRUE(errors_.contains("Error update db ")) << errors_.messages().back();
+    EXPECT_EQ(contents(file()), before);
+    EXPECT_FALSE(fs::exists(log()));
+    EXPECT_FALSE(fs::exists(storage_ / "status.db-shm"));
+}
+
 // A storage folder the game may not write in names that as the cause, not the missing
 // file the engine last tried to open for reading.
 TEST_F(GameStatusDBTest, AFileThatCannotBeMadeIsToldWithTheFoldersCause) {
@@ -886,7 +924,8 @@ TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAn
             FailingSqliteDisk disk;
             disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
             GameStatusDB db;
-            EXPECT_EQ(db.level(), -1) << label;
+            // Without a log the file holds every commit, and is read as it stands.
+            EXPECT_EQ(db.level(), killedRunsLog ? -1 : 3) << label;
         }
         EXPECT_TRUE(errors_.contains(file().string() + " cannot be used")) << label << ": " << errors_.messages()[0];
 
@@ -969,7 +1008,7 @@ TEST_F(GameStatusDBTest, TheFileIsTheOwnersAloneAndClosingLeavesItWithoutItsLog)
         EXPECT_FALSE(fs::exists(file().string() + "-shm"));
         errors_.clear();
         db.changeLevel(3);
-        EXPECT_EQ(errors_.messages(), std::vector<std::string>{"Error create db 14 unable to open database file"});
+        EXPECT_EQ(errors_.messages(), std::vector<std::string>{"Error update db 14 unable to open database file"});
     }
     // A file an earlier release made readable by everyone becomes the owner's.
     fs::permissions(file(), fs::perms::all);

@@ -161,7 +161,7 @@ protected:
         }
         FileStore::setWriteHook([disk](FileStore::WriteStep step) {
             if (disk == Disk::Full && step == FileStore::WriteStep::DataWritten) return std::errc::no_space_on_device;
-            if (disk == Disk::Failing && step == FileStore::WriteStep::DataSynced) return std::errc::io_error;
+            if (disk == Disk::Failing && step == FileStore::WriteStep::TempClosed) return std::errc::io_error;
             return std::errc{};
         });
     }
