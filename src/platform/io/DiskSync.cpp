@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/EventQueue.h"
 #include "platform/core/Singletons.h"
 #include "platform/core/ThreadStart.h"
 #include "platform/io/FileStore.h"
@@ -62,8 +61,6 @@ struct Shared {
     DiskSync::SyncHook hook;
     bool started = false;
     bool startFailed = false;
-    // Whether a delivery of failures waits in the main event queue.
-    bool deliveryPosted = false;
     // Let go of, never joined, in a child made by fork(), which has no such thread.
     std::jthread* thread = nullptr;
 };
@@ -113,15 +110,12 @@ std::optional<Failure> checkpoint(const Job& job) {
     // Passive: the game's connection is never held up; what it commits meanwhile comes
     // with the checkpoint its commit asked for.
     if (database.exec("PRAGMA wal_checkpoint(PASSIVE)") || database.error().isBusy()) return std::nullopt;
+    // The engine's words: the system's number it keeps may be of an earlier call.
     const int number = database.systemError();
-    return Failure{job.path, {number != 0 ? number : EIO,
-                              number != 0 ? database.error().message + ": " + std::strerror(number)
-                                          : database.error().message}};
+    return Failure{job.path, {number != 0 ? number : EIO, database.error().message}};
 }
 
-std::optional<Failure> run(const Job& job) {
-    return job.kind == Job::Kind::File ? syncFile(job) : checkpoint(job);
-}
+std::optional<Failure> run(const Job& job) { return job.kind == Job::Kind::File ? syncFile(job) : checkpoint(job); }
 
 // The thread lives as long as the process: the state it shares is never destroyed.
 [[noreturn]] void work() {
@@ -154,29 +148,6 @@ void tellFailures() {
     for (const Failure& failure : failures) FileStore::tellLateFailure(failure.path, failure.cause);
 }
 
-// One delivery at a time waits in the main event queue: it comes at the first tick at
-// which a failure is known or nothing is pending.
-void postDelivery() {
-    Shared& state = shared();
-    {
-        const std::lock_guard lock(state.mutex);
-        if (state.deliveryPosted) return;
-        state.deliveryPosted = true;
-    }
-    core::EventQueue::main().postWhenReady(
-        [] {
-            {
-                const std::lock_guard lock(shared().mutex);
-                shared().deliveryPosted = false;
-            }
-            tellFailures();
-        },
-        [] {
-            const std::lock_guard lock(shared().mutex);
-            return !shared().failures.empty() || shared().finished == shared().asked;
-        });
-}
-
 // A child made by fork() has the caller's thread alone: it starts a thread of its own
 // at its first write, and the parent's syncs stay the parent's. The locks are held across
 // the fork, after the sync under way, so that the child's copies are free.
@@ -196,7 +167,6 @@ void forkChild() {
     state.jobs.clear();
     state.asked = state.finished = 0;
     state.failures.clear();
-    state.deliveryPosted = false;
     state.mutex.unlock();
     state.syncing.unlock();
 }
@@ -214,6 +184,9 @@ void startThread(Shared& state) {
 }
 
 void ask(Job job) {
+    // A test's queue of events, or a tick's, holds nothing of the storage layer's: what
+    // failed meanwhile is told by the next save, or by settle().
+    tellFailures();
     Shared& state = shared();
     {
         std::unique_lock lock(state.mutex);
@@ -227,8 +200,6 @@ void ask(Job job) {
             ++state.asked;
             state.jobs.push_back(std::move(job));
             state.changed->notify_all();
-            lock.unlock();
-            postDelivery();
             return;
         }
     }
@@ -250,15 +221,12 @@ bool waitFor(std::chrono::milliseconds bound) {
     const std::lock_guard lock(shared().mutex);
     shared().failures.clear();
     shared().hook = nullptr;
-    shared().deliveryPosted = false;
     shared().startFailed = false;
 });
 
 }  // namespace
 
-void DiskSync::fileWritten(const fs::path& file, int descriptor) {
-    ask(Job{Job::Kind::File, file, descriptor});
-}
+void DiskSync::fileWritten(const fs::path& file, int descriptor) { ask(Job{Job::Kind::File, file, descriptor}); }
 
 void DiskSync::databaseCommitted(const fs::path& file) { ask(Job{Job::Kind::Database, file, -1}); }
 

@@ -17,9 +17,9 @@ namespace platform::io {
 // asked for: a file's bytes, then its folder's entry (the rename), then the next.
 //
 // A sync that fails is reported and told as a failed write of that file is
-// (FileStore::setStorageWriteFailed), on the main thread: at the first tick after it
-// failed, or at settle(). Where the thread cannot start, the syncs are done by the caller.
-// Ask from the main thread.
+// (FileStore::setStorageWriteFailed), on the caller's thread: by the next save that asks
+// for a sync, or by settle() (the program's stop). Where the thread cannot start, the
+// syncs are done by the caller. Ask from the main thread.
 class DiskSync {
 public:
     DiskSync() = delete;

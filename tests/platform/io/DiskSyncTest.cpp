@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
-#include "platform/core/EventQueue.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/DiskSync.h"
 #include "platform/io/FileStore.h"
@@ -25,7 +24,6 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
-using platform::core::EventQueue;
 using platform::io::AppFolders;
 using platform::io::DiskSync;
 using platform::io::FileStore;
@@ -150,23 +148,27 @@ TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
     EXPECT_TRUE(told_.empty());
 }
 
-// A sync that fails after the save returned is told as a failed write is, at the first
-// tick after it failed (or when the caller settles): the file's, and the database's
+// A sync that fails after the save returned is told as a failed write is, by the next
+// save (or when the caller settles, as the stop does): the file's, and the database's
 // checkpoint.
 TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldAsAFailedWrite) {
-    const SlowDisk disk(0ms, std::errc::io_error);
     ErrorCapture errors;
     const fs::path file = storage_ / "level";
+    DiskSync::setSyncHook([file](const fs::path& path) { return path == file ? std::errc::io_error : std::errc{}; });
     EXPECT_TRUE(FileStore::writeText(file, "new"));
     EXPECT_EQ(contents(file), "new");
+    EXPECT_TRUE(told_.empty());
+    // Told by a later save once the thread has met it.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (told_.empty() && std::chrono::steady_clock::now() < deadline) {
-        EventQueue::main().deliverDue();
         std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(FileStore::writeText(storage_ / "completed", "1"));
     }
     EXPECT_EQ(told_, std::vector<std::string>{file.string() + " " + std::to_string(EIO)});
-    EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + file.string() + ": " +
-                                                          std::to_string(EIO) + " " + std::strerror(EIO)});
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + file.string() + ": " + std::to_string(EIO) +
+                                                          " " + std::strerror(EIO)});
+    DiskSync::settle(10s);
+    const SlowDisk disk(0ms, std::errc::io_error);
 
     told_.clear();
     const fs::path database = storage_ / "status.db";
