@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "platform/host/MessageBox.h"
 #include "platform/host/SdlHost.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
 #include "platform/io/FolderOverlap.h"
@@ -332,6 +334,9 @@ ProgramStart ProgramSetup::start(const CommandLine& options, StandIns standIns) 
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
     orvanta::menu::GameStatus::closeAtExit();
+    // The saves' syncs, before another run may take the folder; a disk slower than that
+    // still gets them from the system, only a power loss meanwhile costs them.
+    platform::io::DiskSync::settle(std::chrono::seconds(5));
     heldStorage() = HeldStorage();
 }
 

@@ -57,7 +57,8 @@ public:
     // stood in its place (`setAsideAtStart`, SaveFiles::clearPlaces), and its extras read.
     static const std::shared_ptr<GameStatus>& startRun(const SaveFiles::SetAside& setAsideAtStart);
     // At the program's end: closes the progress database of the instance, when there is
-    // one, so that its write-ahead log is taken back into the file.
+    // one, so that its write-ahead log is taken back into the file (once the storage
+    // layer's checkpoints of its commits are done, or a few seconds have passed).
     static void closeAtExit();
     // Lets the parts of the game below the menu reach this instance (made on their first
     // use): the levels (ISavedGame) and the new-extras badge. Until the next reset.
