@@ -14,8 +14,8 @@ void EntityBehaviourNames::check(const data::LevelData& level) {
     // The same resolver as the state's own look-up, so that a name is told once.
     const auto resolver = data::NameResolver::breaksScene(level, "entity behaviour");
     const auto has = [](const std::string& name) {
-        return specialFunctionalities::Imports::hasEntityBehaviour(std::string(specialFunctionalities::Imports::PACKAGE) +
-                                                                   name);
+        return specialFunctionalities::Imports::hasEntityBehaviour(
+            std::string(specialFunctionalities::Imports::PACKAGE) + name);
     };
     for (const auto& entity : level.entities()) {
         if (entity == nullptr) continue;
