@@ -63,8 +63,9 @@ protected:
 // opens, in one line naming the file and the name, with what it costs: a scene that
 // cannot be finished marks the run, a look or a sound lost does not. Each kind goes
 // through a NameResolver: the level behaviour's entities through NeededEntities, the
-// sounds through SceneSoundNames, the scenes to come from through PreviousSceneNames and
-// GameScenes, the hero's animations and pieces through HeroAnimations.
+// states' entity behaviours through EntityBehaviourNames, the sounds through
+// SceneSoundNames, the scenes to come from through PreviousSceneNames and GameScenes, the
+// hero's animations and pieces through HeroAnimations.
 class NamesMetInPlayTest : public DamagedDemoTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NamesMetInPlayTest, IsToldOnceNamingTheFileAndTheNameWithWhatItCosts) {
