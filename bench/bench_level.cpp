@@ -26,7 +26,10 @@
 #include <string_view>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/DemoRouteState.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -67,20 +70,6 @@ const app::shell::DeviceProfile& phoneX() {
 }
 
 // The device facts the program sets from --device phone-x.
-platform::host::HostSettings deviceSettings(bool realTime) {
-    const app::shell::DeviceProfile& profile = phoneX();
-    platform::core::DeviceInfo::Facts device = profile.facts();
-    device.preferredLanguages = {"en"};
-    device.defaultLocale = "en_US";
-    device.versionNumber = "1.0";
-    platform::core::DeviceInfo::set(device);
-    platform::host::HostSettings settings;
-    settings.width = profile.width;
-    settings.height = profile.height;
-    if (realTime) settings.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
-    return settings;
-}
-
 // Holds each frame back to its place on a 60-a-second schedule; without pacing, none.
 class FramePacing {
 public:
@@ -122,8 +111,6 @@ int main(int argc, char** argv) {
     const std::filesystem::path storage =
         std::filesystem::temp_directory_path() / ("pelagrin-bench-level-" + std::to_string(::getpid()));
     std::filesystem::create_directories(storage);
-    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-    platform::io::AppFolders::setStorageFolder(storage);
 
     // The level's start is the moment the shell builds it.
     std::optional<Clock::time_point> levelStart;
@@ -135,11 +122,24 @@ int main(int argc, char** argv) {
         return build(name);
     };
 
-    platform::host::HeadlessHost host(deviceSettings(realTime));
+    app::CommandLine program;
+    program.headless = true;
+    program.applicationFolder = PELAGRIN_DEMO_APP;
+    program.storageFolder = storage.string();
+    program.device = phoneX().name;
+    program.locale = "en_US";
+    app::ProgramSetup::StandIns standIns;
+    standIns.states = std::move(states);
+    if (realTime) standIns.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
     FramePacing pacing(realTime);
     const auto startUpBegin = Clock::now();
-    const auto application = app::ProgramSetup::startApplication(host.stage(), states);
-    if (application == nullptr) return 1;
+    const app::ProgramStart started = app::ProgramSetup::start(program, std::move(standIns));
+    if (started.program == nullptr) {
+        std::fprintf(stderr, "bench_level: %s\n", started.why.c_str());
+        return 1;
+    }
+    platform::host::HeadlessHost& host = *started.program->headless();
+    const auto& application = started.program->application();
     const auto level = [&] { return std::dynamic_pointer_cast<Level>(application->currentGameState()); };
 
     // The common start-up, up to the frame that builds the level.

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -49,23 +52,25 @@ public:
 int main() {
     platform::core::ErrorHook::setSink(
         [](const platform::core::ErrorHook::Report& report) { std::fprintf(stderr, "%s\n", report.message.c_str()); });
-    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     const auto storage = std::filesystem::temp_directory_path() / "bench_menu_storage";
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage);
-    platform::io::AppFolders::setStorageFolder(storage);
-    const auto* profile = app::shell::DeviceProfile::find("phone-x");
-    if (profile == nullptr) profile = &app::shell::DeviceProfile::defaultProfile();
-    platform::core::DeviceInfo::set(profile->facts());
-    platform::host::HostSettings settings;
-    settings.width = profile->width;
-    settings.height = profile->height;
-    platform::host::HeadlessHost host(settings);
-
-    auto states = app::shell::Pelagrin::gameStateTypes();
-    states.enterState = com::kovra::core::stateFactory<StartUp>();
-    const auto application = app::ProgramSetup::startApplication(host.stage(), states);
-    if (application == nullptr) return 1;
+    app::CommandLine program;
+    program.headless = true;
+    program.applicationFolder = PELAGRIN_DEMO_APP;
+    program.storageFolder = storage.string();
+    program.device = "phone-x";
+    app::ProgramSetup::StandIns standIns;
+    standIns.states = app::shell::Pelagrin::gameStateTypes();
+    standIns.states->enterState = com::kovra::core::stateFactory<StartUp>();
+    const app::ProgramStart started = app::ProgramSetup::start(program, std::move(standIns));
+    if (started.program == nullptr) {
+        std::fprintf(stderr, "%s\n", started.why.c_str());
+        return 1;
+    }
+    platform::host::HeadlessHost& host = *started.program->headless();
+    const platform::host::HostSettings& settings = host.settings();
+    const auto& application = started.program->application();
     std::shared_ptr<orvanta::menu::MenuState> menu;
     for (int frame = 0; frame < 1200 && (menu == nullptr || !menu->isBuilt()); ++frame) {
         host.tick();

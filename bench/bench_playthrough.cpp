@@ -25,11 +25,18 @@
 // Late results may leave a touch of the script without its target; the reports and the
 // screen the run ends on say so.
 //
-//   bench_playthrough [--device NAME] [--window] [SCRIPT]
+// With `--disk-writer` besides, a thread writes a large file beside the storage folder, on
+// the same file system, and syncs it, over and over until the run ends: another program
+// keeping the disk busy, under which a sync takes seconds. The game's saves must not make
+// a frame wait for it; the lines are those of the window's, named "window, disk writer".
+//
+//   bench_playthrough [--device NAME] [--window [--disk-writer]] [SCRIPT]
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +50,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -127,13 +136,17 @@ public:
     // byte for byte: work a device spreads over frames is done at once there, so its worst
     // frame is information, not a goal. A window's run is paced on the real clock as a
     // device runs, and its frames are what a player meets.
-    void printGoals(bool window) const {
-        bench_support::printGoal(std::string(window ? "window" : "playthrough") + " mean frame budget fraction < 1",
+    // Under another program's disk writes a frame may take longer, but never waits for
+    // the disk: 3 budgets at most.
+    void printGoals(const std::string& prefix, bool window, bool diskWriter) const {
+        bench_support::printGoal(prefix + " mean frame budget fraction < 1",
                                  frames_ > 0 ? std::optional(mean() < FRAME_BUDGET_MS) : std::nullopt);
         if (!window) return;
-        bench_support::printGoal("window worst frame budget fraction <= 2.0 outside the first second",
-                                 frames_ > 0 ? std::optional(worstSettled_.ms <= 2.0 * FRAME_BUDGET_MS) : std::nullopt);
-        bench_support::printGoal("window frames over budget under 1%",
+        const double worstBudgets = diskWriter ? 3.0 : 2.0;
+        bench_support::printGoal(
+            prefix + " worst frame budget fraction <= " + (diskWriter ? "3.0" : "2.0") + " outside the first second",
+            frames_ > 0 ? std::optional(worstSettled_.ms <= worstBudgets * FRAME_BUDGET_MS) : std::nullopt);
+        bench_support::printGoal(prefix + " frames over budget under 1%",
                                  frames_ > 0 ? std::optional(overBudget_ * 100 < frames_) : std::nullopt);
     }
 
@@ -192,12 +205,54 @@ int scriptFrames(const std::filesystem::path& file, const TouchScript& script) {
     return frames;
 }
 
+// Another program busy with the disk: writes a file of 64 MiB and syncs it, again and
+// again, until stopped.
+class DiskWriter {
+public:
+    explicit DiskWriter(std::filesystem::path file) : file_(std::move(file)) {
+        thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    }
+    ~DiskWriter() {
+        thread_.request_stop();
+        thread_.join();
+        std::error_code ignored;
+        std::filesystem::remove(file_, ignored);
+    }
+    DiskWriter(const DiskWriter&) = delete;
+    DiskWriter& operator=(const DiskWriter&) = delete;
+
+    int rounds() const { return rounds_; }
+
+private:
+    static constexpr std::size_t CHUNK = 1u << 20;
+    static constexpr int CHUNKS = 64;
+
+    void run(const std::stop_token& stop) {
+        const std::vector<char> chunk(CHUNK, 'w');
+        while (!stop.stop_requested()) {
+            const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) return;
+            for (int i = 0; i < CHUNKS && !stop.stop_requested(); ++i) {
+                if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+            }
+            ::fsync(fd);
+            ::close(fd);
+            ++rounds_;
+        }
+    }
+
+    std::filesystem::path file_;
+    std::atomic<int> rounds_ = 0;
+    std::jthread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string device = app::shell::DeviceProfile::defaultProfile().name;
     std::filesystem::path scriptFile = std::filesystem::path(PELAGRIN_FIXTURES) / "playthrough" / "full.touches";
     bool window = false;
+    bool diskWriter = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--device" && i + 1 < argc) {
@@ -208,6 +263,8 @@ int main(int argc, char** argv) {
             }
         } else if (argument == "--window") {
             window = true;
+        } else if (argument == "--disk-writer") {
+            diskWriter = true;
         } else {
             scriptFile = argument;
         }
@@ -216,6 +273,10 @@ int main(int argc, char** argv) {
     const auto script = TouchScript::load(scriptFile, error);
     if (!script) {
         std::fprintf(stderr, "bench_playthrough: %s\n", error.c_str());
+        return 2;
+    }
+    if (diskWriter && !window) {
+        std::fprintf(stderr, "bench_playthrough: --disk-writer goes with --window\n");
         return 2;
     }
     const int frames = scriptFrames(scriptFile, *script);
@@ -233,20 +294,18 @@ int main(int argc, char** argv) {
     program.headless = !window;
     program.storageFolder = storage.string();
     program.device = device;
-    const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
-
-    std::unique_ptr<platform::host::HeadlessHost> headless;
-    std::unique_ptr<platform::host::SdlHost> windowHost;
-    if (window) {
-        windowHost = openOffscreenWindow(settings);
-        if (!windowHost) return 2;
-    } else {
-        headless = std::make_unique<platform::host::HeadlessHost>(settings);
-    }
-    platform::display::Stage& stage = window ? windowHost->stage() : headless->stage();
-    platform::host::TouchTracker& touches = window ? windowHost->touches() : headless->touches();
-    const auto application = app::ProgramSetup::startApplication(stage);
-    if (application == nullptr) return 2;
+    app::ProgramSetup::StandIns standIns;
+    standIns.openWindow = [](const platform::host::HostSettings& settings, std::string&) {
+        return openOffscreenWindow(settings);
+    };
+    const app::ProgramStart run = app::ProgramSetup::start(program, std::move(standIns));
+    if (run.program == nullptr || (window && run.program->window() == nullptr)) return 2;
+    platform::host::SdlHost* windowHost = run.program->window();
+    platform::host::HeadlessHost* headless = run.program->headless();
+    const platform::host::HostSettings& settings = window ? windowHost->settings() : headless->settings();
+    platform::display::Stage& stage = run.program->stage();
+    platform::host::TouchTracker& touches = run.program->touches();
+    const auto& application = run.program->application();
 
     // The first second's frames: a window's run is paced, so they are its first second on
     // the real clock.
@@ -257,6 +316,8 @@ int main(int argc, char** argv) {
         },
         settings.frameRate + 1);
     app::demo::StageTargets targets(stage);
+    std::optional<DiskWriter> writer;
+    if (diskWriter) writer.emplace(storage.parent_path() / (storage.filename().string() + "-disk-writer"));
     const auto started = Clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
         if (window) {
@@ -272,12 +333,16 @@ int main(int argc, char** argv) {
         script->send(frame, touches, &targets);
     }
 
+    const int writerRounds = writer ? writer->rounds() : 0;
+    writer.reset();
     const auto state = application->currentGameState();
     std::printf("playthrough frames: %d on %s at %dx%d in %s, render threads %d, ending on \"%s\" (reports: %d)\n",
                 frames, device.c_str(), settings.width, settings.height, window ? "a window" : "the headless host",
                 settings.renderThreads, state ? state->id().c_str() : "", reports);
-    record.print(window ? "window" : "playthrough");
-    record.printGoals(window);
+    const std::string prefix = diskWriter ? "window, disk writer" : window ? "window" : "playthrough";
+    if (diskWriter) std::printf("disk writer: %d files of 64 MiB written and synced\n", writerRounds);
+    record.print(prefix);
+    record.printGoals(prefix, window, diskWriter);
     const double peakMegabytes = bench_support::peakResidentMegabytes();
     std::printf("peak resident MB: %.1f\n", peakMegabytes);
     // A window's peak adds what SDL's renderer and the software GL driver hold, which a
@@ -289,7 +354,7 @@ int main(int argc, char** argv) {
     }
     if (reports > 0) std::fprintf(stderr, "bench_playthrough: first report: %s\n", firstReport.c_str());
 
-    app::ProgramSetup::stopApplication(application);
+    run.program->stop();
     if (window) {
         windowHost->tick();
     } else {

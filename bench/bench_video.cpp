@@ -19,7 +19,10 @@
 #include <string>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/Pelagrin.h"
 #include "orvanta/enterState/EnterState.h"
 #include "platform/core/DeviceInfo.h"
@@ -107,34 +110,31 @@ std::optional<VideoFigures> videoFrameMilliseconds(const std::string& url, int& 
 // run after the first play (no headphones), with the video played to its end; -1 when
 // the title never came.
 int startToTitleFrames(const std::string& app, int& videoFrames) {
-    platform::io::AppFolders::setApplicationFolder(app);
     const auto storage = std::filesystem::temp_directory_path() / "pelagrin-bench-video-start";
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage);
     std::ofstream(storage / "firstTime") << "1";
-    platform::io::AppFolders::setStorageFolder(storage);
-    platform::core::DeviceInfo::Facts device;
-    device.screenWidth = PHONE_X_WIDTH;
-    device.screenHeight = PHONE_X_HEIGHT;
-    platform::core::DeviceInfo::set(device);
-    platform::host::HostSettings settings;
-    settings.width = PHONE_X_WIDTH;
-    settings.height = PHONE_X_HEIGHT;
-    platform::host::HeadlessHost host(settings);
-    auto application = ::app::ProgramSetup::startApplication(host.stage());
-    if (application == nullptr) return -1;
+    ::app::CommandLine program;
+    program.headless = true;
+    program.applicationFolder = app;
+    program.storageFolder = storage.string();
+    program.device = "phone-x";
+    ::app::ProgramStart started = ::app::ProgramSetup::start(program);
+    if (started.program == nullptr) return -1;
+    platform::host::HeadlessHost& host = *started.program->headless();
+    const auto& application = started.program->application();
     videoFrames = 0;
     for (int frame = 1; frame <= MAX_FRAMES; ++frame) {
         host.tick();
         if (application->startStep() == app::shell::Pelagrin::StartStep::Video) videoFrames = frame;
         const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(application->currentGameState());
         if (title != nullptr && title->isBuilt()) {
-            ::app::ProgramSetup::stopApplication(application);
+            started.program->stop();
             std::filesystem::remove_all(storage);
             return frame;
         }
     }
-    ::app::ProgramSetup::stopApplication(application);
+    started.program->stop();
     std::filesystem::remove_all(storage);
     return -1;
 }

@@ -27,11 +27,14 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/OptionTable.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -113,15 +116,21 @@ int main(int argc, char** argv) {
 
     soak::ErrorTally errors;
     errors.listen();
-    const platform::host::HostSettings settings = app::ProgramSetup::apply(program);
-    if (!soak::ReturningPlayer::prepare(storage)) {
+    bool prepared = false;
+    app::ProgramSetup::StandIns standIns;
+    standIns.prepare = [&prepared, &storage] { prepared = soak::ReturningPlayer::prepare(storage); };
+    const app::ProgramStart started = app::ProgramSetup::start(program, std::move(standIns));
+    if (started.program == nullptr) {
+        std::fprintf(stderr, "soak: %s\n", started.why.c_str());
+        return started.status;
+    }
+    if (!prepared) {
         std::fprintf(stderr, "soak: the progress of a returning player could not be written to %s\n",
                      storage.string().c_str());
         return 1;
     }
-    platform::host::HeadlessHost host(settings);
-    const auto application = app::ProgramSetup::startApplication(host.stage());
-    if (application == nullptr) return 2;
+    platform::host::HeadlessHost& host = *started.program->headless();
+    const auto& application = started.program->application();
     soak::RandomTouches touches(program.seed);
     soak::ScreenPasses screens;
     std::set<std::string> visited;
@@ -149,7 +158,7 @@ int main(int argc, char** argv) {
         }
     }
     touches.release(host);
-    app::ProgramSetup::stopApplication(application);
+    started.program->stop();
     host.tick();
 
     const std::vector<std::string> problems = soak::StorageCheck::problems(storage);

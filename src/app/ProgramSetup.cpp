@@ -3,12 +3,15 @@
 #include <malloc.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/CoreLoop.h"
@@ -23,11 +26,15 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
 #include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/MessageBox.h"
+#include "platform/host/SdlHost.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/FolderCheck.h"
-#include "platform/io/FolderLock.h"
 #include "platform/io/FolderOverlap.h"
+#include "platform/io/FolderTreeLock.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 
@@ -110,7 +117,7 @@ void chooseFolders(const CommandLine& options) {
 // that holds it against every other run (none where the folder could not be locked).
 struct HeldStorage {
     std::filesystem::path folder;
-    platform::io::FolderLock lock;
+    platform::io::FolderTreeLock lock;
 
     bool isOf(const std::filesystem::path& storage) const {
         // A folder removed and made again since is another folder.
@@ -139,6 +146,30 @@ void removeLeftoverTemporaries(const std::filesystem::path& storage) {
     }
 }
 
+// A display the environment names (X11's or Wayland's): a run there without --headless
+// opens a window, or says why it could not. Without one the run is headless by rule, as
+// it is with only a driver of the user's own choosing that finds nothing.
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// A window writes no pictures and takes no touch script: a run that asks for them there
+// would end as if it had done what it was asked.
+std::optional<std::string> whyNotInAWindow(const CommandLine& options) {
+    if (options.headless || !displayNamed()) return std::nullopt;
+    const char* const headlessOnly = !options.screenshotFolder.empty() ? "--screenshot"
+                                     : options.everyGiven              ? "--every"
+                                     : !options.shots.empty()          ? "--shots"
+                                     : !options.touchesFile.empty()    ? "--touches"
+                                                                       : nullptr;
+    if (headlessOnly == nullptr) return std::nullopt;
+    return std::string(headlessOnly) + " goes with --headless: a window would leave it unused";
+}
+
 // The game makes and frees many large pixel buffers (a scene's bitmaps, a library's
 // decoded images). glibc raises its mmap threshold after each large free, so later
 // buffers land on the heap, where the holes freed ones leave stay resident and resident
@@ -162,11 +193,13 @@ std::optional<std::string> ProgramSetup::whyNotStart(const CommandLine& options)
         return "the application folder " + folder.string() + " holds no game (no " + GAME_MARKER + ")";
     }
     if (auto why = whyNotStoreIn(storageFolder(options), folder)) return why;
+    if (auto why = whyNotInAWindow(options)) return why;
     // A run asked for its pictures: one that cannot keep them has failed, and is stopped
-    // before it changes anything in the storage folder.
+    // before it changes anything. Made only once the storage folder is held: it may lie
+    // in the folder of another run.
     const std::filesystem::path shots = screenshotFolder(options);
     if (!shots.empty()) {
-        if (const auto why = platform::io::FolderCheck::whyNotWritable(shots)) {
+        if (const auto why = platform::io::FolderCheck::whyNotMakeable(shots)) {
             return "--screenshot: the folder " + shots.string() + " " + *why;
         }
     }
@@ -201,18 +234,25 @@ platform::host::HostSettings ProgramSetup::apply(const CommandLine& options) {
 }
 
 std::optional<std::string> ProgramSetup::holdStorage() {
-    using platform::io::FolderLock;
+    using platform::io::FolderTreeLock;
     const std::filesystem::path storage = platform::io::AppFolders::storageFolder();
     if (storage.empty() || heldStorage().isOf(storage)) return std::nullopt;
     heldStorage() = HeldStorage();
-    // The lock is on the folder itself, so a missing one is made first: empty, it holds
-    // nothing of another run's.
-    std::error_code ignored;
-    if (!std::filesystem::exists(storage, ignored)) std::filesystem::create_directories(storage, ignored);
-    FolderLock lock = FolderLock::take(storage);
-    // Another run writes there: sweeping its temporary files, or setting aside what it
-    // is writing, would lose what it saves.
-    if (lock.error() == EWOULDBLOCK) return "another run of the game is using the storage folder " + storage.string();
+    // The lock is on the folder itself, so a missing one is made, once no run holds a
+    // folder above it: empty, it holds nothing of another run's.
+    FolderTreeLock lock = FolderTreeLock::take(storage);
+    // Another run writes there, or into a folder of that tree: sweeping its temporary
+    // files, or setting aside what it is writing, would lose what it saves.
+    const std::string another = "another run of the game is using ";
+    switch (lock.conflict()) {
+        case FolderTreeLock::Conflict::Same: return another + "the storage folder " + storage.string();
+        case FolderTreeLock::Conflict::Above:
+            return another + "the folder " + lock.above().string() + ", which holds the storage folder " +
+                   storage.string();
+        case FolderTreeLock::Conflict::Inside:
+            return another + "a folder inside the storage folder " + storage.string();
+        case FolderTreeLock::Conflict::None: break;
+    }
     const int lockError = lock.error();
     heldStorage() = HeldStorage{storage, std::move(lock)};
     // Without a folder it can write in, the game plays on and keeps nothing: the player
@@ -220,22 +260,19 @@ std::optional<std::string> ProgramSetup::holdStorage() {
     if (const auto why = platform::io::FolderCheck::whyNotWritable(storage)) {
         orvanta::menu::ProgressNotice::cannotBeKept("the storage folder " + storage.string() + " " + *why);
     } else if (lockError != 0) {
-        // A folder that may be written but not read (no lock without a read): the game
-        // keeps its progress, unguarded against a second run.
-        platform::core::ErrorHook::report("the storage folder " + storage.string() +
-                                          " cannot be held against another run (" + std::strerror(lockError) + ")");
+        // A folder that may be written but not read, or a file system that does not honour
+        // the lock (a network home folder): the game keeps its progress, unguarded, and the
+        // player hears that a second run would write over it.
+        platform::core::ErrorHook::notice("a second run of the game cannot be kept out of the storage folder " +
+                                          storage.string() + " (" + std::strerror(lockError) + ")");
     }
     removeLeftoverTemporaries(storage);
     return std::nullopt;
 }
 
-std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage,
-                                                                std::optional<shell::GameStateTypes> states,
-                                                                com::kovra::core::CoreLoop* loop) {
-    if (const auto why = holdStorage()) {
-        platform::core::ErrorHook::notice(*why);
-        return nullptr;
-    }
+std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::display::Stage& stage, StandIns& standIns) {
+    std::optional<shell::GameStateTypes>& states = standIns.states;
+    com::kovra::core::CoreLoop* loop = standIns.loop;
     // Before anything reads a save; not in apply, which a run that then stops for its
     // options (a screenshot folder it cannot write) goes through too.
     orvanta::menu::SaveFiles::SetAside setAside = orvanta::menu::SaveFiles::clearPlaces();
@@ -246,9 +283,60 @@ std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::displa
     return application;
 }
 
+ProgramStart ProgramSetup::start(const CommandLine& options) { return start(options, StandIns()); }
+
+ProgramStart ProgramSetup::start(const CommandLine& options, StandIns standIns) {
+    constexpr int REFUSED = 2;
+    if (auto why = whyNotStart(options)) return {nullptr, std::move(*why), REFUSED};
+    platform::host::HostSettings settings = apply(options);
+    settings.drawWhenRead = standIns.drawWhenRead;
+    settings.backgroundDelivery = standIns.backgroundDelivery;
+    const bool window = !options.headless;
+    // Before a window opens: a second run on the folder (a double click) stops here, and
+    // one started from a desktop, with no terminal to read it in, is shown why.
+    if (auto why = holdStorage()) {
+        if (window) platform::host::MessageBox::show("pelagrin", *why);
+        return {nullptr, std::move(*why), REFUSED};
+    }
+    const std::filesystem::path shots = screenshotFolder(options);
+    if (!shots.empty()) {
+        if (const auto why = platform::io::FolderCheck::whyNotWritable(shots)) {
+            heldStorage() = HeldStorage();
+            return {nullptr, "--screenshot: the folder " + shots.string() + " " + *why, REFUSED};
+        }
+    }
+    if (standIns.prepare) standIns.prepare();
+    std::unique_ptr<platform::host::SdlHost> windowHost;
+    if (window) {
+        std::string error;
+        windowHost =
+            standIns.openWindow ? standIns.openWindow(settings, error) : platform::host::SdlHost::open(settings, error);
+        if (windowHost == nullptr) {
+            // Asked for a window on a display it names, the player would otherwise wait
+            // for one that never comes; with no display at all, headless is the rule.
+            // A run gone headless records its messages, as a headless run does.
+            platform::host::MessageBox::setShower(nullptr);
+            if (displayNamed()) {
+                platform::core::ErrorHook::notice("no window could be opened (" + error + "): running headless");
+            } else {
+                platform::core::ErrorHook::report(error + "; running headless");
+            }
+        }
+    }
+    std::unique_ptr<platform::host::HeadlessHost> headless;
+    if (windowHost == nullptr) headless = std::make_unique<platform::host::HeadlessHost>(settings);
+    platform::display::Stage& stage = windowHost ? windowHost->stage() : headless->stage();
+    auto application = startApplication(stage, standIns);
+    return {
+        std::make_unique<RunningProgram>(std::move(windowHost), std::move(headless), std::move(application)), {}, 0};
+}
+
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
     orvanta::menu::GameStatus::closeAtExit();
+    // The saves' syncs, before another run may take the folder; a disk slower than that
+    // still gets them from the system, only a power loss meanwhile costs them.
+    platform::io::DiskSync::settle(std::chrono::seconds(5));
     heldStorage() = HeldStorage();
 }
 

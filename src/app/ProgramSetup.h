@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ProgramStart.h"
 #include "app/shell/GameStateTypes.h"
 #include "platform/host/HostSettings.h"
 
@@ -18,54 +20,70 @@ class CoreLoop;
 namespace platform::display {
 class Stage;
 }
+namespace platform::host {
+class SdlHost;
+}
 
 namespace app {
 
-// What the program settles before a host runs the game, shared by the program and by
-// the tools that play it in-process: the folders, the device facts and the services
-// from the options, the game's states (with the temporary routes of the screens still
-// to come), and the application's start and stop on a stage.
+// The one preparation of the program, shared by the program and by every tool and test
+// that plays the game: the options checked, the folders, the device facts and the
+// services set from them, the storage folder held, the host opened (a window, else
+// headless) and the application started on its stage.
 class ProgramSetup {
 public:
     ProgramSetup() = delete;
 
-    // Why the program cannot run with these options, before anything opens and before
-    // anything is written in the storage folder: an application folder that is missing,
-    // unreadable or holds no game, a storage folder that is, holds or lies inside it, or
-    // a screenshot folder that cannot be made or written (made here when missing).
-    static std::optional<std::string> whyNotStart(const CommandLine& options);
+    // What a tool or a test puts in place of the program's own.
+    struct StandIns {
+        // Screens of its own in the place of some (a route straight into a place in the
+        // title's); none: the game's own (Pelagrin::gameStateTypes()).
+        std::optional<shell::GameStateTypes> states;
+        // A loop of its own; null: the game's one loop.
+        com::kovra::core::CoreLoop* loop = nullptr;
+        // Opens the window of a run without --headless in place of SdlHost::open (an
+        // offscreen window of a benchmark); null with `error` set: the run goes headless.
+        std::function<std::unique_ptr<platform::host::SdlHost>(const platform::host::HostSettings& settings,
+                                                               std::string& error)>
+            openWindow;
+        // The headless host draws a frame only when it is read (a test that looks at few).
+        bool drawWhenRead = false;
+        // When the headless host takes in work finished on workers: at the next tick, or
+        // as soon as it is done (a run paced in real time).
+        platform::core::BackgroundJobs::Delivery backgroundDelivery =
+            platform::core::BackgroundJobs::Delivery::AtNextTick;
+        // Runs once the folders, the device facts and the services are set and the storage
+        // folder is held, before the application starts: writes what an earlier run would
+        // have left there (a returning player's progress), or sets facts of its own in
+        // place of the program's (a version, a service's back end).
+        std::function<void()> prepare;
+    };
+
+    // The game running as the options say, or why not and the status to end with. In
+    // this order, each step only when those before it passed: the options and folders
+    // are checked before anything is made or written (an application folder that is
+    // missing, unreadable or holds no game, a storage folder that is, holds or lies
+    // inside it, a screenshot folder that cannot be made or written, an option that goes
+    // with --headless in a run that would open a window); the folders, device facts and
+    // services are set; the storage folder is held against every other run (status 2
+    // when another run holds it, told in a message box too when the run would have opened
+    // a window); the screenshot folder is made; then, and only then, a window opens (or
+    // the headless host when there is none) and the application starts on its stage.
+    static ProgramStart start(const CommandLine& options, StandIns standIns);
+    static ProgramStart start(const CommandLine& options);
 
     // The folder a headless run writes its pictures in, spelled as its messages name it
     // ("." and ".." folded, no separator doubled or at the end); empty: no pictures. The
     // application and storage folders are spelled so too, made full paths.
     static std::filesystem::path screenshotFolder(const CommandLine& options);
 
-    // Names the application and storage folders, sets the device facts and the services'
-    // back end; answers the settings a host is opened with. Writes nothing.
+private:
+    friend class RunningProgram;
+
+    static std::optional<std::string> whyNotStart(const CommandLine& options);
     static platform::host::HostSettings apply(const CommandLine& options);
-
-    // Holds the storage folder (AppFolders) against every other run of the game until the
-    // application stops, making it when missing, then clears it of the temporary files of
-    // writes that were cut short; a notice says when progress cannot be kept there. Why
-    // not, when another run holds it: nothing of the folder is changed then. Holding the
-    // folder this run holds already does nothing. The program asks before a window opens;
-    // startApplication asks in any case.
     static std::optional<std::string> holdStorage();
-
-    // The application on a stage; it starts as soon as it is on it. The one start of the
-    // game, for the program and for every tool and test that plays it: the storage folder
-    // is held first (holdStorage: null, and a notice, when another run holds it), what
-    // stands in a save's place and cannot hold it is set aside (SaveFiles), and the
-    // application is handed the places set aside, for the progress it reads. The
-    // program takes the game's own screens (`states` none: Pelagrin::gameStateTypes())
-    // on the game's one loop (`loop` null); a tool or a test may put screens of its own
-    // in the place of some (a route straight into a place in the title's), or run them
-    // on a loop of its own.
-    static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage,
-                                                             std::optional<shell::GameStateTypes> states = std::nullopt,
-                                                             com::kovra::core::CoreLoop* loop = nullptr);
-    // Ends the running state, which lets go of what it holds, closes the progress
-    // database and lets go of the storage folder.
+    static std::shared_ptr<shell::Pelagrin> startApplication(platform::display::Stage& stage, StandIns& standIns);
     static void stopApplication(const std::shared_ptr<shell::Pelagrin>& application);
 };
 

@@ -10,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/StandardErrorSink.h"
 #include "app/demo/DemoTour.h"
 #include "app/demo/StageTargets.h"
@@ -33,20 +35,18 @@ std::string frameFileName(std::int64_t frame) {
     return name;
 }
 
-int runHeadless(const platform::host::HostSettings& settings, const app::CommandLine& options,
+int runHeadless(app::RunningProgram& program, const app::CommandLine& options,
                 const std::optional<platform::host::TouchScript>& touches) {
     using platform::core::ErrorHook;
-    // Checked before the run began (ProgramSetup::whyNotStart).
+    // Checked and made by the start.
     const std::filesystem::path shotFolder = app::ProgramSetup::screenshotFolder(options);
     const bool shots = !shotFolder.empty();
-    platform::host::HeadlessHost host(settings);
-    // Null when another run holds the storage folder (said in a notice).
-    const auto application = app::ProgramSetup::startApplication(host.stage());
-    if (application == nullptr) return 2;
+    platform::host::HeadlessHost& host = *program.headless();
+    const auto& application = program.application();
 
     auto tour = app::demo::DemoTour::harbour();
     app::demo::StageTargets targets(host.stage());
-    app::FrameStats stats(settings.frameRate);
+    app::FrameStats stats(host.settings().frameRate);
     // Counted wider than a frame number: the loop ends past the largest one --frames takes.
     for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
         const bool wanted = shots && (options.shots.empty() ? frame % options.every == 0 || frame == options.frames
@@ -71,25 +71,25 @@ int runHeadless(const platform::host::HostSettings& settings, const app::Command
             // A run asked for its pictures: one that cannot keep them has failed.
             if (!host.saveFrame(path)) {
                 ErrorHook::notice("--screenshot: could not write " + path.string());
-                app::ProgramSetup::stopApplication(application);
+                program.stop();
                 return 2;
             }
         }
         // The lines that say why were told; nothing is left to play.
         if (application->hasNoScreenLeft()) break;
     }
-    app::ProgramSetup::stopApplication(application);
+    program.stop();
     if (options.stats) std::printf("frame time budget fraction: %.3f\n", stats.budgetFraction());
     const bool unplayable = orvanta::data::DamageNotice::toldUnplayable() || application->hasNoScreenLeft();
     return unplayable ? UNPLAYABLE_STATUS : 0;
 }
 
-int runWindow(platform::host::SdlHost& host, const app::CommandLine& options) {
-    const auto application = app::ProgramSetup::startApplication(host.stage());
-    if (application == nullptr) return 2;
+int runWindow(app::RunningProgram& program, const app::CommandLine& options) {
+    const auto& application = program.application();
     // With no screen left, the player was shown why in a message box.
-    host.run(options.framesGiven ? options.frames : 0, [&application] { return application->hasNoScreenLeft(); });
-    app::ProgramSetup::stopApplication(application);
+    program.window()->run(options.framesGiven ? options.frames : 0,
+                          [&application] { return application->hasNoScreenLeft(); });
+    program.stop();
     return application->hasNoScreenLeft() ? UNPLAYABLE_STATUS : 0;
 }
 
@@ -119,21 +119,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (const auto why = app::ProgramSetup::whyNotStart(*options)) {
-        ErrorHook::notice(*why);
-        return 2;
+    // What stops a run that would have opened a window is shown on the desktop too.
+    if (!options->headless) platform::host::SdlHost::showMessagesWithoutAWindow();
+    const app::ProgramStart started = app::ProgramSetup::start(*options);
+    if (started.program == nullptr) {
+        ErrorHook::notice(started.why);
+        return started.status;
     }
-    const platform::host::HostSettings settings = app::ProgramSetup::apply(*options);
-    // Before a window opens: a second run on the folder (a double click) stops here.
-    if (const auto why = app::ProgramSetup::holdStorage()) {
-        ErrorHook::notice(*why);
-        return 2;
-    }
-
-    if (!options->headless) {
-        std::string windowError;
-        if (auto host = platform::host::SdlHost::open(settings, windowError)) return runWindow(*host, *options);
-        ErrorHook::report(windowError + "; running headless");
-    }
-    return runHeadless(settings, *options, touches);
+    if (started.program->window() != nullptr) return runWindow(*started.program, *options);
+    return runHeadless(*started.program, *options, touches);
 }

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundManager.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/MessageBox.h"
+#include "platform/host/SdlHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FolderIdentity.h"
 #include "platform/io/FolderLock.h"
@@ -38,6 +42,14 @@ private:
     fs::path previous_;
 };
 
+// Why a headless start with these options stops; nothing when it runs (stopped again here).
+std::optional<std::string> whyTheStartStops(app::CommandLine options) {
+    options.headless = true;
+    const app::ProgramStart started = app::ProgramSetup::start(options);
+    if (started.program != nullptr) return std::nullopt;
+    return started.why;
+}
+
 // Folders given relative to the working folder are the ones the program started in, and
 // the game's sounds (opened by full paths only) play from them.
 TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
@@ -47,18 +59,18 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
     options.applicationFolder = fs::relative(PELAGRIN_DEMO_APP, working).string();
     options.storageFolder = "storage";
     ASSERT_TRUE(fs::path(options.applicationFolder).is_relative()) << options.applicationFolder;
-    EXPECT_EQ(app::ProgramSetup::whyNotStart(options), std::nullopt);
+    options.headless = true;
 
     platform::core::ErrorCapture errors;
-    app::ProgramSetup::apply(options);
-    EXPECT_EQ(app::ProgramSetup::holdStorage(), std::nullopt);
+    const app::ProgramStart started = app::ProgramSetup::start(options);
+    ASSERT_NE(started.program, nullptr) << started.why;
     EXPECT_TRUE(AppFolders::applicationFolder().is_absolute()) << AppFolders::applicationFolder();
     EXPECT_TRUE(fs::equivalent(AppFolders::applicationFolder(), PELAGRIN_DEMO_APP));
     EXPECT_TRUE(AppFolders::storageFolder().is_absolute()) << AppFolders::storageFolder();
     ASSERT_TRUE(fs::is_directory(working / "storage"));
     EXPECT_TRUE(fs::equivalent(AppFolders::storageFolder(), working / "storage"));
 
-    platform::host::HeadlessHost host{{.width = 32, .height = 18}};
+    platform::host::HeadlessHost& host = *started.program->headless();
     std::vector<float> heard;
     platform::media::AudioEngine::main().captureInto(&heard);
     auto& sounds = com::kovra::sound::SoundManager::getInstance();
@@ -75,34 +87,75 @@ TEST(ProgramSetupTest, RelativeFoldersAreTakenFromTheWorkingFolderAtTheStart) {
 }
 
 // The start holds the storage folder against every other run until the stop; a folder
-// another run holds is refused in one line, before anything of it is changed, and a
-// start's own folder is held once however often it is asked for.
+// another run holds is refused in one line, before anything of it is changed.
 TEST(ProgramSetupTest, TheStartHoldsTheStorageFolderUntilTheStop) {
     using platform::io::FolderLock;
     const fs::path storage = test_support::scratchFolder("StorageHeld") / "storage";
     fs::create_directories(storage);
     const fs::path leftover = storage / ".level.tmp-Ab12Cd";
     std::ofstream(leftover) << "another run's write";
-    AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-    AppFolders::setStorageFolder(storage);
-    platform::host::HeadlessHost host{{.width = 32, .height = 18}};
+    app::CommandLine options;
+    options.headless = true;
+    options.applicationFolder = PELAGRIN_DEMO_APP;
+    options.storageFolder = storage.string();
     platform::core::ErrorCapture errors;
     {
         const FolderLock otherRun = FolderLock::take(storage);
         ASSERT_TRUE(otherRun.held());
-        const std::string told = "another run of the game is using the storage folder " + storage.string();
-        EXPECT_EQ(app::ProgramSetup::holdStorage(), told);
-        EXPECT_EQ(app::ProgramSetup::startApplication(host.stage()), nullptr);
-        EXPECT_EQ(errors.notices(), std::vector<std::string>{told});
+        const app::ProgramStart refused = app::ProgramSetup::start(options);
+        EXPECT_EQ(refused.program, nullptr);
+        EXPECT_EQ(refused.why, "another run of the game is using the storage folder " + storage.string());
+        EXPECT_EQ(refused.status, 2);
         EXPECT_TRUE(fs::exists(leftover));
     }
-    const auto application = app::ProgramSetup::startApplication(host.stage());
-    ASSERT_NE(application, nullptr);
+    app::ProgramStart started = app::ProgramSetup::start(options);
+    ASSERT_NE(started.program, nullptr) << started.why;
     EXPECT_FALSE(fs::exists(leftover)) << "the start swept it";
     EXPECT_FALSE(FolderLock::take(storage).held());
-    EXPECT_EQ(app::ProgramSetup::holdStorage(), std::nullopt);
-    app::ProgramSetup::stopApplication(application);
+    started.program->stop();
     EXPECT_TRUE(FolderLock::take(storage).held()) << "the stop let go of it";
+    EXPECT_TRUE(errors.notices().empty()) << errors.notices().front();
+}
+
+// A second run started in a window (a double click) on a folder another run holds stops
+// before its window opens, and, with no terminal to be read in, shows why in a message
+// box as well; a screenshot folder inside the held folder is not made by it either.
+TEST(ProgramSetupTest, ASecondRunStopsBeforeItsWindowOpensAndShowsWhy) {
+    using platform::io::FolderLock;
+    const fs::path storage = test_support::scratchFolder("SecondRun") / "storage";
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    const FolderLock otherRun = FolderLock::take(storage);
+    ASSERT_TRUE(otherRun.held());
+    const std::string told = "another run of the game is using the storage folder " + storage.string();
+    platform::core::ErrorCapture errors;
+
+    app::CommandLine options;
+    options.applicationFolder = PELAGRIN_DEMO_APP;
+    options.storageFolder = storage.string();
+    bool opened = false;
+    app::ProgramSetup::StandIns standIns;
+    standIns.openWindow = [&opened](const platform::host::HostSettings&, std::string& error) {
+        opened = true;
+        error = "no window in a test";
+        return std::unique_ptr<platform::host::SdlHost>();
+    };
+    const app::ProgramStart inAWindow = app::ProgramSetup::start(options, standIns);
+    EXPECT_EQ(inAWindow.program, nullptr);
+    EXPECT_EQ(inAWindow.status, 2);
+    EXPECT_EQ(inAWindow.why, told);
+    EXPECT_FALSE(opened) << "the window opened before the storage folder was held";
+    const std::vector<platform::host::MessageBox::Message> shown{{"pelagrin", told}};
+    EXPECT_EQ(platform::host::MessageBox::shown(), shown);
+
+    options.headless = true;
+    options.screenshotFolder = (storage / "shots").string();
+    const app::ProgramStart headless = app::ProgramSetup::start(options, standIns);
+    EXPECT_EQ(headless.program, nullptr);
+    EXPECT_EQ(headless.why, told);
+    EXPECT_FALSE(fs::exists(storage / "shots")) << "made in the other run's folder";
+    EXPECT_EQ(platform::host::MessageBox::shown().size(), 1u) << "a headless run has no desktop to show it on";
+    EXPECT_TRUE(errors.notices().empty()) << errors.notices().front();
 }
 
 // Saves written among the game's own files would change them: the storage folder is
@@ -141,7 +194,7 @@ TEST(ProgramSetupTest, AStorageFolderAmongTheGamesOwnFilesStopsTheStart) {
         app::CommandLine options;
         options.applicationFolder = game.string();
         options.storageFolder = storage.string();
-        const auto refused = app::ProgramSetup::whyNotStart(options);
+        const auto refused = whyTheStartStops(options);
         if (why.empty()) {
             EXPECT_EQ(refused, std::nullopt) << storage;
         } else {
@@ -219,7 +272,7 @@ TEST(ProgramSetupTest, AStorageFolderThatReachesTheGamesFolderUnderAnotherNameSt
         app::CommandLine options;
         options.applicationFolder = gameFolder.string();
         options.storageFolder = storage.string();
-        const auto refused = app::ProgramSetup::whyNotStart(options);
+        const auto refused = whyTheStartStops(options);
         if (why.empty()) {
             EXPECT_EQ(refused, std::nullopt) << gameFolder << " " << storage;
         } else {

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -359,6 +360,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         std::string why;
         int status;
         int frames = 1100;
+        // The scene lies past the tour: the whole script plays up to it.
+        bool wholeScript = false;
     } cases[] = {
         {"levels/harbour/lev", "####rigging,2,7,,waves#%Board", "rigging,2,7,,waves#%Board", harbour + "level file",
          "levels/harbour/lev", "state record with fewer than 11 fields: Moored", 3},
@@ -371,6 +374,13 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,Dowm", harbour + "level file",
          "levels/harbour/lev",
          "entity gate in state Shut listens for Dowm of lever, which lever never comes to or sends", 3},
+        // The glow is shown or hidden, but no state is changed: nobody hears of it.
+        {"levels/harbour/lev", "0,Opening,lever,Down", "0,Opening,lever,ShowGlow", harbour + "level file",
+         "levels/harbour/lev",
+         "entity gate in state Shut listens for ShowGlow of lever, which lever never comes to or sends", 3},
+        {"levels/harbour/inventory", "1,1,gate,Open", "1,1,gate,ShowGlow", harbour + "inventory",
+         "levels/harbour/inventory", "the logic of the item ready asks for gate in ShowGlow, a state it does not have",
+         3},
         {"levels/harbour/animations", "id=\"WingFlap\" f=\"4\"", "id=\"WingFlap\" f=\"0\"", harbour + "animation list",
          "levels/harbour/animations", "composite animation with layers and no frames: WingFlap", 3},
         // The key is used all the same, through its bubble: the player only does not see it.
@@ -380,10 +390,19 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"mainMenu/menuData", "graphic=\"monumentButton\"", "graphic=\"monumentButtOn\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
          "the entry monument has no picture monumentButtOn in any library", 3, 700},
+        // A number past the largest reads as an infinity: the snake would never sink.
+        {"levels/lava/lev", "%Sink1,0,,,,30###", "%Sink1,0,,,,1e309###",
+         "the scene lava cannot be played: its level file", "levels/lava/lev",
+         "entity Snake in state Sink1: \"1e309\" is not a number", 3, 8200, true},
+        // The menu lays its entries out by their places: this one lies far off the row.
+        {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
+         "the game cannot be played: the menu's data", "mainMenu/menuData",
+         "the entry lava is in place 1e9, not one of the menu's places (0 to 10)", 3, 700},
         // Nothing reads a comment: damage to one is no fault of the scene's.
         {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };
-    for (const auto& [file, from, to, told, damaged, why, status, frames] : cases) {
+    const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
+    for (const auto& [file, from, to, told, damaged, why, status, frames, wholeScript] : cases) {
         SCOPED_TRACE(to);
         const auto app = gameCopy("records-app");
         std::string bytes;
@@ -395,8 +414,9 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         ASSERT_NE(at, std::string::npos) << from;
         bytes.replace(at, from.size(), to);
         std::ofstream(app / file, std::ios::binary | std::ios::trunc) << bytes;
-        const auto done = run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) +
-                                             " --app \"" + app.string() + "\"");
+        const auto done =
+            run("records", storageOption("records") + " --headless --frames " + std::to_string(frames) + " --app \"" +
+                               app.string() + "\"" + (wholeScript ? " --touches \"" + script + "\"" : ""));
         EXPECT_EQ(done.status, status) << done.err;
         if (told.empty()) {
             EXPECT_EQ(done.err, "");
@@ -412,7 +432,8 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
 
 // What the game plays on without is told in one line as well, and the run ends well: a
 // comic that cannot be read counts as read, a scene plays without its sounds, the
-// introduction without its extras or the menu without its first-level panel.
+// introduction without its extras or the menu without its first-level panel, and the game
+// without its extras data (the harbour, which gives an extra, played on the way).
 TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
     const struct {
         std::string file;
@@ -424,6 +445,9 @@ TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
          "the scene introductionFlashback plays without its sounds: the sound list"},
         {"levels/introductionFlashback/extras.swf",
          "the scene introductionFlashback plays without its extras: its extras library"},
+        // The harbour gives an extra: the extras data lost is told as such, not as every
+        // extra it would have held.
+        {"robotConstruction/extraData", "the game plays without its extras: the extras data"},
     };
     for (const auto& [file, told] : cases) {
         SCOPED_TRACE(file);
@@ -658,6 +682,70 @@ TEST_F(ProgramStartTest, WithoutADisplayTheProgramRunsHeadless) {
             }
         }
     }
+}
+
+// A window writes no pictures and plays no touch script: on a display the environment
+// names, a run that asks for them without --headless stops (status 2), naming the
+// option, before it makes anything.
+TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
+    const auto touches = folder_ / "tap.touches";
+    std::ofstream(touches) << "1 10 10 begin\n2 10 10 end\n";
+    const auto shots = folder_ / "window-shots";
+    const auto storage = folder_ / "window-storage";
+    const struct {
+        std::string options;
+        std::string named;
+    } cases[] = {
+        {"--screenshot \"" + shots.string() + "\"", "--screenshot"},
+        {"--screenshot \"" + shots.string() + "\" --shots 5", "--screenshot"},
+        {"--touches \"" + touches.string() + "\"", "--touches"},
+    };
+    for (const std::string display : {"-u WAYLAND_DISPLAY DISPLAY=:97", "-u DISPLAY WAYLAND_DISPLAY=pelagrin-none"}) {
+        for (const auto& [options, named] : cases) {
+            fs::remove_all(shots);
+            fs::remove_all(storage);
+            const auto done = run("window-options", "--frames 10 --storage \"" + storage.string() + "\" " + options,
+                                  "-u SDL_VIDEODRIVER " + display);
+            EXPECT_EQ(done.status, 2) << display << " " << options << "\n" << done.err;
+            EXPECT_EQ(done.err, "pelagrin: " + named + " goes with --headless: a window would leave it unused\n");
+            EXPECT_FALSE(fs::exists(shots)) << options;
+            EXPECT_FALSE(fs::exists(storage)) << options;
+        }
+    }
+}
+
+// A display the environment names but that cannot be reached opens no window: the run
+// goes on headless and says so in one line, quiet run or not.
+TEST_F(ProgramStartTest, AWindowThatCannotOpenIsToldAndTheRunGoesOnHeadless) {
+    const auto done = run("no-server", storageOption("no-server") + " --frames 5",
+                          "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err.rfind("pelagrin: no window could be opened (", 0), 0u) << done.err;
+    EXPECT_TRUE(done.err.ends_with("): running headless\n")) << done.err;
+    EXPECT_EQ(count(done.err, "\n"), 1u) << done.err;
+}
+
+// A storage folder whose lock cannot be taken (here one that may be written but not read;
+// a network home folder whose file system wants the lock's file open for writing does the
+// same) keeps the progress unguarded, and the player hears, quiet run or not, that a
+// second run cannot be kept out.
+TEST_F(ProgramStartTest, AStorageFolderThatCannotBeLockedIsToldInOneLine) {
+    const auto storage = folder_ / "write-only";
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    // A privileged user reads past permission bits: its run is made as nobody.
+    std::string asNobody;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+        ASSERT_EQ(::chown(storage.c_str(), 65534, 65534), 0);
+        asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    fs::permissions(storage, fs::perms::owner_write | fs::perms::owner_exec);
+    const auto done = run("write-only", "--headless --frames 30 --storage \"" + storage.string() + "\"", asNobody);
+    fs::permissions(storage, fs::perms::owner_all);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err, "pelagrin: a second run of the game cannot be kept out of the storage folder " +
+                            storage.string() + " (Permission denied)\n");
 }
 
 }  // namespace PELAGRIN_TEST_FILE

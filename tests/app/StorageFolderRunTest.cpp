@@ -340,7 +340,7 @@ std::vector<std::string> everythingIn(const fs::path& folder) {
 
 // One run at a time on a storage folder: a second start while a first run plays (held
 // still here halfway through its writes, as far as the second can tell) is told in one
-// line, whatever name it gives the folder, and stops with status 2 before it changes
+// line, whatever name it gives the folder, or on a folder inside it or holding it, and stops with status 2 before it changes
 // anything there; the first run's write under way keeps its temporary file. Once the
 // first run is killed, the next start plays, and sweeps what the killed run left.
 TEST_F(StorageFolderRunTest, ASecondRunOnTheSameStorageFolderStopsBeforeItChangesAnything) {
@@ -362,11 +362,23 @@ TEST_F(StorageFolderRunTest, ASecondRunOnTheSameStorageFolderStopsBeforeItChange
     std::ofstream(storage / temporary) << "1";
     const std::vector<std::string> before = everythingIn(storage);
 
-    for (const fs::path& name : {storage, folder_ / "shared-link"}) {
+    const std::string another = "pelagrin: another run of the game is using ";
+    const struct {
+        fs::path name;
+        std::string told;
+    } seconds[] = {
+        {storage, another + "the storage folder " + storage.string()},
+        {folder_ / "shared-link", another + "the storage folder " + (folder_ / "shared-link").string()},
+        // A folder of the first run's tree, below or above its own.
+        {storage / "cloud", another + "the folder " + fs::canonical(storage).string() +
+                                ", which holds the storage folder " + (storage / "cloud").string()},
+        {folder_, another + "a folder inside the storage folder " + folder_.string()},
+    };
+    for (const auto& [name, told] : seconds) {
         const auto second =
             test_app::ProgramRun::of(folder_, "second", "--headless --frames 60 --storage \"" + name.string() + "\"");
         EXPECT_EQ(second.status, 2) << name << "\n" << second.err;
-        EXPECT_EQ(second.err, "pelagrin: another run of the game is using the storage folder " + name.string() + "\n");
+        EXPECT_EQ(second.err, told + "\n");
         EXPECT_EQ(everythingIn(storage), before) << name;
     }
 

@@ -4,9 +4,9 @@
 
 namespace app::shell {
 
-// The state types that the routing of Pelagrin constructs, one factory per screen. An
-// empty factory is a screen that does not exist yet: a request for it is reported and
-// the running state stays.
+// The state types that the routing of Pelagrin constructs, one factory per screen. The
+// game fills every one (Pelagrin::gameStateTypes); a set a test gives may leave a screen
+// out, and a request for it is then reported and the running state stays.
 struct GameStateTypes {
     com::kovra::core::GameStateFactory enterState;
     com::kovra::core::GameStateFactory menuState;

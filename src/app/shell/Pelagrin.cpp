@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 #include "app/shell/CommonsCreator.h"
@@ -51,7 +50,6 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
-#include "platform/io/FileStore.h"
 #include "platform/library/Loader.h"
 #include "platform/media/BrightnessTween.h"
 
@@ -67,7 +65,6 @@ namespace {
 constexpr const char* FINAL_LEVEL_NAME = "ending";
 constexpr const char* SPLASH_VIDEO = "/enterState/splash.mp4";
 constexpr const char* SPLASH_MOVIE = "/enterState/splash.swf";
-constexpr const char* FIRST_TIME_FILE = "/firstTime";
 constexpr const char* RESOURCES_ID = "commons_resources.swf";
 constexpr const char* RESOURCES_FILE = "/commons/resources.swf";
 constexpr const char* COMMON_PARTS_ID = "commonParts";
@@ -167,15 +164,15 @@ void Pelagrin::initZell() {
     if (theStage != nullptr) {
         splashVideo_->play(*theStage, "file://" + video, IntroVideo::viewport(fullScreenWidth(), fullScreenHeight()));
     }
-    // Only its existence counts, whatever it holds.
-    const auto marker = platform::io::AppFolders::inStorageFolder(FIRST_TIME_FILE);
-    hasDoneFirstTime_ = marker && platform::io::FileStore::exists(*marker);
+    // The saved progress is read once the data is in; its mark says now how it will take
+    // the player.
+    returningPlayer_ = orvanta::menu::GameStatus::isFirstTimeMarked();
     // What the splash and the title show is decoded while the video plays, once its
     // first pictures are up: started beside its opening, the decodings slowed the
     // video's first picture, which the first frame shows.
     platform::core::EventQueue::main().post(connections_.guard([this] { decodeFirstScreensAhead(); }),
                                             DECODE_AHEAD_AFTER_MILLISECONDS);
-    if (hasDoneFirstTime_) listenForTaps(true);
+    if (returningPlayer_) listenForTaps(true);
     if (theStage == nullptr) splashVideoEnded();
 }
 
@@ -184,7 +181,7 @@ void Pelagrin::decodeFirstScreensAhead() {
     // largest) is loaded the moment it is shown, too soon for a decoding of its own.
     const std::string root = orvanta::data::MainData::assetsPath();
     for (const char* file : {SPLASH_MOVIE, RESOURCES_FILE, COMMON_PARTS_FILE}) AssetsLibrary::decodeAhead(root + file);
-    if (!hasDoneFirstTime_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
+    if (!returningPlayer_) AssetsLibrary::decodeAhead(root + orvanta::enterState::HeadPhones::LIBRARY_FILE);
     AssetsLibrary::decodeAhead(root + orvanta::enterState::EnterState::LIBRARY_FILE);
     // So are the sounds: they load with the commons, a frame before the title asks for its
     // music, which is then still being decoded.
@@ -256,7 +253,7 @@ void Pelagrin::splashLoadedHandler() {
         splashOut();
     }),
                                                               static_cast<std::int64_t>(SPLASH_HOLD_SECONDS * 1000));
-    if (hasDoneFirstTime_) listenForTaps(true);
+    if (returningPlayer_) listenForTaps(true);
 }
 
 void Pelagrin::splashOut() {
@@ -331,7 +328,8 @@ void Pelagrin::loadCommons() {
     // A common library that cannot be loaded is reported by the registry and told; the
     // start goes on without it rather than stopping short of the title.
     orvanta::data::NeededLibrary::loadOrGoOnWithout(RESOURCES_ID, root + RESOURCES_FILE, COMMON_LIBRARY_LOSS,
-                                                    connections_.guard([this] { loadParts(); }), false);
+                                                    connections_.guard([this] { loadParts(); }),
+                                                    orvanta::data::NeededLibrary::Keep::ForTheRun);
 }
 
 void Pelagrin::loadParts() {
@@ -382,8 +380,7 @@ void Pelagrin::onCommonsRasterised() {
 
 namespace {
 // Where each outcome leads: a finished screen's (kind, target), where no target stands for
-// any (a level or a comic, started under its name), and a lost screen's way back, which
-// names its screen.
+// any (a level or a comic, started under its name).
 struct Route {
     const char* kind;
     const char* target;
@@ -399,28 +396,9 @@ constexpr Route ROUTES[] = {
     {AppCommunicationHelper::LEVEL, nullptr, Screen::Level, &GameStateTypes::level},
     {AppCommunicationHelper::COMIC, nullptr, Screen::Comic, &GameStateTypes::comicState},
 };
-
-// The outcome that leads to `screen` by its own name; none for a level or a comic, which
-// are started under theirs.
-const Route* routeNaming(Screen screen) {
-    const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [screen](const Route& each) {
-        return each.screen == screen && each.target != nullptr;
-    });
-    return route != std::end(ROUTES) ? route : nullptr;
-}
 }  // namespace
 
 void Pelagrin::onFinished(const std::string& type, const std::string& newState) {
-    if (type == AppCommunicationHelper::SPECIAL) {
-        checkSpecialStates(newState);
-    } else {
-        followRoute(type, newState);
-    }
-}
-
-void Pelagrin::checkSpecialStates(const std::string& state) { followRoute(AppCommunicationHelper::SPECIAL, state); }
-
-void Pelagrin::followRoute(const std::string& type, const std::string& newState) {
     const auto* route = std::find_if(std::begin(ROUTES), std::end(ROUTES), [&](const Route& each) {
         return type == each.kind && (each.target == nullptr || newState == each.target);
     });
@@ -434,20 +412,7 @@ void Pelagrin::followRoute(const std::string& type, const std::string& newState)
 }
 
 void Pelagrin::onLibraryLost() {
-    const std::optional<LostLibraryRoutes::WayOut> wayOut = lostLibraryRoutes_.wayOut(runningScreen_);
-    // Only the title takes its Play: on a first play its extras first, and the first play
-    // kept; where it leads is started as any finished screen's way on. A tool's or a
-    // test's route in the title's place has no Play to take.
-    const auto title = std::dynamic_pointer_cast<orvanta::enterState::EnterState>(currentGameState());
-    const Route* back = wayOut && !wayOut->asItsPlayLeads ? routeNaming(wayOut->back) : nullptr;
-    if (wayOut && wayOut->asItsPlayLeads && title != nullptr) {
-        title->leadOn();
-    } else if (back != nullptr) {
-        // Led back as if its Back was pressed.
-        onFinished(back->kind, back->target);
-    } else {
-        endWithNoScreenLeft();
-    }
+    if (const auto& running = currentGameState()) lostScreens_.lose(runningScreen_, running->id());
 }
 
 void Pelagrin::endWithNoScreenLeft() {
@@ -461,12 +426,12 @@ void Pelagrin::endWithNoScreenLeft() {
 
 void Pelagrin::newState() {
     runningScreen_ = requestedScreen_;
-    lostLibraryRoutes_.newScreen();
+    lostScreens_.newScreen();
     MainApp::newState();
 }
 
 void Pelagrin::startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name) {
-    if (lostLibraryRoutes_.leadsNowhere(screen)) {
+    if (lostScreens_.leadsNowhere(screen, name)) {
         endWithNoScreenLeft();
         return;
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/shell/GameStateTypes.h"
-#include "app/shell/LostLibraryRoutes.h"
+#include "app/shell/LostScreens.h"
 #include "app/shell/Screen.h"
 #include "com/kovra/MainApp.h"
 #include "orvanta/enterState/TitleParts.h"
@@ -33,10 +33,12 @@ namespace app::shell {
 class IntroVideo;
 
 // The concrete application: fills in the start hooks of MainApp and routes the end of
-// every state to the next one, and the player out of a screen whose library was lost.
+// every state to the next one. A screen whose library was lost leaves by its own way out;
+// the shell keeps it from leading to another lost screen, and ends the run when no screen
+// is left.
 class Pelagrin : public com::kovra::MainApp {
 public:
-    // The game's own screens; a screen that is still to be written has no factory here.
+    // The game's own screens, every one with its factory.
     static GameStateTypes gameStateTypes();
     // The title's credits and its restart and cloud dialogs.
     static orvanta::enterState::TitleParts titleParts();
@@ -59,7 +61,9 @@ public:
     // Where the start is: the video, the splash movie, or the framework (from initMain).
     enum class StartStep { NotStarted, Video, SplashLoading, SplashShown, SplashOut, Framework, Commons, Running };
     StartStep startStep() const { return startStep_; }
-    bool hasDoneFirstTime() const { return hasDoneFirstTime_; }
+    // The player has made the first play, as the saved progress answered when the start
+    // began (GameStatus::isFirstTimeMarked): taps skip the video and the splash.
+    bool hasDoneFirstTime() const { return returningPlayer_; }
     // The splash movie while it is shown.
     const std::shared_ptr<platform::display::MovieClip>& splashMovie() const { return splashMovie_; }
     // The splash movie's horizontal place and scale for a full screen.
@@ -75,15 +79,12 @@ protected:
     // Language, device profile, the common data and libraries, then the title state.
     void init() override;
     // Starts the screen the outcome leads to, from one table of routes: ("special", name)
-    // through checkSpecialStates, ("level", "ending") to the final level, ("level", any other
-    // name) to that level, ("comic", name) to that comic. Every other outcome changes nothing.
+    // to the menu, the title or the extras ("menu", "enter", "robot"), ("level", "ending")
+    // to the final level, ("level", any other name) to that level, ("comic", name) to that
+    // comic. Every other outcome changes nothing.
     void onFinished(const std::string& type, const std::string& newState) override;
-    // "menu", "enter" and "robot" lead to their screens, by the same table; any other name
-    // changes nothing.
-    void checkSpecialStates(const std::string& state);
-    // Where the player goes from the running screen, whose library was lost: as its Play
-    // would lead, which the title is asked to take, or back as its Back would finish it
-    // (LostLibraryRoutes); with no screen left, the run is over.
+    // The running screen's library was lost: noted (LostScreens). The screen then leaves
+    // by its own way out, through onFinished.
     void onLibraryLost() override;
     void newState() override;
 
@@ -105,13 +106,12 @@ private:
     void onCommonsLoaded();
     // The pools, the hero, the title's music and the title.
     void onCommonsRasterised();
-    // Starts the screen that the table of routes gives (kind, target), if any.
-    void followRoute(const std::string& type, const std::string& newState);
     // The run is over: the lines told of the damage go to a MessageBox.
     void endWithNoScreenLeft();
-    // Requests the state built by `type` under `name`, or reports that the screen is
-    // missing and leaves the running state as it is. From a screen whose library was lost,
-    // a screen whose library was lost too is not started: no screen is left.
+    // Requests the state built by `type` under `name`, or reports that the set of screens
+    // given has none (a test's may leave one out) and leaves the running state as it is.
+    // From a screen whose library was lost, a screen whose library was lost too is not
+    // started: no screen is left.
     void startState(Screen screen, const com::kovra::core::GameStateFactory& type, const std::string& name);
 
     GameStateTypes states_;
@@ -124,14 +124,14 @@ private:
     std::shared_ptr<platform::display::MovieClip> splashMovie_;
     std::shared_ptr<platform::media::BrightnessTween> splashTween_;
     std::uint64_t splashOutTimer_ = 0;
-    bool hasDoneFirstTime_ = false;
+    bool returningPlayer_ = false;
     bool listensForTaps_ = false;
     StartStep startStep_ = StartStep::NotStarted;
     // The screen asked for last, and the one running: a request is met once the running
     // state is disposed.
     Screen requestedScreen_ = Screen::Title;
     Screen runningScreen_ = Screen::Title;
-    LostLibraryRoutes lostLibraryRoutes_;
+    LostScreens lostScreens_;
     bool noScreenLeft_ = false;
     platform::core::Connections connections_;
 };

@@ -53,8 +53,8 @@ protected:
     virtual void init();
     // Connected once to every state's hasFinished: maps (kind, target) to the next state.
     virtual void onFinished(const std::string& type, const std::string& newState);
-    // Connected once to every state's hasLostLibrary: where the player goes from the
-    // running state, whose library was lost.
+    // Connected once to every state's hasLostLibrary: the running state's library was
+    // lost, and its way out (onFinished) follows.
     virtual void onLibraryLost();
 
     virtual void newState();

@@ -28,16 +28,17 @@ ComicState::~ComicState() = default;
 
 void ComicState::init() {
     const std::string file = libraryFile();
-    // A comic that cannot be read must not hold the player back: it counts as read, the
-    // player hears what was passed over, and the shell leads the player on.
+    // A comic that cannot be read must not hold the player back: the player hears what was
+    // passed over, and it leaves as its Play would, counted as read.
     data::NeededLibrary::load(id_, file,
                               {.whole = "the game",
                                .weight = data::DamageNotice::Weight::PlaysWithout,
                                .part = "its comic " + id_,
                                .role = "its library"},
                               connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
-                                  if (!leaveAsRead()) return;
+                                  if (hasLeft_) return;
                                   if (hasLostLibrary) hasLostLibrary->dispatch();
+                                  leave();
                               }));
     menu::MenuState::decodeFilesAhead();
 }

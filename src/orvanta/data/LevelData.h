@@ -30,6 +30,9 @@ namespace orvanta::data {
 // lists, dresses, level behaviour and the sounds it names.
 class LevelData {
 public:
+    // The level file's name in the scene's folder.
+    static constexpr const char* FILE_NAME = "lev";
+
     explicit LevelData(std::string level);
 
     std::string level;
@@ -45,6 +48,8 @@ public:
     bool hasDresses = false;
     std::vector<std::string> bitmapAnimations;
 
+    // The scene's level file: path + FILE_NAME.
+    std::string file() const { return path + FILE_NAME; }
     // Null before parsing. A file without "files" is reported and gets empty lists.
     const std::shared_ptr<FilesData>& filesData() const { return filesData_; }
     // A file without "e" is reported and has no entities; an empty entity record (two

@@ -66,11 +66,17 @@ std::shared_ptr<inventory::InventoryData> MainData::loadInventoryData(const std:
     return load<inventory::InventoryData>(filePath, rejected, why);
 }
 
-std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level, RejectedRecords& rejected) {
+bool MainData::readLevelFile(LevelData& level, RejectedRecords& rejected, std::string* why) {
+    const auto document = loadXml(level.file(), why);
+    if (document == nullptr) return false;
+    level.parseData(document->root(), rejected);
+    return true;
+}
+
+std::shared_ptr<LevelData> MainData::loadLevelData(const std::string& level, RejectedRecords& rejected,
+                                                   std::string* why) {
     auto levelData = std::make_shared<LevelData>(level);
-    const auto document = loadXml(levelData->path + "lev");
-    levelData->parseData(document ? document->root() : XmlNode(), rejected);
-    return levelData;
+    return readLevelFile(*levelData, rejected, why) ? levelData : nullptr;
 }
 
 void MainData::reset() {

@@ -69,9 +69,17 @@ public:
     static std::shared_ptr<inventory::InventoryData> loadInventoryData(const std::string& filePath,
                                                                        com::kovra::errors::RejectedRecords& rejected,
                                                                        std::string* why = nullptr);
-    // A scene read from its folder's "lev" file.
+    // The one reader of a scene's level file (LevelData::file()): parses it into `level`,
+    // its readers reporting to `rejected`, and answers true; false after a report when the
+    // file is missing, unreadable or not well-formed XML, with why in `why`, when given,
+    // and `level` left unparsed.
+    static bool readLevelFile(LevelData& level, com::kovra::errors::RejectedRecords& rejected,
+                              std::string* why = nullptr);
+    // The scene `level` read from its level file; null when it cannot be read (why in `why`,
+    // when given).
     static std::shared_ptr<LevelData> loadLevelData(const std::string& level,
-                                                    com::kovra::errors::RejectedRecords& rejected);
+                                                    com::kovra::errors::RejectedRecords& rejected,
+                                                    std::string* why = nullptr);
 
     // Forgets every loaded data set.
     static void reset();

@@ -15,20 +15,22 @@ namespace orvanta::data {
 class NeededLibrary {
 public:
     using Callback = std::function<void()>;
+    // How long the library is kept: released with the state that loads it, or for the run.
+    enum class Keep { WithTheState, ForTheRun };
 
     NeededLibrary() = delete;
 
-    // Loads the library at `file` under `id` (per state when `isForState`). Once it is in,
+    // Loads the library at `file` under `id`, kept as `keep` says. Once it is in,
     // `loaded` runs; when it cannot be loaded, `loss` is told of the file (as a library
     // that cannot be loaded) and `lost` runs in place of `loaded`: a popup built with
     // what it has, or a screen's end with its library lost (GameState::hasLostLibrary),
     // from which the shell leads the player on.
     static void load(const std::string& id, const std::string& file, const DamageNotice::Loss& loss, Callback loaded,
-                     Callback lost, bool isForState = true);
+                     Callback lost, Keep keep = Keep::WithTheState);
     // Loads a library that the caller goes on without: when it cannot be loaded, `loss`
     // is told, and `next` runs all the same, as it does once the library is in.
     static void loadOrGoOnWithout(const std::string& id, const std::string& file, const DamageNotice::Loss& loss,
-                                  Callback next, bool isForState = true);
+                                  Callback next, Keep keep = Keep::WithTheState);
     // Tells `loss` of the library registered under `id`, from `file`, that could not be
     // loaded, with the registry's reason.
     static void tellLost(const std::string& id, std::string_view file, DamageNotice::Loss loss);

@@ -52,7 +52,9 @@ RecordValues::RecordValues(com::kovra::errors::RejectedRecords& rejected, std::s
 
 double RecordValues::number(std::string_view text) const {
     const double value = Convert::toNumber(text);
-    if (std::isnan(value) || hasStrayControl(text)) report(text, "a number");
+    // A number past the largest reads as an infinity: a delay that never runs out, a
+    // position nowhere. No record means one.
+    if (!std::isfinite(value) || hasStrayControl(text)) report(text, "a number");
     return value;
 }
 

@@ -16,7 +16,8 @@ namespace orvanta::data {
 // meant, with nothing said in play. A control character in a number or a choice is stray
 // even where the number reader passes over it as a blank ("1100\v"); a tab and a line's
 // end are not. Each reads as it always did; an empty item is the format's own "none" and
-// reads as 0 or unset without a word. A report shows a control character as its escape.
+// reads as 0 or unset without a word. A number must be finite: one past the largest
+// ("1e309") is no number either. A report shows a control character as its escape.
 class RecordValues {
 public:
     // `where` begins each report: "entity crate in state Open".

@@ -1,6 +1,5 @@
 #include "orvanta/data/SceneAssetReferences.h"
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -80,11 +79,7 @@ void SceneAssetReferences::reportPictures(const LevelData& level, const inventor
         if (!item->hasLogic) ask(*item, item->bigPicture());
     }
     for (const std::string& name : itemsInBubbles(level)) {
-        // The item as the place's inventory finds it: the last of the name.
-        const auto& items = inventory.items();
-        const auto found = std::find_if(items.rbegin(), items.rend(),
-                                        [&name](const auto& item) { return item != nullptr && item->name == name; });
-        if (found != items.rend()) ask(**found, (*found)->bubblePicture());
+        if (const auto* item = inventory.itemByName(name)) ask(*item, item->bubblePicture());
     }
     for (const auto& [item, picture] : asked) {
         if (!loaded.clip(picture)) {

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "com/kovra/errors/RejectedRecords.h"
-#include "orvanta/data/EntityNames.h"
 #include "orvanta/data/LevelData.h"
+#include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
 namespace orvanta::data {
@@ -14,9 +14,6 @@ using com::kovra::errors::RejectedRecords;
 using entity::EntityData;
 
 namespace {
-
-// A bubble may make only the hero react, the entity staying as it is.
-const std::set<std::string, std::less<>> kHeroReactions = {"HeroNo", "HeroDontKnow"};
 
 class Check {
 public:
@@ -30,14 +27,14 @@ public:
 
     void entity(const EntityData& entity) {
         const std::string& name = entity.name();
-        if (const std::string start = entity.defaultState().value_or(""); !EntityNames::isStateOf(entity, start)) {
+        // An entity starts in a state it can be in: the glow changes none.
+        if (const std::string start = entity.defaultState().value_or(""); !entity.sends(start)) {
             rejected_.report("entity " + name + " starts in " + start + ", a state it does not have");
         }
         for (const auto& rule : entity.initialStates) {
             if (rule == nullptr) continue;
             // A rule without a state chooses nothing.
-            if (const std::string state = rule->state.value_or("");
-                !state.empty() && !EntityNames::isStateOf(entity, state)) {
+            if (const std::string state = rule->state.value_or(""); !state.empty() && !entity.sends(state)) {
                 rejected_.report("entity " + name + " starts by a rule in " + state + ", a state it does not have");
             }
             for (const auto& item : rule->items) {
@@ -59,7 +56,7 @@ public:
                 for (const auto& action : bubble->actions) {
                     if (action == nullptr) continue;
                     const std::string next = action->nextState.value_or("");
-                    if (!kHeroReactions.contains(next)) change(entity, where, next);
+                    if (!entity::BubbleData::isHeroReaction(next)) change(entity, where, next);
                     if (action->item) item(where + " asks for", *action->item);
                 }
             }
@@ -95,14 +92,14 @@ private:
             return;
         }
         const std::string& name = *listen.name;
-        if (const std::string type = listen.type.value_or(""); !EntityNames::isHeardFrom(*heardFrom, type)) {
+        if (const std::string type = listen.type.value_or(""); !heardFrom->isHeard(type)) {
             rejected_.report(where + " listens for " + type + " of " + name + ", which " + name +
                              " never comes to or sends");
         }
     }
 
     void change(const EntityData& entity, const std::string& where, const std::string& next) const {
-        if (!EntityNames::isStateOf(entity, next)) {
+        if (!entity.accepts(next)) {
             rejected_.report(where + " changes to " + next + ", a state it does not have");
         }
     }

@@ -95,10 +95,11 @@ void EnterState::onHeadphonesCompleted() {
 }
 
 void EnterState::onLibraryLost() {
-    // Without its library the title has no Play to press: the shell leads the player on.
+    // Without its library the title has no Play to press: it leads on as its Play would.
     if (libraryLost_ || !nestedComponents_) return;
     libraryLost_ = true;
     if (hasLostLibrary) hasLostLibrary->dispatch();
+    leadOn();
 }
 
 void EnterState::onAssetsLoaded() {

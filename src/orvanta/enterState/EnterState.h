@@ -68,12 +68,10 @@ public:
     void onSettings(int buttonIdx);
     void onSocial(int buttonIdx);
 
-    // Where Play leads: the menu, or on a first run the introduction (its extras loaded
-    // first, and the first play kept). The shell leads the player on this way from a
-    // title whose library was lost.
-    void leadOn();
-
 private:
+    // Where Play leads: the menu, or on a first run the introduction (its extras loaded
+    // first, and the first play kept). A title whose library was lost leads on this way.
+    void leadOn();
     void loadHeadphones();
     void loadNormal();
     void onHeadphonesCompleted();

@@ -52,15 +52,12 @@ CommonLevelAssetsLoading::CommonLevelAssetsLoading(std::function<void()> callBac
         return;
     }
     const bool firstSceneOfPlace = MainData::inventoryData == nullptr;
-    const std::string levelFile = level->path + "lev";
     // What the level file's readers drop, and the names it gives that lead nowhere (once
     // the place's inventory is in), may leave the scene impossible to finish.
-    data::FileRecords levelRecords({.whole = "the scene " + stateId, .role = "its level file"}, levelFile);
-    std::string why;
-    if (const auto document = MainData::loadXml(levelFile, &why)) {
-        level->parseData(document->root(), levelRecords.rejected());
-    } else {
-        // The scene is left at once: the player hears why, quiet run or not.
+    data::FileRecords levelRecords({.whole = "the scene " + stateId, .role = "its level file"}, level->file());
+    // The scene is left at once when its file cannot be read: the player hears why, quiet
+    // run or not.
+    if (std::string why; !MainData::readLevelFile(*level, levelRecords.rejected(), &why)) {
         levelRecords.tellUnreadable(why);
     }
 

@@ -279,6 +279,7 @@ void Level::abandon(const std::string& why) {
         clockWait_->hide();
         clockWait_ = nullptr;
     }
+    if (hasLostLibrary) hasLostLibrary->dispatch();
     levelExit(EXIT_MENU);
 }
 

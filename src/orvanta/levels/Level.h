@@ -112,7 +112,8 @@ protected:
     std::shared_ptr<LevelLoading> levelLoading_;
 
 private:
-    // Back to the temporary route after a scene that cannot be played was reported.
+    // A scene that cannot be played (reported) is marked as lost and leaves for the menu,
+    // as the pause menu's exit would.
     void abandon(const std::string& why);
     void releaseSharedHooks();
 

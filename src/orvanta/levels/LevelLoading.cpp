@@ -251,7 +251,7 @@ void LevelLoading::checkNames() const {
         .animatedBitmap = [](const std::string& name) { return BitmapLibrary::getInstance().hasAnimatedBitmap(name); },
         .composite = [](const std::string& name) { return CompostViewsData::getInstance().hasAnimation(name); },
     };
-    data::FileRecords levelRecords({.whole = "the scene " + id_, .role = "its level file"}, level->path + "lev");
+    data::FileRecords levelRecords({.whole = "the scene " + id_, .role = "its level file"}, level->file());
     data::SceneAssetReferences::reportAnimations(*level, loaded, levelRecords.rejected());
     levelRecords.tell();
     const auto& inventory = MainData::inventoryData;

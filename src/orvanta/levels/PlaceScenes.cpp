@@ -11,7 +11,6 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/ScenesLedTo.h"
 #include "platform/core/DeferredReports.h"
-#include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
 
@@ -43,14 +42,12 @@ PlaceScenes::PlaceScenes(std::shared_ptr<const data::LevelData> first, const std
     const platform::core::DeferredReports dropped;
     com::kovra::errors::RejectedRecords rejected;
     while (!waiting.empty()) {
-        auto scene = std::make_shared<data::LevelData>(waiting.front());
+        auto scene = MainData::loadLevelData(waiting.front(), rejected);
         waiting.pop_front();
-        const auto document = MainData::loadXml(scene->path + "lev");
-        if (document == nullptr) {
+        if (scene == nullptr) {
             everySceneRead_ = false;
             continue;
         }
-        scene->parseData(document->root(), rejected);
         if (inventoryOf(*scene) != place) continue;
         leadsOn(*scene);
         scenes_.push_back(std::move(scene));

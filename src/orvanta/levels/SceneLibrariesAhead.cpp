@@ -1,12 +1,12 @@
 #include "orvanta/levels/SceneLibrariesAhead.h"
 
+#include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/levels/ScenesLedTo.h"
 #include "platform/core/DeferredReports.h"
-#include "platform/io/XmlDocument.h"
 
 namespace orvanta::levels {
 
@@ -16,12 +16,11 @@ using data::MainData;
 void SceneLibrariesAhead::decode(const std::string& sceneId, bool firstSceneOfPlace) {
     // Ahead of need: what is wrong with the scene's file is reported when it is played.
     const platform::core::DeferredReports dropped;
-    const std::string folder = MainData::getLevelPath(sceneId);
-    const auto document = MainData::loadXml(folder + "lev");
-    if (document == nullptr) return;
-    const platform::io::XmlNode node = document->root().child("files");
-    if (!node) return;
-    const data::FilesData files(node);
+    com::kovra::errors::RejectedRecords rejected;
+    const auto scene = MainData::loadLevelData(sceneId, rejected);
+    if (scene == nullptr || scene->filesData() == nullptr) return;
+    const data::FilesData& files = *scene->filesData();
+    const std::string& folder = scene->path;
     const auto ahead = [&folder](const std::string& name) {
         if (!name.empty()) AssetsLibrary::decodeAhead(folder + name);
     };

@@ -45,11 +45,16 @@ bool storageFileExists(std::string_view name) {
     return file && platform::io::FileStore::exists(*file);
 }
 
+// Whether a read that fails is reported; a read ahead of the progress leaves that to it.
+enum class ReadFailure { Reported, LeftToTheProgress };
+
 // A flag file counts as set when it exists and its text is not "0"; one that exists
 // but cannot be read counts as set as well.
-bool readFlagFile(std::string_view name) {
+bool readFlagFile(std::string_view name, ReadFailure failure = ReadFailure::Reported) {
     if (!storageFileExists(name)) return false;
-    const std::optional<std::string> text = FileUtils::loadData(storagePath(name));
+    const std::optional<std::string> text = failure == ReadFailure::Reported
+                                                ? FileUtils::loadData(storagePath(name))
+                                                : platform::io::FileStore::readText(*AppFolders::inStorageFolder(name));
     return !text || *text != "0";
 }
 
@@ -78,6 +83,8 @@ bool isCompletedRecord(const AmfValue& record) {
 const std::shared_ptr<GameStatus>& GameStatus::getInstance() {
     return platform::core::Singleton<GameStatus>::instance();
 }
+
+bool GameStatus::isFirstTimeMarked() { return readFlagFile(FIRST_TIME_FILE, ReadFailure::LeftToTheProgress); }
 
 const std::shared_ptr<GameStatus>& GameStatus::startRun(const SaveFiles::SetAside& setAsideAtStart) {
     const std::shared_ptr<GameStatus>& status = getInstance();

@@ -45,12 +45,20 @@ public:
 
     // Created on first use.
     static const std::shared_ptr<GameStatus>& getInstance();
+    // Whether the first-time mark says the first play was made: the file is there and
+    // does not hold "0" (the restart dialog's), or cannot be read. The start asks before
+    // the progress is read (taps skip the intro and the splash for a returning player);
+    // hasDoneFirstTime answers by the same mark once it is read, and also takes a player
+    // past the first entry as returning. A read that fails is reported when the progress
+    // is read.
+    static bool isFirstTimeMarked();
     // The run's progress, read at the start once the menu's and the extras' data are
     // in: the instance, its first-time mark made again where the start set aside what
     // stood in its place (`setAsideAtStart`, SaveFiles::clearPlaces), and its extras read.
     static const std::shared_ptr<GameStatus>& startRun(const SaveFiles::SetAside& setAsideAtStart);
     // At the program's end: closes the progress database of the instance, when there is
-    // one, so that its write-ahead log is taken back into the file.
+    // one, so that its write-ahead log is taken back into the file (once the storage
+    // layer's checkpoints of its commits are done, or a few seconds have passed).
     static void closeAtExit();
     // Lets the parts of the game below the menu reach this instance (made on their first
     // use): the levels (ISavedGame) and the new-extras badge. Until the next reset.

@@ -28,6 +28,10 @@ using platform::io::SqliteTransaction;
 constexpr std::string_view CREATE_DB = "Error create db ";
 constexpr std::string_view CREATE_TABLES = "Error create tables ";
 constexpr std::string_view SELECT_DB = "Error SELECT db ";
+// A change of the level row or of the extras rows the open file refused. It is reported
+// with the open's words: whoever reads a run's reports has always found every failed
+// write of the progress under them.
+constexpr std::string_view UPDATE_DB = CREATE_DB;
 
 // The table texts are kept as they have always been: the engine stores them in the
 // file, and files made by earlier releases hold these very words.
@@ -87,7 +91,8 @@ GameStatusDB::GameStatusDB(NoFile) : conn_(std::make_unique<platform::io::Sqlite
 
 GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDatabase>()) {
     const std::optional<fs::path> setAside = open();
-    if (!conn_->isOpen()) return;
+    // A file only read has nothing to repair, nor a log to keep.
+    if (!conn_->isOpen() || conn_->isReadOnly()) return;
     // Both settings only take hold in a file without pages yet: a new file, or one a
     // crash left empty.
     if (!conn_->exec("PRAGMA page_size=1024") || !conn_->exec("PRAGMA auto_vacuum=NONE")) {
@@ -106,9 +111,11 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
         }
     }
     // A commit in a rollback journal synced the disk three or four times on the main
-    // thread, a level's completion holding its frame up; a write-ahead log syncs once and
-    // is as durable. A file system without shared memory keeps the journal.
-    if (!conn_->exec("PRAGMA journal_mode=WAL") || !conn_->exec("PRAGMA synchronous=FULL")) {
+    // thread, a level's completion holding its frame up. A write-ahead log commits without
+    // a sync; the storage layer's thread takes the log into the file and syncs both
+    // (SqliteDatabase), so a power loss costs the last moments at most, never the file. A
+    // file system without shared memory keeps the journal.
+    if (!conn_->exec("PRAGMA journal_mode=WAL") || !conn_->exec("PRAGMA synchronous=NORMAL")) {
         report(CREATE_DB, conn_->error());
     }
     giveUpWhenUnusable();
@@ -125,6 +132,13 @@ void GameStatusDB::giveUpWhenUnusable() {
     report(CREATE_DB, *failure);
     conn_->abandon();
     cannotBeKept(file_, *failure, systemError);
+}
+
+void GameStatusDB::readWhatIsKept() {
+    // The progress of before is the player's all the same: the menu, the extras screen
+    // and the new-extras badge show it, only nothing new is kept. The engine's read-only
+    // connection makes nothing in a folder it cannot write in.
+    if (!conn_->open(file_, platform::io::SqliteDatabase::Access::ReadOnly)) conn_->close();
 }
 
 GameStatusDB::~GameStatusDB() = default;
@@ -155,6 +169,7 @@ std::optional<fs::path> GameStatusDB::open() {
     if (!failure.isUnreadableFile()) {
         report(CREATE_DB, failure);
         cannotBeKept(*file, failure, conn_->systemError());
+        readWhatIsKept();
         return std::nullopt;
     }
     setAside(*file, failure);
@@ -250,13 +265,13 @@ SqliteStatement GameStatusDB::onLevelRow(std::string_view sql, int position) {
 
 void GameStatusDB::changeLevel(int lvl) {
     SqliteStatement update = onLevelRow(UPDATE_LEVEL, lvl);
-    if (!update.run()) saveFailed(CREATE_DB, update.error());
+    if (!update.run()) saveFailed(UPDATE_DB, update.error());
 }
 
 void GameStatusDB::clearExtras() {
     SqliteStatement update = conn_->prepare(CLEAR_EXTRAS);
     if (!update.run()) {
-        saveFailed(CREATE_DB, update.error());
+        saveFailed(UPDATE_DB, update.error());
         return;
     }
     // The held records follow the rows, so that a later modifyExtra of either mark
@@ -295,7 +310,7 @@ void GameStatusDB::updateExtrasTable() {
     if (insertBatch_.empty()) return;
     SqliteTransaction batch(*conn_);
     if (!batch.begun()) {
-        saveFailed(CREATE_DB, conn_->error());
+        saveFailed(UPDATE_DB, conn_->error());
         return;
     }
     SqliteStatement insert = conn_->prepare(INSERT_EXTRA);
@@ -307,12 +322,12 @@ void GameStatusDB::updateExtrasTable() {
         if (!insert.run()) {
             // The transaction takes back the rows already written; the whole batch waits
             // for the next call.
-            saveFailed(CREATE_DB, insert.error());
+            saveFailed(UPDATE_DB, insert.error());
             return;
         }
     }
     if (!batch.commit()) {
-        saveFailed(CREATE_DB, conn_->error());
+        saveFailed(UPDATE_DB, conn_->error());
         return;
     }
     insertBatch_.clear();
@@ -332,7 +347,7 @@ void GameStatusDB::replaceExtras(const std::vector<ExtraStatusData>& stored) {
         }
     }
     if (failure) {
-        saveFailed(CREATE_DB, *failure);
+        saveFailed(UPDATE_DB, *failure);
         return;
     }
     for (auto& [name, record] : extras_) record = ExtraStatusData{name, false, false};
@@ -391,7 +406,7 @@ void GameStatusDB::updateExtra(const std::string& name, int viewed, int captured
     if (!update.run()) {
         // The held record keeps the marks the row still has, so the same call later
         // tries again instead of being skipped.
-        saveFailed(CREATE_DB, update.error());
+        saveFailed(UPDATE_DB, update.error());
         return;
     }
     record.isViewed = isViewed;

@@ -92,6 +92,9 @@ private:
     // holds nothing is removed (SqliteDatabase::abandon); a file merely held by another
     // program is kept open.
     void giveUpWhenUnusable();
+    // Opens the file for reading only, when it can be: one that cannot be opened for
+    // writing (a storage folder the game may not write in) still holds the progress.
+    void readWhatIsKept();
     // The engine's error for the first statement of the game that does not compile on a
     // level or extras table of the file.
     std::optional<platform::io::SqliteError> foreignTable();

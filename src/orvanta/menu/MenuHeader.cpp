@@ -86,7 +86,7 @@ void MenuHeader::onBack(Button&) {
     if (menuState_ == nullptr) return;
     menuState_->menuButtonPressed = true;
     sound::SoundTypesManager::getInstance()->playSound("btnBack");
-    menuState_->finish(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE);
+    menuState_->back();
 }
 
 void MenuHeader::onPrizesStorage(Button&) {

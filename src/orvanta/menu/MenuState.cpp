@@ -49,7 +49,7 @@ MenuState::~MenuState() = default;
 
 void MenuState::decodeFilesAhead() {
     if (GameStatus::getInstance()->currentShipIdx() <= 1)
-        AssetsLibrary::decodeAhead(MainData::assetsPath() + FIRST_TIME_FILE);
+        AssetsLibrary::decodeAhead(MainData::assetsPath() + INITIAL_POPUP_FILE);
     AssetsLibrary::decodeAhead(MainData::assetsPath() + MENU_FILE);
     // The screen before the menu took the menu's sounds away.
     if (MainData::soundsMenu != nullptr) sound::SoundTypesManager::decodeAhead(*MainData::soundsMenu);
@@ -80,7 +80,7 @@ void MenuState::init() {
     hasLoadedInitPanel_ = true;
     // The popup's library lost is told; the menu goes on without its first-level panel,
     // which then closes itself at once (FirstLevelPanel), and the whole game still plays.
-    data::NeededLibrary::loadOrGoOnWithout(FIRST_TIME_LIBRARY, MainData::assetsPath() + FIRST_TIME_FILE,
+    data::NeededLibrary::loadOrGoOnWithout(INITIAL_POPUP_LIBRARY, MainData::assetsPath() + INITIAL_POPUP_FILE,
                                            {.whole = "the game",
                                             .weight = data::DamageNotice::Weight::PlaysWithout,
                                             .part = "the menu's first-level panel",
@@ -89,11 +89,12 @@ void MenuState::init() {
 }
 
 void MenuState::loadMenu() {
-    // Without its library the menu has no entry to choose: the shell leads the player on.
+    // Without its library the menu has no entry to choose: it leads back as its Back would.
     data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
                               {.whole = "the game", .role = "the menu's library"},
                               connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
                                   if (hasLostLibrary) hasLostLibrary->dispatch();
+                                  back();
                               }));
 }
 
@@ -185,6 +186,8 @@ void MenuState::onEnterLevel(const std::string& level) {
     finish(AppCommunicationHelper::LEVEL, level);
 }
 
+void MenuState::back() { finish(AppCommunicationHelper::SPECIAL, AppCommunicationHelper::ENTER_STATE); }
+
 // Two header buttons pressed by two fingers would otherwise ask the shell for two screens.
 void MenuState::finish(const std::string& kind, const std::string& target) {
     if (finished_) return;
@@ -195,7 +198,7 @@ void MenuState::finish(const std::string& kind, const std::string& target) {
 void MenuState::clearStateAssets() {
     auto& assets = AssetsLibrary::getInstance();
     assets.disposeLibraryById(MENU_LIBRARY);
-    if (hasLoadedInitPanel_) assets.disposeLibraryById(FIRST_TIME_LIBRARY);
+    if (hasLoadedInitPanel_) assets.disposeLibraryById(INITIAL_POPUP_LIBRARY);
 }
 
 void MenuState::dispose() {

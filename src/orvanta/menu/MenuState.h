@@ -30,9 +30,10 @@ class MenuHeader;
 class MenuState : public com::kovra::core::GameState {
 public:
     static constexpr const char* MENU_LIBRARY = "menu";
-    static constexpr const char* FIRST_TIME_LIBRARY = "iniPopup";
+    // The first-level panel's library.
+    static constexpr const char* INITIAL_POPUP_LIBRARY = "iniPopup";
     static constexpr const char* MENU_FILE = "/mainMenu/resources.swf";
-    static constexpr const char* FIRST_TIME_FILE = "/mainMenu/InitialPopup.swf";
+    static constexpr const char* INITIAL_POPUP_FILE = "/mainMenu/InitialPopup.swf";
 
     // Starts decoding the menu's libraries and sounds on workers, so that entering the
     // menu (from the screen that calls this) takes them in without a long frame.
@@ -50,6 +51,8 @@ public:
     void onButtonClicked(MenuButton& button);
     // Ends the menu with this transition, once.
     void finish(const std::string& kind, const std::string& target);
+    // The header's Back: back to the title. A menu whose library was lost leaves so too.
+    void back();
 
     bool isBuilt() const { return levelsSlide_ != nullptr; }
     const std::shared_ptr<LevelsSelection>& levelsSlide() const { return levelsSlide_; }

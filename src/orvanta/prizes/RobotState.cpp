@@ -55,12 +55,13 @@ double RobotState::robotX(int deviceWidth, int unit, double backWidth, double ro
 void RobotState::init() {
     hasToSaveExtras_ = false;
     if (const auto& camera = ViewController::getInstance()->cameraController()) camera->setZoom(1);
-    // Without its library the screen has nothing to show and no Back button: the shell
-    // leads the player on.
+    // Without its library the screen has nothing to show and no Back button: it leaves as
+    // its Back would.
     data::NeededLibrary::load(LIBRARY_ID, MainData::assetsPath() + LIBRARY_FILE,
                               {.whole = "the game", .part = "its extras screen", .role = "its library"},
                               connections_.guard([this] { onAssetsLoaded(); }), connections_.guard([this] {
                                   if (hasLostLibrary) hasLostLibrary->dispatch();
+                                  leave();
                               }));
     // Back leads to the menu.
     menu::MenuState::decodeFilesAhead();

@@ -99,6 +99,14 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     return open(settings, error, WindowOptions{});
 }
 
+void SdlHost::showMessagesWithoutAWindow() {
+    MessageBox::setShower([](const MessageBox::Message& message) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.title.c_str(), message.text.c_str(), nullptr) != 0) {
+            core::ErrorHook::report(std::string("message box: ") + SDL_GetError());
+        }
+    });
+}
+
 SdlHost::SdlHost(const HostSettings& settings, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
     : settings_(settings),
       window_(window),

@@ -51,6 +51,9 @@ public:
     // headless. Only a display the environment names is tried (see VideoDriverChoice).
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error, const WindowOptions& window);
     static std::unique_ptr<SdlHost> open(const HostSettings& settings, std::string& error);
+    // Until a window opens, a MessageBox is the system's message box on its own: a run
+    // stopped before its window, started from a desktop, has no terminal to be read in.
+    static void showMessagesWithoutAWindow();
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -13,6 +13,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/StoragePlaces.h"
 
 namespace platform::io {
@@ -157,6 +158,14 @@ FileStore::WriteHook FileStore::setWriteHook(WriteHook hook) { return std::excha
 
 FileStore::StorageWriteFailed FileStore::setStorageWriteFailed(StorageWriteFailed listener) {
     return std::exchange(storageWriteFailed(), std::move(listener));
+}
+
+void FileStore::tellLateFailure(const std::filesystem::path& path, const FileError& cause) {
+    if (const StorageWriteFailed& listener = storageWriteFailed();
+        listener && AppFolders::belowStorageFolder(path).has_value()) {
+        listener(path, cause);
+    }
+    fail(path, "sync", cause, nullptr);
 }
 
 bool FileStore::failWrite(const std::filesystem::path& path, FileError value, FileError* error) {
@@ -320,15 +329,16 @@ bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const st
     if (const int injected = injectedFailure(WriteStep::TempCreated)) return abandon(injected);
     if (!writeAll(fd.get(), bytes.data(), bytes.size())) return abandon(errno);
     if (const int injected = injectedFailure(WriteStep::DataWritten)) return abandon(injected);
-    if (::fsync(fd.get()) != 0) return abandon(errno);
-    if (const int injected = injectedFailure(WriteStep::DataSynced)) return abandon(injected);
+    // The file's sync goes through a descriptor of its own: the close below still sees
+    // the failures a close reports (a network file system's late write).
+    Descriptor forSync(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (forSync.get() < 0) return abandon(errno);
     if (!fd.close()) return abandon(errno);
+    if (const int injected = injectedFailure(WriteStep::TempClosed)) return abandon(injected);
     if (const int injected = injectedFailure(WriteStep::Renaming)) return abandon(injected);
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno);
-    // The rename itself reaches the disk with the folder's entry; a failure here leaves
-    // the old or the new file, both whole, so it is not the caller's concern.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    // A disk busy with another program's writes takes seconds to sync; the caller is done.
+    DiskSync::fileWritten(path, forSync.release());
     return true;
 }
 

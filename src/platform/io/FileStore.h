@@ -13,8 +13,12 @@
 namespace platform::io {
 
 // Whole-file reads and writes. A write never leaves a torn file: the bytes go to a
-// temporary file beside the target, are flushed to the disk, and the temporary file is
-// renamed over the target, so a crash at any moment leaves the old file or the new one.
+// temporary file beside the target, which is renamed over the target, so a crash at any
+// moment leaves the old file or the new one. The syncs to the disk, of the file and then
+// of its folder, come after the call, in order, on the storage layer's thread (DiskSync):
+// a kill keeps what the call wrote, and where the file system keeps a rename after the
+// bytes renamed (ext4, btrfs and xfs do for a file renamed over another), a power loss
+// costs the last writes at most, never a torn file.
 //
 // Reads take regular files only: a folder fails with EISDIR, and a pipe, a device or a
 // socket with EINVAL, without a byte read, and no read ever waits for a writer.
@@ -41,9 +45,9 @@ public:
     static constexpr std::uintmax_t DEFAULT_MAX_BYTES = 64u * 1024u * 1024u;
 
     // The steps of a write, in order: the temporary file made, the bytes written to it,
-    // the bytes synced to the disk, and the rename over the target about to be done. A
-    // test may stop a write at any of them.
-    enum class WriteStep { TempCreated, DataWritten, DataSynced, Renaming };
+    // the file closed (its sync to the disk comes later: DiskSync), and the rename over
+    // the target about to be done. A test may stop a write at any of them.
+    enum class WriteStep { TempCreated, DataWritten, TempClosed, Renaming };
     // Called at every step of every write. An error answered (std::errc{} is none) makes
     // the step fail with it, as the system call of that step would have (a full disk, a
     // failing device), and the rename of a failed Renaming is not done. A hook that never
@@ -56,6 +60,9 @@ public:
     // start; without one nobody is told beyond the caller.
     using StorageWriteFailed = std::function<void(const std::filesystem::path& path, const FileError& cause)>;
     static StorageWriteFailed setStorageWriteFailed(StorageWriteFailed listener);
+    // A write found failed after its call returned (its sync to the disk): reported, and
+    // told to the storage folder's listener as a failed write is. On the main thread.
+    static void tellLateFailure(const std::filesystem::path& path, const FileError& cause);
 
     // Whether something is at the path. For a save file, what the read or write that
     // follows would set aside (StoragePlaces) is not there, and nothing is moved. Only

@@ -61,4 +61,20 @@ std::optional<std::string> FolderCheck::whyNotWritable(const std::filesystem::pa
     return std::nullopt;
 }
 
+std::optional<std::string> FolderCheck::whyNotMakeable(const std::filesystem::path& folder) {
+    bool missing = false;
+    if (auto why = whyNoFolder(folder, missing)) return why;
+    if (!missing) return whyNotWritable(folder);
+    std::filesystem::path ancestor = folder;
+    while (missing && ancestor.has_relative_path() && ancestor != ancestor.parent_path()) {
+        ancestor = ancestor.parent_path();
+        if (ancestor.empty()) ancestor = ".";
+        if (whyNoFolder(ancestor, missing)) return because("cannot be made", ENOTDIR);
+    }
+    // The system answers for a read-only mount too; a privileged user passes the bits.
+    if (missing || ::access(ancestor.c_str(), W_OK | X_OK) != 0)
+        return because("cannot be made", missing ? ENOENT : errno);
+    return std::nullopt;
+}
+
 }  // namespace platform::io

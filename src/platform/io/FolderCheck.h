@@ -19,6 +19,10 @@ public:
     // made, written and removed. Permission bits alone do not tell (a read-only mount,
     // a full disk, a privileged user), so a real file is tried.
     static std::optional<std::string> whyNotWritable(const std::filesystem::path& folder);
+    // Why whyNotWritable would fail, asked before the program may change anything: an
+    // existing folder is tried as there; a missing one is made by nobody yet, so its
+    // nearest existing ancestor must be a folder the system lets this program add to.
+    static std::optional<std::string> whyNotMakeable(const std::filesystem::path& folder);
 };
 
 }  // namespace platform::io

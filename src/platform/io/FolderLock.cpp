@@ -10,18 +10,30 @@
 
 namespace platform::io {
 
-FolderLock FolderLock::take(const std::filesystem::path& folder) {
+namespace {
+
+int lockOnce(int descriptor, int how) {
+    int locked = 0;
+    do {
+        locked = ::flock(descriptor, how | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked;
+}
+
+}  // namespace
+
+FolderLock FolderLock::take(const std::filesystem::path& folder) { return lock(folder, LOCK_EX); }
+
+FolderLock FolderLock::share(const std::filesystem::path& folder) { return lock(folder, LOCK_SH); }
+
+FolderLock FolderLock::lock(const std::filesystem::path& folder, int how) {
     FolderLock lock;
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         lock.error_ = errno;
         return lock;
     }
-    int locked = 0;
-    do {
-        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (lockOnce(descriptor, how) != 0) {
         lock.error_ = errno;
         ::close(descriptor);
         return lock;

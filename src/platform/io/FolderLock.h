@@ -17,6 +17,8 @@ public:
     FolderLock() = default;
     // Tries once, without waiting.
     static FolderLock take(const std::filesystem::path& folder);
+    // A lock many may hold at once, refused only while someone has taken the folder.
+    static FolderLock share(const std::filesystem::path& folder);
 
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;
@@ -33,6 +35,7 @@ public:
     bool locks(const std::filesystem::path& folder) const;
 
 private:
+    static FolderLock lock(const std::filesystem::path& folder, int how);
     void release();
 
     int descriptor_ = -1;

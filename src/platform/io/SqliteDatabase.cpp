@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "platform/io/DiskSync.h"
 #include "platform/io/SqliteCompanionFiles.h"
 #include "platform/io/SqliteNoWaitLayer.h"
 
@@ -22,6 +25,10 @@ SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
 // How long a statement waits for another connection's lock (another program on the same
 // file) before it fails as busy: their commits take milliseconds.
 constexpr int BUSY_WAIT_MILLISECONDS = 1000;
+
+// How long a close waits for the checkpoints its commits asked for: a disk that takes
+// longer keeps the log beside the file until the next start, nothing lost.
+constexpr std::chrono::milliseconds CHECKPOINT_WAIT{5000};
 
 // The engine refuses, when told not to follow links, a link anywhere on the path: the
 // folders on the way are the user's, so only the file's own name is left to it.
@@ -69,12 +76,17 @@ SqliteDatabase::SqliteDatabase() : error_(notOpen()) {}
 
 SqliteDatabase::~SqliteDatabase() { close(); }
 
-bool SqliteDatabase::open(const std::filesystem::path& file) {
+bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
     close();
     systemError_ = 0;
     const std::filesystem::path path = resolvedFolder(file);
-    made_ = {path, false, isMissing(SqliteCompanionFiles::log(path)), isMissing(SqliteCompanionFiles::logIndex(path))};
-    const int making = makeOwnerOnly(path);
+    const bool creates = access == Access::Create;
+    // The storage layer's open removes nothing: the game's connection may be using the
+    // log's index that open found missing.
+    const bool tracks = access != Access::Existing;
+    made_ = {path, false, tracks && isMissing(SqliteCompanionFiles::log(path)),
+             tracks && isMissing(SqliteCompanionFiles::logIndex(path))};
+    const int making = creates ? makeOwnerOnly(path) : EEXIST;
     made_.database = making == 0;
     std::string name = path.string();
     // The engine's default layer, or the one that takes a long path's name as it stands.
@@ -90,6 +102,13 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
         }
         name = longPath_->name();
         base = SqliteLongPath::engineLayer();
+        if (base == nullptr) {
+            error_ = SqliteError{SQLITE_CANTOPEN,
+                                 "the layer that names a file of a long path could not be registered "
+                                 "with the database engine (" +
+                                     SqliteLongPath::registrationRefused() + ")"};
+            return abandonOpen();
+        }
     }
     // Without its own layer the engine would open a pipe or a device where it looks for
     // a journal, and wait on it.
@@ -99,8 +118,10 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
         return abandonOpen();
     }
     sqlite3* connection = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &connection,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, layer);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                     : creates                  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                : SQLITE_OPEN_READWRITE;
+    const int code = sqlite3_open_v2(name.c_str(), &connection, mode | SQLITE_OPEN_NOFOLLOW, layer);
     // A failed open still hands over a connection, which carries the message.
     connection_ = connection;
     if (code != SQLITE_OK) {
@@ -112,9 +133,22 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
         return false;
     }
     sqlite3_busy_timeout(connection_, BUSY_WAIT_MILLISECONDS);
+    if (creates) {
+        // In place of the engine's automatic checkpoints, which sync the disk in the
+        // middle of a commit.
+        checkpointed_ = path;
+        sqlite3_wal_hook(connection_, &SqliteDatabase::committed, this);
+    }
     // Reading the schema makes the engine look at the file's header and first page (and
     // play back the journal a crash left).
-    if (!exec("SELECT count(*) FROM sqlite_master")) return abandonOpen();
+    if (!exec("SELECT count(*) FROM sqlite_master")) {
+        // Where the folder cannot be written in (or the disk is full), the engine cannot
+        // make the log's index it reads through; without a log before the open, the file
+        // holds every commit, and is read as it stands.
+        if (access != Access::ReadOnly || !made_.log || !openAsItStands(name, layer)) {
+            return abandonOpen();
+        }
+    }
     // The engine takes a file too short for a header as a database without pages, and
     // would write over it.
     if (pageCount() == 0 && !isEmpty(file)) {
@@ -124,6 +158,30 @@ bool SqliteDatabase::open(const std::filesystem::path& file) {
     }
     error_ = {};
     return true;
+}
+
+bool SqliteDatabase::openAsItStands(const std::string& name, const char* layer) {
+    sqlite3_close_v2(connection_);
+    connection_ = nullptr;
+    removeMade();
+    // The engine takes the setting in a name of its URI form only.
+    std::string uri = "file:";
+    for (const char c : name) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* HEX = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += {'%', HEX[byte >> 4], HEX[byte & 0xF]};
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* connection = nullptr;
+    const int code =
+        sqlite3_open_v2(uri.c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, layer);
+    connection_ = connection;
+    if (code != SQLITE_OK) return fail(code);
+    return exec("SELECT count(*) FROM sqlite_master");
 }
 
 bool SqliteDatabase::abandonOpen() {
@@ -138,6 +196,13 @@ bool SqliteDatabase::abandonOpen() {
 void SqliteDatabase::abandon() {
     const Made made = made_;
     close();
+    made_ = made;
+    removeMade();
+    made_ = {};
+}
+
+void SqliteDatabase::removeMade() const {
+    const Made& made = made_;
     // Were they left, the next start would meet an empty file or log it never had, or an
     // index of no use (the engine rebuilds it from the log whenever it is missing).
     if (made.database) removeWhenEmpty(made.file);
@@ -146,7 +211,17 @@ void SqliteDatabase::abandon() {
     if (made.logIndex) std::filesystem::remove(SqliteCompanionFiles::logIndex(made.file), failure);
 }
 
+int SqliteDatabase::committed(void* database, sqlite3* /*connection*/, const char* /*name*/, int /*pages*/) {
+    auto* self = static_cast<SqliteDatabase*>(database);
+    self->checkpointsAsked_ = true;
+    DiskSync::databaseCommitted(self->checkpointed_);
+    return SQLITE_OK;
+}
+
 void SqliteDatabase::close() {
+    // The storage layer's connection, open while it checkpoints, would keep the log.
+    if (std::exchange(checkpointsAsked_, false)) DiskSync::settle(CHECKPOINT_WAIT);
+    checkpointed_.clear();
     if (connection_ != nullptr) {
         // Every statement is finalized by its owner before the connection goes; v2 keeps
         // the connection alive until then should one still be around.
@@ -203,6 +278,10 @@ int SqliteDatabase::systemError() const {
     // kinds (a full disk, a busy file) have none of their own.
     const int code = sqlite3_errcode(connection_);
     return code == SQLITE_IOERR || code == SQLITE_CANTOPEN ? sqlite3_system_errno(connection_) : 0;
+}
+
+bool SqliteDatabase::isReadOnly() const {
+    return connection_ != nullptr && sqlite3_db_readonly(connection_, "main") == 1;
 }
 
 int SqliteDatabase::changes() const { return connection_ != nullptr ? sqlite3_changes(connection_) : 0; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/io/SqliteError.h"
@@ -37,7 +38,18 @@ public:
     // waits (SqliteNoWaitLayer: a named pipe or a device is refused; where that layer
     // cannot be set up, the open fails and says so), and a statement waits up to a second
     // for another connection's lock before it fails as busy.
-    bool open(const std::filesystem::path& file);
+    //
+    // Access::Existing opens a file that is there for reading and writing and makes or
+    // removes nothing (the storage layer's checkpoints); Access::ReadOnly opens it for
+    // reading only (a folder that cannot be written in, where a file without a log beside
+    // it is read as it stands, without the engine's locks and index). Only a connection that may make
+    // its file (Access::Create) leaves its log to the storage layer: its commits are not
+    // synced, and no checkpoint is done on it; the storage layer's thread takes the log
+    // into the file and syncs both after every commit (DiskSync::databaseCommitted).
+    enum class Access { Create, Existing, ReadOnly };
+    bool open(const std::filesystem::path& file, Access access = Access::Create);
+    // A connection that left its log to the storage layer waits (boundedly) for the
+    // checkpoints it asked for first, so that, the last connection, it removes the log.
     void close();
     // Closes the connection of a file that cannot be used, and removes what its open made
     // and holds nothing: the file or its log when they are empty, the log's index
@@ -45,6 +57,8 @@ public:
     // that holds commits, stays as it is. An open that fails does this itself.
     void abandon();
     bool isOpen() const { return connection_ != nullptr; }
+    // Whether the open connection only reads.
+    bool isReadOnly() const;
 
     // Runs statements that take no values (schema, pragmas, transaction control).
     bool exec(std::string_view sql);
@@ -65,13 +79,23 @@ public:
 
 private:
     bool fail(int code);
+    // Removes what the open made and holds nothing (abandon).
+    void removeMade() const;
+    // Opens the file again for reading as it stands, its log and locks not looked at.
+    bool openAsItStands(const std::string& name, const char* layer);
     // Abandons the connection of an open that failed, keeping its failure and the
     // system's error number.
     bool abandonOpen();
     // Pages in the file as the engine sees it; -1 when the count cannot be read.
     std::int64_t pageCount();
 
+    // After each commit of a connection in write-ahead log mode, on the committing thread.
+    static int committed(void* database, sqlite3* connection, const char* name, int pages);
+
     sqlite3* connection_ = nullptr;
+    // The file a connection asks the storage layer to checkpoint; empty when it asks none.
+    std::filesystem::path checkpointed_;
+    bool checkpointsAsked_ = false;
     // The folder a file of a long path is named through, while the connection uses it.
     std::unique_ptr<SqliteLongPath> longPath_;
     SqliteError error_;

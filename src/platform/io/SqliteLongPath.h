@@ -13,8 +13,14 @@ namespace platform::io {
 // their index are still never opened through a symbolic link.
 class SqliteLongPath {
 public:
-    // The engine's layer that takes such a name as it stands, for sqlite3_open_v2.
+    // The engine's layer that takes such a name as it stands, for sqlite3_open_v2;
+    // registered with the engine the first time it is asked for. Null while the engine
+    // refuses the registration (asked again the next time), registrationRefused() saying why.
     static const char* engineLayer();
+    static std::string registrationRefused();
+    // A test's way to have the registration refused with the engine's result `code`
+    // (SQLITE_OK: the engine answers), from the next engineLayer() on.
+    static void setRegistrationFault(int code);
 
     // Whether the engine takes the full path itself, with the names of its journal.
     static bool fitsEngine(const std::filesystem::path& file);

@@ -89,7 +89,7 @@ TEST_F(DemoRouteStateTest, LeavingWhileTheSceneLoadsDropsTheLoadCleanly) {
     for (int leaveAfter = 0; leaveAfter < 12; ++leaveAfter) {
         if (scene() != nullptr && !scene()->isLoading()) scene()->levelExit(Level::EXIT_MENU);
         ASSERT_TRUE(tickUntil([&] { return scene() != nullptr && scene()->isLoading(); }));
-        for (int i = 0; i < leaveAfter && scene() != nullptr && scene()->isLoading(); ++i) host.tick();
+        for (int i = 0; i < leaveAfter && scene() != nullptr && scene()->isLoading(); ++i) host().tick();
         if (scene() == nullptr || !scene()->isLoading()) continue;
         const auto left = scene();
         const std::size_t reportsBefore = errors.messages().size();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/DemoTour.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -20,7 +22,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
 #include "platform/media/AudioEngine.h"
-#include "support/DrawnWhenRead.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -42,15 +44,18 @@ double rms(const std::vector<float>& samples, std::size_t from, std::size_t to) 
 // without a display: the music of the start and the title, the harbour's sounds instead
 // of it, the hero's steps, the bubble and the completion, then the menu's music again.
 TEST(DemoSoundTest, TheTourIsHeardFromTheTitleThroughTheHarbourAndBack) {
-    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-    platform::io::AppFolders::setStorageFolder(test_support::scratchFolder("DemoSound"));
     platform::core::ErrorCapture reports;
-    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
+    app::ProgramSetup::StandIns standIns;
+    standIns.drawWhenRead = true;
+    const app::ProgramStart run = test_support::startProgram(
+        {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", test_support::scratchFolder("DemoSound").string()},
+        std::move(standIns));
+    ASSERT_NE(run.program, nullptr) << run.why;
+    platform::host::HeadlessHost& host = *run.program->headless();
+    const auto& application = run.program->application();
+    // Before the first frame, which mixes the first sound.
     std::vector<float> heard;
     platform::media::AudioEngine::main().captureInto(&heard);
-
-    const auto application = app::ProgramSetup::startApplication(host.stage());
-    ASSERT_NE(application, nullptr);
     const auto sounds = SoundTypesManager::getInstance();
     const auto started = [&](const std::string& id) {
         const auto type = sounds->getSoundById(id);

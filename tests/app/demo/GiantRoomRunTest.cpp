@@ -38,7 +38,7 @@ TEST_F(GiantRoomRunTest, EveryRoundOfTheBombSendsOneIdleHandToGuardIt) {
         if (!pictured && state(HAND_LEFT) == "Protect" && !leftBefore) {
             tick(10);
             pictured = true;
-            EXPECT_TRUE(test_support::matchesGolden(host.frame(), "room_giant", 2, 16));
+            EXPECT_TRUE(test_support::matchesGolden(host().frame(), "room_giant", 2, 16));
         }
     }
     // The bomb ticks and tocks for 30 frames each and calls on frame 12: a hand answers in
@@ -61,11 +61,11 @@ TEST_F(GiantRoomRunTest, TheHeroComesInClearOfTheHands) {
     int handOnHero = 0;
     for (int i = 0; i < 240; ++i) {
         tick();
-        const auto heroBounds = hero().graphicalView().getBounds(&host.stage());
+        const auto heroBounds = hero().graphicalView().getBounds(&host().stage());
         for (const Giant hand : {HAND_RIGHT, HAND_LEFT}) {
             if (state(hand) == "Protect") ++guarded;
             const auto view = entity(hand).viewEntity().viewObject();
-            if (view != nullptr && view->visible() && heroBounds.intersects(view->getBounds(&host.stage()))) {
+            if (view != nullptr && view->visible() && heroBounds.intersects(view->getBounds(&host().stage()))) {
                 ++handOnHero;
             }
         }
@@ -93,19 +93,19 @@ TEST_F(GiantRoomRunTest, TheHeroWalksUnderTheHandsWithAGapAboveHim) {
         int handNearHero = 0;
         const auto watch = [&] {
             tick();
-            const auto box = hero().graphicalView().getBounds(&host.stage());
+            const auto box = hero().graphicalView().getBounds(&host().stage());
             const platform::display::Rectangle heroBounds(box.x - GAP, box.y - GAP, box.width + 2 * GAP,
                                                           box.height + 2 * GAP);
             for (const Giant hand : {HAND_RIGHT, HAND_LEFT}) {
                 if (state(hand) == "Protect") ++guarded;
                 const auto view = entity(hand).viewEntity().viewObject();
-                if (view != nullptr && view->visible() && heroBounds.intersects(view->getBounds(&host.stage()))) {
+                if (view != nullptr && view->visible() && heroBounds.intersects(view->getBounds(&host().stage()))) {
                     ++handNearHero;
                 }
             }
         };
         const auto floor = onStage(stop.x, 600);
-        host.tap(floor.x, floor.y);
+        host().tap(floor.x, floor.y);
         watch();
         for (int frame = 0; frame < waitFrames && !heroStands(); ++frame) watch();
         ASSERT_TRUE(heroStands());

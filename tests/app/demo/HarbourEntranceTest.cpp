@@ -43,7 +43,7 @@ protected:
     void walkTo(double x) {
         const auto point = onScreen(x, QUAY_TAP);
         ASSERT_TRUE(inWindow(point)) << "quay x " << x << " shows at " << point.x << "," << point.y;
-        host.tap(point.x, point.y);
+        host().tap(point.x, point.y);
         ASSERT_TRUE(tickUntil([&] { return hero().isWalking(); }, 5));
         ASSERT_TRUE(tickUntil([&] { return heroStands(); }));
     }

@@ -24,19 +24,12 @@ constexpr double GAP = 24;
 // The lever at hand: the hero's place on the ladder's line, keyed by height.
 constexpr int LEVER_AT_HAND = 400;
 
-platform::host::HostSettings windowOf(const DeviceProfile& device) {
-    platform::host::HostSettings window;
-    window.width = device.width;
-    window.height = device.height;
-    return window;
-}
-
 // A place whose lever gives one of its extras, on a device: the hero pulls the lever from
 // the ladder as a player does, and the right panel slides in with the extra beside him.
 class HarbourLadderPanelTest : public test_support::PlaceFixture,
                                public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {
 protected:
-    HarbourLadderPanelTest() : PlaceFixture("HarbourLadderPanel", windowOf(device())), place(std::get<0>(GetParam())) {
+    HarbourLadderPanelTest() : PlaceFixture("HarbourLadderPanel"), place(std::get<0>(GetParam())) {
         useDevice(device());
         waitFrames = 900;
         startIn(place);
@@ -56,7 +49,7 @@ TEST_P(HarbourLadderPanelTest, TheRightPanelStaysClearOfTheHeroOnTheLadder) {
     ASSERT_TRUE(tickUntil([&] { return state(LADDER) == "Top" && heroStands(); }));
     // A tap on the ladder at the lever's height walks him up it.
     const auto atHand = onStage(entity(LADDER).x(), LEVER_AT_HAND);
-    host.tap(atHand.x, atHand.y);
+    host().tap(atHand.x, atHand.y);
     ASSERT_TRUE(tickUntil([&] { return heroStands() && hero().currentPosition() == LEVER_AT_HAND; }))
         << "on the ladder at " << hero().currentPosition();
     act(LEVER);
@@ -69,10 +62,10 @@ TEST_P(HarbourLadderPanelTest, TheRightPanelStaysClearOfTheHeroOnTheLadder) {
     double closest = std::numeric_limits<double>::infinity();
     for (int frame = 0; frame < 180; ++frame) {
         tick();
-        const auto panelBounds = panel->getBounds(&host.stage());
+        const auto panelBounds = panel->getBounds(&host().stage());
         if (panel->parent() == nullptr || panelBounds.left() >= screenRight) continue;
         ++shown;
-        const auto heroBounds = hero().graphicalView().getBounds(&host.stage());
+        const auto heroBounds = hero().graphicalView().getBounds(&host().stage());
         if (heroBounds.bottom() > panelBounds.top() && heroBounds.top() < panelBounds.bottom()) {
             closest = std::min(closest, panelBounds.left() - heroBounds.right());
         }

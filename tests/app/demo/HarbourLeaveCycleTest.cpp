@@ -81,7 +81,7 @@ protected:
     }
     Holdings holdings() {
         return {AssetsLibrary::getInstance().libraryIds().size(),
-                com::kovra::sound::SoundManager::getInstance().numSounds(), countTree(host.stage()),
+                com::kovra::sound::SoundManager::getInstance().numSounds(), countTree(host().stage()),
                 com::kovra::memory::ObjectPools::EntityPool.usedCount(),
                 com::kovra::memory::ObjectPools::SpritePool.usedCount()};
     }
@@ -132,7 +132,7 @@ TEST_F(HarbourLeaveCycleTest, EnterAndLeaveCyclesHoldNoMoreAfterTheFirst) {
         playToTheDock();
         if (HasFatalFailure()) return;
         // The sounds a scene loads register when they come in: counted once they have.
-        host.tick(30);
+        host().tick(30);
         inTheDock.push_back(holdings());
         leaveThroughThePauseMenu();
         if (HasFatalFailure()) return;

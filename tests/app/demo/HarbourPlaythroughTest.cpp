@@ -134,15 +134,47 @@ TEST(HarbourPlaythroughTest, TheProgramPlaysTheScriptToTheCompletionPanelAndKeep
     }
 }
 
+// An item whose pictures no library holds is still given and used: its bubble shows the
+// kind's icon in their place, and the script taps the bubble over the entity, not the
+// item's picture. The scene is told to play without some of its pictures, and it does:
+// the place is completed.
+TEST(HarbourPlaythroughTest, AnItemWithoutItsPicturesIsUsedThroughItsBubbleAndThePlaceCompleted) {
+    const auto folder = test_support::scratchFolder("HarbourPlaythroughKeyUnseen");
+    const auto app = folder / "app";
+    const auto storage = folder / "storage";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
+    const auto inventory = app / "levels" / "harbour" / "inventory";
+    std::string bytes = fileBytes(inventory);
+    const std::string from = "asset=\"keyIcon\"";
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), "asset=\"keyIcoX\"");
+    std::ofstream(inventory, std::ios::binary | std::ios::trunc) << bytes;
+    const auto errorFile = folder / "errors.txt";
+
+    const std::string command = std::string("\"") + PELAGRIN_PROGRAM + "\" --headless --frames " +
+                                std::to_string(scriptFrames()) + " --app \"" + app.string() + "\" --storage \"" +
+                                storage.string() + "\" --touches \"" + scriptFile().string() + "\" 2> \"" +
+                                errorFile.string() + "\"";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(errorFile);
+    EXPECT_EQ(fileBytes(errorFile),
+              "pelagrin: the scene harbour plays without some of its pictures: its inventory " + inventory.string() +
+                  " has a damaged record (the item key has no picture Icon_keyIcoX in any library; and 1 more)\n");
+    EXPECT_EQ(savedLevelIndex(storage), 2);
+    EXPECT_EQ(queryProgress(storage, "SELECT name, position FROM level"), "Orvanta|2\n");
+}
+
 // The same script played inside the test, on a host set up as the program sets up its
 // own, so that what the screen does not tell can be read from the game.
 class HarbourPlaythroughInProcessTest : public test_support::PlaceFixture {
 protected:
     HarbourPlaythroughInProcessTest() : PlaceFixture("HarbourPlaythroughInProcess") {
-        const auto storage = test_support::scratchFolder("HarbourPlaythroughInProcess") / "storage";
+        storage = test_support::scratchFolder("HarbourPlaythroughInProcess") / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
-        platform::io::AppFolders::setStorageFolder(storage);
         // The program's default device: its model text chooses the zoom, which places
         // every tap of the script.
         useDevice(app::shell::DeviceProfile::defaultProfile());
@@ -203,13 +235,12 @@ TEST_F(HarbourPlaythroughInProcessTest, TheScriptVisitsBothScenesFillsTheBarAndP
     bool pausedWhileOpen = true;
     bool finalShown = false;
     bool medalShown = false;
-    app::demo::StageTargets targets(host.stage());
     for (int frame = 1; frame <= frames; ++frame) {
-        host.tick();
-        script->send(frame, host, &targets);
+        host().tick();
+        script->send(frame, host(), targets.get());
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (points[i] == frame) {
-                EXPECT_TRUE(test_support::matchesGolden(host.frame(), GOLDEN_NAMES[i])) << "frame " << frame;
+                EXPECT_TRUE(test_support::matchesGolden(host().frame(), GOLDEN_NAMES[i])) << "frame " << frame;
             }
         }
         const auto level = scene();

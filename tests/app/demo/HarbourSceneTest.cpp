@@ -185,8 +185,8 @@ TEST_F(HarbourSceneTest, TheSailingBoatCarriesTheHeroItHides) {
         ASSERT_EQ(state(BOAT), "Board");
         const auto view = entity(BOAT).viewEntity().viewObject();
         ASSERT_NE(view, nullptr);
-        const auto bounds = view->getBounds(&host.stage());
-        const auto& frame = host.frame();
+        const auto bounds = view->getBounds(&host().stage());
+        const auto& frame = host().frame();
         if (bounds.x < 0 || bounds.x + bounds.width > frame.width()) continue;
         ++inSight;
         int heroPixels = 0;

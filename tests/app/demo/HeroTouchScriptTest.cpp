@@ -60,10 +60,10 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
     std::map<int, int> positions;
     int bubbleFrame = 0;
     // The script counts from the frame in which the place starts, after the start-up.
-    for (int i = 0; i < 900 && scene() == nullptr; ++i) host.tick();
+    for (int i = 0; i < 900 && scene() == nullptr; ++i) host().tick();
     ASSERT_NE(scene(), nullptr);
     for (int frame = 1; frame <= FRAMES; ++frame) {
-        if (frame > 1) host.tick();
+        if (frame > 1) host().tick();
         const auto harbour = scene();
         const bool playing = harbour != nullptr && harbour->isPlaying();
         // The script's fixed points still hit what they are meant for.
@@ -77,7 +77,7 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
             const Point tap = inLayer(ViewController::GAMEPLAY_UI_LAYER, touchAt(frame));
             EXPECT_LT(Point::distance(tap, {bubble.x(), bubble.y()}), BubbleController::TOUCH_RADIUS);
         }
-        script->send(frame, host);
+        script->send(frame, host());
         if (!playing) continue;
 
         Hero& hero = *harbour->hero();
@@ -85,10 +85,10 @@ TEST_F(HeroTouchScriptTest, TheHeroWalksToTheKeeperAndItsBubbleStartsTheTalk) {
         if (hero.getBubbleController().isShown() && hero.currentEntity() == KEEPER && bubbleFrame == 0) {
             bubbleFrame = frame;
             // The bubble stands in this frame's state; the next tick draws it.
-            host.tick();
-            script->send(++frame, host);
+            host().tick();
+            script->send(++frame, host());
             positions[frame] = hero.currentPosition();
-            EXPECT_TRUE(test_support::matchesGolden(host.frame(), "hero_bubble", 2, 16));
+            EXPECT_TRUE(test_support::matchesGolden(host().frame(), "hero_bubble", 2, 16));
         }
         if (frame == BUBBLE_TAP - 1) {
             EXPECT_TRUE(hero.getBubbleController().isShown()) << "the bubble waits over the keeper after arrival";

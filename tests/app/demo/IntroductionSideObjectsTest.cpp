@@ -29,7 +29,7 @@ protected:
 
     void tapInPlay(double x, double y) {
         const auto point = onStage(x, y);
-        host.tap(point.x, point.y);
+        host().tap(point.x, point.y);
         tick();
     }
 };
@@ -59,8 +59,8 @@ TEST_F(IntroductionSideObjectsTest, TheHeroTakesTheCompassFromBesideItsBarrel) {
     ASSERT_GE(entity(COMPASS).actionForBubble(), 0);
     const auto compass = entity(COMPASS).viewEntity().viewObject();
     ASSERT_NE(compass, nullptr);
-    const auto heroBounds = hero().graphicalView().getBounds(&host.stage());
-    const auto compassBounds = compass->getBounds(&host.stage());
+    const auto heroBounds = hero().graphicalView().getBounds(&host().stage());
+    const auto compassBounds = compass->getBounds(&host().stage());
     EXPECT_FALSE(heroBounds.intersects(compassBounds))
         << "the hero at " << heroBounds.x << ".." << heroBounds.x + heroBounds.width << " covers the compass at "
         << compassBounds.x << ".." << compassBounds.x + compassBounds.width;

@@ -52,7 +52,7 @@ TEST_F(LavaRoomRunTest, TheSnakeRisesOppositeTheHeroOnceItReachedTheFirstTile) {
                 for (const int id : {HERO_BOMB, BOMB, SNAKE}) {
                     EXPECT_EQ(entity(id).viewEntity().viewObject()->x(), rises.back().snakeX) << entity(id).name();
                 }
-                EXPECT_TRUE(test_support::matchesGolden(host.frame(), "room_lava", 2, 16));
+                EXPECT_TRUE(test_support::matchesGolden(host().frame(), "room_lava", 2, 16));
             }
         }
     }

@@ -54,7 +54,7 @@ TEST_F(LibraryRoomRunTest, TheFloorShowsOnlyAroundTheWalkingHero) {
     for (const int ground : {1, 2, 3}) {
         for (const int tile : {1, 5, 13}) EXPECT_EQ(state(pieceId(ground, tile)), "Empty");
     }
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "room_library", 2, 16));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "room_library", 2, 16));
     EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
 }
 

@@ -80,7 +80,7 @@ TEST_F(MonumentRoomRunTest, TapsOnTheColumnsWalkTheHeroRoundByTheTerracesEndsUpT
     EXPECT_NEAR(hero().y(), 270, 5) << "within a step of the tap";
     EXPECT_FALSE(leftUpright) << "upright down the column, along the terrace and up again";
     EXPECT_TRUE(hero().getBubbleController().isShown()) << "the beacon's bubble over the hero";
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "room_monument", 2, 16));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "room_monument", 2, 16));
 
     // The beacon lights and the room completes.
     ASSERT_TRUE(tickUntil([&] { return state(BEACON) == "Lit"; }, 10));

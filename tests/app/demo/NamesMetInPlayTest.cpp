@@ -38,7 +38,7 @@ protected:
         app_ = test_support::scratchFolder("NamesMetInPlayApp") / "app";
         fs::remove_all(app_);
         fs::copy(PELAGRIN_DEMO_APP, app_, fs::copy_options::recursive);
-        platform::io::AppFolders::setApplicationFolder(app_.string());
+        useApplicationFolder(app_);
     }
 
     // Every `from` in the file becomes `to`.

@@ -4,10 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/DemoRouteState.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
@@ -29,7 +33,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
-#include "support/DrawnWhenRead.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace test_support {
@@ -40,17 +44,10 @@ namespace test_support {
 // it calls start().
 class PlaceFixture : public ::testing::Test {
 protected:
-    // The host's window is the default device's unless `window` gives another.
-    explicit PlaceFixture(const std::string& scratchName, const platform::host::HostSettings& window = {})
-        : host(test_support::drawnWhenRead(window)) {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-        platform::io::AppFolders::setStorageFolder(scratchFolder(scratchName));
-    }
+    explicit PlaceFixture(const std::string& scratchName) : storage(scratchFolder(scratchName)) {}
     ~PlaceFixture() override {
-        if (application != nullptr) {
-            if (const auto state = application->currentGameState()) state->dispose();
-        }
-        if (deviceSet) platform::core::DeviceInfo::reset();
+        program.reset();
+        platform::core::DeviceInfo::reset();
     }
 
     // The program's own state types, with the title, the menu and the extras all leading
@@ -68,17 +65,31 @@ protected:
         };
     }
     void start(const app::shell::GameStateTypes& states) {
-        application = app::ProgramSetup::startApplication(host.stage(), states);
-        ASSERT_NE(application, nullptr);
+        std::vector<std::string> words{"--headless", "--app", appFolder.string(), "--storage", storage.string()};
+        if (device != nullptr) words.insert(words.end(), {"--device", device->name});
+        app::ProgramSetup::StandIns standIns;
+        standIns.states = states;
+        standIns.drawWhenRead = true;
+        // Without a device chosen the places are played with no model text, at the zoom
+        // their taps and positions were laid out for.
+        if (device == nullptr) standIns.prepare = [] { platform::core::DeviceInfo::reset(); };
+        app::ProgramStart started = test_support::startProgram(words, std::move(standIns));
+        ASSERT_NE(started.program, nullptr) << started.why;
+        program = std::move(started.program);
+        application = program->application();
+        targets = std::make_unique<app::demo::StageTargets>(host().stage());
+        touchTargets = targets.get();
     }
     void startIn(const std::string& place = app::demo::DemoRouteState::DEMO_PLACE) {
         start(routedThrough(routeInto(place)));
     }
-    // The device the game reads its screen and zoom from, until the test ends.
-    void useDevice(const app::shell::DeviceProfile& profile) {
-        platform::core::DeviceInfo::set(profile.facts());
-        deviceSet = true;
-    }
+    // The device the program starts on (--device): its screen's size, and its model
+    // text, which chooses the zoom. Before start().
+    void useDevice(const app::shell::DeviceProfile& profile) { device = &profile; }
+    // The application folder the program starts on (--app): a damaged copy of the demo's.
+    // Before start().
+    void useApplicationFolder(const std::filesystem::path& folder) { appFolder = folder; }
+    platform::host::HeadlessHost& host() const { return *program->headless(); }
 
     std::shared_ptr<orvanta::levels::Level> scene() const {
         return std::dynamic_pointer_cast<orvanta::levels::Level>(application->currentGameState());
@@ -93,9 +104,9 @@ protected:
 
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            host.tick();
+            host().tick();
             ++frame;
-            if (script != nullptr) script->send(frame - scriptStart, host, touchTargets);
+            if (script != nullptr) script->send(frame - scriptStart, host(), touchTargets);
         }
     }
     // Frames until the condition holds; false when it never did.
@@ -133,13 +144,13 @@ protected:
     void tapOn(const char* asset) {
         const auto view = com::kovra::loader::AssetsLibrary::getInstance().getAsset(asset);
         ASSERT_NE(view, nullptr) << asset;
-        const platform::display::Rectangle bounds = view->getBounds(&host.stage());
-        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-        host.tick();
+        const platform::display::Rectangle bounds = view->getBounds(&host().stage());
+        host().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        host().tick();
     }
     void tapPauseButton() {
-        host.tap(10, 10);
-        host.tick();
+        host().tap(10, 10);
+        host().tick();
     }
     // Plays a touch script from tests/fixtures/touches, its frame 1 being the next tick.
     void play(const std::string& name) {
@@ -158,10 +169,14 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host;
-    app::demo::StageTargets targets{host.stage()};
+    // The storage folder the program starts on (--storage).
+    std::filesystem::path storage;
+    std::filesystem::path appFolder = PELAGRIN_DEMO_APP;
+    const app::shell::DeviceProfile* device = nullptr;
+    std::unique_ptr<app::RunningProgram> program;
+    std::unique_ptr<app::demo::StageTargets> targets;
     // Where the script's named targets are looked up (a test may look on).
-    platform::host::TouchTargets* touchTargets = &targets;
+    platform::host::TouchTargets* touchTargets = nullptr;
     std::shared_ptr<app::shell::Pelagrin> application;
     std::unique_ptr<platform::host::TouchScript> script;
     int frame = 0;

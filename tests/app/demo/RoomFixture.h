@@ -14,19 +14,9 @@ protected:
     // A device, when given, is set before the start: its model text chooses the zoom, and
     // the window has its screen's size.
     explicit RoomFixture(const std::string& room, const app::shell::DeviceProfile* device = nullptr)
-        : PlaceFixture("Room_" + room, windowOf(device)) {
+        : PlaceFixture("Room_" + room) {
         if (device != nullptr) useDevice(*device);
         startIn(room);
-    }
-
-private:
-    static platform::host::HostSettings windowOf(const app::shell::DeviceProfile* device) {
-        platform::host::HostSettings window;
-        if (device != nullptr) {
-            window.width = device->width;
-            window.height = device->height;
-        }
-        return window;
     }
 };
 

@@ -133,11 +133,11 @@ TEST_P(RoomSegmentTest, EveryTapOfTheSegmentLiesInsideTheWindow) {
     const auto inside = [&](double x, double y) { return x >= 0 && x < device.width && y >= 0 && y < device.height; };
     // The room segments' taps name their targets: where one lands is known only once the
     // run has found it.
-    LocatedTargets located(targets);
+    LocatedTargets located(*targets);
     touchTargets = &located;
     int frames = 0;
     playSegment(frames);
-    touchTargets = &targets;
+    touchTargets = targets.get();
     EXPECT_TRUE(located.missing.empty()) << located.missing.front() << " is not on the screen";
     ASSERT_FALSE(located.found.empty()) << "the segment names no target";
     for (const auto& [name, point] : located.found) {

@@ -90,7 +90,7 @@ TEST_P(MonumentClimbViewTest, TheClimbingHeroShowsWholeInTheWindow) {
         for (const int y : {600, 430, 250}) {
             hero().teleport(column, y, 1);
             tick(90);
-            const auto bounds = hero().graphicalView().getBounds(&host.stage());
+            const auto bounds = hero().graphicalView().getBounds(&host().stage());
             EXPECT_TRUE(bounds.x >= 0 && bounds.x + bounds.width <= device->width && bounds.y >= 0 &&
                         bounds.y + bounds.height <= device->height)
                 << "on line " << column << " at " << y << " the hero shows at " << bounds.x << "," << bounds.y << " "

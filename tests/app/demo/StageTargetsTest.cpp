@@ -33,13 +33,13 @@ protected:
         auto holder = std::make_shared<Sprite>();
         holder->setName(name);
         holder->addChild(button);
-        host.stage().addChild(holder);
+        host().stage().addChild(holder);
         return holder;
     }
 };
 
 TEST_F(StageTargetsTest, APlayAreaPointIsTheStagePointThatTheWorldSeesThere) {
-    app::demo::StageTargets targets(host.stage());
+    app::demo::StageTargets targets(host().stage());
     const auto at = targets.locate("world:380,560");
     ASSERT_TRUE(at.has_value());
     const Point inWorld = ViewController::getInstance()->layer(ViewController::BACKGROUND_LAYER)->globalToLocal(*at);
@@ -51,7 +51,7 @@ TEST_F(StageTargetsTest, APlayAreaPointIsTheStagePointThatTheWorldSeesThere) {
 }
 
 TEST_F(StageTargetsTest, ANamePathFindsTheCentreOfTheTopmostShownObject) {
-    app::demo::StageTargets targets(host.stage());
+    app::demo::StageTargets targets(host().stage());
     panel("Panel", 100, 100);
     const auto upper = panel("Panel", 300, 200);
     EXPECT_EQ(targets.locate("Panel/Btn"), Point(320, 210)) << "the later one is drawn on top";

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/StageTargets.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -37,8 +39,8 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
-#include "support/DrawnWhenRead.h"
 #include "support/GoldenImage.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -84,26 +86,28 @@ int menuEntries() {
 class StoryLevelsRunTest : public ::testing::Test {
 protected:
     StoryLevelsRunTest() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         storage =
             test_support::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
-        platform::io::AppFolders::setStorageFolder(storage);
-        platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
     }
     ~StoryLevelsRunTest() override {
         com::kovra::sound::SoundManager::getInstance().mute(false);
-        if (application != nullptr) {
-            if (const auto state = application->currentGameState()) state->dispose();
-        }
+        program.reset();
         platform::core::DeviceInfo::reset();
     }
 
     void start() {
-        application = app::ProgramSetup::startApplication(host.stage());
-        ASSERT_NE(application, nullptr);
+        app::ProgramSetup::StandIns standIns;
+        standIns.drawWhenRead = true;
+        app::ProgramStart started = test_support::startProgram(
+            {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string()}, std::move(standIns));
+        ASSERT_NE(started.program, nullptr) << started.why;
+        program = std::move(started.program);
+        application = program->application();
+        targets = std::make_unique<app::demo::StageTargets>(host().stage());
     }
+    platform::host::HeadlessHost& host() const { return *program->headless(); }
     void writeStorage(const std::string& name, const std::string& bytes) const {
         std::ofstream(storage / name, std::ios::binary) << bytes;
     }
@@ -118,9 +122,9 @@ protected:
     bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
 
     void tick() {
-        host.tick();
+        host().tick();
         ++frame;
-        if (script.has_value()) script->send(frame - scriptStart, host, &targets);
+        if (script.has_value()) script->send(frame - scriptStart, host(), targets.get());
     }
     bool tickUntil(const std::function<bool()>& condition, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -137,8 +141,8 @@ protected:
         scriptStart = frame;
     }
     void tapOn(const platform::display::DisplayObject& object) {
-        const platform::display::Rectangle bounds = object.getBounds(&host.stage());
-        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        const platform::display::Rectangle bounds = object.getBounds(&host().stage());
+        host().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
     // The view of the ending's bell while it rings, or null.
     static std::shared_ptr<platform::display::DisplayObject> ringingBell(Level& scene) {
@@ -151,8 +155,8 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
-    app::demo::StageTargets targets{host.stage()};
+    std::unique_ptr<app::RunningProgram> program;
+    std::unique_ptr<app::demo::StageTargets> targets;
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;
     std::optional<TouchScript> script;
@@ -176,7 +180,7 @@ TEST_F(StoryLevelsRunTest, AFirstRunPlaysTheIntroductionThenGoesToTheMenuWithout
         EXPECT_EQ(scene->id(), EnterState::FIRST_LEVEL);
         EXPECT_EQ(std::dynamic_pointer_cast<orvanta::levels::FinalLevel>(scene), nullptr);
         if (frame - scriptStart == INTRO_GOLDEN_FRAME) {
-            EXPECT_TRUE(test_support::matchesGolden(host.frame(), "intro_level"));
+            EXPECT_TRUE(test_support::matchesGolden(host().frame(), "intro_level"));
         }
     }
     EXPECT_EQ(fileBytes(storage / "firstTime"), "1") << "marked when Play started it";
@@ -240,8 +244,8 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
             ++ringing;
             const auto hero =
                 orvanta::levels::entities::persistent::hero::Hero::getInstance()->graphicalView().getBounds(
-                    &host.stage());
-            if (hero.intersects(bell->getBounds(&host.stage()))) ++bellOnHero;
+                    &host().stage());
+            if (hero.intersects(bell->getBounds(&host().stage()))) ++bellOnHero;
         }
         sawFinalLevel = sawFinalLevel || std::dynamic_pointer_cast<orvanta::levels::FinalLevel>(scene) != nullptr;
         if (scene->isPlaying()) {
@@ -261,7 +265,7 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
     EXPECT_EQ(fileBytes(storage / "completed"), "1");
     EXPECT_TRUE(GameStatus::getInstance()->hasCompletedGame);
     EXPECT_EQ(GameStatus::getInstance()->currentShipIdx(), last + 1);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_completed"));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_completed"));
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 

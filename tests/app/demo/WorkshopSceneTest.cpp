@@ -50,8 +50,8 @@ protected:
         const auto taps = TouchScript::parse(text, error);
         ASSERT_TRUE(taps) << error;
         for (int step = 1; step <= 2; ++step) {
-            host.tick();
-            taps->send(step, host);
+            host().tick();
+            taps->send(step, host());
         }
     }
     // The floor x at which the ray's angle reads `degrees` for a hero standing at the
@@ -61,8 +61,8 @@ protected:
         return RAY_X + dy / std::tan((180 - degrees) * std::numbers::pi / 180);
     }
     bool inWindow(const platform::display::Point& point) {
-        return point.x >= 0 && point.x < host.stage().stageWidth() && point.y >= 0 &&
-               point.y < host.stage().stageHeight();
+        return point.x >= 0 && point.x < host().stage().stageWidth() && point.y >= 0 &&
+               point.y < host().stage().stageHeight();
     }
     void walkTo(double x) {
         const auto point = onStage(x, 560);
@@ -124,7 +124,7 @@ TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButt
         << "from " << beforeJump << " of " << length << " to " << music->currentPosition();
     tickUntil([&] { return state(WITCH) == "AskEverything"; }, 30);
     tick(6);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "workshop_ray_filling"));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "workshop_ray_filling"));
 
     // Out of the window again.
     changes.clear();
@@ -138,7 +138,7 @@ TEST_F(WorkshopSceneTest, TheRayStartsEveryChainWhileTheEyeFollowsAndThePlayButt
         << "the eye leans left towards the hero";
 
     // The play button completes the room.
-    const auto bounds = entity(PLAY).viewEntity().viewObject()->getBounds(&host.stage());
+    const auto bounds = entity(PLAY).viewEntity().viewObject()->getBounds(&host().stage());
     const platform::display::Point centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     ASSERT_TRUE(inWindow(centre)) << centre.x << "," << centre.y;
     tap(centre);

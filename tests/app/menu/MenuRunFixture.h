@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
@@ -23,7 +25,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
-#include "support/DrawnWhenRead.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace test_support {
@@ -65,31 +67,35 @@ protected:
 
     explicit MenuRunFixture(const std::string& storageName = "MenuRun",
                             const app::shell::DeviceProfile& device = app::shell::DeviceProfile::defaultProfile())
-        : host(hostSettings(device)) {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+        : device(device) {
         storage = scratchFolder(storageName) / "storage";
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
-        platform::io::AppFolders::setStorageFolder(storage);
-        platform::core::DeviceInfo::set(device.facts());
         TitleStandIn::visits() = 0;
         TitleStandIn::beforeMenu() = nullptr;
     }
     ~MenuRunFixture() override {
-        if (application != nullptr) {
-            if (const auto state = application->currentGameState()) state->dispose();
-        }
+        program.reset();
         platform::core::DeviceInfo::reset();
     }
 
-    // Builds the shell; `beforeMenu` runs once the common data is read, before the menu.
+    // Starts the program as its command line does; `beforeMenu` runs once the common
+    // data is read, before the menu.
     void start(std::function<void()> beforeMenu = nullptr) {
         TitleStandIn::beforeMenu() = std::move(beforeMenu);
-        auto states = app::shell::Pelagrin::gameStateTypes();
-        states.enterState = com::kovra::core::stateFactory<TitleStandIn>();
-        application = app::ProgramSetup::startApplication(host.stage(), states);
-        ASSERT_NE(application, nullptr);
+        app::ProgramSetup::StandIns standIns;
+        standIns.states = app::shell::Pelagrin::gameStateTypes();
+        standIns.states->enterState = com::kovra::core::stateFactory<TitleStandIn>();
+        standIns.drawWhenRead = true;
+        standIns.prepare = beforeGame;
+        app::ProgramStart started = test_support::startProgram(
+            {"--headless", "--app", appFolder.string(), "--storage", storage.string(), "--device", device.name},
+            std::move(standIns));
+        ASSERT_NE(started.program, nullptr) << started.why;
+        program = std::move(started.program);
+        application = program->application();
     }
+    platform::host::HeadlessHost& host() const { return *program->headless(); }
 
     std::shared_ptr<orvanta::menu::MenuState> menu() const {
         return std::dynamic_pointer_cast<orvanta::menu::MenuState>(application->currentGameState());
@@ -105,9 +111,9 @@ protected:
     }
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            host.tick();
+            host().tick();
             ++frame;
-            if (script != nullptr) script->send(frame - scriptStart, host);
+            if (script != nullptr) script->send(frame - scriptStart, host());
         }
     }
     // Plays a touch script from tests/fixtures/touches, its frame 1 being the next tick.
@@ -137,20 +143,19 @@ protected:
     }
     void tapOn(const platform::display::DisplayObject& object, int finger = 0) {
         const auto point = centreOf(object);
-        host.tap(point.x, point.y, finger);
+        host().tap(point.x, point.y, finger);
     }
 
     platform::core::ErrorCapture errors;
-    static platform::host::HostSettings hostSettings(const app::shell::DeviceProfile& device) {
-        platform::host::HostSettings settings = test_support::drawnWhenRead();
-        settings.width = device.width;
-        settings.height = device.height;
-        return settings;
-    }
-
-    platform::host::HeadlessHost host;
+    const app::shell::DeviceProfile& device;
+    // Runs once the program has set its folders, device and services, before the game
+    // starts: a test's own service back end in place of the program's.
+    std::function<void()> beforeGame;
+    std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<app::shell::Pelagrin> application;
     std::filesystem::path storage;
+    // The application folder the program starts on (--app): a damaged copy of the demo's.
+    std::filesystem::path appFolder = PELAGRIN_DEMO_APP;
     std::unique_ptr<platform::host::TouchScript> script;
     int frame = 0;
     int scriptStart = 0;

@@ -111,10 +111,10 @@ protected:
         const auto hull = ship->getBounds(nullptr);
         ship->setVisible(false);
         tick();
-        const auto withRoute = host.frame().toPixelBuffer();
+        const auto withRoute = host().frame().toPixelBuffer();
         lines->setVisible(false);
         tick();
-        const auto withoutRoute = host.frame().toPixelBuffer();
+        const auto withoutRoute = host().frame().toPixelBuffer();
         lines->setVisible(true);
         ship->setVisible(true);
         tick();
@@ -144,7 +144,7 @@ TEST_F(MenuRunTest, TheMenuAtRestShowsEveryEntryWithTheShipOnTheFirstAndOnlyItOp
     EXPECT_EQ(stripX(), strip()->motion().limitLeft());
     tick(30);
     expectShipBesideItsEntry();
-    EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_rest"));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame().toPixelBuffer(), "menu_rest"));
     expectNoErrors();
 }
 
@@ -234,7 +234,7 @@ TEST_F(MenuRunTest, AComicWithoutItsPlayButtonIsToldAndCountsAsRead) {
         bytes.replace(at, 8, "Play_Btx");
     }
     std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
-    platform::io::AppFolders::setApplicationFolder(app.string());
+    appFolder = app;
     start();
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     play("menu-comic.txt");
@@ -282,7 +282,7 @@ TEST_F(MenuRunTest, ReadingTheFirstComicShowsTheFirstLevelPanelThenUnlocksTheNex
         if (opened != 0 && !ship->isMoving) arrived = f;
         if (f == 35) {
             EXPECT_TRUE(strip()->lines()->isFilling());
-            EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_unlock"));
+            EXPECT_TRUE(test_support::matchesGolden(host().frame().toPixelBuffer(), "menu_unlock"));
         }
     }
     EXPECT_EQ(signals, 1);
@@ -366,7 +366,7 @@ TEST_F(MenuRunTest, ALockedEntryDoesNothingAndAnOpenOneOffersItsPopupWhoseCloseR
     EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("harbour_popup.swf"));
     EXPECT_TRUE(AssetsLibrary::getInstance().isLoaded("harbour_extras.swf"));
     EXPECT_FALSE(strip()->isActive());
-    EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "menu_popup"));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame().toPixelBuffer(), "menu_popup"));
     tick(5);  // Close
     EXPECT_FALSE(popup->visible());
     EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("harbour_popup.swf"));
@@ -390,18 +390,18 @@ TEST_F(MenuRunTest, WhileThePopupIsOpenOnlyTheLastEntryStillTakesATouchAndItLead
     // the strip is off.
     const int x = stripX();
     const double bottom = com::kovra::view::ViewController::getInstance()->deviceHeight() - 10;
-    host.touchBegin(3, 10, bottom);
+    host().touchBegin(3, 10, bottom);
     EXPECT_TRUE(strip()->isDragging());
-    host.touchMove(3, 300, bottom);
+    host().touchMove(3, 300, bottom);
     tick(2);
     EXPECT_EQ(stripX(), x);
-    host.touchEnd(3, 300, bottom);
+    host().touchEnd(3, 300, bottom);
     EXPECT_FALSE(strip()->isDragging());
     const auto press = [&](int p) {
         const auto point = centreOf(*entry(p)->view());
-        host.touchBegin(0, point.x, point.y);
+        host().touchBegin(0, point.x, point.y);
         const bool down = entry(p)->isDown();
-        host.touchEnd(0, point.x, point.y);
+        host().touchEnd(0, point.x, point.y);
         return down;
     };
     EXPECT_FALSE(press(2));
@@ -482,21 +482,21 @@ TEST_F(MenuRunTest, OnlyTheFingerThatStartedADragMovesTheStripAndASecondOneTapsN
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     tick(2);
     const int start = stripX();
-    host.touchBegin(0, 1200, 650);
+    host().touchBegin(0, 1200, 650);
     tick();
-    host.touchMove(0, 1150, 650);
+    host().touchMove(0, 1150, 650);
     tick();
     EXPECT_EQ(stripX(), start - 50);
     const auto harbour = centreOf(*entry(1)->view());
-    host.touchBegin(1, harbour.x, harbour.y);
-    host.touchMove(1, harbour.x - 300, harbour.y);
+    host().touchBegin(1, harbour.x, harbour.y);
+    host().touchMove(1, harbour.x - 300, harbour.y);
     tick();
     EXPECT_EQ(stripX(), start - 50) << "the second finger does not move it";
-    host.touchEnd(1, harbour.x, harbour.y);
+    host().touchEnd(1, harbour.x, harbour.y);
     tick();
     EXPECT_TRUE(strip()->isDragging()) << "nor end the drag";
     EXPECT_FALSE(menu()->informationPanel()->visible()) << "nor tap";
-    host.touchEnd(0, 1150, 650);
+    host().touchEnd(0, 1150, 650);
     tick(60);
     EXPECT_FALSE(strip()->isDragging());
     EXPECT_FALSE(menu()->menuButtonPressed);
@@ -513,14 +513,14 @@ TEST_F(MenuRunTest, AFingerFarOffTheScreenLeavesTheStripBetweenItsEnds) {
         EXPECT_GE(stripX(), motion.limitRight()) << when;
         EXPECT_LE(stripX(), motion.limitLeft()) << when;
     };
-    host.touchBegin(0, 1200, 650);
+    host().touchBegin(0, 1200, 650);
     tick();
     for (const double x : {1e300, -1e300, 3e9, -3e9, 1e300}) {
-        host.touchMove(0, x, 650);
+        host().touchMove(0, x, 650);
         tick();
         expectInside("dragging");
     }
-    host.touchEnd(0, -1e300, 650);
+    host().touchEnd(0, -1e300, 650);
     for (int f = 0; f < 120; ++f) {
         tick();
         expectInside("coasting");
@@ -563,13 +563,13 @@ protected:
         EXPECT_EQ(motion.limitLeft(), motion.limitRight());
         EXPECT_EQ(stripX(), motion.limitLeft());
         EXPECT_TRUE(std::isfinite(strip()->scale()));
-        host.touchBegin(0, 1200, 650);
+        host().touchBegin(0, 1200, 650);
         for (int f = 1; f <= 5; ++f) {
-            host.touchMove(0, 1200 - 100 * f, 650);
+            host().touchMove(0, 1200 - 100 * f, 650);
             tick();
             EXPECT_EQ(stripX(), motion.limitLeft());
         }
-        host.touchEnd(0, 700, 650);
+        host().touchEnd(0, 700, 650);
         for (int f = 0; f < 40; ++f) {
             tick();
             EXPECT_EQ(stripX(), motion.limitLeft());

@@ -45,7 +45,9 @@ class ExtrasRunTest : public test_support::MenuRunFixture {
 protected:
     explicit ExtrasRunTest(const app::shell::DeviceProfile& device = app::shell::DeviceProfile::defaultProfile())
         : MenuRunFixture("ExtrasRun", device) {
-        GameCenterController::setPlatformBackEnd([] { return std::make_unique<RecordingGameCenter>(); });
+        beforeGame = [] {
+            GameCenterController::setPlatformBackEnd([] { return std::make_unique<RecordingGameCenter>(); });
+        };
     }
 
     // `prepare` runs on the saved progress before the menu opens.
@@ -195,7 +197,7 @@ TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedW
     EXPECT_TRUE(video()->playButton()->visible());
     EXPECT_EQ(calls(WATCHED), 0);
     tick(10);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "extras_one"));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame().toPixelBuffer(), "extras_one"));
 
     tapOn(*video()->playButton()->view());
     tick();
@@ -251,7 +253,7 @@ TEST_F(ExtrasRunTest, ManyExtrasScrollCoastAndTheNewOneBelowTheWindowIsSelectedV
     EXPECT_EQ(gridY(), scroll.limitTop());
     EXPECT_TRUE(grid()->button("nightFirefly")->hasBadge());
     tick(10);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame().toPixelBuffer(), "extras_many"));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame().toPixelBuffer(), "extras_many"));
 
     // The script drags from the handle upwards and lets go while the finger still moves.
     const auto handle = robotChild("slideHandle");
@@ -321,14 +323,14 @@ TEST_P(ExtrasWindowTest, AtEitherEndOfItsScrollTheWindowShowsWholeRows) {
 
     // A long flick up the window: the glide stops on the last rows.
     const auto from = test_support::MenuRunFixture::centreOf(*robotChild("containerMask"));
-    host.touchBegin(0, from.x, from.y);
+    host().touchBegin(0, from.x, from.y);
     tick();
     const double step = window.height / 5;
     for (int k = 1; k <= 6; ++k) {
-        host.touchMove(0, from.x, from.y - step * k);
+        host().touchMove(0, from.x, from.y - step * k);
         tick();
     }
-    host.touchEnd(0, from.x, from.y - step * 6);
+    host().touchEnd(0, from.x, from.y - step * 6);
     ASSERT_TRUE(tickUntil([&] { return !grid()->isGliding() && !grid()->isDragging(); }, 120));
     EXPECT_EQ(gridY(), grid()->scroll().limitBottom());
     expectWholeRows("at the bottom");
@@ -356,25 +358,25 @@ TEST_F(ExtrasRunTest, TapsOutsideTheWindowOfASecondFingerOrAfterTheGridMovedSele
 
     // A second finger taps while the first one holds the grid; the first one's own tap counts.
     const auto owl = test_support::MenuRunFixture::centreOf(*cellOf("nightOwl"));
-    host.touchBegin(0, owl.x, owl.y);
+    host().touchBegin(0, owl.x, owl.y);
     tick();
     const auto pearl = test_support::MenuRunFixture::centreOf(*cellOf("bayPearl"));
-    host.tap(pearl.x, pearl.y, 1);
+    host().tap(pearl.x, pearl.y, 1);
     tick();
     EXPECT_EQ(video()->currentExtra(), "harbourMedal");
-    host.touchEnd(0, owl.x, owl.y);
+    host().touchEnd(0, owl.x, owl.y);
     tick();
     EXPECT_EQ(video()->currentExtra(), "nightOwl");
 
     // Pressed on a cell, the finger carries the grid more than 30 units before letting go.
     const auto start = test_support::MenuRunFixture::centreOf(*cellOf("bayPearl"));
     const int before = gridY();
-    host.touchBegin(0, start.x, start.y);
+    host().touchBegin(0, start.x, start.y);
     tick();
-    host.touchMove(0, start.x, start.y - 25);
+    host().touchMove(0, start.x, start.y - 25);
     tick();
     ASSERT_LT(gridY(), before - 30);
-    host.touchEnd(0, start.x, start.y - 25);
+    host().touchEnd(0, start.x, start.y - 25);
     tick();
     EXPECT_EQ(video()->currentExtra(), "nightOwl");
     EXPECT_EQ(calls(WATCHED), 1) << "only the first finger's tap showed a clip";

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
@@ -32,7 +34,7 @@
 #include "platform/host/MessageBox.h"
 #include "platform/io/AppFolders.h"
 #include "platform/media/DecodedSounds.h"
-#include "support/DrawnWhenRead.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -61,14 +63,21 @@ GameStateFactory tagged(const std::string& tag, CoreLoop& loop) {
 }
 
 // Small states in place of the screens.
-// The demo's files, so that the start-up reaches its first state; without the marker
-// file of a finished first play, as on a first run.
-void useDemoFolders(const std::string& name) {
-    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+// The program started as its command line does on the demo's files, so that the start-up
+// reaches its first state, with the test's screens on a loop of its own; a fresh storage
+// folder `name`, without the marker file of a finished first play, as on a first run.
+std::unique_ptr<app::RunningProgram> startDemo(const std::string& name, GameStateTypes states, CoreLoop& loop,
+                                               app::ProgramSetup::StandIns standIns) {
     const auto storage = test_support::scratchFolder(name);
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage);
-    platform::io::AppFolders::setStorageFolder(storage);
+    standIns.states = std::move(states);
+    standIns.loop = &loop;
+    standIns.drawWhenRead = true;
+    app::ProgramStart started = test_support::startProgram(
+        {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string()}, std::move(standIns));
+    EXPECT_NE(started.program, nullptr) << started.why;
+    return std::move(started.program);
 }
 
 // The start-up runs over frames (the video, the splash, the common libraries) before
@@ -93,38 +102,44 @@ class PelagrinTest : public ::testing::Test {
 protected:
     PelagrinTest() {
         AppCommunicationHelper::reset();
-        DeviceInfo::Facts facts;
-        facts.osDescription = "iPhone OS 14.4 iPhone10,3";
-        facts.preferredLanguages = {"ZH-HK", "en"};
-        facts.defaultLocale = "zh-HK";
-        facts.versionNumber = "1.2.3";
-        DeviceInfo::set(facts);
-        useDemoFolders("Pelagrin");
-        app = ::app::ProgramSetup::startApplication(host.stage(), taggedStates(loop), &loop);
-        EXPECT_TRUE(app != nullptr && startUp(host, *app));
+        app::ProgramSetup::StandIns standIns;
+        // Facts of a device the profiles do not name.
+        standIns.prepare = [] {
+            DeviceInfo::Facts facts;
+            facts.osDescription = "iPhone OS 14.4 iPhone10,3";
+            facts.preferredLanguages = {"ZH-HK", "en"};
+            facts.defaultLocale = "zh-HK";
+            facts.versionNumber = "1.2.3";
+            DeviceInfo::set(facts);
+        };
+        program = startDemo("Pelagrin", taggedStates(loop), loop, std::move(standIns));
+        app = program != nullptr ? program->application() : nullptr;
+        EXPECT_TRUE(app != nullptr && startUp(host(), *app));
         errors.clear();
     }
     ~PelagrinTest() override {
+        program.reset();
         DeviceInfo::reset();
         AppCommunicationHelper::reset();
     }
+    HeadlessHost& host() const { return *program->headless(); }
     const TaggedState& current() const { return static_cast<const TaggedState&>(*app->currentGameState()); }
     // The running state ends itself; answers what runs after the next frame.
     std::string finish(const std::string& kind, const std::string& target) {
         app->currentGameState()->hasFinished->dispatch(kind, target);
-        host.tick();
+        host().tick();
         return current().tag + " " + current().id();
     }
-    // The running state's library is lost; answers what runs after the next frame.
-    std::string lose() {
+    // The running state's library is lost, and it leaves by its own way out, (kind,
+    // target); answers what runs after the next frame.
+    std::string lose(const std::string& kind, const std::string& target) {
         app->currentGameState()->hasLostLibrary->dispatch();
-        host.tick();
-        return current().tag + " " + current().id();
+        return finish(kind, target);
     }
 
     ErrorCapture errors;
     CoreLoop loop{nullptr};
-    HeadlessHost host{test_support::drawnWhenRead()};
+    std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<Pelagrin> app;
 };
 
@@ -160,9 +175,11 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
     for (const auto& [kind, target] : std::vector<std::pair<std::string, std::string>>{
              {"special", "credits"}, {"other", "menu"}, {"Special", "menu"}}) {
         CoreLoop fresh(nullptr);
-        HeadlessHost otherHost{test_support::drawnWhenRead()};
-        auto other = ::app::ProgramSetup::startApplication(otherHost.stage(), taggedStates(fresh), &fresh);
-        ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
+        const auto otherRun = startDemo("PelagrinOther", taggedStates(fresh), fresh, {});
+        ASSERT_NE(otherRun, nullptr);
+        HeadlessHost& otherHost = *otherRun->headless();
+        const auto& other = otherRun->application();
+        ASSERT_TRUE(startUp(otherHost, *other));
         auto title = other->currentGameState();
         title->hasFinished->dispatch(kind, target);
         otherHost.tick();
@@ -175,11 +192,13 @@ TEST_F(PelagrinTest, AnUnknownPairChangesNothingAndSpendsTheShellsListener) {
 
 TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     CoreLoop fresh(nullptr);
-    HeadlessHost otherHost{test_support::drawnWhenRead()};
     GameStateTypes onlyTitle;
     onlyTitle.enterState = tagged("Enter", fresh);
-    auto other = ::app::ProgramSetup::startApplication(otherHost.stage(), onlyTitle, &fresh);
-    ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
+    const auto otherRun = startDemo("PelagrinOther", onlyTitle, fresh, {});
+    ASSERT_NE(otherRun, nullptr);
+    HeadlessHost& otherHost = *otherRun->headless();
+    const auto& other = otherRun->application();
+    ASSERT_TRUE(startUp(otherHost, *other));
     auto title = other->currentGameState();
     errors.clear();
     title->hasFinished->dispatch("level", "abc");
@@ -188,42 +207,105 @@ TEST_F(PelagrinTest, AScreenNotInTheBuildIsReportedAndTheRunningStateStays) {
     EXPECT_EQ(errors.messages(), (std::vector<std::string>{"no game state for abc in this build"}));
 }
 
-// A screen whose library is lost is led back as its Back would finish it, through the
-// routes of a finished screen; a screen that loaded may lead to one that was lost, whose own
-// way out decides again; a lost screen whose way back leads to a lost screen ends the run.
+// A screen whose library is lost leaves by its own way out, here the way each stand-in
+// takes; a screen that loaded may lead to one that was lost, whose own way out decides
+// again; a lost screen whose way out leads to a lost screen ends the run.
 TEST_F(PelagrinTest, AScreenWhoseLibraryIsLostIsLedBackUnlessThatScreenWasLostToo) {
     EXPECT_EQ(finish("special", "robot"), "Robot robot");
-    EXPECT_EQ(lose(), "Menu menu");
+    EXPECT_EQ(lose("special", "menu"), "Menu menu");
     EXPECT_EQ(finish("comic", "c1"), "Comic c1");
-    EXPECT_EQ(lose(), "Menu menu");
-    EXPECT_EQ(lose(), "Enter enter");
+    EXPECT_EQ(lose("special", "menu"), "Menu menu");
+    EXPECT_EQ(lose("special", "enter"), "Enter enter");
     EXPECT_EQ(finish("special", "menu"), "Menu menu");
     EXPECT_EQ(finish("comic", "c2"), "Comic c2");
     EXPECT_FALSE(app->hasNoScreenLeft());
-    EXPECT_EQ(lose(), "Comic c2");
+    EXPECT_EQ(lose("special", "menu"), "Comic c2");
     EXPECT_TRUE(app->hasNoScreenLeft());
 }
 
-// A state in the title's place (a tool's or a test's route) has no Play for the shell to
-// ask to lead on: with its library lost no screen is left, and the run ends saying why
-// rather than standing on a black screen with nothing said.
-TEST_F(PelagrinTest, AStateInTheTitlesPlaceWhoseLibraryIsLostLeavesNoScreen) {
-    const auto standIn = app->currentGameState();
-    standIn->hasLostLibrary->dispatch();
-    host.tick();
-    EXPECT_EQ(app->currentGameState(), standIn);
-    EXPECT_TRUE(app->hasNoScreenLeft());
-    ASSERT_EQ(platform::host::MessageBox::shown().size(), 1u);
-    EXPECT_EQ(platform::host::MessageBox::shown()[0].title, "pelagrin");
+// Each row starts the program with stand-in screens and plays its steps in one run: a
+// screen finished ("finish"), or lost and leaving by the way out the game's screen has
+// ("lose": the title as its Play, into the menu or on a first play the introduction; the
+// menu back to the title; the extras screen, a comic and a level back to the menu). The
+// shell leads on from each, until a lost screen leads to a screen lost too (LostScreens): the title and
+// the menu lead to each other until both are lost; no lost menu keeps the title's Play from
+// the introduction, nor one lost level another. With no screen left the run ends, and the
+// lines told are handed to a message box; the lost screen stays.
+TEST_F(PelagrinTest, ALostScreenLeavesByItsOwnWayOutUnlessItLeadsToAScreenLostToo) {
+    struct Step {
+        bool lost;
+        std::string kind;
+        std::string target;
+    };
+    const Step toMenu{false, "special", "menu"};
+    const Step toExtras{false, "special", "robot"};
+    const Step titleLost{true, "special", "menu"};
+    const Step titleLostOnAFirstPlay{true, "level", "introductionFlashback"};
+    const Step menuLost{true, "special", "enter"};
+    const Step backToMenuLost{true, "special", "menu"};
+    const struct {
+        std::vector<Step> steps;
+        std::string last;  // the screen that runs at the end; none when no screen is left
+    } cases[] = {
+        {{titleLost}, "Menu menu"},
+        {{titleLostOnAFirstPlay}, "Level introductionFlashback"},
+        {{toMenu, menuLost}, "Enter enter"},
+        {{toExtras, backToMenuLost}, "Menu menu"},
+        {{{false, "comic", "c1"}, backToMenuLost}, "Menu menu"},
+        {{{false, "level", "abc"}, backToMenuLost}, "Menu menu"},
+        {{titleLost, menuLost}, ""},
+        {{toMenu, menuLost, titleLost}, ""},
+        {{toMenu, menuLost, titleLostOnAFirstPlay}, "Level introductionFlashback"},
+        {{toMenu, menuLost, toExtras, backToMenuLost}, ""},
+        {{{false, "level", "abc"}, backToMenuLost, {false, "special", "enter"}, titleLostOnAFirstPlay},
+         "Level introductionFlashback"},
+    };
+    for (const auto& [steps, last] : cases) {
+        std::string row;
+        for (const Step& step : steps) row += (step.lost ? " lost to " : " on to ") + step.kind + " " + step.target;
+        SCOPED_TRACE(row);
+        // Each row is a run of its own: the fixture's is stopped first, so that one run
+        // holds the storage folder at a time.
+        program.reset();
+        app = nullptr;
+        CoreLoop fresh(nullptr);
+        const auto running = startDemo("PelagrinLost", taggedStates(fresh), fresh, {});
+        ASSERT_NE(running, nullptr);
+        HeadlessHost& otherHost = *running->headless();
+        const auto other = running->application();
+        ASSERT_TRUE(other != nullptr && startUp(otherHost, *other));
+        const std::size_t messagesBefore = platform::host::MessageBox::shown().size();
+        std::shared_ptr<GameState> lastLost;
+        for (const Step& step : steps) {
+            const auto running = other->currentGameState();
+            if (step.lost) {
+                running->hasLostLibrary->dispatch();
+                lastLost = running;
+            }
+            running->hasFinished->dispatch(step.kind, step.target);
+            otherHost.tick();
+        }
+        EXPECT_EQ(other->hasNoScreenLeft(), last.empty());
+        if (last.empty()) {
+            EXPECT_EQ(other->currentGameState(), lastLost) << "the lost screen stays";
+            ASSERT_EQ(platform::host::MessageBox::shown().size(), messagesBefore + 1);
+            EXPECT_EQ(platform::host::MessageBox::shown().back().title, "pelagrin");
+        } else {
+            const auto& running = static_cast<const TaggedState&>(*other->currentGameState());
+            EXPECT_EQ(running.tag + " " + running.id(), last);
+            EXPECT_EQ(platform::host::MessageBox::shown().size(), messagesBefore);
+        }
+        if (const auto state = other->currentGameState()) state->dispose();
+    }
 }
 
 TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
     ErrorCapture errors;
-    useDemoFolders("PelagrinStart");
     CoreLoop loop(nullptr);
-    HeadlessHost host{test_support::drawnWhenRead()};
-    auto app = ::app::ProgramSetup::startApplication(host.stage(), GameStateTypes{}, &loop);
-    ASSERT_NE(app, nullptr);
+    const auto program = startDemo("PelagrinStart", GameStateTypes{}, loop, {});
+    ASSERT_NE(program, nullptr);
+    HeadlessHost& host = *program->headless();
+    const auto& app = program->application();
     EXPECT_FALSE(startUp(host, *app));
     EXPECT_EQ(app->startStep(), Pelagrin::StartStep::Running) << "the start-up went through";
     EXPECT_TRUE(errors.contains("no game state for enter in this build"));
@@ -233,12 +315,12 @@ TEST(PelagrinStartTest, WithoutATitleNothingStartsAndTheGapIsReported) {
 // decoded while the video plays, so the title finds its music decoded.
 TEST(PelagrinStartTest, TheSoundsAreDecodedWhileTheVideoPlays) {
     ErrorCapture errors;
-    useDemoFolders("PelagrinSounds");
     CoreLoop loop(nullptr);
     errors.clear();  // the loop's own, made without the singleton's token
-    HeadlessHost host{test_support::drawnWhenRead()};
-    auto app = ::app::ProgramSetup::startApplication(host.stage(), GameStateTypes{}, &loop);
-    ASSERT_NE(app, nullptr);
+    const auto program = startDemo("PelagrinSounds", GameStateTypes{}, loop, {});
+    ASSERT_NE(program, nullptr);
+    HeadlessHost& host = *program->headless();
+    const auto& app = program->application();
     // A few frames in: the decodings wait for the video's first pictures.
     host.tick(15);
     ASSERT_EQ(app->startStep(), Pelagrin::StartStep::Video);
@@ -272,12 +354,7 @@ private:
 TEST(PelagrinStartTest, InRealTimeTheTitleStartsOnceEveryCommonImageIsMade) {
     // A start after another in the process reports its sounds as loaded already.
     ErrorCapture errors;
-    useDemoFolders("PelagrinCommons");
-    const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
-    ASSERT_TRUE(list.has_value());
-    const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list->string());
-    ASSERT_FALSE(parts.frame.empty());
-    ASSERT_FALSE(parts.animated.empty());
+    orvanta::levels::PartsList parts;
     std::vector<std::string> missingAtTheTitle;
     CoreLoop loop(nullptr);
     GameStateTypes types = taggedStates(loop);
@@ -291,12 +368,20 @@ TEST(PelagrinStartTest, InRealTimeTheTitleStartsOnceEveryCommonImageIsMade) {
             }
         });
     };
-    platform::host::HostSettings settings = test_support::drawnWhenRead();
-    settings.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
+    app::ProgramSetup::StandIns standIns;
+    standIns.backgroundDelivery = platform::core::BackgroundJobs::Delivery::WhenFinished;
+    // The game's list of common parts, read once the program has named its folders.
+    standIns.prepare = [&parts] {
+        const auto list = platform::io::AppFolders::inApplicationFolder("/commons/parts");
+        if (list.has_value()) parts = orvanta::levels::PartUtils::getParts(list->string());
+    };
     {
-        HeadlessHost host{settings};
-        auto app = ::app::ProgramSetup::startApplication(host.stage(), types, &loop);
-        ASSERT_NE(app, nullptr);
+        const auto program = startDemo("PelagrinCommons", types, loop, std::move(standIns));
+        ASSERT_NE(program, nullptr);
+        ASSERT_FALSE(parts.frame.empty());
+        ASSERT_FALSE(parts.animated.empty());
+        HeadlessHost& host = *program->headless();
+        const auto& app = program->application();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (app->currentGameState() == nullptr && std::chrono::steady_clock::now() < deadline) {
             host.tick();
@@ -335,23 +420,22 @@ std::string madeSoFar() {
 // stream, which is what a death test reads of its child, what was made when the title's
 // init ran and what once the start was over.
 void tellWhatTheTitleFound() {
-    DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
-    useDemoFolders("StartOrder");
-    com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
-        gameServiceMade = true;
-        return std::unique_ptr<com::kovra::gameCenter::IGameCenter>();
-    });
     std::string atTitle = "the title never started";
     {
         CoreLoop loop(nullptr);
-        HeadlessHost host{test_support::drawnWhenRead()};
         GameStateTypes types = taggedStates(loop);
         types.enterState = [&](const std::string& name) {
             return std::make_shared<TitleProbe>(name, loop, [&] { atTitle = madeSoFar(); });
         };
-        auto app = ::app::ProgramSetup::startApplication(host.stage(), types, &loop);
-        if (app != nullptr && startUp(host, *app)) host.tick();
-        if (const auto state = app != nullptr ? app->currentGameState() : nullptr) state->dispose();
+        app::ProgramSetup::StandIns standIns;
+        standIns.prepare = [] {
+            com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
+                gameServiceMade = true;
+                return std::unique_ptr<com::kovra::gameCenter::IGameCenter>();
+            });
+        };
+        const auto program = startDemo("StartOrder", types, loop, std::move(standIns));
+        if (program != nullptr && startUp(*program->headless(), *program->application())) program->headless()->tick();
     }
     std::fprintf(stderr, "at the title's init: %s; after the start: %s\n", atTitle.c_str(), madeSoFar().c_str());
 }

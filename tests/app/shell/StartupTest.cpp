@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/demo/DemoTour.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
@@ -62,8 +64,8 @@
 #include "platform/library/DecodedLibraries.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/BrightnessTween.h"
-#include "support/DrawnWhenRead.h"
 #include "support/GoldenImage.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -82,7 +84,7 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program as main() builds it (the game's states and the temporary routes), on the
+// The program as main() builds it (the game's screens), on the
 // default device, from its first frame. `marker` is the content of "/firstTime" in the
 // storage folder, or absent on a first run.
 class StartupTest : public ::testing::Test {
@@ -91,24 +93,24 @@ protected:
     void start(const std::string& name, const std::optional<std::string>& marker,
                const std::filesystem::path& applicationFolder = PELAGRIN_DEMO_APP,
                const std::function<void()>& prepare = nullptr) {
-        platform::io::AppFolders::setApplicationFolder(applicationFolder);
         storage = test_support::scratchFolder("Startup") / name;
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         if (marker) std::ofstream(storage / "firstTime") << *marker;
-        platform::io::AppFolders::setStorageFolder(storage);
-        if (prepare) prepare();
-        platform::core::DeviceInfo::set(app::shell::DeviceProfile::defaultProfile().facts());
         platform::io::SystemBrowser::clearRequests();
-        application = app::ProgramSetup::startApplication(host.stage());
-        ASSERT_NE(application, nullptr);
+        app::ProgramSetup::StandIns standIns;
+        standIns.prepare = prepare;
+        standIns.drawWhenRead = true;
+        app::ProgramStart started = test_support::startProgram(
+            {"--headless", "--app", applicationFolder.string(), "--storage", storage.string()}, std::move(standIns));
+        ASSERT_NE(started.program, nullptr) << started.why;
+        program = std::move(started.program);
+        application = program->application();
     }
     ~StartupTest() override {
         com::kovra::sound::SoundManager::getInstance().mute(false);
         platform::media::AudioEngine::main().captureInto(nullptr);
-        if (application != nullptr) {
-            if (const auto state = application->currentGameState()) state->dispose();
-        }
+        program.reset();
         platform::core::DeviceInfo::reset();
     }
 
@@ -134,7 +136,7 @@ protected:
         bool sawComic = false;
         ASSERT_GE(tickUntil(
                       [&] {
-                          tour.step(*application, host);
+                          tour.step(*application, host());
                           sawMenu = sawMenu || menu() != nullptr;
                           sawComic = sawComic || comic() != nullptr;
                           return level() != nullptr && level()->isPlaying();
@@ -147,13 +149,13 @@ protected:
     int tickUntil(const std::function<bool()>& condition, int frames = 900) {
         for (int i = 0; i < frames; ++i) {
             if (condition()) return i;
-            host.tick();
+            host().tick();
         }
         return condition() ? frames : -1;
     }
     void tapOn(const platform::display::DisplayObject& object) {
-        const platform::display::Rectangle bounds = object.getBounds(&host.stage());
-        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        const platform::display::Rectangle bounds = object.getBounds(&host().stage());
+        host().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
     void tapChild(const DropEnterStateMenu& menu, const std::string& child) {
         const auto target = menu.view()->getChildByName(child);
@@ -171,7 +173,9 @@ protected:
     }
 
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
+    platform::host::HeadlessHost& host() const { return *program->headless(); }
+
+    std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;
 };
@@ -182,9 +186,9 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
     EXPECT_FALSE(application->hasDoneFirstTime());
 
     // The video: its pictures come and go on the plane; taps do nothing without the marker.
-    host.tick(60);
+    host().tick(60);
     EXPECT_EQ(step(), Step::Video);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "startup_video", 2, 50));
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "startup_video", 2, 50));
     tapOn(*application);
     EXPECT_EQ(step(), Step::Video) << "no marker, no skipping";
     ASSERT_GE(tickUntil([&] { return step() != Step::Video; }, 900), 0) << "the video reported its end";
@@ -203,7 +207,7 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
     std::int32_t goneAt = -1;
     bool tapped = false;
     for (int i = 0; i < 300 && goneAt < 0; ++i) {
-        host.tick();
+        host().tick();
         if (!tapped && Clock::getTimer() - shown > 500) {
             tapOn(*application);
             tapped = true;
@@ -212,7 +216,7 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
         if (fullAt < 0 && BrightnessTween::brightness(*movie) == 1) fullAt = Clock::getTimer() - shown;
         if (movie->parent() == nullptr) goneAt = Clock::getTimer() - shown;
         if (i == 60) {
-            EXPECT_TRUE(test_support::matchesGolden(host.frame(), "startup_splash"));
+            EXPECT_TRUE(test_support::matchesGolden(host().frame(), "startup_splash"));
         }
     }
     EXPECT_GE(fullAt, 350);
@@ -260,15 +264,15 @@ TEST_F(StartupTest, AFirstRunPlaysTheVideoAndTheSplashThroughThenTheHeadphonesBe
     EXPECT_GT(Clock::getTimer() - headphonesFrom, 2000 - 17 * 3) << "shown for the whole 2000 ms";
     EXPECT_LE(Clock::getTimer() - lastShown, 17);
     EXPECT_EQ(headphones->background(), nullptr);
-    host.tick(30);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "startup_title"));
+    host().tick(30);
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "startup_title"));
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
 TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFromWhereItIs) {
-    start("marker", std::string("0"));
-    EXPECT_TRUE(application->hasDoneFirstTime()) << "only the file's existence counts";
-    host.tick(10);
+    start("marker", std::string("1"));
+    EXPECT_TRUE(application->hasDoneFirstTime());
+    host().tick(10);
     ASSERT_EQ(step(), Step::Video);
     tapOn(*application);
     EXPECT_EQ(step(), Step::SplashLoading) << "the tap stops the video";
@@ -277,20 +281,49 @@ TEST_F(StartupTest, WithTheMarkerATapSkipsTheVideoAndAnotherFadesTheSplashOutFro
 
     ASSERT_GE(tickUntil([&] { return step() == Step::SplashShown; }, 30), 0);
     const auto movie = application->splashMovie();
-    host.tick(6);
+    host().tick(6);
     const double brightness = BrightnessTween::brightness(*movie);
     EXPECT_GT(brightness, 0);
     EXPECT_LT(brightness, 1);
     tapOn(*application);
     EXPECT_EQ(step(), Step::SplashOut);
-    host.tick(2);
+    host().tick(2);
     EXPECT_LT(BrightnessTween::brightness(*movie), brightness) << "the fade-out starts from where the fade-in was";
     const std::int32_t out = Clock::getTimer();
     ASSERT_GE(tickUntil([&] { return movie->parent() == nullptr; }, 60), 0);
     EXPECT_LE(Clock::getTimer() - out, 250 + 17);
 
     ASSERT_GE(tickUntil([&] { return titleReady(); }, 600), 0);
-    EXPECT_NE(title()->headphones(), nullptr) << "a marker of \"0\" is a restarted progress: the first play is to come";
+    EXPECT_EQ(title()->headphones(), nullptr) << "a returning player";
+    for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
+}
+
+// The restart dialog leaves the first-time mark at "0": the next start takes the player as
+// new from its first frame, as the title does. Taps skip neither the video nor the splash,
+// and the headphones splash's library is decoded while the video plays.
+TEST_F(StartupTest, AfterTheRestartDialogTheNextStartIsAFirstRunFromTheVideoOn) {
+    start("restarted", std::string("0"));
+    EXPECT_FALSE(application->hasDoneFirstTime());
+    // Past the video's opening, when the decodings ahead start.
+    host().tick(15);
+    ASSERT_EQ(step(), Step::Video);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::Video) << "no skipping";
+    // The worker tells nobody when it is done.
+    const std::filesystem::path headphones =
+        PELAGRIN_DEMO_APP + std::string(orvanta::enterState::HeadPhones::LIBRARY_FILE);
+    bool decoded = false;
+    for (int waited = 0; !decoded && waited < 10000; waited += 10) {
+        decoded = platform::library::DecodedLibraries::shared().holds(headphones);
+        if (!decoded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(decoded) << "decoded ahead for the headphones splash";
+    ASSERT_GE(tickUntil([&] { return step() == Step::SplashShown; }, 900), 0);
+    tapOn(*application);
+    EXPECT_EQ(step(), Step::SplashShown) << "no skipping";
+    ASSERT_GE(tickUntil([&] { return titleReady(); }, 900), 0);
+    EXPECT_NE(title()->headphones(), nullptr) << "the first play is to come";
+    EXPECT_EQ(marker(), "0");
     for (const std::string& message : errors.messages()) ADD_FAILURE() << message;
 }
 
@@ -398,7 +431,7 @@ TEST_F(StartupTest, TheSettingsMenuMutesWithItsFirstItemAndTakesNoTapDuringItsAn
     // Opening: the head and the items take no tap until the "Open" frame.
     tapChild(settings, "Main");
     EXPECT_TRUE(settings.isOpening());
-    host.tick(2);
+    host().tick(2);
     tapChild(settings, "Main");
     EXPECT_TRUE(settings.isOpening()) << "the head waits for the animation";
     tapChild(settings, "Button1");
@@ -407,7 +440,7 @@ TEST_F(StartupTest, TheSettingsMenuMutesWithItsFirstItemAndTakesNoTapDuringItsAn
 
     // Open: item 1 mutes the master volume and shows the muted icon; the menu stays open.
     heard.clear();
-    host.tick(10);
+    host().tick(10);
     const auto loudest = [&heard] {
         float peak = 0;
         for (const float sample : heard) peak = std::max(peak, std::abs(sample));
@@ -418,15 +451,15 @@ TEST_F(StartupTest, TheSettingsMenuMutesWithItsFirstItemAndTakesNoTapDuringItsAn
     EXPECT_TRUE(com::kovra::sound::SoundManager::getInstance().mute());
     EXPECT_TRUE(shows(*soundOff));
     EXPECT_TRUE(settings.isOpened());
-    host.tick(5);
+    host().tick(5);
     heard.clear();
-    host.tick(10);
+    host().tick(10);
     EXPECT_EQ(loudest(), 0.0F) << "muted";
     tapChild(settings, "Button1");
     EXPECT_FALSE(com::kovra::sound::SoundManager::getInstance().mute());
     EXPECT_TRUE(shows(*soundOn));
     heard.clear();
-    host.tick(10);
+    host().tick(10);
     EXPECT_GT(loudest(), 0.01F) << "heard again";
 
     // Items 2 to 4 show the credits and the two dialogs over hidden controls; each way
@@ -540,7 +573,7 @@ TEST_P(StartupProgressTest, AReturningPlayersExtrasAreReadWhateverBecomesOfTheTi
     ASSERT_GE(tickUntil(
                   [&] {
                       if (menu() != nullptr && menu()->isBuilt()) return true;
-                      tour.step(*application, host);
+                      tour.step(*application, host());
                       return false;
                   },
                   1500),
@@ -583,11 +616,11 @@ TEST_F(StartupTest, AStartWhoseVideoCannotStartItsThreadsGoesOnToTheTitle) {
 }
 
 // A library a screen needs, lost, is told in one line, and a few seconds later the player
-// stands on a screen that can be left: the screen built with what it has, or the one the
-// shell leads to (LostLibraryRoutes: a title without its library leads on as its Play
-// would, a menu without its library back to the title, a comic or the extras screen back
-// to the menu). With both the title's and the menu's libraries lost no screen is left to
-// lead to, and the run is over. Each row plays a later run's tour (the title, the menu
+// stands on a screen that can be left: the screen built with what it has, or the one its
+// own way out leads to (a title without its library leads on as its Play would, a menu
+// without its library back to the title, a comic or the extras screen back to the menu).
+// With both the title's and the menu's libraries lost no screen is left to lead to
+// (LostScreens), and the run is over. Each row plays a later run's tour (the title, the menu
 // with its first-level popup, the first comic, the harbour's popup and the harbour), or
 // opens the extras screen from the menu, until every loss is told, then lets the player
 // stand.
@@ -621,7 +654,7 @@ TEST_P(StartupLostLibraryTest, LeavesThePlayerOnAScreenTheyCanLeave) {
             if (viaExtras && menu() != nullptr && menu()->isBuilt()) {
                 tapOn(*menu()->header->piecesButton()->view());
             } else {
-                tour.step(*application, host);
+                tour.step(*application, host());
             }
             return errors.notices().size() >= lost.lost.size();
         },

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/gameCenter/GameCenterController.h"
@@ -38,8 +40,8 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
-#include "support/DrawnWhenRead.h"
 #include "support/GoldenImage.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -63,37 +65,40 @@ class TitleDialogsTest : public ::testing::Test {
 protected:
     // `cloudCopy` is there before the program starts: the store is set up with it.
     void start(const std::map<std::string, std::string>& cloudCopy = {}) {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         storage = test_support::scratchFolder("TitleDialogs") /
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         std::ofstream(storage / "firstTime") << "1";
-        platform::io::AppFolders::setStorageFolder(storage);
-        for (const auto& [name, text] : cloudCopy) writeCloud(name, text);
-        platform::core::DeviceInfo::Facts device = app::shell::DeviceProfile::defaultProfile().facts();
-        device.versionNumber = "1.2.345";
-        device.preferredLanguages = {language};
-        platform::core::DeviceInfo::set(device);
-        com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
-            return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
-                platform::services::LocalGameService::create(), cloudStore(),
-                orvanta::menu::CloudProgress::ofGameStatus());
-        });
-        application = app::ProgramSetup::startApplication(host.stage());
-        ASSERT_NE(application, nullptr);
+        app::ProgramSetup::StandIns standIns;
+        standIns.drawWhenRead = true;
+        standIns.prepare = [this, cloudCopy] {
+            for (const auto& [name, text] : cloudCopy) writeCloud(name, text);
+            platform::core::DeviceInfo::Facts device = app::shell::DeviceProfile::defaultProfile().facts();
+            device.versionNumber = "1.2.345";
+            device.preferredLanguages = {language};
+            platform::core::DeviceInfo::set(device);
+            com::kovra::gameCenter::GameCenterController::setPlatformBackEnd([] {
+                return std::make_unique<com::kovra::gameCenter::IOSGameCenter2>(
+                    platform::services::LocalGameService::create(), cloudStore(),
+                    orvanta::menu::CloudProgress::ofGameStatus());
+            });
+        };
+        app::ProgramStart started = test_support::startProgram(
+            {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string()}, std::move(standIns));
+        ASSERT_NE(started.program, nullptr) << started.why;
+        program = std::move(started.program);
+        application = program->application();
         // Skip the video and the splash: the marker is there.
         for (int i = 0; i < 900 && !titleReady(); ++i) {
-            if (i % 20 == 0) host.tap(10, 10);
-            host.tick();
+            if (i % 20 == 0) host().tap(10, 10);
+            host().tick();
         }
         ASSERT_TRUE(titleReady());
-        host.tick(30);
+        host().tick(30);
     }
     ~TitleDialogsTest() override {
-        if (application != nullptr) {
-            if (const auto state = application->currentGameState()) state->dispose();
-        }
+        program.reset();
         platform::core::DeviceInfo::reset();
     }
 
@@ -112,8 +117,8 @@ protected:
         return object.parent() == ViewController::getInstance()->layer(ViewController::MENU_LAYER).get();
     }
     void tapOn(const platform::display::DisplayObject& object) {
-        const platform::display::Rectangle bounds = object.getBounds(&host.stage());
-        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        const platform::display::Rectangle bounds = object.getBounds(&host().stage());
+        host().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
     void tapPart(const char* panel, const char* part) {
         const auto target = asset(panel)->getChildByName(part);
@@ -125,7 +130,7 @@ protected:
         const auto& settings = *title()->dropSettings();
         if (!settings.isOpened()) {
             tapOn(*settings.view()->getChildByName("Main"));
-            for (int i = 0; i < 60 && (settings.isOpening() || !settings.isOpened()); ++i) host.tick();
+            for (int i = 0; i < 60 && (settings.isOpening() || !settings.isOpened()); ++i) host().tick();
         }
         tapOn(*settings.view()->getChildByName(item));
     }
@@ -143,7 +148,7 @@ protected:
         }
         return "?";
     }
-    void settle() { host.tick(4); }
+    void settle() { host().tick(4); }
 
     std::int32_t storedNumber(const std::string& path) const {
         return platform::io::FileStore::readInt32(storage / path).value_or(-1);
@@ -164,7 +169,8 @@ protected:
 
     std::string language = "en";
     platform::core::ErrorCapture errors;
-    platform::host::HeadlessHost host{test_support::drawnWhenRead()};
+    platform::host::HeadlessHost& host() const { return *program->headless(); }
+    std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<Pelagrin> application;
     std::filesystem::path storage;
 };
@@ -179,8 +185,8 @@ TEST_F(TitleDialogsTest, TheCloudDialogSyncsAHigherLevelAndMoreExtrasIntoTheFile
     ASSERT_TRUE(onMenuLayer(*asset("GameCenter_Popup")));
     EXPECT_FALSE(titleControlsShown());
     EXPECT_EQ(shownText("GameCenter_Popup"), "ConnectedTxt_en");
-    host.tick();
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_cloud_dialog"));
+    host().tick();
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_cloud_dialog"));
 
     // While the dialog is up, the hidden title controls take no tap.
     tapOn(*title()->playButton()->view());
@@ -192,8 +198,8 @@ TEST_F(TitleDialogsTest, TheCloudDialogSyncsAHigherLevelAndMoreExtrasIntoTheFile
     ASSERT_TRUE(onMenuLayer(*asset("SyncInfo_Popup")));
     EXPECT_FALSE(onMenuLayer(*asset("GameCenter_Popup")));
     EXPECT_EQ(shownText("SyncInfo_Popup"), "SyncTxt_en");
-    host.tick();
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_cloud_synced"));
+    host().tick();
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_cloud_synced"));
 
     const auto status = orvanta::menu::GameStatus::getInstance();
     EXPECT_EQ(status->currentShipIdx(), 3);
@@ -232,8 +238,8 @@ TEST_F(TitleDialogsTest, TheCloudDialogSavesAndShowsTheErrorWhenTheStoreFails) {
     tapPart("GameCenter_Popup", "AchievementBtn");
     settle();
     EXPECT_EQ(shownText("SyncInfo_Popup"), "ICloudErrorTxt_en");
-    host.tick();
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_cloud_error"));
+    host().tick();
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_cloud_error"));
     EXPECT_EQ(fileText(storage / "cloud" / "extrasData.txt"), "harbourMedal,0");
     tapPart("SyncInfo_Popup", "OkBtn");
     cloudStore()->settings().failing = false;
@@ -273,8 +279,8 @@ TEST_F(TitleDialogsTest, TheRestartDialogCancelsOrClearsTheProgressAndTheDatabas
     ASSERT_TRUE(onMenuLayer(*asset("Restart_Popup")));
     EXPECT_EQ(shownText("Restart_Popup"), "RestartTxt_en");
     EXPECT_FALSE(titleControlsShown());
-    host.tick();
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_restart_dialog"));
+    host().tick();
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_restart_dialog"));
     tapPart("Restart_Popup", "Cancel");
     EXPECT_FALSE(onMenuLayer(*asset("Restart_Popup")));
     EXPECT_TRUE(titleControlsShown());
@@ -308,27 +314,27 @@ TEST_F(TitleDialogsTest, TheCreditsScrollUpFollowADragAndAreRecordedAsAnAchievem
 
     // Up by itself, 1.3 pixels a frame.
     const double start = page1->y();
-    host.tick(10);
+    host().tick(10);
     EXPECT_NEAR(page1->y(), start - 13, 1e-6);
-    host.tick(150);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_credits")) << "the version reads 1.2.345";
+    host().tick(150);
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_credits")) << "the version reads 1.2.345";
 
     // A finger away from every button: the pages follow it one to one, and stand still
     // while it does.
     const double x = ViewController::getInstance()->deviceWidth() * 0.5;
-    host.touchBegin(3, x, 300);
-    host.tick();
+    host().touchBegin(3, x, 300);
+    host().tick();
     const double held = page1->y();
-    host.touchMove(3, x, 360);
-    host.tick();
+    host().touchMove(3, x, 360);
+    host().tick();
     EXPECT_NEAR(page1->y(), held + 60, 1e-6);
-    host.touchMove(3, x, 340);
-    host.tick();
+    host().touchMove(3, x, 340);
+    host().tick();
     EXPECT_NEAR(page1->y(), held + 40, 1e-6);
-    host.tick(5);
+    host().tick(5);
     EXPECT_NEAR(page1->y(), held + 40, 1e-6) << "a finger held still stops the scroll";
-    host.touchEnd(3, x, 340);
-    host.tick();
+    host().touchEnd(3, x, 340);
+    host().tick();
     EXPECT_NEAR(page1->y(), held + 40 - 1.3, 1e-6) << "lifted: up again";
 
     // Back, then credits again: drawn once, reported once, with the edition's suffix.
@@ -349,8 +355,8 @@ TEST_F(TitleDialogsTest, TheCreditsPagesShowTheSameWordsWhateverThePlayersLangua
     language = "ru";
     ASSERT_NO_FATAL_FAILURE(start());
     settingsItem("Button2");
-    host.tick(160);
-    EXPECT_TRUE(test_support::matchesGolden(host.frame(), "title_credits"));
+    host().tick(160);
+    EXPECT_TRUE(test_support::matchesGolden(host().frame(), "title_credits"));
     noErrors();
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramSetup.h"
+#include "app/ProgramStart.h"
+#include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/loader/AssetsLibrary.h"
@@ -21,7 +23,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppFolders.h"
-#include "support/DrawnWhenRead.h"
+#include "support/ProgramStartWords.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -47,35 +49,31 @@ Rectangle grown(const Rectangle& box, double by) {
 // The title of a returning player on each device the program knows.
 class TitleLayoutTest : public ::testing::TestWithParam<std::string> {
 protected:
-    TitleLayoutTest() : device(*DeviceProfile::find(GetParam())), host(hostSettings(device)) {}
+    TitleLayoutTest() : device(*DeviceProfile::find(GetParam())) {}
     ~TitleLayoutTest() override {
-        if (application != nullptr) {
-            if (const auto state = application->currentGameState()) state->dispose();
-        }
+        program.reset();
         platform::core::DeviceInfo::reset();
     }
 
-    static platform::host::HostSettings hostSettings(const DeviceProfile& profile) {
-        platform::host::HostSettings settings = test_support::drawnWhenRead();
-        settings.width = profile.width;
-        settings.height = profile.height;
-        return settings;
-    }
+    platform::host::HeadlessHost& host() const { return *program->headless(); }
 
     void start() {
-        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         const auto storage = test_support::scratchFolder("TitleLayout") / GetParam();
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         std::ofstream(storage / "firstTime") << "1";
-        platform::io::AppFolders::setStorageFolder(storage);
-        platform::core::DeviceInfo::set(device.facts());
-        application = app::ProgramSetup::startApplication(host.stage());
-        ASSERT_NE(application, nullptr);
+        app::ProgramSetup::StandIns standIns;
+        standIns.drawWhenRead = true;
+        app::ProgramStart started = test_support::startProgram(
+            {"--headless", "--app", PELAGRIN_DEMO_APP, "--storage", storage.string(), "--device", device.name},
+            std::move(standIns));
+        ASSERT_NE(started.program, nullptr) << started.why;
+        program = std::move(started.program);
+        application = program->application();
         // The marker is there: a tap skips the video and the splash.
         for (int i = 0; i < 900 && !titleReady(); ++i) {
-            if (i % 20 == 0) host.tap(1, device.height - 2.0);
-            host.tick();
+            if (i % 20 == 0) host().tap(1, device.height - 2.0);
+            host().tick();
         }
         ASSERT_TRUE(titleReady());
     }
@@ -83,19 +81,19 @@ protected:
         return std::dynamic_pointer_cast<EnterState>(application->currentGameState());
     }
     bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
-    Rectangle onStage(const platform::display::DisplayObject& object) { return object.getBounds(&host.stage()); }
+    Rectangle onStage(const platform::display::DisplayObject& object) { return object.getBounds(&host().stage()); }
     void open(const DropEnterStateMenu& menu) {
         const auto head = onStage(*menu.view()->getChildByName("Main"));
-        host.tap(head.x + head.width / 2, head.y + head.height / 2);
-        for (int i = 0; i < 60 && !menu.isOpened(); ++i) host.tick();
-        host.tick(5);
+        host().tap(head.x + head.width / 2, head.y + head.height / 2);
+        for (int i = 0; i < 60 && !menu.isOpened(); ++i) host().tick();
+        host().tick(5);
         ASSERT_TRUE(menu.isOpened());
     }
 
     void tapOn(const platform::display::DisplayObject& object) {
         const auto bounds = onStage(object);
-        host.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-        host.tick(4);
+        host().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        host().tick(4);
     }
     static std::shared_ptr<platform::display::MovieClip> asset(const std::string& name) {
         return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
@@ -105,7 +103,7 @@ protected:
     }
 
     DeviceProfile device;
-    platform::host::HeadlessHost host;
+    std::unique_ptr<app::RunningProgram> program;
     std::shared_ptr<Pelagrin> application;
     platform::core::ErrorCapture errors;
 };
@@ -158,16 +156,16 @@ TEST_P(TitleLayoutTest, TheDialogsHideThePlaqueAndLeaveTheHeroClear) {
     };
 
     title()->onSettings(3);
-    host.tick(4);
+    host().tick(4);
     check("GameCenter_Popup");
     tapOn(*asset("GameCenter_Popup")->getChildByName("SyncBtn"));
-    for (int i = 0; i < 60 && !shown(*asset("SyncInfo_Popup")); ++i) host.tick();
+    for (int i = 0; i < 60 && !shown(*asset("SyncInfo_Popup")); ++i) host().tick();
     check("SyncInfo_Popup");
     tapOn(*asset("SyncInfo_Popup")->getChildByName("OkBtn"));
     ASSERT_FALSE(shown(*asset("SyncInfo_Popup")));
 
     title()->onSettings(4);
-    host.tick(4);
+    host().tick(4);
     check("Restart_Popup");
     for (const auto& message : errors.messages()) ADD_FAILURE() << message;
 }

@@ -30,27 +30,33 @@ using namespace orvanta::data;
 using platform::core::ErrorCapture;
 using platform::io::XmlDocument;
 
-// A pier: a lever pulled with the key (its pull fires an achievement) opens a gate; the
-// place's items are the key, a medal (an extra) and "ready", held while the key is and
-// the gate is open; a menu entry for the pier; the extras data; the scene's sound list;
-// what the libraries and the animation lists hold. Every name leads somewhere.
+// A pier: a lever pulled with the key (its pull fires an achievement) opens a gate, and a
+// buoy bobs (an animation rasterised from the library's clip of its name); the place's
+// items are the key, a medal (an extra) and "ready", held while the key is and the gate
+// is open (with a picture in the bar only); menu entries for the pier and a comic, the
+// letter; the extras data; the scene's sound list; what the libraries, the rasterised
+// animations and the animation lists hold. Every name leads somewhere.
 std::map<std::string, std::string> cleanPier() {
     return {
         {"level",
          "<level><files><inventory>inventory</inventory></files><camera><pos x=\"1\" item=\"\"/></camera><e>"
          "lever,0,0,0,Up%%Up,0,,,,###Lever_Up,3,0#0,0,0,10#0,-100,0,0/0,Down,key,0#####%"
          "Down,0,,,,###Lever_Pull,3,0####pulled,AchievementsEvt,2####|"
-         "gate,0,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,0###0,Open,lever,Down####%Open,0,,,,###GateOpen,3,2#######"
+         "gate,0,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,0###0,Open,lever,Down####%Open,0,,,,###GateOpen,3,2#######|"
+         "buoy,0,0,0,Bob%%Bob,0,,,,###Buoy_bmp,3,1#######"
          "</e></level>"},
         {"inventory",
          "<inventory><item name=\"key\" asset=\"keyIcon\"/><item name=\"medal\" asset=\"medalIcon\" extra=\"1\"/>"
-         "<item name=\"ready\" hasLogic=\"1\" logic=\"0,1,key/1,1,gate,Open\"/></inventory>"},
+         "<item name=\"ready\" asset=\"readyIcon\" hasLogic=\"1\" logic=\"0,1,key/1,1,gate,Open\"/></inventory>"},
         {"extras", "<extras><extra name=\"medal\" i=\"0\"/></extras>"},
-        {"menu", "<menu><button i=\"1\" level=\"pier\" graphic=\"pierButton\"/></menu>"},
+        {"menu",
+         "<menu><button i=\"0\" level=\"pier\" graphic=\"pierButton\"/>"
+         "<button i=\"1\" level=\"letter\" graphic=\"letterButton\" comic=\"1\"/></menu>"},
         {"sounds", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
         {"library",
          "Lever_Up Lever_Pull Gate_Shut Icon_keyIcon IconBig_keyIcon Icon_Extra_medalIcon IconBig_medalIcon "
-         "pierButton pierButton_Off Icon_medal IconShadow_medal"},
+         "pierButton pierButton_Off letterButton letterButton_Off Icon_medal IconShadow_medal Icon_readyIcon Buoy_bmp"},
+        {"bitmaps", "Buoy_bmp"},
         {"animations", "GateOpen"},
     };
 }
@@ -71,10 +77,11 @@ platform::io::XmlNode root(const std::unique_ptr<XmlDocument>& document) {
 void tellAll(const std::map<std::string, std::string>& files) {
     const auto clips = namesIn(files.at("library"));
     const auto composites = namesIn(files.at("animations"));
+    const auto bitmaps = namesIn(files.at("bitmaps"));
     const auto holds = [&clips](const std::string& name) { return clips.contains(name); };
     const SceneAssetReferences::Loaded loaded{
         .clip = holds,
-        .animatedBitmap = [](const std::string&) { return false; },
+        .animatedBitmap = [&bitmaps](const std::string& name) { return bitmaps.contains(name); },
         .composite = [&composites](const std::string& name) { return composites.contains(name); },
     };
     const auto levelDocument = XmlDocument::parse(files.at("level"));
@@ -154,6 +161,8 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {level + "entity lever in state Up asks for the item kye, which the inventory levels/pier/inventory lacks)"},
          true},
         {"level", "0,-100,0", "0,-1OO,0", {level + "entity lever in state Up: \"-1OO\" is not a number)"}, true},
+        // A number past the largest reads as an infinity.
+        {"level", "0,-100,0", "0,-1e309,0", {level + "entity lever in state Up: \"-1e309\" is not a number)"}, true},
         {"level", "lever,0,", "lever,1100\v,", {level + "entity lever: \"1100\\v\" is not a number)"}, true},
         {"level", "lever,0,", "lever,\t1100\r\n,", {}, false},
         {"level",
@@ -165,6 +174,22 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          "Down,key,0",
          "Down,key,0\x1b",
          {level + "entity lever in state Up: \"0\\x1b\" is not a flag (0 or 1))"},
+         true},
+        // A flag is "0" or "1" as written, not a text that reads as the number 1.
+        {"level",
+         "Down,key,0",
+         "Down,key,1\x1b",
+         {level + "entity lever in state Up: \"1\\x1b\" is not a flag (0 or 1))"},
+         true},
+        {"level",
+         "Down,key,0",
+         "Down,key, 1",
+         {level + "entity lever in state Up: \" 1\" is not a flag (0 or 1))"},
+         true},
+        {"level",
+         "Down,key,0",
+         "Down,key,1.0",
+         {level + "entity lever in state Up: \"1.0\" is not a flag (0 or 1))"},
          true},
         {"level",
          "Down,key,0",
@@ -182,6 +207,14 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {"the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record "
           "(entity gate in state Shut shows Gate_Shut, which no library holds)"},
          false},
+        // An animation of the rasterised kind is looked for among the rasterised ones,
+        // though the library holds a clip of its name (the one it is rasterised from).
+        {"bitmaps",
+         "Buoy_bmp",
+         "",
+         {"the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record "
+          "(entity buoy in state Bob shows Buoy_bmp, which no library holds)"},
+         false},
         {"level",
          "GateOpen",
          "GateOpne",
@@ -192,6 +225,12 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          "gate,Open\"",
          "gate,Opem\"",
          {inventory + "the logic of the item ready asks for gate in Opem, a state it does not have)"},
+         true},
+        // The glow changes no state: a rule can never find the gate in it.
+        {"inventory",
+         "gate,Open\"",
+         "gate,ShowGlow\"",
+         {inventory + "the logic of the item ready asks for gate in ShowGlow, a state it does not have)"},
          true},
         {"inventory",
          "extra=\"1\"",
@@ -237,7 +276,20 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {"the game plays without some of its pictures: the menu's data mainMenu/menuData has a damaged record (the "
           "entry pier has no locked picture pierButton_Off in any library)"},
          false},
-        {"menu", "i=\"1\"", "i=\"1st\"", {menu + "the entry pier: \"1st\" is not a number)"}, true},
+        {"menu", "i=\"0\"", "i=\"1st\"", {menu + "the entry pier: \"1st\" is not a number)"}, true},
+        // The menu lays its entries out by their places: one far off the row, or in
+        // another's place, is out of reach.
+        {"menu",
+         "i=\"0\"",
+         "i=\"1e9\"",
+         {menu + "the entry pier is in place 1e9, not one of the menu's places (0 to 1))"},
+         true},
+        {"menu",
+         "i=\"0\"",
+         "i=\"-1\"",
+         {menu + "the entry pier is in place -1, not one of the menu's places (0 to 1))"},
+         true},
+        {"menu", "i=\"1\"", "i=\"0\"", {menu + "the entry letter is in place 0, which the entry pier holds)"}, true},
         {"sounds",
          "\"0.5\"",
          "\"0.5x\"",

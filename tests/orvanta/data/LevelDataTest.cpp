@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
+#include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -41,6 +44,42 @@ TEST(LevelDataTest, LevelPathsLieInTheApplicationFolder) {
     EXPECT_EQ(MainData::assetsPath(), "/app");
     EXPECT_EQ(MainData::getLevelPath("cave"), "/app/levels/cave/");
     EXPECT_EQ(LevelData("cave").path, "/app/levels/cave/");
+    AppFolders::setApplicationFolder(previous);
+}
+
+// A scene's level file has one reader, which answers the scene's records, or why it
+// could not read them: the scene's loading tells the player why, the place's other
+// scenes count as unread.
+TEST(LevelDataTest, ASceneIsReadFromItsLevelFileOrSaysWhyNot) {
+    const auto folder = test_support::scratchFolder("LevelDataReader");
+    for (const char* scene : {"quay", "cut", "empty"}) std::filesystem::create_directories(folder / "levels" / scene);
+    std::ofstream(folder / "levels" / "quay" / "lev")
+        << "<level><files><inventory>inv</inventory></files><e>post,1,2,0,"
+           "idle%%" +
+               kState + "</e></level>";
+    std::ofstream(folder / "levels" / "cut" / "lev") << "<level><files><inventory>inv</inv";
+    const auto previous = AppFolders::applicationFolder();
+    AppFolders::setApplicationFolder(folder);
+    ErrorCapture errors;
+    com::kovra::errors::RejectedRecords rejected;
+
+    EXPECT_EQ(LevelData("quay").file(), (folder / "levels" / "quay" / "lev").string());
+    std::string why;
+    const auto quay = MainData::loadLevelData("quay", rejected, &why);
+    ASSERT_NE(quay, nullptr);
+    EXPECT_EQ(why, "");
+    ASSERT_EQ(quay->entities().size(), 1u);
+    EXPECT_EQ(quay->entities()[0]->name(), "post");
+    EXPECT_EQ(quay->filesData()->inventoryData, "inv");
+    for (const char* unread : {"cut", "empty", "nowhere"}) {
+        why.clear();
+        LevelData level(unread);
+        EXPECT_FALSE(MainData::readLevelFile(level, rejected, &why)) << unread;
+        EXPECT_NE(why, "") << unread;
+        EXPECT_EQ(level.filesData(), nullptr) << unread << " is left unparsed";
+        EXPECT_EQ(MainData::loadLevelData(unread, rejected), nullptr) << unread;
+    }
+    EXPECT_TRUE(rejected.empty());
     AppFolders::setApplicationFolder(previous);
 }
 

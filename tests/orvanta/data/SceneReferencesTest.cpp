@@ -72,7 +72,8 @@ std::vector<std::string> reportsOf(const std::string& scene) {
 // 0 or unset (RecordValues): each is reported as a rejected record of the level file. The
 // names every entity has (leaving play, a hero's reaction to a bubble, what the hero does
 // at it) and what an entity with a behaviour of its own may send are no fault
-// (EntityNames).
+// (EntityData). The glow is a change every entity takes, but no state: it cannot be
+// started in or heard.
 TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
     EXPECT_EQ(reportsOf(cleanScene()), std::vector<std::string>{});
     const std::string lacks = ", which the inventory levels/pier/inventory lacks";
@@ -101,6 +102,11 @@ TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
         {"0,Shut,,0", "0,Shtu,,0", "entity door in state Open changes to Shtu, a state it does not have"},
         {"1,Dispose,key,0", "1,Dispose,kye,0", "entity door in state Open asks for the item kye" + lacks},
         {"door,0,0,0,Shut", "door,0,0,0,Shtu", "entity door starts in Shtu, a state it does not have"},
+        {"0,Open,lamp,Lit", "0,Open,lamp,ShowGlow",
+         "entity door in state Shut listens for ShowGlow of lamp, which lamp never comes to or sends"},
+        {"0,Open,lamp,Lit", "0,ShowGlow,lamp,Lit", ""},
+        {"door,0,0,0,Shut", "door,0,0,0,HideGlow", "entity door starts in HideGlow, a state it does not have"},
+        {"All,Lit,1", "All,ShowGlow,1", "entity lamp starts by a rule in ShowGlow, a state it does not have"},
         {"All,Lit,1", "All,Lti,1", "entity lamp starts by a rule in Lti, a state it does not have"},
         {"key#0", "kye#0", "entity lamp has a start rule that needs the item kye" + lacks},
         {"item=\"key\"", "item=\"kye\"", "a camera position of pier names the item kye" + lacks},
@@ -110,7 +116,8 @@ TEST(SceneReferencesTest, ANameThatLeadsNowhereIsReportedAsARejectedRecord) {
         const auto at = scene.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         scene.replace(at, from.size(), to);
-        EXPECT_EQ(reportsOf(scene), std::vector<std::string>{report}) << to;
+        EXPECT_EQ(reportsOf(scene), report.empty() ? std::vector<std::string>{} : std::vector<std::string>{report})
+            << to;
     }
 }
 

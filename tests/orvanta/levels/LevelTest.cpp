@@ -178,6 +178,7 @@ protected:
         level = std::make_shared<Level>(scene, loop);
         level->hasFinished->add(
             [this](const std::string& kind, const std::string& target) { exits.push_back(kind + " " + target); });
+        level->hasLostLibrary->add([this] { exits.push_back("lost"); });
         level->init();
     }
     bool tickUntil(const std::function<bool()>& condition, int frames = 120) {
@@ -364,7 +365,7 @@ TEST_F(LevelTest, TheHeroAppearsOnlyAtAnExitPoint) {
 
 // A scene whose level file or ground file cannot be read is also told to the player, once
 // a run, with the file and its cause (not the scene's folder, which the missing names would
-// leave).
+// leave), and leaves for the menu marked as lost.
 TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
     struct Case {
         std::string scene;
@@ -386,7 +387,7 @@ TEST_F(LevelTest, ASceneThatCannotBePlayedIsReportedAndLeftForTheMenu) {
         begin(c.scene);
         ASSERT_TRUE(tickUntil([&] { return !exits.empty(); }, 10));
         host.tick(10);
-        EXPECT_EQ(exits, std::vector<std::string>{"special menu"});
+        EXPECT_EQ(exits, (std::vector<std::string>{"lost", "special menu"})) << "marked as lost, then its exit";
         EXPECT_TRUE(errors.contains(c.report)) << testing::PrintToString(errors.messages());
         EXPECT_FALSE(errors.contains("Is a directory")) << testing::PrintToString(errors.messages());
         if (c.cause.empty()) {

@@ -542,6 +542,7 @@ TEST_F(GameStatusDBTest, WithoutAStorageFolderEveryOperationReportsAndGoesOn) {
     db.updateExtrasTable();
     EXPECT_EQ(level, -1);
     EXPECT_TRUE(db.extras().empty());
+    // The open's failure, then each operation's: a change in the open's words, a read as a read.
     const std::vector<std::string> prefixes = {"Error create db ", "Error create db ", "Error SELECT db ",
                                                "Error create db ", "Error SELECT db ", "Error create db "};
     ASSERT_EQ(errors_.messages().size(), prefixes.size());
@@ -806,6 +807,43 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
 }
 
+// A storage folder the game may not write in keeps the progress it holds: the place and
+// the extras are read, only a change is refused, and the player hears once that nothing
+// new is kept. The file stays as it was.
+TEST_F(GameStatusDBTest, AReturningPlayersProgressIsReadFromAFolderThatCannotBeWritten) {
+    {
+        GameStatusDB db;
+        db.changeLevel(4);
+        db.loadExtras();
+        db.modifyExtra("shell", 1, 1);
+        db.modifyExtra("coin", 0, 1);
+        db.updateExtrasTable();
+    }
+    ASSERT_FALSE(fs::exists(log()));
+    const std::string before = contents(file());
+    errors_.clear();
+    {
+        const test_support::ReadOnlyFolder readOnly(storage_);
+        GameStatusDB db;
+        EXPECT_EQ(db.level(), 4);
+        db.loadExtras();
+        EXPECT_EQ(db.extrasLength(), 2);
+        ASSERT_EQ(db.extras().size(), 2u);
+        EXPECT_TRUE(db.extras().at("shell").isViewed);
+        EXPECT_TRUE(db.extras().at("coin").isStored);
+        EXPECT_FALSE(db.extras().at("coin").isViewed);
+        db.changeLevel(5);
+        EXPECT_EQ(db.level(), 4);
+    }
+    ASSERT_EQ(errors_.notices().size(), 1u);
+    EXPECT_EQ(errors_.notices().front().rfind("progress cannot be kept: " + file().string(), 0), 0u)
+        << errors_.notices().front();
+    EXPECT_TRUE(errors_.contains("Error create db ")) << errors_.messages().back();
+    EXPECT_EQ(contents(file()), before);
+    EXPECT_FALSE(fs::exists(log()));
+    EXPECT_FALSE(fs::exists(storage_ / "status.db-shm"));
+}
+
 // A storage folder the game may not write in names that as the cause, not the missing
 // file the engine last tried to open for reading.
 TEST_F(GameStatusDBTest, AFileThatCannotBeMadeIsToldWithTheFoldersCause) {
@@ -886,7 +924,8 @@ TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAn
             FailingSqliteDisk disk;
             disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
             GameStatusDB db;
-            EXPECT_EQ(db.level(), -1) << label;
+            // Without a log the file holds every commit, and is read as it stands.
+            EXPECT_EQ(db.level(), killedRunsLog ? -1 : 3) << label;
         }
         EXPECT_TRUE(errors_.contains(file().string() + " cannot be used")) << label << ": " << errors_.messages()[0];
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "platform/core/EventQueue.h"
 #include "platform/io/AmfValue.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/FileStore.h"
 #include "platform/io/SharedObject.h"
 #include "platform/io/SqliteDatabase.h"
@@ -41,6 +43,7 @@ using orvanta::menu::ProgressNotice;
 using platform::core::ErrorCapture;
 using platform::core::EventQueue;
 using platform::io::AppFolders;
+using platform::io::DiskSync;
 using platform::io::FileStore;
 using platform::io::SqliteDatabase;
 using test_support::FailingSqliteDisk;
@@ -161,7 +164,7 @@ protected:
         }
         FileStore::setWriteHook([disk](FileStore::WriteStep step) {
             if (disk == Disk::Full && step == FileStore::WriteStep::DataWritten) return std::errc::no_space_on_device;
-            if (disk == Disk::Failing && step == FileStore::WriteStep::DataSynced) return std::errc::io_error;
+            if (disk == Disk::Failing && step == FileStore::WriteStep::TempClosed) return std::errc::io_error;
             return std::errc{};
         });
     }
@@ -197,8 +200,13 @@ TEST_P(ProgressNoticeTest, TheFirstFailedSaveIsToldOnceAndWhatWasSavedStays) {
         breakDisk(store, disk);
         save(2);
         save(3);
+        // The database commits to its log without a sync: the disk fails the checkpoint
+        // the storage layer runs after the commit, which syncs, and the log keeps the
+        // commits for the next one.
+        DiskSync::settle(std::chrono::seconds(10));
         mendDisk();
-        EXPECT_EQ(held(store, storage_), before);
+        const bool logged = store.database && disk == Disk::Failing;
+        EXPECT_EQ(held(store, storage_), logged ? std::string("level 3") : before);
     }
     const std::string line =
         "progress cannot be kept: " + (storage_ / store.file).string() + " (" + cause(store, disk) + ")";

@@ -207,7 +207,7 @@ TEST_F(SoundIdBasicTest, ADefinitionsVolumeOutside0To1IsReportedWhenItsTypeIsMad
         {"0.4", 0.4, ""},
         {"", 0, ""},
         {"loud", 1, "sound volume not a finite number for d: NaN", "the sound d: \"loud\" is not a number"},
-        {"1e400", 1, "sound volume not a finite number for d: Infinity"},
+        {"1e400", 1, "sound volume not a finite number for d: Infinity", "the sound d: \"1e400\" is not a number"},
         {"3", 1, "sound volume out of range for d: 3"},
         {"-0.2", 0, "sound volume out of range for d: -0.2"},
     };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/BufferRelease.h"
+#include "platform/core/EndsWithin.h"
 #include "platform/core/WorkerPool.h"
 
 namespace {
@@ -24,9 +25,20 @@ void waitForTheWorker() {
     }
 }
 
+// The buffers go on the shared pool, which the reset after each test settles, waiting until
+// its threads say they are idle: here that wait is given a bound, so that a pool that never
+// says it fails the test instead of hanging the run.
+class BufferReleaseTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::core::testing::endsWithin(std::chrono::seconds(10), "settling the shared pool",
+                                            [] { platform::core::WorkerPool::settleShared(); });
+    }
+};
+
 // Small buffers go at once, large ones on a worker: either way the owner is left empty
 // and without room, as when it let go of them itself.
-TEST(BufferReleaseTest, TheOwnerIsLeftEmptyWithoutRoomWhateverTheSize) {
+TEST_F(BufferReleaseTest, TheOwnerIsLeftEmptyWithoutRoomWhateverTheSize) {
     const std::size_t threshold = BufferRelease::MIN_BYTES / sizeof(std::uint32_t);
     for (const std::size_t count : {std::size_t{0}, std::size_t{16}, threshold - 1, threshold, threshold * 9}) {
         SCOPED_TRACE(count);
@@ -41,7 +53,7 @@ TEST(BufferReleaseTest, TheOwnerIsLeftEmptyWithoutRoomWhateverTheSize) {
 
 // Screens are dropped from the main thread while the workers free what went before:
 // every buffer handed over is freed, none is left waiting once the worker has run.
-TEST(BufferReleaseTest, ManyLargeBuffersReleasedFromSeveralThreadsAtOnce) {
+TEST_F(BufferReleaseTest, ManyLargeBuffersReleasedFromSeveralThreadsAtOnce) {
     {
         std::vector<std::jthread> threads;
         for (int t = 0; t < 4; ++t) {
@@ -62,7 +74,7 @@ TEST(BufferReleaseTest, ManyLargeBuffersReleasedFromSeveralThreadsAtOnce) {
 
 // Memory handed over counts until the worker has freed it, so a release that never
 // reaches the worker shows.
-TEST(BufferReleaseTest, ABufferHandedOverCountsUntilTheWorkerHasFreedIt) {
+TEST_F(BufferReleaseTest, ABufferHandedOverCountsUntilTheWorkerHasFreedIt) {
     std::vector<std::uint32_t> pixels(BufferRelease::MIN_BYTES / sizeof(std::uint32_t));
     const std::size_t bytes = pixels.capacity() * sizeof(std::uint32_t);
     std::mutex gate;

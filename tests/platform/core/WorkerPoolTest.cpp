@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/EndsWithin.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/core/Singletons.h"
 #include "platform/core/ThreadStart.h"
@@ -26,6 +33,7 @@ using platform::core::ErrorCapture;
 using platform::core::overrideUsableCores;
 using platform::core::ThreadStart;
 using platform::core::WorkerPool;
+using platform::core::testing::endsWithin;
 
 // A bound on a hang only: the jobs waited for take microseconds, and a broken pool fails the
 // test instead of blocking the run for ever. The state the jobs touch is made before the
@@ -99,9 +107,11 @@ TEST(WorkerPoolTest, GoingAwayFinishesTheRunningJobAndDropsTheWaitingOnes) {
 
 // Settled (between two tests), the pool leaves nothing of what came before: the work ahead
 // no thread took is dropped, the work under way and needed now is waited for, and what the
-// jobs threw is forgotten. The pool goes on taking work.
+// jobs threw, before the settling or while it waited, is forgotten. The pool goes on taking
+// work.
 TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrown) {
     ErrorCapture errors;
+    std::atomic<bool> threwBefore = false;
     std::promise<void> started;
     const std::future<void> hasStarted = started.get_future();
     std::promise<void> gate;
@@ -111,30 +121,39 @@ TEST(WorkerPoolTest, SettlingDropsWorkAheadWaitsForTheRestAndForgetsWhatWasThrow
     std::atomic<int> aheadRuns = 0;
     std::atomic<bool> settled = false;
     WorkerPool pool(1);
-    pool.submitAhead([] { throw std::runtime_error("left over"); });
+    // Needed now, on the one thread: it has run and thrown once the next job starts.
+    pool.submit([&] {
+        threwBefore = true;
+        throw std::runtime_error("thrown before the settling");
+    });
     pool.submit([&] {
         started.set_value();
         opened.wait();
         runningFinished = true;
+        throw std::runtime_error("thrown while the settling waited");
     });
     pool.submit([&] { neededRan = true; });
     for (int i = 0; i < 5; ++i) pool.submitAhead([&] { ++aheadRuns; });
     const bool startedInTime = ranInTime(hasStarted);
-    std::thread settling([&] {
+    std::atomic<bool> waitedForTheRunningJob = false;
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waitedForTheRunningJob = !settled;
+        gate.set_value();
+    });
+    endsWithin(HANG_LIMIT, "settling", [&] {
         pool.settle();
         settled = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const bool waitedForTheRunningJob = !settled;
-    gate.set_value();
-    settling.join();
+    opener.join();
     ASSERT_TRUE(startedInTime);
+    EXPECT_TRUE(threwBefore);
     EXPECT_TRUE(waitedForTheRunningJob);
     EXPECT_TRUE(runningFinished);
     EXPECT_TRUE(neededRan) << "work needed now is done, not dropped";
     EXPECT_EQ(aheadRuns, 0) << "work ahead no thread took is dropped";
     pool.raiseFailures();
-    EXPECT_TRUE(errors.empty()) << "what a job threw before is not raised after";
+    EXPECT_EQ(errors.messages(), std::vector<std::string>{}) << "what the jobs threw is not raised after";
 
     std::promise<void> after;
     const std::future<void> ranAfter = after.get_future();
@@ -163,7 +182,7 @@ TEST(WorkerPoolTest, TheSharedPoolIsSettledWithThePlatformsState) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         gate.set_value();
     });
-    platform::core::Singletons::resetAll();
+    endsWithin(HANG_LIMIT, "the reset", [] { platform::core::Singletons::resetAll(); });
     opening.join();
     ASSERT_TRUE(allBusy);
     // Work ahead runs in the order it came: had the first been kept, it would have been
@@ -405,6 +424,55 @@ TEST(WorkerPoolTest, TheSharedPoolIsSizedByTheCoresTheProcessMayRunOn) {
         overrideUsableCores(c.cores);
         EXPECT_EQ(WorkerPool::sharedThreads(), c.threads) << c.cores << " usable cores";
     }
+}
+
+// The first `count` of the cores this thread may run on; nothing when it may run on fewer.
+std::optional<cpu_set_t> firstAllowedCores(int count) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int core = 0; core < CPU_SETSIZE && taken < count; ++core) {
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &chosen);
+            ++taken;
+        }
+    }
+    if (taken < count) return std::nullopt;
+    return chosen;
+}
+
+// A process pinned to a few cores (taskset) counts those, not the machine's, and its shared
+// pool starts two threads fewer, one at least. Each case runs in a fresh process: the shared
+// pool is made once a process, and the pinning goes with the process.
+TEST(WorkerPoolTest, AProcessPinnedToFewCoresCountsThoseAndSizesItsSharedPoolByThem) {
+    struct Case {
+        int cores;
+        int threads;
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{4, 2}}) {
+        // A machine, or a run, with fewer cores skips the case.
+        const std::optional<cpu_set_t> pinned = firstAllowedCores(c.cores);
+        if (!pinned) continue;
+        EXPECT_EXIT(
+            {
+                if (sched_setaffinity(0, sizeof *pinned, &*pinned) != 0) {
+                    std::fprintf(stderr, "not pinned: %s\n", std::strerror(errno));
+                    std::_Exit(1);
+                }
+                std::fprintf(stderr, "usable cores: %d, shared pool: %d threads\n", platform::core::usableCores(),
+                             WorkerPool::shared().threadCount());
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            "usable cores: " + std::to_string(c.cores) + ", shared pool: " + std::to_string(c.threads) + " threads")
+            << "pinned to " << c.cores << " cores";
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -153,7 +153,7 @@ TEST(FileStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     const fs::path file = folder / "progress";
     ASSERT_TRUE(FileStore::writeText(file, "old"));
     for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
-                            FileStore::WriteStep::DataSynced, FileStore::WriteStep::Renaming}) {
+                            FileStore::WriteStep::TempClosed, FileStore::WriteStep::Renaming}) {
         FileStore::setWriteHook(
             [step](FileStore::WriteStep at) { return at == step ? std::errc::io_error : std::errc{}; });
         ErrorCapture capture;
@@ -190,7 +190,7 @@ TEST(FileStoreTest, AWriteTheDiskRefusesAtAnyStepFailsWithItsErrorAndKeepsTheOld
         FileStore::setWriteHook({});
         ASSERT_TRUE(FileStore::writeText(file, "old"));
         for (const auto step : {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten,
-                                FileStore::WriteStep::DataSynced, FileStore::WriteStep::Renaming}) {
+                                FileStore::WriteStep::TempClosed, FileStore::WriteStep::Renaming}) {
             for (const std::errc number : {std::errc::no_space_on_device, std::errc::io_error}) {
                 const std::string round = file.string() + " at step " + std::to_string(static_cast<int>(step));
                 FileStore::setWriteHook(
@@ -227,7 +227,7 @@ TEST(FileStoreTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
     const std::string oldText(5000, 'o');
     const std::string newText(9000, 'n');
     for (const auto step :
-         {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten, FileStore::WriteStep::DataSynced}) {
+         {FileStore::WriteStep::TempCreated, FileStore::WriteStep::DataWritten, FileStore::WriteStep::TempClosed}) {
         ASSERT_TRUE(FileStore::writeText(file, oldText));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -268,7 +268,7 @@ TEST(FileStoreTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         FileStore::setWriteHook([](FileStore::WriteStep at) {
-            if (at == FileStore::WriteStep::DataSynced) ::kill(::getpid(), SIGKILL);
+            if (at == FileStore::WriteStep::TempClosed) ::kill(::getpid(), SIGKILL);
             return std::errc{};
         });
         FileStore::writeText(file, "new");

@@ -295,6 +295,35 @@ TEST(SqliteDatabaseOpenTest, AFileOfAPathLongerThanTheEngineTakesOpensAllTheSame
     }
 }
 
+// An open given up removes the log's index only where that open made it: one that was
+// there is another connection's, which keeps reading and writing through it.
+TEST(SqliteDatabaseOpenTest, AnOpenGivenUpRemovesOnlyTheIndexItMade) {
+    const fs::path file = freshFolder("abandonIndex") / "test.db";
+    const fs::path index = file.string() + "-shm";
+    {
+        SqliteDatabase alone;
+        ASSERT_TRUE(alone.open(file));
+        ASSERT_TRUE(alone.exec("PRAGMA journal_mode=WAL; CREATE TABLE t (a)"));
+        alone.close();
+        ASSERT_FALSE(fs::exists(index));
+        ASSERT_TRUE(alone.open(file));
+        ASSERT_TRUE(fs::exists(index));
+        alone.abandon();
+        EXPECT_FALSE(fs::exists(index)) << "the index this open made stayed";
+    }
+    SqliteDatabase other;
+    ASSERT_TRUE(other.open(file));
+    ASSERT_TRUE(fs::exists(index));
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(file));
+    db.abandon();
+    EXPECT_TRUE(fs::exists(index));
+    EXPECT_TRUE(other.exec("INSERT INTO t VALUES (1)")) << other.error().message;
+    SqliteStatement count = other.prepare("SELECT count(*) FROM t");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.columnInt(0), 1);
+}
+
 TEST(SqliteDatabaseOpenTest, AFileThatIsNoDatabaseFailsAtOpenAndIsLeftAlone) {
     const fs::path folder = freshFolder("garbage");
     const std::vector<std::string> garbage = {"x", std::string(4096, 'g'),
@@ -390,6 +419,23 @@ TEST(SqliteDatabaseOpenTest, AnOpenWithoutItsLayerThatOpensWithoutWaitingFailsAn
                   SqliteLongPath::engineLayer() + "\"");
     EXPECT_FALSE(fs::exists(fresh));
     ASSERT_TRUE(db.open(kept)) << "the layer back, the file opens again";
+}
+
+// The layer that names a long path's file, refused by the engine, fails the open with
+// that reason rather than opening through a layer the engine does not know; it is asked
+// for again at the next open.
+TEST(SqliteDatabaseOpenTest, ALayerForLongPathsTheEngineRefusesFailsTheOpenAndSaysWhy) {
+    const fs::path file = deepFile(freshFolder("refusedLayer"), 600, "kept.db");
+    SqliteLongPath::setRegistrationFault(SQLITE_NOMEM);
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file));
+    EXPECT_EQ(db.error().number, CANTOPEN);
+    EXPECT_EQ(db.error().message,
+              "the layer that names a file of a long path could not be registered with the database engine (out of "
+              "memory)");
+    EXPECT_FALSE(fs::exists(file));
+    SqliteLongPath::setRegistrationFault(SQLITE_OK);
+    EXPECT_TRUE(db.open(file)) << db.error().message;
 }
 
 // Only the connections opened here refuse a pipe: one the process opens through the

@@ -230,9 +230,9 @@ TEST_F(LocalCloudStoreTest, AStoreDroppedBeforeItsAnswerIsDueAnswersNothing) {
 // The game writes a document anew by deleting it and saving it when the delete is done.
 // Killed at any moment of that, the store holds the old document or the new one.
 TEST_F(LocalCloudStoreTest, ADocumentDeletedAndSavedAgainIsReplacedInOneStep) {
-    enum class Kill { BeforeTheSave, TempCreated, DataWritten, DataSynced, Renaming, Never };
+    enum class Kill { BeforeTheSave, TempCreated, DataWritten, TempClosed, Renaming, Never };
     for (const Kill kill :
-         {Kill::BeforeTheSave, Kill::TempCreated, Kill::DataWritten, Kill::DataSynced, Kill::Renaming, Kill::Never}) {
+         {Kill::BeforeTheSave, Kill::TempCreated, Kill::DataWritten, Kill::TempClosed, Kill::Renaming, Kill::Never}) {
         const std::string round = "kill " + std::to_string(static_cast<int>(kill));
         auto store = readyStore();
         store->save({"levelData.txt", bytes("3")});

@@ -14,8 +14,9 @@ class CoreLoop;
 // One screen of the game, at the top of its component tree; exactly one runs at a time.
 // A state ends itself by dispatching hasFinished(kind, target); the shell then flags it
 // disposable and starts the next state from inside its disposal (hasDisposedState). A
-// state whose library was lost dispatches hasLostLibrary instead and waits as it is: the
-// shell decides where the player goes.
+// state whose library was lost dispatches hasLostLibrary, then leaves by its own way out
+// (its Play's or its Back's hasFinished): the shell only keeps it from leading to another
+// state whose library was lost.
 //
 // A state takes its place in the frame loop in its constructor, before the constructor
 // of a subclass runs, so that whatever a screen registers while it is built is stepped
@@ -44,7 +45,7 @@ public:
 
     // (kind, target).
     std::unique_ptr<platform::core::Signal<const std::string&, const std::string&>> hasFinished;
-    // The library the screen cannot do without was lost (and told).
+    // The library the screen cannot do without was lost (and told); its way out follows.
     std::unique_ptr<platform::core::Signal<>> hasLostLibrary;
     // Dispatched once, as the last step of the disposal; null afterwards.
     std::unique_ptr<platform::core::Signal<>> hasDisposedState;

@@ -5,6 +5,7 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
 #include "orvanta/data/RecordValues.h"
+#include "orvanta/data/entity/EntityDispatchEventData.h"
 
 namespace orvanta::data::entity {
 
@@ -58,6 +59,26 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
         if (state->animationType == StateData::BITMAP && state->animation())
             bitmapAnimations.push_back(*state->animation());
     }
+}
+
+bool EntityData::accepts(std::string_view state) const {
+    return sends(state) || state == SHOW_GLOW || state == HIDE_GLOW;
+}
+
+bool EntityData::sends(std::string_view state) const {
+    return state == DISPOSE || states_.contains(std::string(state));
+}
+
+bool EntityData::isHeard(std::string_view type) const {
+    if (sends(type) || type == HERO_ENTER || type == HERO_EXIT || type == HERO_BUBBLE) return true;
+    for (const auto& [id, state] : states_) {
+        if (state == nullptr) continue;
+        if (state->extraClass) return true;
+        for (const auto& [frame, event] : state->eventsToDispatch()) {
+            if (event != nullptr && event->event == type) return true;
+        }
+    }
+    return false;
 }
 
 bool EntityData::sortByPriority(const std::shared_ptr<EntityInitialStateData>& a,

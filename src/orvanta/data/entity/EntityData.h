@@ -22,6 +22,18 @@ namespace orvanta::data::entity {
 // state.
 class EntityData {
 public:
+    // What every entity takes besides its own states: leaving play, and its glow shown or
+    // hidden. The glow is no state: the entity stays in the one it is in, and nobody hears
+    // of it.
+    static constexpr const char* DISPOSE = "Dispose";
+    static constexpr const char* SHOW_GLOW = "ShowGlow";
+    static constexpr const char* HIDE_GLOW = "HideGlow";
+    // What the hero does at an entity, which the others hear of it: it comes in, goes out,
+    // taps the bubble.
+    static constexpr const char* HERO_ENTER = "Enter";
+    static constexpr const char* HERO_EXIT = "Exit";
+    static constexpr const char* HERO_BUBBLE = "Bubble";
+
     // An empty text leaves the record empty. A record whose header is empty is reported
     // to `rejected` and read on, with no name and position 0, as are its numbers and
     // flags that are none (RecordValues) and its states' faults.
@@ -45,6 +57,16 @@ public:
     bool hasInitialStates() const { return hasInitialStates_; }
     // Whether the record text was read at all (an empty text is not).
     bool isParsed() const { return parsed_; }
+
+    // A change the entity takes: one of its states, leaving play, its glow shown or hidden.
+    bool accepts(std::string_view state) const;
+    // A state the entity can be in, whose coming the others hear: one of its states or
+    // leaving play. Not the glow, which changes no state.
+    bool sends(std::string_view state) const;
+    // What a listener can hear of the entity: a state it comes to (sends), what the hero
+    // does at it or an event one of its states fires. An entity one of whose states has a
+    // behaviour of its own may send anything, and everything counts as heard of it.
+    bool isHeard(std::string_view type) const;
 
 private:
     void parseData(std::string_view data, com::kovra::errors::RejectedRecords& rejected);

@@ -37,6 +37,13 @@ void InventoryData::parseData(const platform::io::XmlNode& xmlData, RejectedReco
     reportUnknownLogicItems(rejected);
 }
 
+const InventoryItemsData* InventoryData::itemByName(std::string_view name) const {
+    for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+        if (*item != nullptr && (*item)->name == name) return item->get();
+    }
+    return nullptr;
+}
+
 std::vector<InventoryData::StateCondition> InventoryData::stateConditions() const {
     std::vector<StateCondition> conditions;
     for (const auto& item : items_) {

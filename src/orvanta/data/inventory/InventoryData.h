@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvanta/data/inventory/InventoryItemsData.h"
@@ -33,6 +34,9 @@ public:
     InventoryData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
 
     const std::vector<std::shared_ptr<InventoryItemsData>>& items() const { return items_; }
+    // The item a name stands for, in play and in the checks alike: the last of the name
+    // (a later definition overrides an earlier one). Null for a name none has.
+    const InventoryItemsData* itemByName(std::string_view name) const;
     // Whether the definitions came from a file: a place whose file could not be read has
     // none but the fixed item.
     bool wasRead() const { return read_; }

@@ -1,7 +1,6 @@
 #include "orvanta/data/inventory/InventoryReferences.h"
 
 #include "com/kovra/errors/RejectedRecords.h"
-#include "orvanta/data/EntityNames.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/FileRecords.h"
 #include "orvanta/data/LevelData.h"
@@ -19,7 +18,8 @@ void InventoryReferences::reportRules(const InventoryData& inventory,
             const entity::EntityData* entity = scene != nullptr ? scene->entityByName(condition.entity) : nullptr;
             if (entity == nullptr) continue;
             found = true;
-            held = held || EntityNames::isStateOf(*entity, condition.state);
+            // The rule compares the state the entity is in: the glow is none.
+            held = held || entity->sends(condition.state);
         }
         const std::string asks = "the logic of the item " + condition.item + " asks for " + condition.entity;
         if (!found && everySceneRead) {

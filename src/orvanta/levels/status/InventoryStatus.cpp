@@ -61,8 +61,10 @@ void InventoryStatus::init() {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         if (entry == nullptr) continue;
-        addItem(static_cast<int>(i), entry->name, entry->pickedByDefault, entry->hasLogic, entry->logic);
         if (entry->isExtra) ++extrasNumber;
+        // One item a name: the one the records answer for it, which the checks find too.
+        if (data->itemByName(entry->name) != entry.get()) continue;
+        addItem(static_cast<int>(i), entry->name, entry->pickedByDefault, entry->hasLogic, entry->logic);
     }
 }
 

@@ -185,12 +185,12 @@ void EntityComposer::changeState(const std::string& newState) {
     holdsFirstFrame_ = false;
     std::string target = newState;
     if (behaviourRuns) target = dynamicClass->changeState(target);
-    if (target != DISPOSE && target != SHOW_GLOW && target != HIDE_GLOW && stateData(target) == nullptr) {
+    if (entityData_ == nullptr || !entityData_->accepts(target)) {
         throwError("entity " + name() + " has no state " + target);
         return;
     }
-    // A change that goes ahead leaves nothing to a waiting one.
-    if (target != SHOW_GLOW && target != HIDE_GLOW && !stateChanger_->isChangingState) deferredState_.reset();
+    // A change that goes ahead leaves nothing to a waiting one; the glow changes no state.
+    if (entityData_->sends(target) && !stateChanger_->isChangingState) deferredState_.reset();
     stateChanger_->changeState(target);
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "com/kovra/core/ViewGameComponent.h"
+#include "orvanta/data/entity/EntityData.h"
 #include "platform/core/Signal.h"
 
 namespace orvanta::data::entity {
-class EntityData;
 class StateData;
 }  // namespace orvanta::data::entity
 
@@ -43,9 +43,10 @@ public:
     static constexpr const char* ACHIEVEMENTS_EVENT = "AchievementsEvt";
     static constexpr const char* CHANGE_STATE_EVENT = "ChangeState";
     static constexpr const char* LEVEL_COMPLETED_EVENT = "LevelCompleted";
-    static constexpr const char* DISPOSE = "Dispose";
-    static constexpr const char* SHOW_GLOW = "ShowGlow";
-    static constexpr const char* HIDE_GLOW = "HideGlow";
+    // The changes every entity takes besides its states are the entity record's.
+    static constexpr const char* DISPOSE = data::entity::EntityData::DISPOSE;
+    static constexpr const char* SHOW_GLOW = data::entity::EntityData::SHOW_GLOW;
+    static constexpr const char* HIDE_GLOW = data::entity::EntityData::HIDE_GLOW;
     static constexpr const char* PICKED_ITEM = "PickedItem";
     static constexpr const char* ALL_LEVELS = "All";
     // How the pool names its entities in its exhaustion report.

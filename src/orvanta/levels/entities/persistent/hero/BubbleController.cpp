@@ -57,6 +57,7 @@ BubbleController::BubbleController(Hero& hero)
       bubble_(getBitmapPart(BUBBLE_PICTURE)),
       iconAction_(std::make_shared<Sprite>()),
       hero_(hero) {
+    iconAction_->setName(ICON_NAME);
     view_->addChild(bubble_);
     view_->addChild(iconAction_);
     for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i] = getBitmapPart(TYPE_ICONS[i]);
@@ -109,7 +110,7 @@ void BubbleController::setBubbleForEntity(int entityId) {
     heroAction_.reset();
     if (action != nullptr && action->nextState) {
         const std::string& next = *action->nextState;
-        if (next == Hero::DONT_KNOW || next == Hero::SAY_NO) heroAction_ = next;
+        if (data::entity::BubbleData::isHeroReaction(next)) heroAction_ = next;
     }
     view_->setVisible(true);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com/kovra/input/Touch.h"
+#include "orvanta/data/entity/EntityData.h"
 #include "platform/display/Point.h"
 
 namespace platform::display {
@@ -24,7 +25,10 @@ class Hero;
 // on it performs that action through the hero's events.
 class BubbleController {
 public:
-    static inline const std::string BUBBLE_DOWN = "Bubble";
+    static inline const std::string BUBBLE_DOWN = data::entity::EntityData::HERO_BUBBLE;
+    // The name of the bubble's icon, whatever it shows (an item's picture or its kind's
+    // icon in its place): a touch script finds the bubble by it.
+    static constexpr const char* ICON_NAME = "BubbleIcon";
     // Taps closer than this to the marker's origin are the bubble's.
     static constexpr double TOUCH_RADIUS = 45;
     static constexpr int TYPE_ICON_COUNT = 6;

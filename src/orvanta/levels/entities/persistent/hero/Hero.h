@@ -6,6 +6,8 @@
 
 #include "com/kovra/core/GameComponent.h"
 #include "com/kovra/input/Touch.h"
+#include "orvanta/data/entity/BubbleData.h"
+#include "orvanta/data/entity/EntityData.h"
 #include "orvanta/levels/entities/persistent/hero/HeroDresses.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
 #include "platform/core/Signal.h"
@@ -34,10 +36,12 @@ class Hero : public com::kovra::core::GameComponent, public IHero {
     using SingletonEnforcer = platform::core::Singleton<Hero>::Token;
 
 public:
-    static inline const std::string ENTER = "Enter";
-    static inline const std::string EXIT = "Exit";
-    static inline const std::string SAY_NO = "HeroNo";
-    static inline const std::string DONT_KNOW = "HeroDontKnow";
+    // What the others hear of the entity the hero meets, and the reactions a bubble may
+    // ask of the hero: the records' names.
+    static inline const std::string ENTER = data::entity::EntityData::HERO_ENTER;
+    static inline const std::string EXIT = data::entity::EntityData::HERO_EXIT;
+    static inline const std::string SAY_NO = data::entity::BubbleData::HERO_NO;
+    static inline const std::string DONT_KNOW = data::entity::BubbleData::HERO_DONT_KNOW;
     // The status of the plain dress.
     static constexpr int NORMAL = 0;
     static constexpr int DEFAULT_SPEED = 5;
