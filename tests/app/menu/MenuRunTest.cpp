@@ -313,7 +313,7 @@ TEST_F(MenuRunTest, APopupClipThePlacesLibraryLacksIsToldAsALookThePlaceGoesWith
         }
     }
     std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
-    platform::io::AppFolders::setApplicationFolder(app.string());
+    appFolder = app;
     start([] { completeFirst(1); });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     const auto popup = menu()->informationPanel();
