@@ -6,14 +6,11 @@
 #include "orvanta/data/CameraPosData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/levels/PreviousSceneNames.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 
 namespace orvanta::levels {
-
-namespace {
-constexpr const char* ALL_LEVELS = "All";
-}
 
 std::shared_ptr<const data::CameraPosData> CameraPositioner::chooseEntry() {
     const auto& level = data::MainData::levelData;
@@ -21,8 +18,9 @@ std::shared_ptr<const data::CameraPosData> CameraPositioner::chooseEntry() {
     auto& status = status::LevelStatus::getInstance();
     for (const auto& entry : level->cameraData) {
         if (entry == nullptr) continue;
-        if (entry->level && !entry->level->empty() && *entry->level != ALL_LEVELS &&
-            *entry->level != status.previousLevel) {
+        // A position without a scene holds whatever the player comes from.
+        if (entry->level && !entry->level->empty() &&
+            !PreviousSceneNames::isPrevious(*level, *entry->level, status.previousLevel)) {
             continue;
         }
         if (entry->item && !entry->item->empty()) {

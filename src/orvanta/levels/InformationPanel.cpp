@@ -9,6 +9,7 @@
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -112,13 +113,27 @@ void InformationPanel::onAssetsLoaded(bool complete) {
         return;
     }
     if (play_ != nullptr) play_->setVisible(true);
-    const auto title = assets.getAsset("Popup_Title_" + AppCommunicationHelper::language);
-    animation_ = assets.getAsset("Popup_Animation");
+    const std::string popup = MainData::getLevelPath(levelId_) + "popup.swf";
+    const auto title =
+        clipOf("Popup_Title_" + AppCommunicationHelper::language, popup, "its popup library", "its popup's title");
+    animation_ = clipOf("Popup_Animation", popup, "its popup library", "its popup's animation");
     if (auto* holderOf = holder("animationLevel"); holderOf != nullptr && animation_ != nullptr) {
         holderOf->addChild(animation_);
     }
     if (auto* holderOf = holder("titleLevel"); holderOf != nullptr && title != nullptr) holderOf->addChild(title);
     showExtras();
+}
+
+std::shared_ptr<platform::display::MovieClip> InformationPanel::clipOf(const std::string& name, const std::string& file,
+                                                                       const std::string& role,
+                                                                       const std::string& part) const {
+    // The library is the one the menu's data chose: a clip it lacks costs the place a look.
+    return data::NameResolver({.whole = "the place " + levelId_,
+                               .weight = data::DamageNotice::Weight::PlaysWithout,
+                               .part = part,
+                               .role = role},
+                              file, "clip")
+        .resolve(name, [](const std::string& clip) { return AssetsLibrary::getInstance().getAsset(clip); });
 }
 
 std::vector<std::string> InformationPanel::extraIds(const std::vector<std::string>& assetNames) {
@@ -149,7 +164,8 @@ void InformationPanel::showExtras() {
         const std::string& id = ids[static_cast<std::size_t>(i)];
         std::shared_ptr<platform::display::MovieClip> icon;
         if (savedGame != nullptr && savedGame->isExtraStored(id)) {
-            icon = assets.getAsset("Icon_Extra_" + id);
+            icon = clipOf("Icon_Extra_" + id, MainData::getLevelPath(levelId_) + "extras.swf", "its extras library",
+                          "the picture of its extra " + id);
         } else {
             icon = assets.getAsset("PanelRight_EmptyExtra" + std::to_string(k));
             ++k;

@@ -59,6 +59,10 @@ private:
     std::string popupLibrary() const { return levelId_ + "_popup.swf"; }
     std::string extrasLibrary() const { return levelId_ + "_extras.swf"; }
     platform::display::DisplayObjectContainer* holder(const char* name) const;
+    // The clip of that name from the place's library `file`; one it lacks is told as a
+    // look the place plays without (`part`).
+    std::shared_ptr<platform::display::MovieClip> clipOf(const std::string& name, const std::string& file,
+                                                         const std::string& role, const std::string& part) const;
 
     std::shared_ptr<com::kovra::ui::ScaleButton> play_;
     std::shared_ptr<com::kovra::ui::ScaleButton> close_;

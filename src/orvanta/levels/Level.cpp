@@ -25,6 +25,7 @@
 #include "orvanta/levels/ClockWait.h"
 #include "orvanta/levels/CommonLevelAssetsLoading.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
+#include "orvanta/levels/EntityBehaviourNames.h"
 #include "orvanta/levels/InventoryIcons.h"
 #include "orvanta/levels/LevelLoading.h"
 #include "orvanta/levels/PauseMenu.h"
@@ -135,6 +136,7 @@ void Level::onClockMoved() {
     }
     SceneSoundNames::check(*MainData::levelData);
     PreviousSceneNames::check(*MainData::levelData);
+    EntityBehaviourNames::check(*MainData::levelData);
     CameraPositioner::setPosition();
     hero_->init();
     // The entities reach the hero through this hook.

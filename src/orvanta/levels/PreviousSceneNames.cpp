@@ -11,10 +11,25 @@
 
 namespace orvanta::levels {
 
+namespace {
+data::NameResolver resolver(const data::LevelData& level) {
+    return data::NameResolver::costsScene(level, "previous scene");
+}
+}  // namespace
+
+bool PreviousSceneNames::isPrevious(const data::LevelData& level, const std::string& name,
+                                    const std::string& previous) {
+    if (name == ANY) return true;
+    if (name.empty()) return false;
+    if (name == previous) return true;
+    resolver(level).resolve(name, &data::GameScenes::has);
+    return false;
+}
+
 void PreviousSceneNames::check(const data::LevelData& level) {
-    const auto resolver = data::NameResolver::costsScene(level, "previous scene");
-    const auto ask = [&resolver](const std::optional<std::string>& name) {
-        if (name && !name->empty() && *name != ANY) resolver.resolve(*name, &data::GameScenes::has);
+    const auto scenes = resolver(level);
+    const auto ask = [&scenes](const std::optional<std::string>& name) {
+        if (name && !name->empty() && *name != ANY) scenes.resolve(*name, &data::GameScenes::has);
     };
     for (const auto& position : level.cameraData) {
         if (position != nullptr) ask(position->level);

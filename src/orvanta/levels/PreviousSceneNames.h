@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace orvanta::data {
 class LevelData;
 }
@@ -18,6 +20,11 @@ public:
     PreviousSceneNames() = delete;
 
     static void check(const data::LevelData& level);
+    // Whether `name`, the scene a camera position or a start rule of `level` names, is
+    // `previous`, the scene the player comes from (ANY is every scene). A name that is not
+    // `previous` is looked up as the scene-start check looks it up: one no scene has is
+    // told, once, and matches none. An empty name matches none.
+    static bool isPrevious(const data::LevelData& level, const std::string& name, const std::string& previous);
 };
 
 }  // namespace orvanta::levels

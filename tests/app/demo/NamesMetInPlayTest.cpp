@@ -63,8 +63,9 @@ protected:
 // opens, in one line naming the file and the name, with what it costs: a scene that
 // cannot be finished marks the run, a look or a sound lost does not. Each kind goes
 // through a NameResolver: the level behaviour's entities through NeededEntities, the
-// sounds through SceneSoundNames, the scenes to come from through PreviousSceneNames and
-// GameScenes, the hero's animations and pieces through HeroAnimations.
+// states' entity behaviours through EntityBehaviourNames, the sounds through
+// SceneSoundNames, the scenes to come from through PreviousSceneNames and GameScenes, the
+// hero's animations and pieces through HeroAnimations.
 class NamesMetInPlayTest : public DamagedDemoTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NamesMetInPlayTest, IsToldOnceNamingTheFileAndTheNameWithWhatItCosts) {
@@ -93,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "levels/lava/lev", LAVA, "no level behaviour LavaRoomX)", true},
         NameCase{"EntityTheBehaviourNeeds", "lava", "levels/lava/lev", "|Snake,815,", "|Snakf,815,", "levels/lava/lev",
                  LAVA, "no entity Snake, which its level behaviour LavaRoom needs)", true},
+        NameCase{"FloorPieceTheLibraryNeeds", "library", "levels/library/lev", "|Ground0x05,", "|Ground0x5X,",
+                 "levels/library/lev", "the scene library cannot be played: its level file",
+                 "no entity Ground0x05, which its level behaviour LibraryFloor needs)", true},
+        NameCase{"BridgeTheMonumentNeeds", "monument", "levels/monument/lev", "|StairBridgeMB,", "|StairBridgeMX,",
+                 "levels/monument/lev", "the scene monument cannot be played: its level file",
+                 "no entity StairBridgeMB, which its level behaviour MonumentFloor needs)", true},
+        NameCase{"EntityBehaviourOfALaterState", "workshop", "levels/workshop/lev", "Jump,0,,,MusicDisordered,",
+                 "Jump,0,,,MusicDisorderedX,", "levels/workshop/lev",
+                 "the scene workshop cannot be played: its level file",
+                 "no entity behaviour MusicDisorderedX, which the entity jukebox needs)", true},
         NameCase{"EntitySoundEvent", "lava", "levels/lava/lev", "#creak,1,0/magic2", "#creakX,1,0/magic2",
                  "levels/lava/lev", LAVA_SOUND, "no sound creakX)", false},
         NameCase{"SceneSoundList", "lava", "levels/lava/lev", "<sound id=\"creak\"/>", "<sound id=\"creakX\"/>",

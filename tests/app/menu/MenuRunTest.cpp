@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/menu/MenuRunFixture.h"
@@ -21,6 +22,7 @@
 #include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/menu/MenuData.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/CompleteLevelPanel.h"
 #include "orvanta/levels/InformationPanel.h"
 #include "orvanta/levels/Level.h"
@@ -291,6 +293,42 @@ TEST_F(MenuRunTest, ReadingTheFirstComicShowsTheFirstLevelPanelThenUnlocksTheNex
     EXPECT_FALSE(strip()->lines()->isFilling());
     EXPECT_GT(ship->x(), orvanta::menu::Lines::SPACING);
     expectNoErrors();
+}
+
+TEST_F(MenuRunTest, APopupClipThePlacesLibraryLacksIsToldAsALookThePlaceGoesWithout) {
+    const auto app = test_support::scratchFolder("MenuRunPopupClips") / "app";
+    std::filesystem::remove_all(app);
+    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
+    const auto library = app / "levels" / "harbour" / "popup.swf";
+    std::string bytes;
+    {
+        std::ifstream in(library, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [from, to] : {std::pair{"Popup_Animation", "Popup_Animatioz"}, {"Popup_Title_", "Popup_Titlz_"}}) {
+        const std::string name = from;
+        ASSERT_NE(bytes.find(name), std::string::npos) << name;
+        for (auto at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at)) {
+            bytes.replace(at, name.size(), to);
+        }
+    }
+    std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
+    appFolder = app;
+    start([] { completeFirst(1); });
+    ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
+    const auto popup = menu()->informationPanel();
+    play("menu-popup.txt");
+    ASSERT_TRUE(tickUntil([&] { return popup->playButton()->visible(); }, 120));
+    const std::string file = orvanta::data::DamageNotice::fileName(library.string());
+    auto notices = errors.notices();
+    std::sort(notices.begin(), notices.end());
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"the place harbour plays without its popup's animation: its popup library " +
+                                            file + " has a damaged record (no clip Popup_Animation)",
+                                        "the place harbour plays without its popup's title: its popup library " + file +
+                                            " has a damaged record (no clip Popup_Title_" +
+                                            orvanta::levels::AppCommunicationHelper::language + ")"}));
+    EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
 TEST_F(MenuRunTest, ALockedEntryDoesNothingAndAnOpenOneOffersItsPopupWhoseCloseReleasesItsLibraries) {

@@ -18,6 +18,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
 #include "platform/io/XmlDocument.h"
 
 namespace {
@@ -41,6 +42,8 @@ protected:
         const std::filesystem::path place = std::filesystem::path(PELAGRIN_FIXTURES) / "data" / "camera-entries";
         const auto level = readXml(place / "lev");
         const auto inventory = readXml(place / "inventory");
+        // The scenes the positions name are the demo game's.
+        platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
         if (level == nullptr || inventory == nullptr) return;
         MainData::levelData = std::make_shared<orvanta::data::LevelData>("harbour");
         com::kovra::errors::RejectedRecords rejected;
@@ -88,6 +91,22 @@ TEST_F(CameraPositionerHarbourTest, TheFlagEntryHoldsOnlyOnceTheFlagIsPicked) {
         EXPECT_EQ(entry->item.value_or(""), c.x == 900 ? "flag" : "");
     }
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
+}
+
+TEST_F(CameraPositionerHarbourTest, APositionFromASceneTheGameLacksIsToldOnceAndNeverHolds) {
+    MainData::levelData->cameraData[1]->level = "harbourDockX";
+    auto& status = LevelStatus::getInstance();
+    status.inventory->init();
+    status.previousLevel = "harbourDock";
+    for (int round = 0; round < 2; ++round) {
+        const auto entry = CameraPositioner::chooseEntry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->x, 683);
+    }
+    ASSERT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
+    EXPECT_NE(errors.notices().front().find("plays without its previous scene harbourDockX"), std::string::npos)
+        << errors.notices().front();
+    EXPECT_NE(errors.notices().front().find("(no previous scene harbourDockX)"), std::string::npos);
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -61,6 +61,11 @@ std::unique_ptr<BasicFunctionality> Imports::createEntityBehaviour(const std::st
     return found->second(entity);
 }
 
+bool Imports::hasEntityBehaviour(const std::string& qualifiedName) {
+    const auto found = entityBehaviours().find(qualifiedName);
+    return found != entityBehaviours().end() && found->second;
+}
+
 void Imports::registerEntityBehaviour(const std::string& qualifiedName, EntityBehaviourFactory factory) {
     entityBehaviours()[qualifiedName] = std::move(factory);
 }

@@ -31,6 +31,8 @@ public:
     // no behaviour has.
     static std::unique_ptr<BasicFunctionality> createEntityBehaviour(const std::string& qualifiedName,
                                                                      entities::components::EntityComposer* entity);
+    // Whether an entity behaviour of that name is in the table, without building one.
+    static bool hasEntityBehaviour(const std::string& qualifiedName);
     // Adds or replaces a row (tests add their own behaviours).
     static void registerEntityBehaviour(const std::string& qualifiedName, EntityBehaviourFactory factory);
     static void unregisterEntityBehaviour(const std::string& qualifiedName);

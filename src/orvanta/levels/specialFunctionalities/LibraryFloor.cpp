@@ -9,6 +9,7 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
+#include "orvanta/levels/specialFunctionalities/NeededEntities.h"
 #include "orvanta/levels/specialFunctionalities/SceneEntities.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
@@ -33,9 +34,15 @@ bool isLeftOpen(int ground, int tile) { return ground == 1 && tile >= 6 && tile 
 
 LibraryFloor::LibraryFloor(std::function<double()> draw)
     : draw_(draw ? std::move(draw) : std::function<double()>(&platform::core::Random::next)) {
+    // A floor piece the scene lacks is told; its tile has nothing of its own to show.
+    const NeededEntities needed(NAME, entityNames());
+    for (const std::string& name : needed.names()) {
+        if (const auto piece = needed.find(name))
+            floorPieces_[name.substr(std::string(FLOOR_PIECE).size())] = piece->getId();
+    }
+    // What else stands on a tile says so by its name's key ("2x07Book"): none is required.
     SceneEntities::forEach([this](int id, const std::shared_ptr<EntityComposer>& entity) {
         const std::string& name = entity->name();
-        if (startsWith(name, FLOOR_PIECE)) floorPieces_[name.substr(6)] = id;
         if (name.size() < 2 || name[1] != 'x') return;
         const std::string key = name.substr(0, 4);
         entitiesRelatedToTile_[key].push_back(id);
@@ -45,6 +52,16 @@ LibraryFloor::LibraryFloor(std::function<double()> draw)
             entitiesRelatedToTile_[std::to_string(ground + 1) + key.substr(1)].push_back(id);
         }
     });
+}
+
+std::vector<std::string> LibraryFloor::entityNames() {
+    std::vector<std::string> names;
+    for (int ground = 0; ground < GROUNDS; ++ground) {
+        for (int tile = FIRST_TILE; tile <= LAST_TILE; ++tile) {
+            if (!isLeftOpen(ground, tile)) names.push_back(FLOOR_PIECE + tileKey(ground, tile));
+        }
+    }
+    return names;
 }
 
 std::string LibraryFloor::tileKey(int ground, int tile) {

@@ -30,6 +30,9 @@ public:
     void update() override;
     void dispose() override;
 
+    // The entities the floor acts on: the floor piece of every tile but the hole, "Ground"
+    // and the tile's key.
+    static std::vector<std::string> entityNames();
     // "0x01" for ground 0, tile 1.
     static std::string tileKey(int ground, int tile);
     // The frame an animation turned around at `frame` plays on from; never below 1.

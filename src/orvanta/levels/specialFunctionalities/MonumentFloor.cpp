@@ -6,7 +6,7 @@
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/persistent/hero/Hero.h"
 #include "orvanta/levels/entities/persistent/hero/HeroGroundCalculations.h"
-#include "orvanta/levels/specialFunctionalities/SceneEntities.h"
+#include "orvanta/levels/specialFunctionalities/NeededEntities.h"
 #include "platform/core/Convert.h"
 
 namespace orvanta::levels::specialFunctionalities {
@@ -14,7 +14,11 @@ namespace orvanta::levels::specialFunctionalities {
 using entities::persistent::hero::Hero;
 using platform::core::Convert;
 
+std::vector<std::string> MonumentFloor::entityNames() { return {BRIDGE}; }
+
 MonumentFloor::MonumentFloor() {
+    // Without its bridge the bridge's rules never hold; the scene lacking it is told.
+    bridge_ = NeededEntities(NAME, entityNames()).find(BRIDGE);
     const auto hero = Hero::getInstance();
     connections_ += hero->hasNewPosition.add(this, &MonumentFloor::onPositionChange);
     hero_ = hero;
@@ -26,14 +30,12 @@ void MonumentFloor::dispose() {
     // Only this floor's own listener: whatever else hears the hero's targets stays.
     connections_.clear();
     hero_.reset();
+    bridge_.reset();
     BasicLevel::dispose();
 }
 
 bool MonumentFloor::isBridge(const char* state) const {
-    const auto ids = SceneEntities::idsByName();
-    const auto bridge = ids.find(BRIDGE);
-    if (bridge == ids.end()) return false;
-    const auto entity = SceneEntities::composer(bridge->second);
+    const auto entity = bridge_.lock();
     return entity != nullptr && entity->getCurrentState() == state;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
 #include "platform/core/Connections.h"
+
+namespace orvanta::levels::entities::components {
+class EntityComposer;
+}
 
 namespace orvanta::levels::entities::persistent::hero {
 class Hero;
@@ -24,6 +30,9 @@ public:
     MonumentFloor();
     ~MonumentFloor() override;
 
+    // The entities the floor acts on: the stair bridge.
+    static std::vector<std::string> entityNames();
+
     void dispose() override;
     void onPositionChange();
 
@@ -35,6 +44,7 @@ private:
 
     // The hero this floor listens to, for as long as it does.
     std::weak_ptr<entities::persistent::hero::Hero> hero_;
+    std::weak_ptr<entities::components::EntityComposer> bridge_;
     int touchX_ = 0;
     int touchY_ = 0;
     int touchGround_ = -1;

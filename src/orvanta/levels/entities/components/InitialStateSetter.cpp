@@ -7,7 +7,7 @@
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/EntityInitialStateData.h"
 #include "orvanta/data/entity/InitItemData.h"
-#include "orvanta/levels/entities/components/EntityComposer.h"
+#include "orvanta/levels/PreviousSceneNames.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 
@@ -25,8 +25,8 @@ std::optional<std::string> InitialStateSetter::getInitialState(int id) {
     auto& inventory = *levelStatus.inventory;
     for (const auto& rule : entity->initialStates) {
         if (rule == nullptr) continue;
-        const std::string from = rule->from.value_or("null");
-        if (from != EntityComposer::ALL_LEVELS && from != levelStatus.previousLevel) continue;
+        // A rule without a scene to come from never applies.
+        if (!rule->from || !PreviousSceneNames::isPrevious(*level, *rule->from, levelStatus.previousLevel)) continue;
         std::vector<std::string> toUse;
         bool holds = true;
         if (rule->hasItems) {

@@ -20,6 +20,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -55,6 +56,8 @@ TEST_F(EntityComposerTest, TheStartStateIsTheRuleOverTheStoredOverTheDefault) {
     const std::string gate =
         entityRecord("Gate,0,0,0,Shut", "dock,Broken,1,key#1/harbour,Ajar,2",
                      {stateRecord("Shut"), stateRecord("Open"), stateRecord("Broken"), stateRecord("Ajar")});
+    // The rule's other scene, harbour, is looked up among the demo game's scenes.
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
     scene.setLevel("pier", {gate}, ITEMS);
     scene.build();
     EXPECT_EQ(entity(0).getCurrentState(), "Shut") << "first scene of the place: no rule applies";

@@ -10,6 +10,8 @@
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/ErrorHook.h"
+#include "platform/io/AppFolders.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -72,6 +74,23 @@ TEST(InitialStateSetterTest, AnEntityWithoutRulesOrOutsideTheSceneHasNone) {
     fixture.setLevel("pier", scene(), ITEMS);
     LevelStatus::getInstance().previousLevel = "dock";
     for (const int id : {1, 2, -1}) EXPECT_EQ(InitialStateSetter::getInitialState(id), std::nullopt) << id;
+}
+
+TEST(InitialStateSetterTest, ARuleFromASceneTheGameLacksIsToldOnceAndNeverApplies) {
+    platform::core::ErrorCapture errors;
+    // The demo game has no scene "dock": the gate's dock rule names nothing.
+    platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
+    SceneFixture fixture;
+    fixture.setLevel("pier", scene(), ITEMS);
+    for (const char* item : {"key", "rope"}) LevelStatus::getInstance().inventory->pickItem(StoredItemsData(item));
+    LevelStatus::getInstance().previousLevel = "harbour";
+    EXPECT_EQ(InitialStateSetter::getInitialState(0), "Open");
+    EXPECT_EQ(InitialStateSetter::getInitialState(0), "Open");
+    EXPECT_EQ(itemStatus("key"), InventoryItem::PICKED);
+    ASSERT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
+    EXPECT_NE(errors.notices().front().find("plays without its previous scene dock"), std::string::npos)
+        << errors.notices().front();
+    EXPECT_NE(errors.notices().front().find("(no previous scene dock)"), std::string::npos);
 }
 
 }  // namespace PELAGRIN_TEST_FILE
