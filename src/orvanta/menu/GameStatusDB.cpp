@@ -132,6 +132,8 @@ void GameStatusDB::giveUpWhenUnusable() {
     report(CREATE_DB, *failure);
     conn_->abandon();
     cannotBeKept(file_, *failure, systemError);
+    // A disk too full to take the log's index still holds the progress of before.
+    readWhatIsKept();
 }
 
 void GameStatusDB::readWhatIsKept() {

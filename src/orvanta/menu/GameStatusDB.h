@@ -90,7 +90,7 @@ private:
     // A file that the engine cannot read once it is set up (a disk too full for its
     // tables or its log's index) is closed for the run, told, and what its open made and
     // holds nothing is removed (SqliteDatabase::abandon); a file merely held by another
-    // program is kept open.
+    // program is kept open. What the file holds is then read all the same (readWhatIsKept).
     void giveUpWhenUnusable();
     // Opens the file for reading only, when it can be: one that cannot be opened for
     // writing (a storage folder the game may not write in) still holds the progress.

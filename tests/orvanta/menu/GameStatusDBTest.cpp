@@ -943,6 +943,44 @@ TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAn
     }
 }
 
+// A returning player's file kept in a rollback journal (an earlier release's, or one
+// made where the file system had no shared memory) opens for writing on a disk too full
+// for the log's index, and is then given up as unusable: the place and the extras are
+// read all the same, the player hears once that progress cannot be kept, and the open
+// leaves no log or index behind.
+TEST_F(GameStatusDBTest, AReturningPlayersProgressIsReadFromADiskTooFullForTheLogsIndex) {
+    using test_support::FailingSqliteDisk;
+    {
+        GameStatusDB db;
+        db.changeLevel(4);
+        db.loadExtras();
+        db.modifyExtra("shell", 1, 1);
+        db.modifyExtra("coin", 0, 1);
+        db.updateExtrasTable();
+    }
+    Inspector(file()).exec("PRAGMA journal_mode=DELETE");
+    errors_.clear();
+    {
+        FailingSqliteDisk disk;
+        disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
+        GameStatusDB db;
+        EXPECT_EQ(db.level(), 4);
+        db.loadExtras();
+        EXPECT_EQ(held(db),
+                  (std::vector<std::tuple<std::string, bool, bool>>{{"coin", false, true}, {"shell", true, true}}));
+        db.changeLevel(5);
+        EXPECT_EQ(db.level(), 4);
+    }
+    ASSERT_EQ(errors_.notices().size(), 1u);
+    EXPECT_EQ(errors_.notices().front().rfind("progress cannot be kept: " + file().string(), 0), 0u)
+        << errors_.notices().front();
+    EXPECT_FALSE(errors_.contains("Error SELECT db ")) << errors_.messages().back();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(storage_)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{GameStatusDB::FILE_NAME});
+    EXPECT_EQ(GameStatusDB().level(), 4);
+}
+
 // Another program on the same storage folder holds the file for a moment: a save waits
 // for it rather than being dropped as "database is locked".
 TEST_F(GameStatusDBTest, ASaveThatMeetsAnotherProgramsLockWaitsForIt) {
