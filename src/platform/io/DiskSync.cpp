@@ -148,8 +148,9 @@ void tellFailures() {
     for (const Failure& failure : failures) FileStore::tellLateFailure(failure.path, failure.cause);
 }
 
-// A child made by fork() has the caller's thread alone: it starts a thread of its own
-// at its first write, and the parent's syncs stay the parent's. The locks are held across
+// A child made by fork() has the caller's thread alone, and a process forked from one with
+// threads should start none of its own: it syncs what it writes itself, and the parent's
+// syncs stay the parent's. The locks are held across
 // the fork, after the sync under way, so that the child's copies are free.
 void forkPrepare() {
     shared().syncing.lock();
@@ -164,6 +165,7 @@ void forkChild() {
     state.thread = nullptr;
     state.changed = new std::condition_variable();
     state.started = false;
+    state.startFailed = true;
     state.jobs.clear();
     state.asked = state.finished = 0;
     state.failures.clear();
