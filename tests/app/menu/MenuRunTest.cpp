@@ -48,6 +48,28 @@ using com::kovra::loader::AssetsLibrary;
 using orvanta::menu::GameStatus;
 using orvanta::menu::LevelsSelection;
 
+// A copy of the demo game in the scratch folder `name`, with every `from` in the file at
+// `path` (inside it) made `to`; answers the copy's folder.
+std::filesystem::path damagedCopy(const std::string& name, const std::filesystem::path& path,
+                                  const std::vector<std::pair<std::string, std::string>>& renames) {
+    const auto app = test_support::scratchFolder(name) / "app";
+    std::filesystem::remove_all(app);
+    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
+    std::string bytes;
+    {
+        std::ifstream in(app / path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [from, to] : renames) {
+        EXPECT_NE(bytes.find(from), std::string::npos) << from;
+        for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+            bytes.replace(at, from.size(), to);
+        }
+    }
+    std::ofstream(app / path, std::ios::binary | std::ios::trunc) << bytes;
+    return app;
+}
+
 // The level menu, MenuState, as the program runs it.
 class MenuRunTest : public test_support::MenuRunFixture {
 protected:
@@ -221,19 +243,9 @@ TEST_F(MenuRunTest, AThrownStripCoastsToItsEndBouncesBackAndRestsInside) {
 // A comic whose page has no Play button counts as read, as before, and is now told once
 // as the comic the game plays without, naming its library and the button.
 TEST_F(MenuRunTest, AComicWithoutItsPlayButtonIsToldAndCountsAsRead) {
-    const auto app = test_support::scratchFolder("MenuRunComic") / "app";
-    std::filesystem::remove_all(app);
-    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
-    const auto library = app / "comics" / "intro" / "resources.swf";
-    std::string bytes;
-    {
-        std::ifstream in(library, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (auto at = bytes.find("Play_Btn"); at != std::string::npos; at = bytes.find("Play_Btn", at)) {
-        bytes.replace(at, 8, "Play_Btx");
-    }
-    std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
+    const std::filesystem::path file = std::filesystem::path("comics") / "intro" / "resources.swf";
+    const auto app = damagedCopy("MenuRunComic", file, {{"Play_Btn", "Play_Btx"}});
+    const auto library = app / file;
     appFolder = app;
     start();
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
@@ -296,23 +308,10 @@ TEST_F(MenuRunTest, ReadingTheFirstComicShowsTheFirstLevelPanelThenUnlocksTheNex
 }
 
 TEST_F(MenuRunTest, APopupClipThePlacesLibraryLacksIsToldAsALookThePlaceGoesWithout) {
-    const auto app = test_support::scratchFolder("MenuRunPopupClips") / "app";
-    std::filesystem::remove_all(app);
-    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
-    const auto library = app / "levels" / "harbour" / "popup.swf";
-    std::string bytes;
-    {
-        std::ifstream in(library, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (const auto& [from, to] : {std::pair{"Popup_Animation", "Popup_Animatioz"}, {"Popup_Title_", "Popup_Titlz_"}}) {
-        const std::string name = from;
-        ASSERT_NE(bytes.find(name), std::string::npos) << name;
-        for (auto at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at)) {
-            bytes.replace(at, name.size(), to);
-        }
-    }
-    std::ofstream(library, std::ios::binary | std::ios::trunc) << bytes;
+    const std::filesystem::path popupFile = std::filesystem::path("levels") / "harbour" / "popup.swf";
+    const auto app = damagedCopy("MenuRunPopupClips", popupFile,
+                                 {{"Popup_Animation", "Popup_Animatioz"}, {"Popup_Title_", "Popup_Titlz_"}});
+    const auto library = app / popupFile;
     appFolder = app;
     start([] { completeFirst(1); });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
