@@ -30,6 +30,14 @@
 // keeping the disk busy, under which a sync takes seconds. The game's saves must not make
 // a frame wait for it; the lines are those of the window's, named "window, disk writer".
 //
+// Every run is a new player's first session, from an empty storage folder to the program's
+// stop, each frame timed with the touches handled in it. It says whether the script
+// reached its end (every named touch found its target, the game was completed and the run
+// ends on the title): one that did not played some other session, so its goals are "not
+// measured". Beside the worst frame and the frames over budget it prints the fsync and
+// fdatasync calls made on the main thread (counted in the process as they are made:
+// MainThreadSyncs), in the frames and, apart, before the first frame and at the stop.
+//
 //   bench_playthrough [--device NAME] [--window [--disk-writer]] [SCRIPT]
 
 #include <fcntl.h>
@@ -45,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,13 +65,18 @@
 #include "app/shell/DeviceProfile.h"
 #include "app/shell/Pelagrin.h"
 #include "com/kovra/core/GameState.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/GameStatus.h"
 #include "platform/core/BackgroundJobs.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singleton.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
 #include "platform/host/TouchScript.h"
+#include "platform/host/TouchTargets.h"
 #include "platform/host/TouchTracker.h"
 #include "support/GoalVerdict.h"
+#include "support/MainThreadSyncs.h"
 #include "support/PeakResident.h"
 
 namespace {
@@ -78,6 +92,7 @@ constexpr int PEAK_RESIDENT_GOAL_MB = 300;
 struct TimedFrame {
     double ms = 0;
     double waitedMs = 0;
+    int syncs = 0;
     int frame = 0;
     std::string screenBefore;
     std::string screenAfter;
@@ -96,37 +111,48 @@ public:
         std::string before = screenName_();
         const auto begin = Clock::now();
         const auto waitedBefore = platform::core::BackgroundJobs::main().waited();
+        const int syncsBefore = bench_support::mainThreadSyncs();
         tick();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        const int syncs = bench_support::mainThreadSyncs() - syncsBefore;
         const double waitedMs =
             std::chrono::duration<double, std::milli>(platform::core::BackgroundJobs::main().waited() - waitedBefore)
                 .count();
         totalWaitedMs_ += waitedMs;
         totalMs_ += ms;
         ++frames_;
-        if (ms > FRAME_BUDGET_MS) ++overBudget_;
+        syncs_ += syncs;
+        if (ms > FRAME_BUDGET_MS) {
+            ++overBudget_;
+            syncsOverBudget_ += syncs;
+        }
         TimedFrame& worst = frame < settledFrom_ ? worstStarting_ : worstSettled_;
-        if (ms > worst.ms) worst = TimedFrame{ms, waitedMs, frame, {}, {}};
+        if (ms > worst.ms) worst = TimedFrame{ms, waitedMs, syncs, frame, {}, {}};
         if (worst_.size() < WORST_FRAMES_SHOWN || ms > worst_.back().ms) {
             std::string after = screenName_();
             if (after == before) after.clear();
             const auto place =
                 std::find_if(worst_.begin(), worst_.end(), [ms](const TimedFrame& f) { return ms > f.ms; });
-            worst_.insert(place, TimedFrame{ms, waitedMs, frame, std::move(before), std::move(after)});
+            worst_.insert(place, TimedFrame{ms, waitedMs, syncs, frame, std::move(before), std::move(after)});
             if (worst_.size() > WORST_FRAMES_SHOWN) worst_.pop_back();
         }
     }
 
     double mean() const { return frames_ > 0 ? totalMs_ / frames_ : 0.0; }
 
-    // `prefix` names the run in the fractions' lines ("playthrough", "window").
-    void print(const std::string& prefix) const {
+    // `prefix` names the run in the fractions' lines ("playthrough", "window"); the main
+    // thread's syncs outside the frames are `syncsBefore` the first and `syncsAtStop`.
+    void print(const std::string& prefix, int syncsBefore, int syncsAtStop) const {
         std::printf("%s mean frame budget fraction: %.4f\n", prefix.c_str(), mean() / FRAME_BUDGET_MS);
         std::printf("%s worst frame budget fraction: %.4f (frame %d; from frame %d)\n", prefix.c_str(),
                     worstSettled_.ms / FRAME_BUDGET_MS, worstSettled_.frame, settledFrom_);
         std::printf("%s first frames' worst frame budget fraction: %.4f (frame %d; before frame %d)\n", prefix.c_str(),
                     worstStarting_.ms / FRAME_BUDGET_MS, worstStarting_.frame, settledFrom_);
         std::printf("%s frames over budget: %d of %d\n", prefix.c_str(), overBudget_, frames_);
+        std::printf(
+            "%s main-thread syncs: %d in the frames (%d in the worst frame, %d in frames over budget); %d before "
+            "the first frame, %d at the stop\n",
+            prefix.c_str(), syncs_, worstSettled_.syncs, syncsOverBudget_, syncsBefore, syncsAtStop);
         std::printf("%s time waiting for a worker at a tick: %.1f ms in all (%.4f of the frames' time)\n",
                     prefix.c_str(), totalWaitedMs_, totalMs_ > 0 ? totalWaitedMs_ / totalMs_ : 0.0);
         printWorst();
@@ -137,26 +163,30 @@ public:
     // frame is information, not a goal. A window's run is paced on the real clock as a
     // device runs, and its frames are what a player meets.
     // Under another program's disk writes a frame may take longer, but never waits for
-    // the disk: 3 budgets at most.
-    void printGoals(const std::string& prefix, bool window, bool diskWriter) const {
-        bench_support::printGoal(prefix + " mean frame budget fraction < 1",
-                                 frames_ > 0 ? std::optional(mean() < FRAME_BUDGET_MS) : std::nullopt);
+    // the disk: 3 budgets at most, and no sync on the main thread. A run whose script did
+    // not reach its end (`measured` false) played some other session: no goal is measured.
+    void printGoals(const std::string& prefix, bool window, bool diskWriter, bool measured) const {
+        const auto verdict = [this, measured](bool met) {
+            return measured && frames_ > 0 ? std::optional(met) : std::nullopt;
+        };
+        bench_support::printGoal(prefix + " mean frame budget fraction < 1", verdict(mean() < FRAME_BUDGET_MS));
         if (!window) return;
         const double worstBudgets = diskWriter ? 3.0 : 2.0;
         bench_support::printGoal(
             prefix + " worst frame budget fraction <= " + (diskWriter ? "3.0" : "2.0") + " outside the first second",
-            frames_ > 0 ? std::optional(worstSettled_.ms <= worstBudgets * FRAME_BUDGET_MS) : std::nullopt);
-        bench_support::printGoal(prefix + " frames over budget under 1%",
-                                 frames_ > 0 ? std::optional(overBudget_ * 100 < frames_) : std::nullopt);
+            verdict(worstSettled_.ms <= worstBudgets * FRAME_BUDGET_MS));
+        bench_support::printGoal(prefix + " frames over budget under 1%", verdict(overBudget_ * 100 < frames_));
+        if (diskWriter) bench_support::printGoal(prefix + " no main-thread sync in the frames", verdict(syncs_ == 0));
     }
 
 private:
     void printWorst() const {
         for (const TimedFrame& f : worst_) {
-            std::printf("  frame %5d: %7.2f ms, %6.3f budgets (%6.2f ms waiting for a worker), on \"%s\"%s%s%s\n",
-                        f.frame, f.ms, f.ms / FRAME_BUDGET_MS, f.waitedMs, f.screenBefore.c_str(),
-                        f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(),
-                        f.screenAfter.empty() ? "" : "\"");
+            std::printf(
+                "  frame %5d: %7.2f ms, %6.3f budgets (%6.2f ms waiting for a worker, %d main-thread syncs), on "
+                "\"%s\"%s%s%s\n",
+                f.frame, f.ms, f.ms / FRAME_BUDGET_MS, f.waitedMs, f.syncs, f.screenBefore.c_str(),
+                f.screenAfter.empty() ? "" : " -> \"", f.screenAfter.c_str(), f.screenAfter.empty() ? "" : "\"");
         }
     }
 
@@ -166,9 +196,29 @@ private:
     double totalWaitedMs_ = 0;
     int frames_ = 0;
     int overBudget_ = 0;
+    int syncs_ = 0;
+    int syncsOverBudget_ = 0;
     TimedFrame worstStarting_;
     TimedFrame worstSettled_;
     std::vector<TimedFrame> worst_;  // the slowest first, at most WORST_FRAMES_SHOWN
+};
+
+// The stage's targets, counting the named ones of the script that were not found (a
+// touch that then goes without its target).
+class CountedTargets : public platform::host::TouchTargets {
+public:
+    explicit CountedTargets(platform::display::Stage& stage) : targets_(stage) {}
+
+    std::optional<platform::display::Point> locate(std::string_view name) override {
+        std::optional<platform::display::Point> point = targets_.locate(name);
+        if (!point) ++missed_;
+        return point;
+    }
+    int missed() const { return missed_; }
+
+private:
+    app::demo::StageTargets targets_;
+    int missed_ = 0;
 };
 
 // A window with no display: the offscreen video driver, or the dummy one where this SDL
@@ -280,6 +330,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int frames = scriptFrames(scriptFile, *script);
+    const int syncsAtStart = bench_support::mainThreadSyncs();
 
     int reports = 0;
     std::string firstReport;
@@ -315,9 +366,10 @@ int main(int argc, char** argv) {
             return state ? state->id() : std::string("(none)");
         },
         settings.frameRate + 1);
-    app::demo::StageTargets targets(stage);
+    CountedTargets targets(stage);
     std::optional<DiskWriter> writer;
     if (diskWriter) writer.emplace(storage.parent_path() / (storage.filename().string() + "-disk-writer"));
+    const int syncsBefore = bench_support::mainThreadSyncs() - syncsAtStart;
     const auto started = Clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
         if (window) {
@@ -325,24 +377,55 @@ int main(int argc, char** argv) {
             // a late frame is followed at once.
             std::this_thread::sleep_until(started +
                                           std::chrono::microseconds(1'000'000LL * (frame - 1) / settings.frameRate));
-            windowHost->pumpEvents();
-            record.time(frame, [&windowHost] { windowHost->tick(); });
-        } else {
-            record.time(frame, [&headless] { headless->tick(); });
         }
-        script->send(frame, touches, &targets);
+        // The frame's touches are handled in it, as a window's own loop takes a finger's
+        // events with its tick: what a tap does (a save, a screen's start) is the frame's.
+        record.time(frame, [&] {
+            if (window) {
+                windowHost->pumpEvents();
+                windowHost->tick();
+            } else {
+                headless->tick();
+            }
+            script->send(frame, touches, &targets);
+        });
     }
 
     const int writerRounds = writer ? writer->rounds() : 0;
     writer.reset();
     const auto state = application->currentGameState();
+    const std::string ending = state ? state->id() : std::string();
+    const auto& status = platform::core::Singleton<orvanta::menu::GameStatus>::current();
+    const bool completed = status != nullptr && status->hasCompletedGame;
+    const bool reachedEnd =
+        targets.missed() == 0 && completed && ending == orvanta::levels::AppCommunicationHelper::ENTER_STATE;
+    const int reportsInRun = reports;
+
+    // The session ends with the program's stop, as a player's does.
+    const int syncsBeforeStop = bench_support::mainThreadSyncs();
+    run.program->stop();
+    if (window) {
+        windowHost->tick();
+    } else {
+        headless->tick();
+    }
+    const int syncsAtStop = bench_support::mainThreadSyncs() - syncsBeforeStop;
+
     std::printf("playthrough frames: %d on %s at %dx%d in %s, render threads %d, ending on \"%s\" (reports: %d)\n",
                 frames, device.c_str(), settings.width, settings.height, window ? "a window" : "the headless host",
-                settings.renderThreads, state ? state->id().c_str() : "", reports);
+                settings.renderThreads, ending.c_str(), reportsInRun);
+    if (reachedEnd) {
+        std::printf("script: reached its end\n");
+    } else {
+        std::printf(
+            "script: did not reach its end (%d named targets not found, the game %s, ending on \"%s\"): "
+            "no goal is measured\n",
+            targets.missed(), completed ? "completed" : "not completed", ending.c_str());
+    }
     const std::string prefix = diskWriter ? "window, disk writer" : window ? "window" : "playthrough";
     if (diskWriter) std::printf("disk writer: %d files of 64 MiB written and synced\n", writerRounds);
-    record.print(prefix);
-    record.printGoals(prefix, window, diskWriter);
+    record.print(prefix, syncsBefore, syncsAtStop);
+    record.printGoals(prefix, window, diskWriter, reachedEnd);
     const double peakMegabytes = bench_support::peakResidentMegabytes();
     std::printf("peak resident MB: %.1f\n", peakMegabytes);
     // A window's peak adds what SDL's renderer and the software GL driver hold, which a
@@ -350,16 +433,10 @@ int main(int argc, char** argv) {
     if (device == "phone-x" && !window) {
         bench_support::printGoal(
             "peak resident MB <= " + std::to_string(PEAK_RESIDENT_GOAL_MB) + " on phone-x",
-            peakMegabytes >= 0 ? std::optional(peakMegabytes <= PEAK_RESIDENT_GOAL_MB) : std::nullopt);
+            reachedEnd && peakMegabytes >= 0 ? std::optional(peakMegabytes <= PEAK_RESIDENT_GOAL_MB) : std::nullopt);
     }
     if (reports > 0) std::fprintf(stderr, "bench_playthrough: first report: %s\n", firstReport.c_str());
 
-    run.program->stop();
-    if (window) {
-        windowHost->tick();
-    } else {
-        headless->tick();
-    }
     std::error_code ignored;
     std::filesystem::remove_all(storage, ignored);
     return 0;

@@ -15,6 +15,7 @@
 
 #include "platform/io/DiskSync.h"
 #include "platform/io/SqliteCompanionFiles.h"
+#include "platform/io/SqliteCopyToRead.h"
 #include "platform/io/SqliteNoWaitLayer.h"
 
 namespace platform::io {
@@ -79,6 +80,7 @@ SqliteDatabase::~SqliteDatabase() { close(); }
 bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
     close();
     systemError_ = 0;
+    readsACopy_ = false;
     const std::filesystem::path path = resolvedFolder(file);
     const bool creates = access == Access::Create;
     // The storage layer's open removes nothing: the game's connection may be using the
@@ -144,8 +146,10 @@ bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
     if (!exec("SELECT count(*) FROM sqlite_master")) {
         // Where the folder cannot be written in (or the disk is full), the engine cannot
         // make the log's index it reads through; without a log before the open, the file
-        // holds every commit, and is read as it stands.
-        if (access != Access::ReadOnly || !made_.log || !openAsItStands(name, layer)) {
+        // holds every commit, and is read as it stands; with one, from a copy of both. A
+        // file held busy is another connection's, which may be writing it.
+        if (access != Access::ReadOnly || error_.isBusy() ||
+            !(made_.log ? openAsItStands(name, layer) : openCopy(name))) {
             return abandonOpen();
         }
     }
@@ -182,6 +186,19 @@ bool SqliteDatabase::openAsItStands(const std::string& name, const char* layer) 
     connection_ = connection;
     if (code != SQLITE_OK) return fail(code);
     return exec("SELECT count(*) FROM sqlite_master");
+}
+
+bool SqliteDatabase::openCopy(const std::string& name) {
+    sqlite3_close_v2(connection_);
+    connection_ = nullptr;
+    removeMade();
+    sqlite3* connection = nullptr;
+    const int code = SqliteCopyToRead::open(name, SqliteNoWaitLayer::over(nullptr), &connection, systemError_);
+    connection_ = connection;
+    if (connection_ == nullptr) return false;
+    if (code != SQLITE_OK) return fail(code);
+    readsACopy_ = true;
+    return true;
 }
 
 bool SqliteDatabase::abandonOpen() {
@@ -281,7 +298,7 @@ int SqliteDatabase::systemError() const {
 }
 
 bool SqliteDatabase::isReadOnly() const {
-    return connection_ != nullptr && sqlite3_db_readonly(connection_, "main") == 1;
+    return connection_ != nullptr && (readsACopy_ || sqlite3_db_readonly(connection_, "main") == 1);
 }
 
 int SqliteDatabase::changes() const { return connection_ != nullptr ? sqlite3_changes(connection_) : 0; }

@@ -41,8 +41,9 @@ public:
     //
     // Access::Existing opens a file that is there for reading and writing and makes or
     // removes nothing (the storage layer's checkpoints); Access::ReadOnly opens it for
-    // reading only (a folder that cannot be written in, where a file without a log beside
-    // it is read as it stands, without the engine's locks and index). Only a connection that may make
+    // reading only (where the engine cannot make a log's index, a file without a log beside
+    // it is read as it stands, without its locks and index, and one with a log from a
+    // private copy of both: SqliteCopyToRead). Only a connection that may make
     // its file (Access::Create) leaves its log to the storage layer: its commits are not
     // synced, and no checkpoint is done on it; the storage layer's thread takes the log
     // into the file and syncs both after every commit (DiskSync::databaseCommitted).
@@ -83,6 +84,8 @@ private:
     void removeMade() const;
     // Opens the file again for reading as it stands, its log and locks not looked at.
     bool openAsItStands(const std::string& name, const char* layer);
+    // Opens a copy of the file and its log for reading in their place (SqliteCopyToRead).
+    bool openCopy(const std::string& name);
     // Abandons the connection of an open that failed, keeping its failure and the
     // system's error number.
     bool abandonOpen();
@@ -100,6 +103,8 @@ private:
     std::unique_ptr<SqliteLongPath> longPath_;
     SqliteError error_;
     int systemError_ = 0;
+    // The connection reads a copy, which it could write but must not.
+    bool readsACopy_ = false;
     // The connection's file, and which of it, its log and the log's index were not there
     // before its open.
     struct Made {

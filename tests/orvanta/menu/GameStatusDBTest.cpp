@@ -29,6 +29,7 @@
 #include "platform/io/SqliteStatement.h"
 #include "support/FailingSqliteDisk.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TemporaryFolderAt.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -116,19 +117,34 @@ protected:
     fs::path file() const { return storage_ / "status.db"; }
     fs::path log() const { return storage_ / "status.db-wal"; }
 
-    // Leaves the database as a run killed after its last commit leaves it: the level
-    // `inFile` in the file, `inLog` in its log only.
-    void killedAfterACommit(int inFile, int inLog) {
-        GameStatusDB().changeLevel(inFile);
-        const std::string closed = contents(file());
-        std::string logged;
+    fs::path logIndex() const { return storage_ / "status.db-shm"; }
+
+    // Leaves the database as a run killed after its last commit leaves it: what `closed`
+    // wrote in the file, what `killed` wrote in its log only, and the log's index beside
+    // the log when `withIndex`.
+    void killedAfterACommit(const std::function<void(GameStatusDB&)>& closed,
+                            const std::function<void(GameStatusDB&)>& killed, bool withIndex = false) {
         {
-            GameStatusDB killed;
-            killed.changeLevel(inLog);
-            logged = contents(log());
+            GameStatusDB db;
+            closed(db);
         }
-        write(file(), closed);
+        const std::string closedFile = contents(file());
+        std::string logged;
+        std::string index;
+        {
+            GameStatusDB db;
+            killed(db);
+            logged = contents(log());
+            index = contents(logIndex());
+        }
+        write(file(), closedFile);
         write(log(), logged);
+        if (withIndex) write(logIndex(), index);
+    }
+    // The same with the level `inFile` in the file, `inLog` in its log only.
+    void killedAfterACommit(int inFile, int inLog) {
+        killedAfterACommit([inFile](GameStatusDB& db) { db.changeLevel(inFile); },
+                           [inLog](GameStatusDB& db) { db.changeLevel(inLog); });
     }
 
     // Extras held after a fresh load, as name -> (viewed, stored).
@@ -807,41 +823,127 @@ TEST_F(GameStatusDBTest, ADatabaseThatStillCannotBeUsedIsToldOnceWithItsPathAndC
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
 }
 
-// A storage folder the game may not write in keeps the progress it holds: the place and
-// the extras are read, only a change is refused, and the player hears once that nothing
-// new is kept. The file stays as it was.
-TEST_F(GameStatusDBTest, AReturningPlayersProgressIsReadFromAFolderThatCannotBeWritten) {
-    {
-        GameStatusDB db;
-        db.changeLevel(4);
+// A returning player's progress, as the last run left it, read where nothing can be
+// written: a storage folder the game may not write in, or a disk too full for the log's
+// index. The menu's place and the extras with their viewed marks (what the extras screen
+// counts and the new-extras badge shows) are those a writable copy of the same files
+// shows, whether that run closed cleanly (its file kept in a write-ahead log or, as an
+// earlier release kept it, in a rollback journal) or was killed, its last commits in the
+// log with or without the log's index beside it. Only a change is refused, and the player
+// hears that nothing new is kept; the file and its log stay as they were, nothing of them
+// is left in the temporary folder, and once the folder or disk takes writes again the
+// progress is all there. (A log and its index in a folder the game may not write in are
+// files it may write all the same: there it keeps the change.)
+TEST_F(GameStatusDBTest, AReturningPlayersProgressIsReadWhereNothingCanBeWritten) {
+    using test_support::FailingSqliteDisk;
+    enum class Left { RollbackJournal, ClosedCleanly, LogAndIndex, LogWithoutIndex };
+    const std::vector<std::pair<Left, std::string>> states = {{Left::RollbackJournal, "a rollback journal"},
+                                                              {Left::ClosedCleanly, "closed cleanly"},
+                                                              {Left::LogAndIndex, "log and index"},
+                                                              {Left::LogWithoutIndex, "log without index"}};
+    using Held = std::vector<std::tuple<std::string, bool, bool>>;
+    const auto firstRun = [](GameStatusDB& db) {
+        db.changeLevel(3);
         db.loadExtras();
         db.modifyExtra("shell", 1, 1);
+        db.updateExtrasTable();
+    };
+    // The last run found a coin and has not shown it yet: the badge's extra.
+    const auto lastRun = [](GameStatusDB& db) {
+        db.changeLevel(7);
+        db.loadExtras();
         db.modifyExtra("coin", 0, 1);
         db.updateExtrasTable();
+    };
+    const auto leave = [&](Left left) {
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        if (left == Left::LogAndIndex || left == Left::LogWithoutIndex) {
+            killedAfterACommit(firstRun, lastRun, left == Left::LogAndIndex);
+            return;
+        }
+        {
+            GameStatusDB db;
+            firstRun(db);
+            lastRun(db);
+        }
+        if (left == Left::RollbackJournal) Inspector(file()).exec("PRAGMA journal_mode=DELETE");
+    };
+    const auto names = [this] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(storage_)) found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const test_support::TemporaryFolderAt temporary(storage_.parent_path() / (storage_.filename().string() + "-tmp"));
+
+    bool told = false;
+    for (const auto& [left, state] : states) {
+        for (const bool fullDisk : {false, true}) {
+            const std::string label = state + (fullDisk ? ", full disk" : ", read-only folder");
+            leave(left);
+            const fs::path writable = storage_.parent_path() / (storage_.filename().string() + "-writable");
+            fs::remove_all(writable);
+            fs::copy(storage_, writable);
+            AppFolders::setStorageFolder(writable);
+            int shownLevel = -1;
+            Held shownExtras;
+            {
+                GameStatusDB db;
+                shownLevel = db.level();
+                db.loadExtras();
+                shownExtras = held(db);
+            }
+            ASSERT_EQ(shownLevel, 7) << label;
+            ASSERT_EQ(shownExtras, (Held{{"coin", false, true}, {"shell", true, true}})) << label;
+            AppFolders::setStorageFolder(storage_);
+
+            const std::vector<std::string> before = names();
+            const std::string fileBefore = contents(file());
+            const std::string logBefore = contents(log());
+            // A log with its index lies in files the game may still write, whatever the
+            // folder says: only a disk too full for the index keeps it from writing there.
+            const bool writes = left == Left::LogAndIndex && !fullDisk;
+            errors_.clear();
+            {
+                std::optional<test_support::ReadOnlyFolder> readOnly;
+                std::optional<FailingSqliteDisk> disk;
+                if (fullDisk) {
+                    disk.emplace();
+                    disk->fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
+                } else {
+                    readOnly.emplace(storage_);
+                }
+                GameStatusDB db;
+                EXPECT_EQ(temporary.held(), "") << label << ": a copy of the progress outlives its open";
+                EXPECT_EQ(db.level(), shownLevel) << label;
+                db.loadExtras();
+                EXPECT_EQ(db.extrasLength(), 2) << label;
+                EXPECT_EQ(held(db), shownExtras) << label;
+                db.changeLevel(5);
+                EXPECT_EQ(db.level(), writes ? 5 : shownLevel) << label;
+            }
+            EXPECT_FALSE(errors_.contains("Error SELECT db ")) << label << ": " << errors_.messages().back();
+            if (!writes) {
+                // Told once in the run, at the first; a detail after it.
+                EXPECT_EQ(errors_.notices().size(), told ? 0u : 1u) << label;
+                told = true;
+                EXPECT_TRUE(errors_.contains("progress cannot be kept: " + file().string())) << label;
+                EXPECT_TRUE(errors_.contains("Error create db ")) << label << ": the refused change is not reported";
+            }
+            EXPECT_EQ(names(), before) << label;
+            // An open for writing on a full disk may turn a rollback journal to a log
+            // before it meets the index it cannot make.
+            if (!writes && !fullDisk) {
+                EXPECT_TRUE(contents(file()) == fileBefore) << label << ": the file changed";
+                EXPECT_TRUE(contents(log()) == logBefore) << label << ": the log changed";
+            }
+            EXPECT_EQ(temporary.held(), "") << label;
+            if (!writes) {
+                EXPECT_EQ(GameStatusDB().level(), shownLevel) << label << ": once writable again";
+            }
+        }
     }
-    ASSERT_FALSE(fs::exists(log()));
-    const std::string before = contents(file());
-    errors_.clear();
-    {
-        const test_support::ReadOnlyFolder readOnly(storage_);
-        GameStatusDB db;
-        EXPECT_EQ(db.level(), 4);
-        db.loadExtras();
-        EXPECT_EQ(db.extrasLength(), 2);
-        ASSERT_EQ(db.extras().size(), 2u);
-        EXPECT_TRUE(db.extras().at("shell").isViewed);
-        EXPECT_TRUE(db.extras().at("coin").isStored);
-        EXPECT_FALSE(db.extras().at("coin").isViewed);
-        db.changeLevel(5);
-        EXPECT_EQ(db.level(), 4);
-    }
-    ASSERT_EQ(errors_.notices().size(), 1u);
-    EXPECT_EQ(errors_.notices().front().rfind("progress cannot be kept: " + file().string(), 0), 0u)
-        << errors_.notices().front();
-    EXPECT_TRUE(errors_.contains("Error create db ")) << errors_.messages().back();
-    EXPECT_EQ(contents(file()), before);
-    EXPECT_FALSE(fs::exists(log()));
-    EXPECT_FALSE(fs::exists(storage_ / "status.db-shm"));
 }
 
 // A storage folder the game may not write in names that as the cause, not the missing
@@ -904,8 +1006,8 @@ TEST_F(GameStatusDBTest, ADatabaseThatCannotBeSetUpOnAFullDiskLeavesNoEmptyFileL
 // A returning player's database met by a disk too full to grow the log's index, which
 // the open makes: the open fails and is told, and takes away the empty log and the index
 // it made, so that no stray files meet the next start. A log that holds a killed run's
-// commits is no file of this open's: it stays, and once the disk has room the progress
-// in it is all there.
+// commits is no file of this open's: it stays, its progress read meanwhile, and once the
+// disk has room it is all there.
 TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAndKeepsALogOfCommits) {
     using test_support::FailingSqliteDisk;
     for (const bool killedRunsLog : {false, true}) {
@@ -924,8 +1026,7 @@ TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAn
             FailingSqliteDisk disk;
             disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
             GameStatusDB db;
-            // Without a log the file holds every commit, and is read as it stands.
-            EXPECT_EQ(db.level(), killedRunsLog ? -1 : 3) << label;
+            EXPECT_EQ(db.level(), killedRunsLog ? 7 : 3) << label;
         }
         EXPECT_TRUE(errors_.contains(file().string() + " cannot be used")) << label << ": " << errors_.messages()[0];
 
@@ -941,44 +1042,6 @@ TEST_F(GameStatusDBTest, AnOpenThatFailsOnAFullDiskRemovesTheLogAndIndexItMadeAn
         }
         EXPECT_EQ(GameStatusDB().level(), killedRunsLog ? 7 : 3) << label;
     }
-}
-
-// A returning player's file kept in a rollback journal (an earlier release's, or one
-// made where the file system had no shared memory) opens for writing on a disk too full
-// for the log's index, and is then given up as unusable: the place and the extras are
-// read all the same, the player hears once that progress cannot be kept, and the open
-// leaves no log or index behind.
-TEST_F(GameStatusDBTest, AReturningPlayersProgressIsReadFromADiskTooFullForTheLogsIndex) {
-    using test_support::FailingSqliteDisk;
-    {
-        GameStatusDB db;
-        db.changeLevel(4);
-        db.loadExtras();
-        db.modifyExtra("shell", 1, 1);
-        db.modifyExtra("coin", 0, 1);
-        db.updateExtrasTable();
-    }
-    Inspector(file()).exec("PRAGMA journal_mode=DELETE");
-    errors_.clear();
-    {
-        FailingSqliteDisk disk;
-        disk.fail(FailingSqliteDisk::Call::IndexGrowth, ENOSPC);
-        GameStatusDB db;
-        EXPECT_EQ(db.level(), 4);
-        db.loadExtras();
-        EXPECT_EQ(held(db),
-                  (std::vector<std::tuple<std::string, bool, bool>>{{"coin", false, true}, {"shell", true, true}}));
-        db.changeLevel(5);
-        EXPECT_EQ(db.level(), 4);
-    }
-    ASSERT_EQ(errors_.notices().size(), 1u);
-    EXPECT_EQ(errors_.notices().front().rfind("progress cannot be kept: " + file().string(), 0), 0u)
-        << errors_.notices().front();
-    EXPECT_FALSE(errors_.contains("Error SELECT db ")) << errors_.messages().back();
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(storage_)) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{GameStatusDB::FILE_NAME});
-    EXPECT_EQ(GameStatusDB().level(), 4);
 }
 
 // Another program on the same storage folder holds the file for a moment: a save waits

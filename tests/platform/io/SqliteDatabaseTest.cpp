@@ -5,9 +5,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,17 +19,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/io/SqliteCopyToRead.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteError.h"
 #include "platform/io/SqliteLongPath.h"
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/SqliteTransaction.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/StuckFifo.h"
+#include "support/TemporaryFolderAt.h"
 #include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
+using platform::io::SqliteCopyToRead;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
 using platform::io::SqliteLongPath;
@@ -480,6 +486,73 @@ TEST(SqliteDatabaseOpenTest, ALinkInTheFilesPlaceIsRefusedAndItsTargetLeftAsItWa
     EXPECT_EQ(fs::status(folder / "other.db").permissions(), MODE);
     EXPECT_FALSE(fs::exists(folder / "nothing.db"));
     EXPECT_FALSE(fs::exists(folder / "other.db-wal"));
+}
+
+// The files this process holds open in `folder` (by its canonical path): each one's name,
+// marked "(deleted)" once it has none there any more, and its mode.
+std::vector<std::string> openFilesIn(const fs::path& folder) {
+    const std::string prefix = fs::canonical(folder).string() + "/";
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code failure;
+        const std::string target = fs::read_symlink(entry.path(), failure).string();
+        struct stat info {};
+        if (failure || target.rfind(prefix, 0) != 0 || ::stat(entry.path().c_str(), &info) != 0) continue;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", info.st_mode & 0777);
+        found.push_back(fs::path(target).filename().string() + " " + mode);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A file whose log lies without the log's index, in a folder where the engine cannot make
+// one, opens for reading from a private copy: the log's commits are read and every change
+// is refused; the copies are the owner's alone and already gone from the temporary folder
+// once the connection holds them, and the file and log stay as they were. A file and log
+// too large together for a copy fail the open, saying so, and leave nothing behind.
+TEST(SqliteDatabaseOpenTest, ALogWithoutItsIndexWhereNoneCanBeMadeIsReadFromAPrivateCopy) {
+    const fs::path folder = freshFolder("copyToRead");
+    const fs::path file = folder / "test.db";
+    const fs::path log = file.string() + "-wal";
+    {
+        // A run killed after its second commit: its log never taken in.
+        sqlite3* killed = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &killed), SQLITE_OK);
+        sqlite3_db_config(killed, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(killed, "PRAGMA journal_mode=WAL; CREATE TABLE t (n); INSERT INTO t VALUES (1)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(killed);
+    }
+    fs::remove(file.string() + "-shm");
+    ASSERT_TRUE(fs::exists(log));
+    const std::string fileBytes = contents(file);
+    const std::string logBytes = contents(log);
+    const test_support::TemporaryFolderAt temporary(folder.parent_path() / "copyToRead-tmp");
+    {
+        const test_support::ReadOnlyFolder readOnly(folder);
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file, SqliteDatabase::Access::ReadOnly)) << db.error().message << " " << db.systemError();
+        EXPECT_TRUE(db.isReadOnly());
+        SqliteStatement select = db.prepare("SELECT n FROM t");
+        ASSERT_TRUE(select.step()) << select.error().message;
+        EXPECT_EQ(select.columnInt(0), 1);
+        EXPECT_FALSE(db.exec("INSERT INTO t VALUES (2)"));
+        EXPECT_EQ(openFilesIn(temporary.path()),
+                  (std::vector<std::string>{"test.db (deleted) 600", "test.db-wal (deleted) 600"}));
+        EXPECT_EQ(temporary.held(), "");
+    }
+    EXPECT_TRUE(contents(file) == fileBytes);
+    EXPECT_TRUE(contents(log) == logBytes);
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+
+    fs::resize_file(log, SqliteCopyToRead::MAX_BYTES - fileBytes.size() + 1);
+    const test_support::ReadOnlyFolder readOnly(folder);
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file, SqliteDatabase::Access::ReadOnly));
+    EXPECT_EQ(db.systemError(), EFBIG);
+    EXPECT_EQ(temporary.held(), "");
 }
 
 }  // namespace PELAGRIN_TEST_FILE
