@@ -688,9 +688,9 @@ TEST_F(ProgramStartTest, WithoutADisplayTheProgramRunsHeadless) {
     }
 }
 
-// A window writes no pictures and plays no touch script: on a display the environment
-// names, a run that asks for them without --headless stops (status 2), naming the
-// option, before it makes anything.
+// A window writes no pictures, plays no touch script and prints no frame time: on a
+// display the environment names, a run that asks for them without --headless stops
+// (status 2), naming the option, before it makes anything.
 TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
     const auto touches = folder_ / "tap.touches";
     std::ofstream(touches) << "1 10 10 begin\n2 10 10 end\n";
@@ -703,6 +703,7 @@ TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
         {"--screenshot \"" + shots.string() + "\"", "--screenshot"},
         {"--screenshot \"" + shots.string() + "\" --shots 5", "--screenshot"},
         {"--touches \"" + touches.string() + "\"", "--touches"},
+        {"--stats", "--stats"},
     };
     for (const std::string display : {"-u WAYLAND_DISPLAY DISPLAY=:97", "-u DISPLAY WAYLAND_DISPLAY=pelagrin-none"}) {
         for (const auto& [options, named] : cases) {
