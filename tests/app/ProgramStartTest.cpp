@@ -499,6 +499,9 @@ TEST_F(ProgramStartTest, ANameOrAFileTheStartsScreensMissIsToldInOneLineWithWhat
          " has a damaged record (no clip RestartTxt_en)", 0},
         {"levels/lava", remove, "the game cannot be played: the menu's data", "mainMenu/menuData",
          " has a damaged record (the entry lava has no level file ", 3},
+        // The tour opens this entry's popup, which then looks for nothing of the place.
+        {"levels/harbour", remove, "the game cannot be played: the menu's data", "mainMenu/menuData",
+         " has a damaged record (the entry harbour has no level file ", 3},
         // The start plays the menu's music by its id: neither list the code's sounds come
         // from holds it now.
         {"mainMenu/soundData", rename("id=\"music\"", "id=\"musiX\""),
