@@ -6,6 +6,7 @@
 
 #include "com/kovra/core/ViewGameComponent.h"
 #include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/EntityDispatchEventData.h"
 #include "platform/core/Signal.h"
 
 namespace orvanta::data::entity {
@@ -37,7 +38,7 @@ public:
     static constexpr const char* HERO_EVENT = "HeroEvent";
     static constexpr const char* CUSTOM_EVENT = "Custom";
     static constexpr const char* LEVEL_EVENT = "Level";
-    static constexpr const char* CAMERA_EFFECT_EVENT = "Camera";
+    static constexpr const char* CAMERA_EFFECT_EVENT = data::entity::EntityDispatchEventData::CAMERA;
     static constexpr const char* HERO_SPEED = "HeroSpeed";
     static constexpr const char* HERO_WALK = "HeroWalk";
     static constexpr const char* ACHIEVEMENTS_EVENT = "AchievementsEvt";
