@@ -49,7 +49,6 @@ public:
     static constexpr const char* SHOW_GLOW = data::entity::EntityData::SHOW_GLOW;
     static constexpr const char* HIDE_GLOW = data::entity::EntityData::HIDE_GLOW;
     static constexpr const char* PICKED_ITEM = "PickedItem";
-    static constexpr const char* ALL_LEVELS = "All";
     // How the pool names its entities in its exhaustion report.
     static constexpr const char* CLASS_NAME = "orvanta.levels.entities.components::EntityComposer";
 
