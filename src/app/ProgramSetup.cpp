@@ -157,14 +157,15 @@ bool displayNamed() {
     return false;
 }
 
-// A window writes no pictures and takes no touch script: a run that asks for them there
-// would end as if it had done what it was asked.
+// A window writes no pictures, takes no touch script and prints no frame time: a run
+// that asks for them there would end as if it had done what it was asked.
 std::optional<std::string> whyNotInAWindow(const CommandLine& options) {
     if (options.headless || !displayNamed()) return std::nullopt;
     const char* const headlessOnly = !options.screenshotFolder.empty() ? "--screenshot"
                                      : options.everyGiven              ? "--every"
                                      : !options.shots.empty()          ? "--shots"
                                      : !options.touchesFile.empty()    ? "--touches"
+                                     : options.stats                   ? "--stats"
                                                                        : nullptr;
     if (headlessOnly == nullptr) return std::nullopt;
     return std::string(headlessOnly) + " goes with --headless: a window would leave it unused";

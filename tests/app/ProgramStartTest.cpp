@@ -464,8 +464,8 @@ TEST_F(ProgramStartTest, AFileTheGamePlaysWithoutIsToldInOneLine) {
 // A name the start's screens look up that leads nowhere, or a file of theirs the game
 // goes on without, is told in one line naming the file (and the name), with what it costs:
 // the intro video, the headphones splash, the restart dialog's text for the player's
-// language only cost a look; a menu entry whose level is not there costs that level and
-// every one after it.
+// language and a sound the code plays by its id only cost a look or a sound; a menu entry
+// whose level is not there costs that level and every one after it.
 TEST_F(ProgramStartTest, ANameOrAFileTheStartsScreensMissIsToldInOneLineWithWhatItCosts) {
     const auto remove = [](const fs::path& file) { fs::remove_all(file); };
     const auto rename = [](const std::string& from, const std::string& to) {
@@ -499,6 +499,13 @@ TEST_F(ProgramStartTest, ANameOrAFileTheStartsScreensMissIsToldInOneLineWithWhat
          " has a damaged record (no clip RestartTxt_en)", 0},
         {"levels/lava", remove, "the game cannot be played: the menu's data", "mainMenu/menuData",
          " has a damaged record (the entry lava has no level file ", 3},
+        // The tour opens this entry's popup, which then looks for nothing of the place.
+        {"levels/harbour", remove, "the game cannot be played: the menu's data", "mainMenu/menuData",
+         " has a damaged record (the entry harbour has no level file ", 3},
+        // The start plays the menu's music by its id: neither list the code's sounds come
+        // from holds it now.
+        {"mainMenu/soundData", rename("id=\"music\"", "id=\"musiX\""),
+         "the game plays without its sound music: the sound list", "soundData", " or ", 0},
     };
     for (const auto& [file, damage, told, named, after, status] : cases) {
         SCOPED_TRACE(file);
@@ -684,9 +691,9 @@ TEST_F(ProgramStartTest, WithoutADisplayTheProgramRunsHeadless) {
     }
 }
 
-// A window writes no pictures and plays no touch script: on a display the environment
-// names, a run that asks for them without --headless stops (status 2), naming the
-// option, before it makes anything.
+// A window writes no pictures, plays no touch script and prints no frame time: on a
+// display the environment names, a run that asks for them without --headless stops
+// (status 2), naming the option, before it makes anything.
 TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
     const auto touches = folder_ / "tap.touches";
     std::ofstream(touches) << "1 10 10 begin\n2 10 10 end\n";
@@ -699,6 +706,7 @@ TEST_F(ProgramStartTest, AnOptionOfHeadlessRunsStopsARunThatWouldOpenAWindow) {
         {"--screenshot \"" + shots.string() + "\"", "--screenshot"},
         {"--screenshot \"" + shots.string() + "\" --shots 5", "--screenshot"},
         {"--touches \"" + touches.string() + "\"", "--touches"},
+        {"--stats", "--stats"},
     };
     for (const std::string display : {"-u WAYLAND_DISPLAY DISPLAY=:97", "-u DISPLAY WAYLAND_DISPLAY=pelagrin-none"}) {
         for (const auto& [options, named] : cases) {

@@ -70,8 +70,6 @@ constexpr const char* RESOURCES_FILE = "/commons/resources.swf";
 constexpr const char* COMMON_PARTS_ID = "commonParts";
 constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
-constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
-constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 // The message box that says why the run is over, as the window is titled.
 constexpr const char* NO_SCREEN_LEFT_TITLE = "pelagrin";
 // A few frames: the video's opening and its first pictures.
@@ -188,7 +186,8 @@ void Pelagrin::decodeFirstScreensAhead() {
     {
         // Read again, and reported, when the commons load.
         const platform::core::DeferredReports dropped;
-        for (const char* file : {SOUNDS_PERMANENT_FILE, SOUNDS_MENU_FILE}) {
+        for (const char* file :
+             {orvanta::data::MainData::SOUNDS_PERMANENT_FILE, orvanta::data::MainData::SOUNDS_MENU_FILE}) {
             com::kovra::errors::RejectedRecords rejected;
             if (const auto sounds = orvanta::data::MainData::loadSoundsData(root + file, rejected)) {
                 orvanta::sound::SoundTypesManager::decodeAhead(*sounds);
@@ -308,10 +307,11 @@ void Pelagrin::loadCommons() {
     using Weight = DamageNotice::Weight;
     const auto permanentLoss = listLoss(Weight::PlaysWithout, "its common sounds", "the sound list");
     MainData::soundsPermanent =
-        readList(&MainData::loadSoundsData, root + SOUNDS_PERMANENT_FILE, permanentLoss, permanentLoss);
+        readList(&MainData::loadSoundsData, root + MainData::SOUNDS_PERMANENT_FILE, permanentLoss, permanentLoss);
     if (MainData::soundsPermanent) sounds->loadSounds(*MainData::soundsPermanent);
     const auto menuSoundsLoss = listLoss(Weight::PlaysWithout, "the music and sounds of its menus", "the sound list");
-    MainData::soundsMenu = readList(&MainData::loadSoundsData, root + SOUNDS_MENU_FILE, menuSoundsLoss, menuSoundsLoss);
+    MainData::soundsMenu =
+        readList(&MainData::loadSoundsData, root + MainData::SOUNDS_MENU_FILE, menuSoundsLoss, menuSoundsLoss);
     if (MainData::soundsMenu) sounds->loadSounds(*MainData::soundsMenu);
     // A damaged entry leaves the menu, without what the entry was to do.
     MainData::menuData = readList(&MainData::loadMenuData, root + MainData::MENU_DATA_FILE,

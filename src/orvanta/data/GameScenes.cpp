@@ -1,16 +1,12 @@
 #include "orvanta/data/GameScenes.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "orvanta/data/MainData.h"
+#include "com/kovra/utils/FileUtils.h"
+#include "orvanta/data/LevelData.h"
 
 namespace orvanta::data {
 
 bool GameScenes::has(const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(MainData::getLevelPath(name) + "lev", error);
+    return !name.empty() && com::kovra::utils::FileUtils::isFile(LevelData::fileOf(name));
 }
 
 }  // namespace orvanta::data

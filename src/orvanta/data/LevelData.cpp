@@ -21,6 +21,8 @@ using platform::io::XmlNode;
 
 LevelData::LevelData(std::string level) : level(std::move(level)), path(MainData::getLevelPath(this->level)) {}
 
+std::string LevelData::fileOf(const std::string& level) { return MainData::getLevelPath(level) + FILE_NAME; }
+
 void LevelData::parseData(const XmlNode& xmlData, RejectedRecords& rejected) {
     entities_.clear();
     entitiesByName_.clear();

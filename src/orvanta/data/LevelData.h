@@ -48,8 +48,10 @@ public:
     bool hasDresses = false;
     std::vector<std::string> bitmapAnimations;
 
-    // The scene's level file: path + FILE_NAME.
-    std::string file() const { return path + FILE_NAME; }
+    // The level file of the scene of that name, as every reader, check and line names it.
+    static std::string fileOf(const std::string& level);
+    // The scene's level file: fileOf(level).
+    std::string file() const { return fileOf(level); }
     // Null before parsing. A file without "files" is reported and gets empty lists.
     const std::shared_ptr<FilesData>& filesData() const { return filesData_; }
     // A file without "e" is reported and has no entities; an empty entity record (two

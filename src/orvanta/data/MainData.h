@@ -31,9 +31,12 @@ class MainData {
 public:
     MainData() = delete;
 
-    // The start's lists of the menu's entries and of the extras, under assetsPath().
+    // The start's lists of the menu's entries, of the extras and of the sounds the game's
+    // own code plays (the common ones and the menus'), under assetsPath().
     static constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
     static constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
+    static constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
+    static constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
 
     // The scene being played.
     static inline std::shared_ptr<LevelData> levelData;

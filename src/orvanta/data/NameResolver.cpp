@@ -8,17 +8,14 @@ NameResolver::NameResolver(DamageNotice::Loss loss, std::string file, std::strin
     : loss_(std::move(loss)), file_(std::move(file)), kind_(std::move(kind)) {}
 
 NameResolver NameResolver::breaksScene(const LevelData& level, std::string kind) {
-    return NameResolver({.whole = "the scene " + level.level, .role = "its level file"}, levelFile(level),
-                        std::move(kind));
+    return NameResolver({.whole = "the scene " + level.level, .role = "its level file"}, level.file(), std::move(kind));
 }
 
 NameResolver NameResolver::costsScene(const LevelData& level, std::string kind) {
     return NameResolver(
         {.whole = "the scene " + level.level, .weight = DamageNotice::Weight::PlaysWithout, .role = "its level file"},
-        levelFile(level), std::move(kind));
+        level.file(), std::move(kind));
 }
-
-std::string NameResolver::levelFile(const LevelData& level) { return DamageNotice::fileName(level.path + "lev"); }
 
 void NameResolver::missed(const std::string& name, const std::string& needs) const {
     DamageNotice::Loss loss = loss_;

@@ -24,8 +24,6 @@ public:
     static NameResolver breaksScene(const LevelData& level, std::string kind);
     // A miss of the running scene's level file that costs it only the thing named.
     static NameResolver costsScene(const LevelData& level, std::string kind);
-    // The level file of a scene, as every line names it.
-    static std::string levelFile(const LevelData& level);
 
     // What `lookup(name)` finds; when that is nothing, the miss is told. `needs` says what
     // asks for the name when that is not the file itself ("which LavaRoom needs").

@@ -9,6 +9,7 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/entity/BubbleData.h"
+#include "orvanta/data/entity/EntityDispatchEventData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 
@@ -18,9 +19,6 @@ using com::kovra::errors::RejectedRecords;
 using entity::StateData;
 
 namespace {
-// Shaking the camera is all a "Camera" event does.
-constexpr const char* kCameraEvent = "Camera";
-
 // The items the bubbles of the scene's states offer to use.
 std::set<std::string, std::less<>> itemsInBubbles(const LevelData& level) {
     std::set<std::string, std::less<>> items;
@@ -38,7 +36,7 @@ std::set<std::string, std::less<>> itemsInBubbles(const LevelData& level) {
 
 bool firesMoreThanTheCamera(const StateData& state) {
     for (const auto& [frame, event] : state.eventsToDispatch()) {
-        if (event != nullptr && event->type != kCameraEvent) return true;
+        if (event != nullptr && event->type != entity::EntityDispatchEventData::CAMERA) return true;
     }
     return false;
 }

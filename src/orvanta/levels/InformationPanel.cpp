@@ -8,6 +8,7 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/GameScenes.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NameResolver.h"
 #include "orvanta/data/NeededLibrary.h"
@@ -92,6 +93,13 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
         const auto current = alive.lock();
         if (current != nullptr && *current == opening) onAssetsLoaded(!loads->failed);
     };
+    // An entry whose level is not there was told as the menu opened, as what it costs: the
+    // place's libraries are not looked for, which would tell that fault again as theirs,
+    // and the popup offers only its way back.
+    if (!data::GameScenes::has(levelId_)) {
+        if (close_ != nullptr) close_->setVisible(true);
+        return;
+    }
     const std::string folder = MainData::getLevelPath(levelId_);
     for (const auto& [library, file, role] : {std::tuple{popupLibrary(), "popup.swf", "its popup library"},
                                               std::tuple{extrasLibrary(), "extras.swf", "its extras library"}}) {

@@ -9,6 +9,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/FileRecords.h"
 #include "orvanta/data/GameScenes.h"
+#include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
@@ -129,7 +130,7 @@ void MenuState::checkEntryPictures() const {
     for (const auto& entry : MainData::menuData->buttons) {
         if (entry == nullptr || entry->isComic || data::GameScenes::has(entry->name)) continue;
         records.rejected().report("the entry " + entry->name + " has no level file " +
-                                  data::DamageNotice::fileName(MainData::getLevelPath(entry->name) + "lev"));
+                                  data::DamageNotice::fileName(data::LevelData::fileOf(entry->name)));
     }
     records.tell();
 }

@@ -1,10 +1,12 @@
 #include "orvanta/sound/SoundTypesManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "com/kovra/core/CoreLoop.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/sound/SoundManager.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
@@ -97,25 +99,53 @@ std::shared_ptr<SoundIdBasic> SoundTypesManager::getSoundById(const std::string&
 }
 
 namespace {
+bool wasRead(const std::shared_ptr<data::sound::SoundsData>& sounds) { return sounds != nullptr && sounds->wasRead(); }
+
 // Whether every sound list the scene plays from was read: a name is not checked against a
 // list that was lost, which is told as such.
 bool everySoundListRead(const data::LevelData& level) {
-    const auto read = [](const std::shared_ptr<data::sound::SoundsData>& sounds) {
-        return sounds != nullptr && sounds->wasRead();
-    };
     const auto& files = level.filesData();
     const bool namesShared = files != nullptr && !files->soundCommons.empty();
-    return read(data::MainData::soundsPermanent) && read(level.soundsData) &&
-           (!namesShared || read(data::MainData::soundsLevelData));
+    return wasRead(data::MainData::soundsPermanent) && wasRead(level.soundsData) &&
+           (!namesShared || wasRead(data::MainData::soundsLevelData));
+}
+
+// The game's code plays the sounds of the start's two lists by their ids, and cannot say
+// which of them is to hold one: a miss names both, as one place to look. Nothing is held
+// against a list that was lost, which is told as such.
+std::optional<data::NameResolver> codeSoundLists() {
+    using data::MainData;
+    if (!wasRead(MainData::soundsPermanent) || !wasRead(MainData::soundsMenu)) return std::nullopt;
+    const std::string root = MainData::assetsPath();
+    const auto list = [&root](const char* file) { return data::DamageNotice::fileName(root + file); };
+    return data::NameResolver(
+        {.whole = "the game", .weight = data::DamageNotice::Weight::PlaysWithout, .role = "the sound list"},
+        list(MainData::SOUNDS_PERMANENT_FILE) + " or " + list(MainData::SOUNDS_MENU_FILE), "sound");
 }
 }  // namespace
 
-std::shared_ptr<SoundIdBasic> SoundTypesManager::sceneSound(const std::string& id) const {
-    const auto& level = data::MainData::levelData;
-    if (level == nullptr || !everySoundListRead(*level)) return getSoundById(id);
-    return data::NameResolver::costsScene(*level, "sound").resolve(id, [this](const std::string& name) {
-        return getSoundById(name);
-    });
+std::shared_ptr<SoundIdBasic> SoundTypesManager::lookUp(const std::string& id, MissTeller teller,
+                                                        const std::string& needs) const {
+    auto found = getSoundById(id);
+    if (found == nullptr) {
+        if (const auto resolver = teller()) resolver->missed(id, needs);
+    }
+    return found;
+}
+
+std::shared_ptr<SoundIdBasic> SoundTypesManager::sceneSound(const std::string& id, const std::string& needs) const {
+    return lookUp(
+        id,
+        []() -> std::optional<data::NameResolver> {
+            const auto& level = data::MainData::levelData;
+            if (level == nullptr || !everySoundListRead(*level)) return std::nullopt;
+            return data::NameResolver::costsScene(*level, "sound");
+        },
+        needs);
+}
+
+std::shared_ptr<SoundIdBasic> SoundTypesManager::codeSound(const std::string& id) const {
+    return lookUp(id, &codeSoundLists);
 }
 
 void SoundTypesManager::soundEvent(const data::sound::SoundEventData& soundData, int entityId) {
@@ -141,7 +171,7 @@ void SoundTypesManager::coreUpdate() {
 }
 
 void SoundTypesManager::playSound(const std::string& soundId) {
-    if (const auto sound = getSoundById(soundId)) {
+    if (const auto sound = codeSound(soundId)) {
         sound->play();
     } else {
         throwError("play by code sound " + soundId);
@@ -149,7 +179,7 @@ void SoundTypesManager::playSound(const std::string& soundId) {
 }
 
 void SoundTypesManager::stopSound(const std::string& id) {
-    if (const auto sound = getSoundById(id)) {
+    if (const auto sound = codeSound(id)) {
         sound->stop();
     } else {
         throwError("stop by code sound " + id);

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "com/kovra/core/IUpdatable.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/sound/ISoundEventPlayer.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Singleton.h"
@@ -50,11 +52,14 @@ public:
     virtual void clearSounds();
     virtual void disposeSounds(const data::sound::SoundsData& soundsData);
     virtual std::shared_ptr<SoundIdBasic> getSoundById(const std::string& id) const;
-    // A sound the running scene's level file names; one that no loaded list has is told
-    // once as a sound the scene plays without.
-    std::shared_ptr<SoundIdBasic> sceneSound(const std::string& id) const;
+    // A sound the running scene's level file names, or one a behaviour it names `needs`
+    // ("the entity behaviour MusicDisordered"); one that no loaded list has is told once as
+    // a sound the scene plays without.
+    std::shared_ptr<SoundIdBasic> sceneSound(const std::string& id, const std::string& needs = {}) const;
     void soundEvent(const data::sound::SoundEventData& soundData, int entityId) override;
     void coreUpdate() override;
+    // By an id written in the game's code: one that neither of the start's lists has is
+    // told once as a sound the game plays without, naming both lists.
     virtual void playSound(const std::string& soundId);
     virtual void stopSound(const std::string& id);
 
@@ -67,6 +72,13 @@ protected:
     virtual std::shared_ptr<SoundIdBasic> createSound(const std::shared_ptr<data::sound::SoundData>& soundData);
 
 private:
+    // Who tells a sound missed, made only on a miss: none where a list it would be held
+    // against was lost.
+    using MissTeller = std::optional<data::NameResolver> (*)();
+    // Every look-up of a sound by its name, whoever gives the name.
+    std::shared_ptr<SoundIdBasic> lookUp(const std::string& id, MissTeller teller, const std::string& needs = {}) const;
+    std::shared_ptr<SoundIdBasic> codeSound(const std::string& id) const;
+
     std::map<std::string, std::shared_ptr<SoundIdBasic>> loadedIdSounds_;
     std::vector<std::string> updatingSounds_;
     std::set<std::string> updatingSoundsById_;

@@ -529,20 +529,35 @@ TEST_F(MenuRunTest, AFingerFarOffTheScreenLeavesTheStripBetweenItsEnds) {
     expectNoErrors();
 }
 
-TEST_F(MenuRunTest, APopupWhoseLibrariesCannotBeReadOffersCloseSoTheMenuGoesOn) {
+// A popup offers Close whatever of its place it cannot show, so the menu goes on: one whose
+// place's libraries cannot be read (the loader reports them), and one whose level is not
+// there, which looks for nothing of the place (the menu told of such an entry as it
+// opened).
+TEST_F(MenuRunTest, APopupThatCannotOfferItsPlaceOffersCloseSoTheMenuGoesOn) {
+    const auto app = damagedCopy("MenuRunPopupLost", "mainMenu/menuData", {});
+    for (const char* file : {"popup.swf", "extras.swf"}) std::filesystem::remove(app / "levels" / "harbour" / file);
+    appFolder = app;
     start([] { completeFirst(1); });
     ASSERT_TRUE(tickUntil([&] { return menuBuilt(); }));
     const auto popup = menu()->informationPanel();
-    popup->showLevel("nowhere", 1);
-    ASSERT_TRUE(tickUntil([&] { return popup->closeButton()->visible(); }, 60));
-    EXPECT_FALSE(popup->playButton()->visible());
-    EXPECT_FALSE(errors.messages().empty()) << "the loader reports the missing files";
-    EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded("nowhere_popup.swf"));
-    tick(10);
-    tapOn(*popup->closeButton()->view());
-    tick();
-    EXPECT_FALSE(popup->visible());
-    EXPECT_FALSE(menu()->menuButtonPressed);
+    const struct {
+        std::string level;
+        bool reported;
+    } cases[] = {{"harbour", true}, {"nowhere", false}};
+    for (const auto& [level, reported] : cases) {
+        SCOPED_TRACE(level);
+        errors.clear();
+        popup->showLevel(level, 1);
+        ASSERT_TRUE(tickUntil([&] { return popup->closeButton()->visible(); }, 60));
+        EXPECT_FALSE(popup->playButton()->visible());
+        EXPECT_EQ(errors.messages().empty(), !reported) << ::testing::PrintToString(errors.messages());
+        EXPECT_FALSE(AssetsLibrary::getInstance().isLoaded(level + "_popup.swf"));
+        tick(10);
+        tapOn(*popup->closeButton()->view());
+        tick();
+        EXPECT_FALSE(popup->visible());
+        EXPECT_FALSE(menu()->menuButtonPressed);
+    }
 }
 
 // Menus of no entry and of one, with the last selection past the entries: the strip

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/data/sound/SoundData.h"
 #include "orvanta/sound/LoopSound.h"
 #include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundTypesFixture.h"
+#include "platform/io/XmlDocument.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -71,6 +75,37 @@ TEST_F(SoundTypesManagerTest, WhatIsNotLoadedIsReportedAndNothingElseHappens) {
     EXPECT_EQ(errors.messages(), (Messages{"play by code sound ghost", "stop by code sound ghost",
                                            "sound event for missing sound type ghost"}));
     EXPECT_TRUE(manager->updatingSounds().empty());
+}
+
+// The game's code plays the sounds of the start's two lists by their ids: one that neither
+// list has is told once, however often play asks for it, as a sound the game plays
+// without, naming both lists (play cannot know which was to hold it) and the id. Nothing
+// is held against a list that was lost, which is told as such.
+TEST_F(SoundTypesManagerTest, ASoundTheCodeAsksForThatTheStartsListsLackIsToldOnceNamingThem) {
+    using orvanta::data::DamageNotice;
+    using orvanta::data::MainData;
+    load(sound("walk", "single", "1", {"tm_walk"}));
+    MainData::soundsPermanent = std::make_shared<SoundsData>(parse(sound("walk", "single", "1", {"tm_walk"})));
+    MainData::soundsMenu = std::make_shared<SoundsData>(parse(""));
+    const std::string lists = DamageNotice::fileName(MainData::assetsPath() + "/soundData") + " or " +
+                              DamageNotice::fileName(MainData::assetsPath() + "/mainMenu/soundData");
+
+    manager->playSound("walk");
+    EXPECT_EQ(DamageNotice::toldLines(), Messages{});
+    manager->playSound("bell");
+    manager->playSound("bell");
+    manager->stopSound("bell");
+    const std::string told =
+        "the game plays without its sound bell: the sound list " + lists + " has a damaged record (no sound bell)";
+    EXPECT_EQ(DamageNotice::toldLines(), Messages{told});
+    EXPECT_FALSE(DamageNotice::toldUnplayable());
+    EXPECT_EQ(errors.messages(),
+              (Messages{told, "play by code sound bell", "play by code sound bell", "stop by code sound bell"}));
+
+    com::kovra::errors::RejectedRecords unread;
+    MainData::soundsMenu = std::make_shared<SoundsData>(platform::io::XmlNode(), unread);
+    manager->playSound("horn");
+    EXPECT_EQ(DamageNotice::toldLines().size(), 1u);
 }
 
 TEST_F(SoundTypesManagerTest, DisposingASetOnlyDisposesWhatIsLoadedAndReportsTheRest) {

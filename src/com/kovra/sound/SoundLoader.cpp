@@ -65,7 +65,7 @@ void SoundLoader::init() {
     std::string missing;
     if (!fileExistsAt(path_, &missing)) {
         errors::throwError("error sound path " + path_);
-        tellSoundLost(path_, missing);
+        tellSoundLost(path_, folderChosenBy_.empty() ? missing : missing + "; " + folderChosenBy_);
         return;
     }
     sound_ = std::make_shared<Sound>();

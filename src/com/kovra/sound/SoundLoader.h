@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform::core {
 class Event;
@@ -30,6 +31,11 @@ public:
     // nothing for a compiled-in clip or a file init() would refuse.
     static void decodeAhead(const std::string& id, const std::string& path);
 
+    // What chose the file's folder ("the sound manifest F does not name step1"), told with
+    // a file that is not there: its path alone points to where it lies, not to the list
+    // that sent it there.
+    void folderChosenBy(std::string list) { folderChosenBy_ = std::move(list); }
+
     const std::string& id() const { return id_; }
     const std::string& path() const { return path_; }
     bool isLoaded() const { return isLoaded_; }
@@ -42,6 +48,7 @@ protected:
     std::shared_ptr<platform::media::Sound> sound_;
     std::string path_;
     std::string id_;
+    std::string folderChosenBy_;
 
 private:
     void removeLoadListeners();

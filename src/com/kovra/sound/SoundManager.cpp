@@ -41,16 +41,24 @@ SoundManager::SoundManager(const SingletonEnforcer* singletonEnforcer) {
 SoundManager::~SoundManager() = default;
 
 void SoundManager::readManifest() {
-    const std::optional<std::string> text = utils::FileUtils::loadData(utils::FileUtils::applicationPath() + MANIFEST);
+    const std::optional<std::string> text =
+        utils::FileUtils::loadData(utils::FileUtils::applicationPath() + MANIFEST, &manifestUnread_);
     if (text) fxReferenceDict_ = FxManifest::ids(*text);
 }
 
 void SoundManager::loadSound(const std::string& id, double volume, bool multiPlay) {
     if (soundsDict_.contains(id)) throwError("sound already loaded " + id);
     auto sound = std::make_shared<SoundBasic>(id, filePath(id), volume, multiPlay, generalVolume_);
+    sound->folderChosenBy(folderChoice(id));
     soundsDict_[id] = sound;
     sounds_.push_back(sound);
     sound->init();
+}
+
+std::string SoundManager::folderChoice(const std::string& id) const {
+    const std::string manifest = "the sound manifest " + utils::FileUtils::applicationPath() + MANIFEST;
+    if (!manifestUnread_.empty()) return manifest + " cannot be read: " + manifestUnread_;
+    return manifest + (fxReferenceDict_.contains(id) ? " names " : " does not name ") + id;
 }
 
 std::shared_ptr<SoundBasic> SoundManager::getSoundById(const std::string& id) const {

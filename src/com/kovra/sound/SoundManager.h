@@ -55,6 +55,8 @@ public:
 private:
     // The names of the files in "/sounds/fx/"; every other id lives in "/sounds/fx2/".
     void readManifest();
+    // Why the file of id is looked for in its folder, in the manifest's words.
+    std::string folderChoice(const std::string& id) const;
     // The sound of id, or none after reporting missingReport + id.
     std::shared_ptr<SoundBasic> registered(const std::string& id, const char* missingReport) const;
 
@@ -62,6 +64,8 @@ private:
     std::map<std::string, std::shared_ptr<SoundBasic>> soundsDict_;
     std::vector<std::shared_ptr<SoundBasic>> sounds_;
     std::set<std::string> fxReferenceDict_;
+    // Why the manifest could not be read; empty when it was.
+    std::string manifestUnread_;
     double generalVolume_ = 1;
 };
 

@@ -105,6 +105,13 @@ std::string FileUtils::applicationPath() {
     return path;
 }
 
+bool FileUtils::isFile(std::string_view filePath) {
+    FileStore::FileError outside;
+    const std::optional<fs::path> file = resolve(filePath, Use::Read, outside);
+    std::error_code unknown;
+    return file && !absent(*file) && fs::is_regular_file(*file, unknown);
+}
+
 std::optional<std::string> FileUtils::loadData(std::string_view filePath, std::string* why) {
     return load(
         filePath,

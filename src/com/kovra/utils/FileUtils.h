@@ -22,6 +22,9 @@ public:
     // The application folder's native path, without a trailing separator.
     static std::string applicationPath();
 
+    // Whether the path names a file that the reads look for where they do, and that is
+    // there (not a folder); asking reports nothing.
+    static bool isFile(std::string_view filePath);
     // The whole file as UTF-8 text; nothing when it is missing or cannot be read, and then
     // the cause in the system's words in `why`, when given (the report is made all the same).
     static std::optional<std::string> loadData(std::string_view filePath, std::string* why = nullptr);

@@ -17,6 +17,9 @@ public:
     std::int32_t frame;
     std::optional<std::string> type;
     std::optional<std::string> event;
+
+    // The kind of the camera's effects: all such an event does is shake the camera.
+    static constexpr const char* CAMERA = "Camera";
 };
 
 }  // namespace orvanta::data::entity

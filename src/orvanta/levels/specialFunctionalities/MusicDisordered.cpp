@@ -8,7 +8,10 @@ namespace orvanta::levels::specialFunctionalities {
 
 MusicDisordered::MusicDisordered(entities::components::EntityComposer* entityComposer)
     : BasicFunctionality(entityComposer) {
-    if (const auto music = sound::SoundTypesManager::getInstance()->getSoundById(MUSIC)) jumpHalfAhead(*music);
+    // The scene's own music, which its lists are to hold.
+    const auto music =
+        sound::SoundTypesManager::getInstance()->sceneSound(MUSIC, "the entity behaviour MusicDisordered");
+    if (music != nullptr) jumpHalfAhead(*music);
 }
 
 void MusicDisordered::jumpHalfAhead(sound::SoundIdBasic& music) {

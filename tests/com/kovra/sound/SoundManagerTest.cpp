@@ -11,6 +11,7 @@
 #include "com/kovra/sound/SoundFolder.h"
 #include "com/kovra/sound/SoundManager.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singletons.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/SoundChannel.h"
@@ -135,6 +136,41 @@ TEST_F(SoundManagerTest, AMissingFileStaysRegisteredAndSilent) {
     EXPECT_FALSE(sounds->getSoundById("absent")->isPlaying());
     EXPECT_EQ(sounds->getLength("absent"), 0);
     EXPECT_EQ(voicesAfterFade(), 0);
+}
+
+// The manifest chooses the folder a sound's file is looked for in: a file that is not
+// there is told with what the manifest says of it, so that a file lying in the other
+// folder leads to the manifest, not to a folder it was never meant to be in.
+TEST(SoundManagerTellTest, AFileThatIsNotThereIsToldWithWhatTheManifestSaysOfIt) {
+    const struct {
+        std::string name;
+        std::optional<std::string> manifest;
+        std::string id;
+        std::string looked;
+        std::string said;
+    } cases[] = {
+        {"named, not in its folder", "door.mp3,bell.mp3", "door", "fx", " names door"},
+        {"in the first folder, not named", "bell.mp3", "door", "fx2", " does not name door"},
+        {"no manifest", std::nullopt, "door", "fx2", " cannot be read: No such file or directory"},
+    };
+    for (const auto& [name, manifest, id, looked, said] : cases) {
+        SCOPED_TRACE(name);
+        // Each case a run of its own: the player is told once a run.
+        platform::core::Singletons::resetAll();
+        const SoundFolder folder;
+        folder.copyTone("/sounds/" + std::string(looked == "fx" ? "fx2/" : "fx/") + id + ".mp3");
+        if (manifest) folder.writeText("/sounds/fx/data", *manifest);
+        ErrorCapture errors;
+        auto sounds = std::make_unique<SoundManager>(nullptr);
+        sounds->loadSound(id, 1);
+        const std::string root = folder.path().string();
+        EXPECT_EQ(errors.notices(),
+                  std::vector<std::string>{"the game plays without some of its sounds: the sound file " + root +
+                                           "/sounds/" + looked + "/" + id +
+                                           ".mp3 cannot be played (no such file in the application folder; the sound "
+                                           "manifest " +
+                                           root + "/sounds/fx/data" + said + ")"});
+    }
 }
 
 TEST_F(SoundManagerTest, RegisteringAnIdTwiceReplacesItButTheAllSoundOperationsReachBoth) {

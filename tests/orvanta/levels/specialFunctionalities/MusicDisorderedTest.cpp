@@ -1,11 +1,16 @@
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/data/sound/SoundData.h"
 #include "orvanta/levels/specialFunctionalities/MusicDisordered.h"
 #include "orvanta/sound/SoundIdBasic.h"
+#include "orvanta/sound/SoundTypesFixture.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -43,6 +48,30 @@ TEST(MusicDisorderedTest, JumpsHalfItsLengthAheadAndWrapsPastTheEnd) {
         MusicDisordered::jumpHalfAhead(music);
         EXPECT_EQ(music.playedFrom, c.playedFrom) << c.position << "/" << c.length;
     }
+}
+
+// The music it moves is the scene's own, which the scene's lists are to hold: a scene
+// whose lists lack it plays on without the jump, told once as a sound it plays without,
+// naming the level file and what needs the sound.
+class MusicDisorderedSceneTest : public test_support::SoundTypesFixture {};
+
+TEST_F(MusicDisorderedSceneTest, ASceneWhoseListsLackTheMusicIsToldAsASoundItPlaysWithout) {
+    using orvanta::data::DamageNotice;
+    using orvanta::data::MainData;
+    using orvanta::data::sound::SoundsData;
+    MainData::soundsPermanent = std::make_shared<SoundsData>(parse(""));
+    const auto level = std::make_shared<orvanta::data::LevelData>("workshop");
+    level->soundsData = std::make_shared<SoundsData>(parse(""));
+    MainData::levelData = level;
+
+    const MusicDisordered jukebox(nullptr);
+    const MusicDisordered again(nullptr);
+    EXPECT_EQ(DamageNotice::toldLines(),
+              std::vector<std::string>{"the scene workshop plays without its sound music: its level file " +
+                                       DamageNotice::fileName(level->file()) +
+                                       " has a damaged record (no sound music, which the entity behaviour "
+                                       "MusicDisordered needs)"});
+    EXPECT_FALSE(DamageNotice::toldUnplayable());
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -6,13 +6,13 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
-#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/entity/ActionItemData.h"
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/EntityListenEventData.h"
 #include "orvanta/data/entity/GroundChangerData.h"
 #include "orvanta/data/entity/StateData.h"
+#include "orvanta/levels/EntityBehaviourNames.h"
 #include "orvanta/levels/entities/components/ColliderComponent.h"
 #include "orvanta/levels/entities/components/EntityTimelineEvents.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
@@ -20,7 +20,6 @@
 #include "orvanta/levels/entities/components/StateChanger.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
-#include "orvanta/levels/specialFunctionalities/Imports.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 
@@ -267,16 +266,7 @@ void EntityComposer::completeUpdateComponents() {
     } else {
         if (hasDynamicClass && dynamicClassName != extraClass) clearDynamicClass();
         if (!hasDynamicClass) {
-            // A state's behaviour is the scene's rule for that entity: without it the
-            // scene may never be finished.
-            const auto create = [this](const std::string& behaviour) {
-                return specialFunctionalities::Imports::createEntityBehaviour(
-                    std::string(specialFunctionalities::Imports::PACKAGE) + behaviour, this);
-            };
-            const auto& level = data::MainData::levelData;
-            dynamicClass = level == nullptr ? create(extraClass)
-                                            : data::NameResolver::breaksScene(*level, "entity behaviour")
-                                                  .resolve(extraClass, create, "the entity " + name());
+            dynamicClass = EntityBehaviourNames::create(extraClass, *this);
             if (dynamicClass != nullptr) {
                 dynamicClassName = extraClass;
                 hasDynamicClass = true;

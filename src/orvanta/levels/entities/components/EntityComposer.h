@@ -6,6 +6,7 @@
 
 #include "com/kovra/core/ViewGameComponent.h"
 #include "orvanta/data/entity/EntityData.h"
+#include "orvanta/data/entity/EntityDispatchEventData.h"
 #include "platform/core/Signal.h"
 
 namespace orvanta::data::entity {
@@ -37,7 +38,7 @@ public:
     static constexpr const char* HERO_EVENT = "HeroEvent";
     static constexpr const char* CUSTOM_EVENT = "Custom";
     static constexpr const char* LEVEL_EVENT = "Level";
-    static constexpr const char* CAMERA_EFFECT_EVENT = "Camera";
+    static constexpr const char* CAMERA_EFFECT_EVENT = data::entity::EntityDispatchEventData::CAMERA;
     static constexpr const char* HERO_SPEED = "HeroSpeed";
     static constexpr const char* HERO_WALK = "HeroWalk";
     static constexpr const char* ACHIEVEMENTS_EVENT = "AchievementsEvt";
@@ -48,7 +49,6 @@ public:
     static constexpr const char* SHOW_GLOW = data::entity::EntityData::SHOW_GLOW;
     static constexpr const char* HIDE_GLOW = data::entity::EntityData::HIDE_GLOW;
     static constexpr const char* PICKED_ITEM = "PickedItem";
-    static constexpr const char* ALL_LEVELS = "All";
     // How the pool names its entities in its exhaustion report.
     static constexpr const char* CLASS_NAME = "orvanta.levels.entities.components::EntityComposer";
 

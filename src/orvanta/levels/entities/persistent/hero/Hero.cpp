@@ -79,7 +79,7 @@ void Hero::loadCommonAnimations() {
                                .weight = data::DamageNotice::Weight::PlaysWithout,
                                .part = "its hero's animations",
                                .role = "the animation list"},
-                              data::MainData::assetsPath() + "/commons/animations");
+                              HeroAnimations::listFile());
     std::string why;
     const auto document = data::MainData::loadXml(records.file(), &why);
     if (document) {
