@@ -400,6 +400,13 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
          "entity stairs in state Descend: \"1e309\" is not a forward step (1 to 2147483647)", 3},
         {"levels/harbour/lev", "5,HeroSpeed,1", "99999999999,HeroSpeed,1", harbour + "level file", "levels/harbour/lev",
          "entity stairs in state Descend: \"99999999999\" is not a forward step (1 to 2147483647)", 3},
+        // The gate opens unshaken; the lever's achievement, misspelt, could never be had.
+        {"levels/harbour/lev", "Shake,Camera", "Shakey,Camera",
+         "the scene harbour plays without its camera effect Shakey: its level file", "levels/harbour/lev",
+         "no camera effect Shakey", 0},
+        {"levels/harbour/lev", "harbourLever,", "harbourLeverX,",
+         "the game cannot be played without one of its achievements: the scene harbour's level file",
+         "levels/harbour/lev", "no achievement harbourLeverX", 3},
         // The menu lays its entries out by their places: this one lies far off the row.
         {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
