@@ -407,6 +407,10 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"levels/harbour/lev", "harbourLever,", "harbourLeverX,",
          "the game cannot be played without one of its achievements: the scene harbour's level file",
          "levels/harbour/lev", "no achievement harbourLeverX", 3},
+        // The robot has pieces 1 to 4: the extras screen, late in the script, tells it.
+        {"mainMenu/menuData", "piece=\"1\"", "piece=\"99\"",
+         "the game plays without its robot piece 99: the menu's data", "mainMenu/menuData",
+         "no robot piece 99, which the entry harbour needs", 0, 11600, true},
         // The menu lays its entries out by their places: this one lies far off the row.
         {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
