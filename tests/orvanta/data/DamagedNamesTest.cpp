@@ -329,6 +329,12 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {menu + "the entry pier is in place -1, not one of the menu's places (0 to 1))"},
          true},
         {"menu", "i=\"1\"", "i=\"0\"", {menu + "the entry letter is in place 0, which the entry pier holds)"}, true},
+        // Cut to 0, it would take a place nobody gave it, once told as what it is not.
+        {"menu",
+         "i=\"0\"",
+         "i=\"0.5\"",
+         {menu + "the entry pier: \"0.5\" is not a whole number (-2147483648 to 2147483647))"},
+         true},
         {"sounds",
          "\"0.5\"",
          "\"0.5x\"",
