@@ -394,6 +394,23 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"levels/lava/lev", "%Sink1,0,,,,30###", "%Sink1,0,,,,1e309###",
          "the scene lava cannot be played: its level file", "levels/lava/lev",
          "entity Snake in state Sink1: \"1e309\" is not a number", 3, 8200, true},
+        // The hero's step is read from the text of the stairs' event: cut, wrapped or none,
+        // it would walk the hero the rest of the place at a wrong speed.
+        {"levels/harbour/lev", "5,HeroSpeed,1", "1e309,HeroSpeed,1", harbour + "level file", "levels/harbour/lev",
+         "entity stairs in state Descend: \"1e309\" is not a forward step (1 to 2147483647)", 3},
+        {"levels/harbour/lev", "5,HeroSpeed,1", "99999999999,HeroSpeed,1", harbour + "level file", "levels/harbour/lev",
+         "entity stairs in state Descend: \"99999999999\" is not a forward step (1 to 2147483647)", 3},
+        // The gate opens unshaken; the lever's achievement, misspelt, could never be had.
+        {"levels/harbour/lev", "Shake,Camera", "Shakey,Camera",
+         "the scene harbour plays without its camera effect Shakey: its level file", "levels/harbour/lev",
+         "no camera effect Shakey", 0},
+        {"levels/harbour/lev", "harbourLever,", "harbourLeverX,",
+         "the game cannot be played without one of its achievements: the scene harbour's level file",
+         "levels/harbour/lev", "no achievement harbourLeverX", 3},
+        // The robot has pieces 1 to 4: the extras screen, late in the script, tells it.
+        {"mainMenu/menuData", "piece=\"1\"", "piece=\"99\"",
+         "the game plays without its robot piece 99: the menu's data", "mainMenu/menuData",
+         "no robot piece 99, which the entry harbour needs", 0, 11600, true},
         // The menu lays its entries out by their places: this one lies far off the row.
         {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",

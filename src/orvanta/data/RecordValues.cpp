@@ -1,8 +1,10 @@
 #include "orvanta/data/RecordValues.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "com/kovra/errors/RejectedRecords.h"
@@ -13,13 +15,6 @@ namespace orvanta::data {
 using platform::core::Convert;
 
 namespace {
-// A control character the number reader would pass over as a blank. A tab and a line's
-// end are blanks a file written on another system may well hold; any other has no place
-// in a number or a choice.
-bool isStrayControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
-
-bool hasStrayControl(std::string_view text) { return std::ranges::any_of(text, isStrayControl); }
-
 // The text as a line may show it: a control character is written as its escape rather
 // than sent to the terminal.
 std::string shown(std::string_view text) {
@@ -51,14 +46,23 @@ RecordValues::RecordValues(com::kovra::errors::RejectedRecords& rejected, std::s
     : rejected_(rejected), where_(std::move(where)) {}
 
 double RecordValues::number(std::string_view text) const {
-    const double value = Convert::toNumber(text);
     // A number past the largest reads as an infinity: a delay that never runs out, a
     // position nowhere. No record means one.
-    if (!std::isfinite(value) || hasStrayControl(text)) report(text, "a number");
-    return value;
+    if (!Convert::toFiniteNumber(text)) report(text, "a number");
+    return Convert::toNumber(text);
 }
 
-std::int32_t RecordValues::integer(std::string_view text) const { return Convert::toInt32(number(text)); }
+std::int32_t RecordValues::integer(std::string_view text) const {
+    // A fraction would be cut, and a number past 32 bits wrap to another: a hero's step of
+    // 99999999999 is one of 1215752191.
+    if (!Convert::toFiniteNumber(text)) {
+        report(text, "a number");
+    } else if (!Convert::toWholeNumber(text)) {
+        report(text, "a whole number (" + std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                         std::to_string(std::numeric_limits<std::int32_t>::max()) + ")");
+    }
+    return Convert::toInt(text);
+}
 
 bool RecordValues::flag(std::string_view text) const {
     if (text == "1") return true;
@@ -66,12 +70,13 @@ bool RecordValues::flag(std::string_view text) const {
     return false;
 }
 
-std::int32_t RecordValues::choice(std::string_view text, std::int32_t last, std::string_view what) const {
-    const double value = Convert::toNumber(text);
-    if (!(value >= 0 && value <= last && value == std::trunc(value)) || hasStrayControl(text)) {
-        report(text, std::string(what) + " (0 to " + std::to_string(last) + ")");
+std::int32_t RecordValues::within(std::string_view text, std::int32_t first, std::int32_t last,
+                                  std::string_view what) const {
+    const std::optional<std::int32_t> value = Convert::toWholeNumber(text);
+    if (!value || *value < first || *value > last) {
+        report(text, std::string(what) + " (" + std::to_string(first) + " to " + std::to_string(last) + ")");
     }
-    return Convert::toInt32(value);
+    return Convert::toInt(text);
 }
 
 void RecordValues::report(std::string_view text, std::string_view isNot) const {

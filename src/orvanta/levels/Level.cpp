@@ -33,6 +33,7 @@
 #include "orvanta/levels/RightPanel.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
 #include "orvanta/levels/SceneSoundNames.h"
+#include "orvanta/levels/TimelineNames.h"
 #include "orvanta/levels/TopPanel.h"
 #include "orvanta/levels/background/Background.h"
 #include "orvanta/levels/background/TerrainData.h"
@@ -137,6 +138,7 @@ void Level::onClockMoved() {
     SceneSoundNames::check(*MainData::levelData);
     PreviousSceneNames::check(*MainData::levelData);
     EntityBehaviourNames::check(*MainData::levelData);
+    TimelineNames::check(*MainData::levelData);
     CameraPositioner::setPosition();
     hero_->init();
     // The entities reach the hero through this hook.

@@ -10,6 +10,7 @@
 #include "orvanta/data/ExtraReferences.h"
 #include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/NeededLibrary.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
@@ -101,7 +102,9 @@ void RobotState::onAssetsLoaded() {
     floor_ = assets.getAsset("Floor");
     robot_ = assets.getAsset("Robot");
     back_ = assets.getAsset("Back_Btn");
-    if (robot_ == nullptr) {
+    // A robot the library lacks has no pieces to ask for.
+    const bool hasRobot = robot_ != nullptr;
+    if (!hasRobot) {
         // Reported by the registry; the back button still leads out.
         robot_ = std::make_shared<platform::display::MovieClip>();
     }
@@ -140,7 +143,7 @@ void RobotState::onAssetsLoaded() {
     if (floor_ != nullptr) root->addViewAt(floor_, ViewController::UI_LAYER, 0, false);
 
     hideAllPieces();
-    showPieces();
+    if (hasRobot) showPieces();
 
     video_ = std::make_shared<ExtraVideo>(robotChild("screen"),
                                           [this](const std::string& id) { onExtraChangeToViewed(id); });
@@ -182,10 +185,23 @@ void RobotState::showPieces() {
     if (menuData == nullptr || robot_ == nullptr) return;
     const auto& status = menu::GameStatus::getInstance();
     for (const auto& entry : menuData->buttons) {
-        if (entry == nullptr || entry->piece <= 0) continue;
-        if (status->getLevelStatus(entry->name).status != menu::GameStatus::COMPLETED) continue;
-        if (const auto piece = robot_->getChildByName("piece" + std::to_string(entry->piece))) piece->setVisible(true);
+        // An entry without a piece names 0.
+        if (entry == nullptr || entry->piece == 0) continue;
+        const auto piece = pieceOf(*entry);
+        if (piece != nullptr && status->getLevelStatus(entry->name).status == menu::GameStatus::COMPLETED) {
+            piece->setVisible(true);
+        }
     }
+}
+
+std::shared_ptr<platform::display::DisplayObject> RobotState::pieceOf(const data::menu::MenuButtonData& entry) const {
+    const data::NameResolver resolver(
+        {.whole = "the game", .weight = data::DamageNotice::Weight::PlaysWithout, .role = "the menu's data"},
+        MainData::assetsPath() + MainData::MENU_DATA_FILE, "robot piece");
+    return resolver.resolve(
+        std::to_string(entry.piece),
+        [this](const std::string& number) { return robot_->getChildByName("piece" + number); },
+        "the entry " + entry.name);
 }
 
 void RobotState::onExtraSelected(const std::string& id) {

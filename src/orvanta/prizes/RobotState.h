@@ -11,7 +11,11 @@ namespace com::kovra::ui {
 class Button;
 }
 namespace platform::display {
+class DisplayObject;
 class MovieClip;
+}  // namespace platform::display
+namespace orvanta::data::menu {
+class MenuButtonData;
 }
 
 namespace orvanta::prizes {
@@ -59,7 +63,12 @@ private:
     static void checkExtraPictures();
     void onExtraSelected(const std::string& id);
     void hideAllPieces();
+    // Shows the piece of each completed entry, asking for every entry's piece, so that one
+    // the robot lacks is told before the player completes its entry.
     void showPieces();
+    // The robot's piece the menu's data gives an entry: one it lacks is told once as a look
+    // the game plays without, naming the menu's data and the piece.
+    std::shared_ptr<platform::display::DisplayObject> pieceOf(const data::menu::MenuButtonData& entry) const;
     void onBack(com::kovra::ui::Button& button);
     // Back to the menu, once.
     void leave();

@@ -15,6 +15,10 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// A control character toNumber passes over as a blank. A tab and a line's end are blanks
+// a file written on another system may well hold; any other has no place in a number.
+bool isStrayControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexDigit(char c) {
@@ -113,6 +117,22 @@ double Convert::toNumber(std::string_view text) {
 }
 
 std::int32_t Convert::toInt(std::string_view text) { return toInt32(toNumber(text)); }
+
+std::optional<double> Convert::toFiniteNumber(std::string_view text) {
+    if (std::ranges::any_of(text, isStrayControl)) return std::nullopt;
+    const double value = toNumber(text);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> Convert::toWholeNumber(std::string_view text) {
+    const std::optional<double> value = toFiniteNumber(text);
+    if (!value || *value != std::trunc(*value) || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
 
 std::string Convert::toText(double value) {
     if (std::isnan(value)) return "NaN";

@@ -65,7 +65,8 @@ protected:
 // through a NameResolver: the level behaviour's entities through NeededEntities, the
 // states' entity behaviours through EntityBehaviourNames, the sounds through
 // SceneSoundNames, the scenes to come from through PreviousSceneNames and GameScenes, the
-// hero's animations and pieces through HeroAnimations.
+// hero's animations and pieces through HeroAnimations, the camera effects and achievements
+// the timelines hand on through TimelineNames.
 class NamesMetInPlayTest : public DamagedDemoTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NamesMetInPlayTest, IsToldOnceNamingTheFileAndTheNameWithWhatItCosts) {
@@ -122,6 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "level=\"harbourDockX\"", "levels/harbour/lev",
                  "the scene harbour plays without its previous scene harbourDockX: its level file",
                  "no previous scene harbourDockX)", false},
+        // A camera effect costs a look: the gate opens unshaken.
+        NameCase{"CameraEffect", "harbour", "levels/harbour/lev", "Shake,Camera", "Shakey,Camera", "levels/harbour/lev",
+                 "the scene harbour plays without its camera effect Shakey: its level file", "no camera effect Shakey)",
+                 false},
+        // Its frames wrap past 32 bits: the camera would stop following for years.
+        NameCase{"CameraEffectValue", "harbour", "levels/harbour/lev", "Shake,Camera", "Variation_4294967297_2,Camera",
+                 "levels/harbour/lev",
+                 "the scene harbour plays without its camera effect Variation_4294967297_2: its level file",
+                 "no camera effect Variation_4294967297_2)", false},
+        // An achievement the service does not have can never be unlocked.
+        NameCase{"Achievement", "harbour", "levels/harbour/lev", "harbourLever,AchievementsEvt",
+                 "harbourLeverX,AchievementsEvt", "levels/harbour/lev",
+                 "the game cannot be played without one of its achievements: the scene harbour's level file",
+                 "no achievement harbourLeverX)", true},
         NameCase{"HeroAnimation", "lava", "commons/animations", "id=\"HeroWalk\"", "id=\"HeroWalkX\"",
                  "commons/animations", "the hero plays without its animation HeroWalk: the animation list",
                  "no animation HeroWalk)", false},

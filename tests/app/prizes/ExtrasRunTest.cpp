@@ -182,6 +182,33 @@ TEST_F(ExtrasRunTest, AFoundExtraWithoutItsClipIsToldAsALookLost) {
     EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
+// A robot piece the menu's data names that the robot lacks is told as the screen opens,
+// completed or not, once, as a look lost naming the menu's data and the piece; the other
+// entries' pieces show as before.
+TEST_F(ExtrasRunTest, ARobotPieceTheRobotLacksIsToldAsALookLost) {
+    openExtras([](GameStatus& status) {
+        for (const auto& entry : orvanta::data::MainData::menuData->buttons) {
+            if (entry->name == "harbour") entry->piece = 99;
+            if (entry->name == "letter") entry->piece = -1;
+        }
+        for (const char* entry : {"intro", "harbour", "letter", "harbourBay"}) status.levelCompleted(entry);
+    });
+    const std::string menuData =
+        orvanta::data::MainData::assetsPath() + orvanta::data::MainData::MENU_DATA_FILE + " has a damaged record (";
+    EXPECT_EQ(errors.notices(),
+              (std::vector<std::string>{"the game plays without its robot piece 99: the menu's data " + menuData +
+                                            "no robot piece 99, which the entry harbour needs)",
+                                        "the game plays without its robot piece -1: the menu's data " + menuData +
+                                            "no robot piece -1, which the entry letter needs)"}));
+    EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
+    EXPECT_TRUE(robotChild("piece3")->visible()) << "the bay's piece";
+    for (const char* piece : {"piece1", "piece2", "piece4"}) EXPECT_FALSE(robotChild(piece)->visible()) << piece;
+    leaveToMenu();
+    tapOn(*menu()->header->piecesButton()->view());
+    ASSERT_TRUE(tickUntil([&] { return robot() != nullptr && robot()->isBuilt(); }));
+    EXPECT_EQ(errors.notices().size(), 2u) << "told once a run";
+}
+
 TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedWhenTheScreenCloses) {
     openExtras([](GameStatus& status) {
         store(status, {"harbourMedal"}, false);

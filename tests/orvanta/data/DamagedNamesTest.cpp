@@ -30,18 +30,19 @@ using namespace orvanta::data;
 using platform::core::ErrorCapture;
 using platform::io::XmlDocument;
 
-// A pier: a lever pulled with the key (its pull fires an achievement) opens a gate, and a
-// buoy bobs (an animation rasterised from the library's clip of its name); the place's
-// items are the key, a medal (an extra) and "ready", held while the key is and the gate
-// is open (with a picture in the bar only); menu entries for the pier and a comic, the
-// letter; the extras data; the scene's sound list; what the libraries, the rasterised
-// animations and the animation lists hold. Every name leads somewhere.
+// A pier: a lever pulled with the key (its pull sets the hero's step and dress and fires
+// an achievement) opens a gate, and a buoy bobs (an animation rasterised from the
+// library's clip of its name); the place's items are the key, a medal (an extra) and
+// "ready", held while the key is and the gate is open (with a picture in the bar only);
+// menu entries for the pier and a comic, the letter; the extras data; the scene's sound
+// list; what the libraries, the rasterised animations and the animation lists hold.
+// Every name leads somewhere.
 std::map<std::string, std::string> cleanPier() {
     return {
         {"level",
          "<level><files><inventory>inventory</inventory></files><camera><pos x=\"1\" item=\"\"/></camera><e>"
          "lever,0,0,0,Up%%Up,0,,,,###Lever_Up,3,0#0,0,0,10#0,-100,0,0/0,Down,key,0#####%"
-         "Down,0,,,,###Lever_Pull,3,0####pulled,AchievementsEvt,2####|"
+         "Down,0,,,,###Lever_Pull,3,0####5,HeroSpeed,1/2,HeroEvent,3/pulled,AchievementsEvt,2####|"
          "gate,0,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,0###0,Open,lever,Down####%Open,0,,,,###GateOpen,3,2#######|"
          "buoy,0,0,0,Bob%%Bob,0,,,,###Buoy_bmp,3,1#######"
          "</e></level>"},
@@ -163,7 +164,45 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
         {"level", "0,-100,0", "0,-1OO,0", {level + "entity lever in state Up: \"-1OO\" is not a number)"}, true},
         // A number past the largest reads as an infinity.
         {"level", "0,-100,0", "0,-1e309,0", {level + "entity lever in state Up: \"-1e309\" is not a number)"}, true},
+        // A whole number is cut from a fraction, and wraps past 32 bits.
+        {"level",
+         "0,-100,0",
+         "0,-100.5,0",
+         {level + "entity lever in state Up: \"-100.5\" is not a whole number (-2147483648 to 2147483647))"},
+         true},
+        {"level",
+         "0,-100,0",
+         "0,4294967197,0",
+         {level + "entity lever in state Up: \"4294967197\" is not a whole number (-2147483648 to 2147483647))"},
+         true},
         {"level", "lever,0,", "lever,1100\v,", {level + "entity lever: \"1100\\v\" is not a number)"}, true},
+        // The hero's step is read from the event's text: one that is none leaves the hero
+        // as it was, a wrong speed for the rest of the scene.
+        {"level",
+         "5,HeroSpeed",
+         "1e309,HeroSpeed",
+         {level + "entity lever in state Down: \"1e309\" is not a forward step (1 to 2147483647))"},
+         true},
+        {"level",
+         "5,HeroSpeed",
+         "abc,HeroSpeed",
+         {level + "entity lever in state Down: \"abc\" is not a forward step (1 to 2147483647))"},
+         true},
+        {"level",
+         "5,HeroSpeed",
+         "99999999999,HeroSpeed",
+         {level + "entity lever in state Down: \"99999999999\" is not a forward step (1 to 2147483647))"},
+         true},
+        {"level",
+         "5,HeroSpeed",
+         "0,HeroSpeed",
+         {level + "entity lever in state Down: \"0\" is not a forward step (1 to 2147483647))"},
+         true},
+        {"level",
+         "2,HeroEvent",
+         "2.5,HeroEvent",
+         {level + "entity lever in state Down: \"2.5\" is not a whole number (-2147483648 to 2147483647))"},
+         true},
         {"level", "lever,0,", "lever,\t1100\r\n,", {}, false},
         {"level",
          "Lever_Up,3,0#",
@@ -298,7 +337,13 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
         {"menu",
          "i=\"1\"",
          "i=\"1.5\"",
-         {menu + "the entry letter is in place 1.5, not one of the menu's places (0 to 1))"},
+         {menu + "the entry letter: \"1.5\" is not a whole number (-2147483648 to 2147483647))"},
+         true},
+        // Cut to 0, it would take a place nobody gave it, once told as what it is not.
+        {"menu",
+         "i=\"0\"",
+         "i=\"0.5\"",
+         {menu + "the entry pier: \"0.5\" is not a whole number (-2147483648 to 2147483647))"},
          true},
         {"sounds",
          "\"0.5\"",

@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,40 @@ TEST(ConvertTest, TextToNumber) {
     EXPECT_EQ(Convert::toInt("-2.5"), -2);
     EXPECT_EQ(Convert::toInt("junk"), 0);
     EXPECT_EQ(Convert::toInt(" 0x10 "), 16);
+}
+
+// A data file's number is one toNumber reads, finite and free of control characters it
+// would pass over; a whole one has no fraction and fits 32 bits, where toInt would cut or
+// wrap it.
+TEST(ConvertTest, ADataFilesNumberIsFiniteAndAWholeOneFits32Bits) {
+    struct Case {
+        const char* in;
+        std::optional<double> number;
+        std::optional<std::int32_t> whole;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, 0},
+        {" 5\r\n", 5, 5},
+        {"\t-7", -7, -7},
+        {"0x10", 16, 16},
+        {"1e3", 1000, 1000},
+        {"2147483647", 2147483647, 2147483647},
+        {"-2147483648", -2147483648.0, -2147483647 - 1},
+        {"1.5", 1.5, std::nullopt},
+        {"2147483648", 2147483648.0, std::nullopt},
+        {"99999999999", 99999999999.0, std::nullopt},
+        {"4294967297", 4294967297.0, std::nullopt},
+        {"1e309", std::nullopt, std::nullopt},
+        {"-1e309", std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+        {"5\v", std::nullopt, std::nullopt},
+        {"\f5", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.in)));
+        EXPECT_EQ(Convert::toFiniteNumber(c.in), c.number);
+        EXPECT_EQ(Convert::toWholeNumber(c.in), c.whole);
+    }
 }
 
 TEST(ConvertTest, NumberToText) {

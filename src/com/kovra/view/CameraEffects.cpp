@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,40 @@ bool hasFrames(std::string_view type, int frames) {
     return false;
 }
 
+// What an effect reads after its name, piece by piece.
+enum class Value { Frames, Whole, Amount };
+
+std::optional<std::vector<Value>> valuesOf(std::string_view name) {
+    using enum Value;
+    if (name == CameraEffects::SHAKE) return std::vector<Value>{};
+    if (name == CameraEffects::VARIATION) return std::vector<Value>{Frames, Amount};
+    if (name == CameraEffects::FINAL_VARIATION) return std::vector<Value>{Frames, Whole};
+    if (name == CameraEffects::TELEPORT) return std::vector<Value>{Whole, Whole, Whole};
+    if (name == CameraEffects::TRAVELLING) return std::vector<Value>{Whole, Whole, Whole, Frames};
+    return std::nullopt;
+}
+
+bool holds(Value value, const std::vector<std::string>& pieces, std::size_t index) {
+    const bool given = index < pieces.size();
+    switch (value) {
+        case Value::Frames: return given && Convert::toWholeNumber(pieces[index]).value_or(0) >= 1;
+        case Value::Amount: return given && Convert::toFiniteNumber(pieces[index]).has_value();
+        case Value::Whole: return !given || Convert::toWholeNumber(pieces[index]).has_value();
+    }
+    return false;
+}
+
 }  // namespace
+
+bool CameraEffects::plays(std::string_view type) {
+    const std::vector<std::string> pieces = Convert::split(type, "_");
+    const auto values = valuesOf(pieces.front());
+    if (!values) return false;
+    for (std::size_t n = 0; n < values->size(); ++n) {
+        if (!holds((*values)[n], pieces, n + 1)) return false;
+    }
+    return true;
+}
 
 CameraEffects::CameraEffects(CameraController& camera) : camera_(camera) { off(); }
 

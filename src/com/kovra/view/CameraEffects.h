@@ -39,6 +39,14 @@ public:
     CameraEffects(const CameraEffects&) = delete;
     CameraEffects& operator=(const CameraEffects&) = delete;
 
+    // Whether the camera plays the effect a text asks for as a data file's author wrote it:
+    // its first piece names one of the effects above, and each value after it keeps the
+    // rule of a data file's numbers (Convert::toWholeNumber where the effect takes an
+    // integer), a count of frames being 1 or more and a Variation's amount given. A value
+    // the effect takes as 0 may be left out; pieces past its last value are ignored, as
+    // addEffect ignores them. Whether this device has a camera does not matter.
+    static bool plays(std::string_view type);
+
     // Clears every running effect.
     void off();
     // One frame of the foremost running effect; answers whether any effect still runs,

@@ -11,6 +11,12 @@ namespace orvanta::data::entity {
 // "AchievementsEvt", "Level", ...) and its text (for "Camera", the effect's name).
 class EntityDispatchEventData {
 public:
+    // The kinds whose text play reads as a whole number: the hero's dress, by its index,
+    // and the hero's step, which goes forward, so is 1 or more.
+    static constexpr const char* HERO_EVENT = "HeroEvent";
+    static constexpr const char* HERO_SPEED = "HeroSpeed";
+    static constexpr std::int32_t LEAST_STEP = 1;
+
     EntityDispatchEventData(std::int32_t frame, std::optional<std::string> type, std::optional<std::string> event)
         : frame(frame), type(std::move(type)), event(std::move(event)) {}
 

@@ -1,6 +1,7 @@
 #include "orvanta/data/entity/StateData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
@@ -163,6 +164,13 @@ void StateData::parseDispatchedEvents(std::string_view field, const RecordValues
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
         hasEventsToDispatch = true;
+        // Play reads these texts as numbers: one that is none leaves the hero as it was.
+        if (items.is(2, EntityDispatchEventData::HERO_SPEED)) {
+            values.within(items.textOrEmpty(1), EntityDispatchEventData::LEAST_STEP,
+                          std::numeric_limits<std::int32_t>::max(), "a forward step");
+        } else if (items.is(2, EntityDispatchEventData::HERO_EVENT)) {
+            values.integer(items.textOrEmpty(1));
+        }
         const std::int32_t frame = values.integer(items.textOrEmpty(3));
         eventsToDispatch_[frame] = std::make_shared<EntityDispatchEventData>(frame, items.text(2), items.text(1));
     });

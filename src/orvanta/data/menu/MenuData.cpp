@@ -1,7 +1,6 @@
 #include "orvanta/data/menu/MenuData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "com/kovra/errors/RejectedRecords.h"
@@ -50,10 +49,10 @@ void MenuData::reportPlaces(const std::vector<std::string>& places,
     std::map<std::int32_t, std::string> held;
     for (std::size_t n = 0; n < buttons.size(); ++n) {
         const MenuButtonData& entry = *buttons[n];
-        // A place that is no number is its own report.
-        if (!std::isfinite(Convert::toNumber(places[n]))) continue;
+        // A place that is no whole number is its own report.
+        if (!Convert::toWholeNumber(places[n])) continue;
         const std::string where = "the entry " + entry.name + " is in place " + places[n];
-        if (entry.i < 0 || entry.i > last || Convert::toNumber(places[n]) != entry.i) {
+        if (entry.i < 0 || entry.i > last) {
             rejected.report(where + ", not one of the menu's places (0 to " + std::to_string(last) + ")");
         } else if (const auto [taken, isNew] = held.emplace(entry.i, entry.name); !isNew) {
             rejected.report(where + ", which the entry " + taken->second + " holds");

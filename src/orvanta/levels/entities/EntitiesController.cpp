@@ -133,10 +133,17 @@ void EntitiesController::onEntityEvent(int entityId, const std::string& type, co
         events_->sendEntityEvents(entity->name(), event);
     } else if (type == EntityComposer::LEVEL_EVENT) {
         hasCompleted->dispatch(event);
-    } else if (type == EntityComposer::HERO_EVENT) {
-        if (const auto hero = IHero::getInstance()) hero->setStatus(platform::core::Convert::toInt(event));
-    } else if (type == EntityComposer::HERO_SPEED) {
-        if (const auto hero = IHero::getInstance()) hero->setSpeed(platform::core::Convert::toInt(event));
+    } else if (type == EntityComposer::HERO_EVENT || type == EntityComposer::HERO_SPEED) {
+        // A text that is no whole number was told as the scene's file was read; cut or
+        // wrapped, it would give the hero a dress or a step nobody wrote.
+        const auto hero = IHero::getInstance();
+        const std::optional<std::int32_t> number = platform::core::Convert::toWholeNumber(event);
+        if (hero == nullptr || !number) return;
+        if (type == EntityComposer::HERO_EVENT) {
+            hero->setStatus(*number);
+        } else {
+            hero->setSpeed(*number);
+        }
     } else if (type == EntityComposer::HERO_WALK) {
         if (const auto hero = IHero::getInstance()) hero->setWalkSound(event);
     } else {

@@ -355,5 +355,39 @@ TEST_F(CameraTest, EffectsWithoutFramesOrAmountAreReportedAndIgnored) {
     }
 }
 
+// A data file's effect text is one the camera plays as its author wrote it: a name of its
+// effects and values that are numbers by the files' rule, none cut or wrapped; a value the
+// effect takes as 0 may be left out, and pieces past the last are ignored.
+TEST(CameraEffectsTest, ATextIsPlayedAsWrittenOnlyWithAKnownNameAndWholeValues) {
+    const std::vector<std::string> played = {
+        "Shake",
+        "Shake_3",
+        "Variation_5_2.5",
+        "FinalVariation_3",
+        "FinalVariation_3_-20",
+        "Teleport",
+        "Teleport_10_-20_5",
+        "Travelling_100_200_0_30_extra",
+    };
+    for (const std::string& text : played) EXPECT_TRUE(CameraEffects::plays(text)) << text;
+    const std::vector<std::string> notPlayed = {
+        "Shakey",
+        "shake",
+        "",
+        "Variation_5",
+        "Variation_0_2",
+        "Variation_1.5_2",
+        "Variation_99999999999_2",
+        "Variation_5_1e309",
+        "FinalVariation_3_abc",
+        "FinalVariation_3_2.5",
+        "Teleport_1e309_0_0",
+        "Travelling_0_0_0_0",
+        "Travelling_0_0_0",
+        "Travelling_0_0_0_4294967297",
+    };
+    for (const std::string& text : notPlayed) EXPECT_FALSE(CameraEffects::plays(text)) << text;
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

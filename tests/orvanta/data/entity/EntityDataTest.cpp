@@ -39,7 +39,10 @@ TEST(EntityDataTest, TheHeaderGivesNamePositionAndDefaultState) {
     EXPECT_EQ(shortHeader.y, 0);
     EXPECT_FALSE(shortHeader.defaultState().has_value());
     EXPECT_TRUE(shortHeader.states().empty());
-    EXPECT_TRUE(errors.empty());
+    // A fraction of a whole number is cut, and told.
+    const std::string notWhole = "\" is not a whole number (-2147483648 to 2147483647)";
+    EXPECT_EQ(errors.messages(),
+              (std::vector<std::string>{"entity box: \"12.9" + notWhole, "entity box: \"-3.5" + notWhole}));
 }
 
 TEST(EntityDataTest, RulesAreSortedByPriorityKeepingFileOrderOnTies) {

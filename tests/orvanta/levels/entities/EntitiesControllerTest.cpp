@@ -104,11 +104,16 @@ TEST_F(EntitiesControllerTest, EntityEventsForTheLevelAndTheHeroAreHandledByTheC
                                            {"HeroSpeed", "4"},
                                            {"HeroEvent", "12"},
                                            {"HeroWalk", "stepsWood"},
-                                           {"HeroSpeed", "fast"}}) {
+                                           {"HeroSpeed", "fast"},
+                                           {"HeroSpeed", "1e309"},
+                                           {"HeroSpeed", "99999999999"},
+                                           {"HeroSpeed", "2.5"},
+                                           {"HeroEvent", "4294967297"}}) {
         entity(0).hasEvent->dispatch(0, c.type, c.event);
     }
     EXPECT_EQ(completed, std::vector<std::string>{"LevelCompleted"});
-    EXPECT_EQ(scene.hero->speed, 0) << "a text that is no number gives 0";
+    // Cut or wrapped, such a text would give a step or a dress nobody wrote.
+    EXPECT_EQ(scene.hero->speed, 4) << "a text that is no whole number leaves the hero as it was";
     EXPECT_EQ(scene.hero->status, 12);
     EXPECT_EQ(scene.hero->walkSound, "stepsWood");
     EXPECT_EQ(entity(1).getCurrentState(), "Idle");

@@ -45,6 +45,10 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         animation->hasGlow = element.attribute("g") == "1";
         animation->frames = Convert::toInt(element.attribute("f"));
         animation->name = id;
+        // Cut or wrapped, the count would be one nobody wrote.
+        if (!Convert::toWholeNumber(element.attribute("f"))) {
+            rejected.report("composite animation with a frame count that is no whole number: " + id);
+        }
         if (animation->frames > CompostViewData::kMaxFrames) {
             rejected.report("composite animation with too many frames: " + id);
             animation->frames = 0;
@@ -69,6 +73,9 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
                 for (const std::string& entry : Convert::split(labels, "/")) {
                     const SplitList items(entry, ",");
                     const std::string& label = items.textOrEmpty(1);
+                    if (!Convert::toWholeNumber(items.textOrEmpty(2))) {
+                        rejected.report("composite animation with a label at no whole frame: " + id);
+                    }
                     animation->labels[items.integer(2)] = label.substr(0, label.find('_'));
                 }
             }

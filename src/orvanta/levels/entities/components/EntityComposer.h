@@ -35,11 +35,11 @@ class EntityTimelineEvents;
 // are built once and kept.
 class EntityComposer : public com::kovra::core::ViewGameComponent {
 public:
-    static constexpr const char* HERO_EVENT = "HeroEvent";
+    static constexpr const char* HERO_EVENT = data::entity::EntityDispatchEventData::HERO_EVENT;
     static constexpr const char* CUSTOM_EVENT = "Custom";
     static constexpr const char* LEVEL_EVENT = "Level";
     static constexpr const char* CAMERA_EFFECT_EVENT = data::entity::EntityDispatchEventData::CAMERA;
-    static constexpr const char* HERO_SPEED = "HeroSpeed";
+    static constexpr const char* HERO_SPEED = data::entity::EntityDispatchEventData::HERO_SPEED;
     static constexpr const char* HERO_WALK = "HeroWalk";
     static constexpr const char* ACHIEVEMENTS_EVENT = "AchievementsEvt";
     static constexpr const char* CHANGE_STATE_EVENT = "ChangeState";

@@ -9,6 +9,7 @@
 #include "orvanta/data/entity/EntityDispatchEventData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/data/sound/SoundEventData.h"
+#include "orvanta/levels/TimelineNames.h"
 #include "orvanta/levels/entities/IView.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityUtils.h"
@@ -79,13 +80,14 @@ void EntityTimelineEvents::checkEventsToDispatch(int frame) {
     const std::string type = found->second->type.value_or("null");
     const std::string event = found->second->event.value_or("null");
     if (type == EntityComposer::CAMERA_EFFECT_EVENT) {
-        if (const auto& camera = com::kovra::view::ViewController::getInstance()->cameraController()) {
-            camera->cameraEffect(event);
-        }
+        const auto& camera = com::kovra::view::ViewController::getInstance()->cameraController();
+        if (camera != nullptr && TimelineNames::cameraEffect(event)) camera->cameraEffect(event);
         return;
     }
     if (type == EntityComposer::ACHIEVEMENTS_EVENT) {
-        com::kovra::gameCenter::GameCenterController::getInstance().storeAchievement(event);
+        if (TimelineNames::achievement(event)) {
+            com::kovra::gameCenter::GameCenterController::getInstance().storeAchievement(event);
+        }
         return;
     }
     // Disarmed first: a level completion or scene change is sent once.

@@ -126,6 +126,13 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
     const std::vector<Case> cases{
         {"<a id=\"none\" f=\"0\">rock" + kLayer + "</a>", "composite animation with layers and no frames: none"},
         {"<a id=\"huge\" f=\"2000000000\">rock" + kLayer + "</a>", "composite animation with too many frames: huge"},
+        // Cut or wrapped to one frame.
+        {"<a id=\"half\" f=\"1.5\">rock" + kLayer + "</a>",
+         "composite animation with a frame count that is no whole number: half"},
+        {"<a id=\"wrap\" f=\"4294967297\">rock" + kLayer + "</a>",
+         "composite animation with a frame count that is no whole number: wrap"},
+        {"<a id=\"step\" f=\"3\" l=\"fx_step,2.5\">rock" + kLayer + "</a>",
+         "composite animation with a label at no whole frame: step"},
         {"<a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a>",
          "composite animation hero track out of values: hero"},
         {"<a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a>",

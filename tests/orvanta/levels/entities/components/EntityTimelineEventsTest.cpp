@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "com/kovra/bitmap/TestLibrary.h"
+#include "com/kovra/gameCenter/GameCenterController.h"
+#include "com/kovra/view/CameraController.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/entities/EntitiesController.h"
 #include "orvanta/levels/entities/IView.h"
@@ -17,14 +19,18 @@
 #include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "orvanta/menu/RecordingGameCenter.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/Singleton.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
+using com::kovra::gameCenter::GameCenterController;
 using orvanta::data::entity::StoredItemsData;
 using orvanta::levels::entities::components::EntityComposer;
 using orvanta::levels::status::LevelStatus;
+using orvanta::menu::testing::RecordingGameCenter;
 using platform::core::ErrorCapture;
 using test_support::entityRecord;
 using test_support::SceneFixture;
@@ -124,14 +130,11 @@ class EntityTimelineOnStageTest : public test_support::BehaviourScene {
 protected:
     static constexpr const char* SWING = "te_swing";
 
-    static void SetUpTestSuite() {
-        BehaviourScene::SetUpTestSuite();
-        swingLoaded_ = test_library::loadPermanent("timeline_events",
-                                                   {test_library::symbol(SWING, 4, {test_library::frameMarker(4)})});
-    }
+    // Before every test: the shared registries it fills are emptied after each one.
     void SetUp() override {
         BehaviourScene::SetUp();
-        ASSERT_TRUE(swingLoaded_);
+        ASSERT_TRUE(test_library::loadPermanent("timeline_events",
+                                                {test_library::symbol(SWING, 4, {test_library::frameMarker(4)})}));
     }
     // One frame as the game runs it: the stage moves the clips, then the scene updates.
     void frame(int count = 1) {
@@ -140,9 +143,6 @@ protected:
             scene.step();
         }
     }
-
-private:
-    static inline bool swingLoaded_ = false;
 };
 
 TEST_F(EntityTimelineOnStageTest, ALevelEventIsSentOnceAndDisarmsTheTimeline) {
@@ -166,6 +166,40 @@ TEST_F(EntityTimelineOnStageTest, ALevelEventIsSentOnceAndDisarmsTheTimeline) {
     EXPECT_EQ(completed, std::vector<std::string>{"LevelCompleted"});
     EXPECT_EQ(std::count(events.begin(), events.end(), "0:Level:LevelCompleted"), 1);
     EXPECT_FALSE(entity(0).events().isArmed());
+}
+
+// The timeline hands the camera only an effect it plays as written, and the game service
+// only an achievement the game has, as TimelineNames finds them: what they would not take
+// was told as the scene opened, and a misspelt achievement stored as given would never be
+// the one meant.
+TEST_F(EntityTimelineOnStageTest, OnlyAnEffectTheCameraPlaysAndAnAchievementTheGameHasAreHandedOn) {
+    // A facade of the test's own over a recording back end; the next test gets the game's.
+    RecordingGameCenter* service = nullptr;
+    GameCenterController::setPlatformBackEnd([&service] {
+        auto backEnd = std::make_unique<RecordingGameCenter>();
+        service = backEnd.get();
+        return backEnd;
+    });
+    platform::core::Singleton<GameCenterController>::set(std::make_shared<GameCenterController>(nullptr));
+    GameCenterController::setPlatformBackEnd(nullptr);
+    build({entityRecord("Lever,0,0,0,Up", "",
+                        {stateRecord("Up"), stateRecord("Shakey", {{8, "Shakey,Camera,1"}}),
+                         stateRecord("Wrapped", {{8, "Variation_4294967297_2,Camera,1"}}),
+                         stateRecord("Shake", {{8, "Shake,Camera,1"}}),
+                         stateRecord("Misspelt", {{8, "harbourLeverX,AchievementsEvt,1"}}),
+                         stateRecord("Pulled", {{8, "harbourLever,AchievementsEvt,1"}})})});
+    const auto& camera = root->cameraController();
+    ASSERT_NE(camera, nullptr);
+    for (const char* state : {"Shakey", "Wrapped"}) {
+        entity(0).changeState(state);
+        EXPECT_FALSE(camera->hasEffect()) << state;
+    }
+    entity(0).changeState("Shake");
+    EXPECT_TRUE(camera->hasEffect());
+    entity(0).changeState("Misspelt");
+    entity(0).changeState("Pulled");
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->calls, std::vector<std::string>{"storeAchievement harbourLever"});
 }
 
 TEST_F(EntityTimelineEventsTest, ASoundWaitsForItsItemAndAMissingSoundIsReported) {
