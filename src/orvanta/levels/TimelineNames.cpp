@@ -27,7 +27,7 @@ bool achievementOf(const data::LevelData& level, const std::string& id) {
     return data::NameResolver({.whole = "the game",
                                .part = "one of its achievements",
                                .role = "the scene " + level.level + "'s level file"},
-                              data::NameResolver::levelFile(level), "achievement")
+                              level.file(), "achievement")
         .resolve(id, hasAchievement);
 }
 }  // namespace
