@@ -34,6 +34,11 @@ public:
     // The start's lists of the menu's entries and of the extras, under assetsPath().
     static constexpr const char* MENU_DATA_FILE = "/mainMenu/menuData";
     static constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
+    // The one library kept for the whole run: the panels and buttons every screen shares.
+    static constexpr const char* COMMON_LIBRARY_FILE = "/commons/resources.swf";
+    // The list of the parts made once for the run, and their library.
+    static constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
+    static constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 
     // The scene being played.
     static inline std::shared_ptr<LevelData> levelData;
