@@ -171,7 +171,7 @@ bool loadHeroArt() {
     for (auto& name : platform::core::Convert::split(*text, ",")) {
         if (name.find("_bmp") == std::string::npos) parts.push_back(std::move(name));
     }
-    com::kovra::bitmap::BitmapLibrary::getInstance().addCommonParts(parts);
+    com::kovra::bitmap::BitmapLibrary::getInstance().addCommonParts(parts, {});
     return true;
 }
 
@@ -242,7 +242,7 @@ int main() {
     }
     com::kovra::memory::ObjectPools::init();
     EntityComposer::initPool();
-    com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({"bench_spin"}, 1);
+    com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({"bench_spin"}, {}, 1);
 
     const auto document = platform::io::XmlDocument::parse(levelText());
     auto level = std::make_shared<orvanta::data::LevelData>("bench");

@@ -91,7 +91,7 @@ void readAnimations(const XmlNode& root) {
     if (holdsCostlyAnimations(root)) return;
     auto& animations = entity::compostView::CompostViewsData::getInstance();
     com::kovra::errors::RejectedRecords rejected;
-    animations.addStateAnimations(root, rejected);
+    animations.addStateAnimations(root, rejected, {});
     for (const XmlNode& element : root.descendants("a")) {
         const auto animation = animations.getAnimation(element.attribute("id"));
         if (!animation) std::abort();

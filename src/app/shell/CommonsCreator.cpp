@@ -6,6 +6,8 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
+#include "orvanta/ui/StandInButton.h"
 #include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -32,9 +34,11 @@ void CommonsCreator::createModalBackground() {
 }
 
 void CommonsCreator::createPauseButton() {
-    // The resources library reports a missing picture; the pause menu then has none.
-    const auto back = com::kovra::loader::AssetsLibrary::getInstance().getAsset("Back_Button");
-    if (back == nullptr || back->width() <= 0) return;
+    // The pause button is a level's only way back to the menu: without its picture, a
+    // plain one takes its place.
+    std::shared_ptr<platform::display::DisplayObject> back = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+        "Back_Button", orvanta::data::PieceSource::commons().playsWithout("its pause button's picture"));
+    if (back == nullptr || back->width() <= 0) back = orvanta::ui::StandInButton::make("Back_Button", 96, 96);
     auto holder = std::make_shared<platform::display::Sprite>();
     back->setWidth(ViewController::getInstance()->deviceWidth() / 22.0);
     back->setScaleY(back->scaleX());

@@ -9,7 +9,8 @@ public:
 
     // "modalBackground": black, covering the device with 10 pixels to spare each side.
     static void createModalBackground();
-    // "Pause_Button": the "Back_Button" asset drawn at a 22nd of the device width.
+    // "Pause_Button": the "Back_Button" asset (a plain stand-in when the common library
+    // lacks it) drawn at a 22nd of the device width.
     static void createPauseButton();
 };
 

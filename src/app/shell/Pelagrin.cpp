@@ -25,6 +25,7 @@
 #include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
+#include "orvanta/data/PieceNotice.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/enterState/GameCenterPopup.h"
 #include "orvanta/enterState/HeadPhones.h"
@@ -66,10 +67,10 @@ constexpr const char* FINAL_LEVEL_NAME = "ending";
 constexpr const char* SPLASH_VIDEO = "/enterState/splash.mp4";
 constexpr const char* SPLASH_MOVIE = "/enterState/splash.swf";
 constexpr const char* RESOURCES_ID = "commons_resources.swf";
-constexpr const char* RESOURCES_FILE = "/commons/resources.swf";
+constexpr const char* RESOURCES_FILE = orvanta::data::MainData::COMMON_LIBRARY_FILE;
 constexpr const char* COMMON_PARTS_ID = "commonParts";
-constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
-constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
+constexpr const char* COMMON_PARTS_FILE = orvanta::data::MainData::COMMON_PARTS_FILE;
+constexpr const char* COMMON_PARTS_LIST = orvanta::data::MainData::COMMON_PARTS_LIST;
 // The message box that says why the run is over, as the window is titled.
 constexpr const char* NO_SCREEN_LEFT_TITLE = "pelagrin";
 // A few frames: the video's opening and its first pictures.
@@ -134,6 +135,7 @@ Pelagrin::Pelagrin(GameStateTypes states, orvanta::menu::SaveFiles::SetAside set
                    com::kovra::core::CoreLoop& loop)
     : MainApp(false, loop), states_(std::move(states)), setAsideAtStart_(std::move(setAsideAtStart)) {
     orvanta::menu::GameStatus::install();
+    orvanta::data::PieceNotice::install();
 }
 
 Pelagrin::~Pelagrin() {
@@ -346,21 +348,22 @@ void Pelagrin::onCommonsLoaded() {
     std::string why;
     const orvanta::levels::PartsList parts = orvanta::levels::PartUtils::getParts(list, &why);
     if (why.empty()) why = orvanta::levels::PartsListFault::of(parts, COMMON_PARTS_ID);
-    if (!why.empty()) {
-        DamageNotice::tell(listLoss(DamageNotice::Weight::CannotBePlayed, "its hero", "the list of common parts"), list,
-                           why);
-    }
+    const auto listLost = listLoss(DamageNotice::Weight::CannotBePlayed, "its hero", "the list of common parts");
+    if (!why.empty()) DamageNotice::tell(listLost, list, why);
+    const com::kovra::loader::PieceNeed need{.whole = listLost.whole,
+                                             .part = listLost.part,
+                                             .role = listLost.role,
+                                             .file = list,
+                                             .libraries = {orvanta::data::MainData::assetsPath() + COMMON_PARTS_FILE}};
     commonsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onCommonsRasterised(); }));
     auto& queue = commonsRasterising_->queue();
     auto& bitmaps = com::kovra::bitmap::BitmapLibrary::getInstance();
     for (const std::string& name : parts.frame) {
-        queue.queue([name, namedBy = parts.namedBy] {
-            com::kovra::bitmap::BitmapLibrary::getInstance().addCommonParts({name}, -1, namedBy);
-        });
+        queue.queue([name, need] { com::kovra::bitmap::BitmapLibrary::getInstance().addCommonParts({name}, need); });
     }
     for (const std::string& name : parts.animated) {
-        queue.queueAnimations(bitmaps.addCommonAnimationsInSteps({name}, -1, parts.namedBy));
+        queue.queueAnimations(bitmaps.addCommonAnimationsInSteps({name}, need));
     }
     commonsRasterising_->start();
 }

@@ -7,6 +7,7 @@
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NameResolver.h"
 #include "orvanta/data/NeededLibrary.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
@@ -56,7 +57,8 @@ void ComicState::onAssetsLoaded() {
                                     .part = "its comic " + id_,
                                     .role = "its library"},
                                    libraryFile(), "clip");
-    background_ = clips.resolve(BACKGROUND, [&assets](const std::string& name) { return assets.getAsset(name); });
+    const data::PieceSource library("the game", "its library", libraryFile());
+    background_ = assets.getAsset(BACKGROUND, library.playsWithout("its comic " + id_));
     const auto playView =
         background_ == nullptr
             ? nullptr
@@ -69,7 +71,8 @@ void ComicState::onAssetsLoaded() {
     const auto& root = ViewController::getInstance();
     root->addView(background_, ViewController::BACK_MENU_LAYER, false);
     if (const auto holder = background_->getChildByName("containerTitle"); holder != nullptr && holder->asContainer()) {
-        if (auto title = assets.getAsset("Title_" + AppCommunicationHelper::language)) {
+        if (auto title = assets.getAsset("Title_" + AppCommunicationHelper::language,
+                                         library.playsWithout("the title of its comic " + id_))) {
             holder->asContainer()->addChild(title);
         }
     }

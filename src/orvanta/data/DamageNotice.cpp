@@ -70,6 +70,14 @@ std::string DamageNotice::fileName(std::string_view file) {
 
 bool DamageNotice::toldUnplayable() { return unplayable; }
 
+bool DamageNotice::toldUnplayable(std::string_view file) {
+    const std::string unplayableCost = fileName(file) + "\n cannot be played";
+    const std::scoped_lock lock(told().mutex);
+    const auto& costs = told().costs;
+    const auto found = costs.lower_bound(unplayableCost);
+    return found != costs.end() && found->starts_with(unplayableCost);
+}
+
 std::vector<std::string> DamageNotice::toldLines() {
     const std::scoped_lock lock(told().mutex);
     return told().lines;

@@ -46,6 +46,8 @@ public:
     static std::string fileName(std::string_view file);
     // Whether this run told that something cannot be played.
     static bool toldUnplayable();
+    // Whether this run told that `file` leaves something that cannot be played.
+    static bool toldUnplayable(std::string_view file);
     // Every line this run told, in order.
     static std::vector<std::string> toldLines();
 };

@@ -37,6 +37,11 @@ public:
     static constexpr const char* EXTRA_DATA_FILE = "/robotConstruction/extraData";
     static constexpr const char* SOUNDS_PERMANENT_FILE = "/soundData";
     static constexpr const char* SOUNDS_MENU_FILE = "/mainMenu/soundData";
+    // The one library kept for the whole run: the panels and buttons every screen shares.
+    static constexpr const char* COMMON_LIBRARY_FILE = "/commons/resources.swf";
+    // The list of the parts made once for the run, and their library.
+    static constexpr const char* COMMON_PARTS_LIST = "/commons/parts";
+    static constexpr const char* COMMON_PARTS_FILE = "/commons/parts.swf";
 
     // The scene being played.
     static inline std::shared_ptr<LevelData> levelData;

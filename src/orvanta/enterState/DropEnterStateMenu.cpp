@@ -7,6 +7,7 @@
 #include "com/kovra/ui/Button.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -38,8 +39,9 @@ std::shared_ptr<DropEnterStateMenu> DropEnterStateMenu::create(const std::string
 }
 
 void DropEnterStateMenu::build() {
-    // The asset registry reports a missing clip; a menu without one is an empty strip.
-    dropMenu_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(asset_);
+    // A menu without its clip is an empty strip.
+    dropMenu_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+        asset_, EnterState::pieces().playsWithout("its title's " + asset_ + " menu"));
     if (dropMenu_ != nullptr) {
         dropMenu_->gotoAndStop(1);
         dropMenu_->setScaleX(scale_);

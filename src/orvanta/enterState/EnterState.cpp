@@ -22,6 +22,7 @@
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/ui/StandInButton.h"
 #include "platform/core/Convert.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
@@ -58,6 +59,10 @@ void openInBrowser(const char* address) {
 EnterState::EnterState(const std::string& property, TitleParts parts) : GameState(property), parts_(std::move(parts)) {}
 
 EnterState::~EnterState() = default;
+
+data::PieceSource EnterState::pieces() {
+    return data::PieceSource(LIBRARY_LOSS.whole, LIBRARY_LOSS.role, data::MainData::assetsPath() + LIBRARY_FILE);
+}
 
 com::kovra::core::GameStateFactory EnterState::factory(TitleParts parts) {
     return [parts = std::move(parts)](const std::string& name) -> std::shared_ptr<com::kovra::core::GameState> {
@@ -116,12 +121,18 @@ void EnterState::onAssetsLoaded() {
     const int u = Convert::toInt32(height / 7.0);
     auto& assets = AssetsLibrary::getInstance();
 
-    background_ = assets.getAsset("Background");
-    playBtn_ = assets.getAsset("Play_Btn");
-    hero_ = assets.getAsset(menu::GameStatus::getInstance()->hasCompletedGame ? "HeroNova" : "Hero");
-    soundOff_ = assets.getAsset("SoundOff_Btn");
-    soundOn_ = assets.getAsset("SoundOn_Btn");
-    back_ = assets.getAsset("Back_Btn");
+    const auto library = pieces();
+    background_ = assets.getAsset("Background", library.playsWithout("its title's background"));
+    // Play is the title's way on, and Back the credits' way back: each has a plain stand-in.
+    playBtn_ = assets.getAsset("Play_Btn", library.playsWithout("the picture of its title's Play button"));
+    if (playBtn_ == nullptr)
+        playBtn_ = ui::StandInButton::make("Play_Btn", 200, 200, ui::StandInButton::Origin::Centre);
+    hero_ = assets.getAsset(menu::GameStatus::getInstance()->hasCompletedGame ? "HeroNova" : "Hero",
+                            library.playsWithout("its title's hero"));
+    soundOff_ = assets.getAsset("SoundOff_Btn", library.playsWithout("its title's sound switch"));
+    soundOn_ = assets.getAsset("SoundOn_Btn", library.playsWithout("its title's sound switch"));
+    back_ = assets.getAsset("Back_Btn", library.playsWithout("the picture of its credits' Back button"));
+    if (back_ == nullptr) back_ = ui::StandInButton::make("Back_Btn", 96, 96, ui::StandInButton::Origin::Centre);
 
     if (background_ != nullptr) {
         background_->setMouseEnabled(false);

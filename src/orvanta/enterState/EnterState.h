@@ -5,6 +5,7 @@
 
 #include "com/kovra/core/GameState.h"
 #include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/enterState/TitleParts.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Connections.h"
@@ -33,6 +34,8 @@ public:
     static constexpr const char* LIBRARY_FILE = levels::AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE;
     // What a title without its library costs: told with the file and why.
     static inline const data::DamageNotice::Loss LIBRARY_LOSS{.whole = "the game", .role = "the title's library"};
+    // The title's library, which the title and its dialogs take their pieces from.
+    static data::PieceSource pieces();
     static constexpr const char* FIRST_LEVEL = "introductionFlashback";
     static constexpr const char* FIRST_LEVEL_LIBRARY_ID = "introductionFlashback_extras.swf";
     static constexpr const char* FIRST_LEVEL_LIBRARY_FILE = "/levels/introductionFlashback/extras.swf";

@@ -6,6 +6,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "platform/display/MovieClip.h"
@@ -21,10 +22,12 @@ using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 
 namespace {
-std::shared_ptr<MovieClip> asset(const std::string& name) { return AssetsLibrary::getInstance().getAsset(name); }
+std::shared_ptr<MovieClip> asset(const std::string& name, const std::string& part) {
+    return AssetsLibrary::getInstance().getAsset(name, EnterState::pieces().playsWithout(part));
+}
 
 std::shared_ptr<MovieClip> languageText(const std::string& name) {
-    return asset(name + levels::AppCommunicationHelper::language);
+    return asset(name + levels::AppCommunicationHelper::language, "its cloud dialog's texts");
 }
 
 DisplayObjectContainer* childContainer(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
@@ -55,8 +58,8 @@ GameCenterPopup::GameCenterPopup()
 
 GameCenterPopup::GameCenterPopup(GameCenterController& facade, std::shared_ptr<menu::GameStatus> status)
     : facade_(facade), status_(std::move(status)) {
-    syncPopup_ = asset("GameCenter_Popup");
-    confirmationPopup_ = asset("SyncInfo_Popup");
+    syncPopup_ = asset("GameCenter_Popup", "its cloud dialog");
+    confirmationPopup_ = asset("SyncInfo_Popup", "its cloud dialog");
     connectedTxt_ = languageText("ConnectedTxt_");
     notConnectedTxt_ = languageText("notConnectedTxt_");
     icloudErrorTxt_ = languageText("ICloudErrorTxt_");

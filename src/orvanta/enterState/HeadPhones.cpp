@@ -4,6 +4,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/NeededLibrary.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Clock.h"
@@ -44,12 +45,14 @@ void HeadPhones::start() {
 
 void HeadPhones::onHeadphonesLoaded() {
     auto& assets = AssetsLibrary::getInstance();
-    // Without its library (reported when it failed) the splash shows nothing.
-    if (assets.hasAsset(BACKGROUND_NAME)) background_ = assets.getAsset(BACKGROUND_NAME);
+    // Without its library (told when it failed) the splash shows nothing.
+    const data::PieceSource library("the game", "its library", data::MainData::assetsPath() + LIBRARY_FILE);
+    background_ = assets.getAsset(BACKGROUND_NAME, library.playsWithout("its headphones splash"));
     if (background_ != nullptr) {
         background_->setMouseEnabled(false);
         background_->setMouseChildren(false);
-        const auto text = assets.getAsset(TEXT_PREFIX + levels::AppCommunicationHelper::language);
+        const auto text = assets.getAsset(TEXT_PREFIX + levels::AppCommunicationHelper::language,
+                                          library.playsWithout("its headphones splash's text"));
         if (const auto holder = container(*background_); holder != nullptr && text != nullptr) holder->addChild(text);
         ViewController::getInstance()->addView(background_, ViewController::BACKGROUND_LAYER);
     }

@@ -7,8 +7,7 @@
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/SharedObjectData.h"
 #include "com/kovra/view/ViewController.h"
-#include "orvanta/data/MainData.h"
-#include "orvanta/data/NameResolver.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
 #include "platform/display/MovieClip.h"
@@ -24,7 +23,7 @@ RestartPopup::RestartPopup() : RestartPopup(menu::GameStatus::getInstance()) {}
 
 RestartPopup::RestartPopup(std::shared_ptr<menu::GameStatus> status) : status_(std::move(status)) {
     auto& assets = AssetsLibrary::getInstance();
-    restartPopup_ = assets.getAsset("Restart_Popup");
+    restartPopup_ = assets.getAsset("Restart_Popup", EnterState::pieces().playsWithout("its restart dialog"));
     if (restartPopup_ == nullptr) return;
     const auto& view = ViewController::getInstance();
     // Sized once, from what the root view shows now.
@@ -32,14 +31,8 @@ RestartPopup::RestartPopup(std::shared_ptr<menu::GameStatus> status) : status_(s
     restartPopup_->setScaleX(restartPopup_->scaleY());
     const auto container = restartPopup_->getChildByName("container");
     // Without its words the dialog still clears or keeps the progress by its buttons.
-    const data::NameResolver texts(
-        {.whole = "the game",
-         .weight = data::DamageNotice::Weight::PlaysWithout,
-         .part = "its restart dialog's text",
-         .role = "the title's library"},
-        data::MainData::assetsPath() + levels::AppCommunicationHelper::ENTER_STATE_LIBRARY_FILE, "clip");
-    const auto text = texts.resolve("RestartTxt_" + levels::AppCommunicationHelper::language,
-                                    [&assets](const std::string& name) { return assets.getAsset(name); });
+    const auto text = assets.getAsset("RestartTxt_" + levels::AppCommunicationHelper::language,
+                                      EnterState::pieces().playsWithout("its restart dialog's text"));
     if (container && container->asContainer() && text) container->asContainer()->addChild(text);
     restartPopup_->setX(view->deviceWidth() * 0.5 - restartPopup_->width() * 0.5);
     restartPopup_->setY(view->deviceHeight() * 0.5 - restartPopup_->height() * 0.5);

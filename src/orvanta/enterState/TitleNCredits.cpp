@@ -8,6 +8,7 @@
 #include "com/kovra/input/MouseInput.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/enterState/EnterState.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
@@ -58,7 +59,8 @@ std::string digitName(const std::vector<std::string>& parts, std::size_t part, s
 
 TitleNCredits::TitleNCredits(double scale) : scale_(scale) {
     titleContainer_ = std::make_shared<Sprite>();
-    if (const auto title = AssetsLibrary::getInstance().getAsset("Title")) {
+    if (const auto title =
+            AssetsLibrary::getInstance().getAsset("Title", EnterState::pieces().playsWithout("its title's name"))) {
         title->setScaleX(scale_);
         title->setScaleY(scale_);
         titleContainer_->addChild(drawnCentred(title));
@@ -106,7 +108,8 @@ void TitleNCredits::createBitmapDataOfCredits() {
 
 std::shared_ptr<Sprite> TitleNCredits::createCreditsPart(const std::string& asset, bool version) {
     auto part = std::make_shared<Sprite>();
-    if (const auto clip = AssetsLibrary::getInstance().getAsset(asset)) {
+    if (const auto clip =
+            AssetsLibrary::getInstance().getAsset(asset, EnterState::pieces().playsWithout("its credits"))) {
         clip->setScaleX(scale_);
         clip->setScaleY(scale_);
         if (version) addVersion(*clip);
@@ -136,7 +139,8 @@ void TitleNCredits::addVersion(MovieClip& clip) {
 }
 
 std::shared_ptr<Bitmap> TitleNCredits::createNumBitmap(const std::string& asset) {
-    const auto clip = AssetsLibrary::getInstance().getAsset(asset == "num" ? "num0" : asset);
+    const auto clip = AssetsLibrary::getInstance().getAsset(
+        asset == "num" ? "num0" : asset, EnterState::pieces().playsWithout("the version in its credits"));
     if (!clip) return nullptr;
     Sprite holder;
     holder.addChild(clip);

@@ -26,6 +26,8 @@ public:
     // ahead.
     static constexpr const char* ENTER_STATE_LIBRARY_FILE = "/enterState/resources.swf";
     static constexpr const char* PRIZE_STATE_LIBRARY_FILE = "/robotConstruction/resources.swf";
+    // The menu's library, which also holds the level popup the menu opens.
+    static constexpr const char* MENU_STATE_LIBRARY_FILE = "/mainMenu/resources.swf";
 
     // The framework's own values (see AppContext), under the game's names.
     static inline double& zoom = com::kovra::core::AppContext::zoom;

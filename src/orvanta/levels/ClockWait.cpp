@@ -6,6 +6,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/ClockAnimatedBitmap.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObject.h"
@@ -20,7 +21,8 @@ constexpr const char* MODAL_BACKGROUND = "modalBackground";
 }
 
 ClockWait::ClockWait() : hasMoved(std::make_unique<platform::core::Signal<>>()) {
-    if (!com::kovra::bitmap::BitmapLibrary::getInstance().hasAnimation(ANIMATION)) {
+    if (!com::kovra::bitmap::BitmapLibrary::getInstance().hasAnimation(
+            ANIMATION, data::PieceSource::commonParts().playsWithout("its waiting clock"))) {
         // The loading it paces goes on all the same: frameUpdate still answers.
         com::kovra::errors::throwError(std::string("waiting clock: no animation ") + ANIMATION);
         return;

@@ -6,9 +6,11 @@
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/ui/Button.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "orvanta/ui/LevelRobotButton.h"
@@ -57,11 +59,14 @@ std::shared_ptr<DisplayObject> modalBackground() {
 }  // namespace
 
 CompleteLevelPanel::CompleteLevelPanel() {
-    // The registry reports a name that no library holds.
-    panel_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(PANEL);
+    const auto library = data::PieceSource::commons();
+    // Without it the level leads on by itself (see leadsOn).
+    const auto panelNeed = library.playsWithout("its completion panel");
+    panel_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(PANEL, panelNeed);
     if (panel_ != nullptr) addChild(panel_);
 
-    if (const auto part = com::kovra::bitmap::BitmapLibrary::getInstance().getPart(PICTURE)) {
+    if (const auto part = com::kovra::bitmap::BitmapLibrary::getInstance().getPart(
+            PICTURE, data::PieceSource::commonParts().playsWithout("the picture of its completion panel"))) {
         completedShot_ = part->designBitmap();
         if (auto* container = containerOf(panel_, "container")) container->addChild(completedShot_);
     } else {
@@ -69,7 +74,8 @@ CompleteLevelPanel::CompleteLevelPanel() {
     }
 
     const std::string titleName = TITLE_PREFIX + AppCommunicationHelper::language;
-    if (auto title = com::kovra::loader::AssetsLibrary::getInstance().getAsset(titleName)) {
+    if (auto title = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+            titleName, library.playsWithout("the title of its completion panel"))) {
         if (auto* container = containerOf(panel_, "containerCompleted")) container->addChild(title);
     }
 
@@ -85,6 +91,8 @@ CompleteLevelPanel::CompleteLevelPanel() {
     if (auto playView = partOf(panel_, "Btn_Play")) {
         play_ = Button::create<Button>(playView, false, true, true);
         connections_ += play_->hasMouseDown->add(this, &CompleteLevelPanel::onContinue);
+    } else if (panel_ != nullptr) {
+        com::kovra::loader::PieceMisses::tell("clip", std::string(PANEL) + "/Btn_Play", panelNeed);
     }
     if (auto robotView = partOf(panel_, "Btn_Robot")) {
         robot_ = Button::create<ui::LevelRobotButton>(robotView, false, true, true);

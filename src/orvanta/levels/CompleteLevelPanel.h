@@ -43,6 +43,9 @@ public:
     void dispose();
 
     bool hasChosen() const { return hasChosen_; }
+    // Whether the panel can take the player on: a panel without its Play button (told as
+    // a panel the game plays without) leaves the level to lead on by itself.
+    bool leadsOn() const { return play_ != nullptr; }
 
     platform::core::Signal<int> onAction;
 

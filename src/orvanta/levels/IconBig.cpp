@@ -6,6 +6,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/TweenTypes.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/inventory/InventoryItemsData.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
@@ -49,7 +50,8 @@ void IconBig::showIcon(const std::string& item, int x, int y) {
     if (!picture) {
         throwError("no big picture for item " + item);
     } else {
-        view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(*picture);
+        view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+            *picture, data::PieceSource::sceneInventory().playsWithout("some of its pictures"));
     }
 
     double targetScale = 1;

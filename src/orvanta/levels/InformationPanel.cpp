@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/GameScenes.h"
 #include "orvanta/data/MainData.h"
-#include "orvanta/data/NameResolver.h"
 #include "orvanta/data/NeededLibrary.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/levels/SceneLibrariesAhead.h"
@@ -33,10 +34,29 @@ using data::MainData;
 namespace {
 constexpr double COLUMN = 392;
 constexpr double SLOT = 69.1;
+
+// The level popup is the menu's only way into a place: without it, or without its
+// buttons, no place can be played.
+const std::string POPUP = "Panel_InitLevel";
+
+data::PieceSource menuLibrary() {
+    return data::PieceSource("the game", "the menu's library",
+                             MainData::assetsPath() + AppCommunicationHelper::MENU_STATE_LIBRARY_FILE);
+}
+
+std::shared_ptr<platform::display::DisplayObject> button(const platform::display::MovieClip& panel,
+                                                         const std::string& name) {
+    auto view = panel.getChildByName(name);
+    if (view == nullptr) {
+        com::kovra::loader::PieceMisses::tell("clip", POPUP + "/" + name,
+                                              menuLibrary().cannotPlayWithout("its level popup"));
+    }
+    return view;
+}
 }  // namespace
 
 InformationPanel::InformationPanel() {
-    panel_ = AssetsLibrary::getInstance().getAsset("Panel_InitLevel");
+    panel_ = AssetsLibrary::getInstance().getAsset(POPUP, menuLibrary().cannotPlayWithout("its level popup"));
     if (panel_ == nullptr) return;
     container_->addChild(panel_);
     const auto& root = ViewController::getInstance();
@@ -45,12 +65,12 @@ InformationPanel::InformationPanel() {
     panel_->setScaleX(panel_->scaleY());
     panel_->setX(root->deviceWidth() * 0.5);
     positionPanel();
-    if (const auto view = panel_->getChildByName("Btn_Play")) {
+    if (const auto view = button(*panel_, "Btn_Play")) {
         play_ = Button::create<ScaleButton>(view, false, true, 0.1, true);
         connections_ += play_->hasMouseUp->add(this, &InformationPanel::onStart);
         play_->setVisible(false);
     }
-    if (const auto view = panel_->getChildByName("Btn_Close")) {
+    if (const auto view = button(*panel_, "Btn_Close")) {
         close_ = Button::create<ScaleButton>(view, false, true, 0.2, true);
         connections_ += close_->hasMouseUp->add(this, &InformationPanel::onCancel);
         close_->setVisible(false);
@@ -75,7 +95,8 @@ void InformationPanel::showLevel(const std::string& id, int idx) {
     SceneLibrariesAhead::decode(levelId_, true);
     setModalMode(true);
     visible_ = true;
-    number_ = AssetsLibrary::getInstance().getAsset("Popup_Number" + std::to_string(levelIdx_));
+    number_ = AssetsLibrary::getInstance().getAsset("Popup_Number" + std::to_string(levelIdx_),
+                                                    menuLibrary().playsWithout("the numbers of its level popup"));
     if (auto* numbers = holder("numberLevel"); numbers != nullptr && number_ != nullptr) numbers->addChild(number_);
     appear();
     ViewController::getInstance()->addView(container_, ViewController::UI_LAYER, true);
@@ -136,12 +157,8 @@ std::shared_ptr<platform::display::MovieClip> InformationPanel::clipOf(const std
                                                                        const std::string& role,
                                                                        const std::string& part) const {
     // The library is the one the menu's data chose: a clip it lacks costs the place a look.
-    return data::NameResolver({.whole = "the place " + levelId_,
-                               .weight = data::DamageNotice::Weight::PlaysWithout,
-                               .part = part,
-                               .role = role},
-                              file, "clip")
-        .resolve(name, [](const std::string& clip) { return AssetsLibrary::getInstance().getAsset(clip); });
+    return AssetsLibrary::getInstance().getAsset(
+        name, data::PieceSource("the place " + levelId_, role, file).playsWithout(part));
 }
 
 std::vector<std::string> InformationPanel::extraIds(const std::vector<std::string>& assetNames) {
@@ -175,7 +192,9 @@ void InformationPanel::showExtras() {
             icon = clipOf("Icon_Extra_" + id, MainData::getLevelPath(levelId_) + "extras.swf", "its extras library",
                           "the picture of its extra " + id);
         } else {
-            icon = assets.getAsset("PanelRight_EmptyExtra" + std::to_string(k));
+            icon = assets.getAsset(
+                "PanelRight_EmptyExtra" + std::to_string(k),
+                data::PieceSource::placeExtras(levelId_).playsWithout("the empty places of its extras"));
             ++k;
         }
         if (icon == nullptr || extras == nullptr) continue;

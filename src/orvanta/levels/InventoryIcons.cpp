@@ -10,6 +10,7 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/memory/AssetsCommon.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/inventory/InventoryItemsData.h"
 #include "orvanta/levels/IconBig.h"
 #include "orvanta/levels/InventoryBarLayout.h"
@@ -101,7 +102,8 @@ InventoryIcons::InventoryIcons() {
     iconsViewer_->setX(layout.barX());
     iconsViewer_->setY(layout.barY());
 
-    fx_ = AssetsLibrary::getInstance().getAsset("FX_Inventory");
+    fx_ = AssetsLibrary::getInstance().getAsset("FX_Inventory",
+                                                data::PieceSource::commons().playsWithout("its inventory's sparkle"));
     if (fx_ != nullptr) {
         fx_->gotoAndStop(1);
         fx_->setHeight(layout.sparkleSide());
@@ -179,7 +181,8 @@ std::shared_ptr<Sprite> InventoryIcons::createIconBitmap(const status::Inventory
     const std::string& pictureName = *named;
     // Asked again only when a library brings it now: the gap was reported already.
     if (!library.hasAsset(pictureName) && !missingPictures().insert(pictureName).second) return nullptr;
-    const std::shared_ptr<MovieClip> icon = library.getAsset(pictureName);
+    const std::shared_ptr<MovieClip> icon =
+        library.getAsset(pictureName, data::PieceSource::sceneInventory().playsWithout("some of its pictures"));
     // The library has reported the missing picture; no icon is registered, and the item
     // takes no place in the row.
     if (icon == nullptr) return nullptr;
@@ -188,7 +191,8 @@ std::shared_ptr<Sprite> InventoryIcons::createIconBitmap(const status::Inventory
     if (picture == nullptr) return nullptr;
 
     auto sprite = std::make_shared<Sprite>();
-    const std::shared_ptr<MovieClip> holder = library.getAsset("InventoryHolder");
+    const std::shared_ptr<MovieClip> holder =
+        library.getAsset("InventoryHolder", data::PieceSource::commons().playsWithout("its inventory's frames"));
     const auto container = holder != nullptr
                                ? std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("container"))
                                : nullptr;

@@ -222,6 +222,13 @@ void Level::levelCompleted() {
     if (entitiesController_ != nullptr) entitiesController_->setPause(true);
     if (savedGame != nullptr) savedGame->levelCompleted(place.firstScene);
     completeLevelPanel_ = std::make_shared<CompleteLevelPanel>();
+    if (!completeLevelPanel_->leadsOn()) {
+        // The place is won and kept: without a panel to tap, the player would be left on
+        // the scene for good. It goes on as the panel's Play would.
+        if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);
+        levelExit(EXIT_MENU);
+        return;
+    }
     completeLevelPanel_->show();
     connections_ += completeLevelPanel_->onAction.add(this, &Level::levelExit);
     if (pauseMenu_ != nullptr) pauseMenu_->setVisible(false);

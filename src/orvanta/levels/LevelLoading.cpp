@@ -16,6 +16,7 @@
 #include "orvanta/data/FilesData.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/SceneAssetReferences.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/data/inventory/InventoryData.h"
@@ -31,15 +32,24 @@ using data::MainData;
 using data::entity::compostView::CompostViewsData;
 
 namespace {
+// What a part a scene's list names costs when no library holds it: the scene, as the
+// list's own fault says. `library` is the list's own library, when it has one.
+com::kovra::loader::PieceNeed partNeed(const std::string& scene, const std::string& path, const std::string& library) {
+    return {.whole = "the scene " + scene,
+            .role = "its parts list",
+            .file = data::DamageNotice::fileName(path),
+            .libraries = {library}};
+}
+
 // The parts of a list whose library, when it has one of its own, is `libraryId`. A list
 // that cannot be read leaves pieces of the scene undrawn: the player hears which, quiet
 // run or not.
 PartsList partsOf(const std::string& scene, const std::string& path, const std::string& libraryId) {
-    const std::string file = data::DamageNotice::fileName(path);
+    const auto need = partNeed(scene, path, "");
     std::string why;
-    PartsList list = PartUtils::getParts(file, &why);
+    PartsList list = PartUtils::getParts(need.file, &why);
     if (why.empty()) why = PartsListFault::of(list, libraryId);
-    if (!why.empty()) data::DamageNotice::tell({.whole = "the scene " + scene, .role = "its parts list"}, file, why);
+    if (!why.empty()) data::DamageNotice::tell({.whole = need.whole, .role = need.role}, need.file, why);
     return list;
 }
 
@@ -48,17 +58,21 @@ PartsList partsOf(const std::string& scene, const std::string& path, const std::
 // unplayable: the player hears which list, quiet run or not. False when it could not be
 // read.
 bool addAnimationsOf(const std::string& scene, const std::string& path,
-                     void (CompostViewsData::*add)(const platform::io::XmlNode&,
-                                                   com::kovra::errors::RejectedRecords&)) {
+                     void (CompostViewsData::*add)(const platform::io::XmlNode&, com::kovra::errors::RejectedRecords&,
+                                                   const com::kovra::loader::PieceNeed&)) {
     data::FileRecords records({.whole = "the scene " + scene, .role = "its animation list"},
                               data::DamageNotice::fileName(path));
+    // A clip a layer shows that no library holds costs a look.
+    const auto pieces = data::PieceSource("the scene " + scene, "its animation list", records.file(),
+                                          data::PieceSource::sceneLibraries())
+                            .playsWithout("some of its pictures");
     std::string why;
     const auto document = MainData::loadXml(records.file(), &why);
     if (document == nullptr) {
         records.tellUnreadable(why);
         return false;
     }
-    (CompostViewsData::getInstance().*add)(document->root(), records.rejected());
+    (CompostViewsData::getInstance().*add)(document->root(), records.rejected(), pieces);
     records.tell();
     return true;
 }
@@ -141,20 +155,20 @@ void LevelLoading::onLoad1() {
     const auto& level = MainData::levelData;
     if (level != nullptr) {
         for (const std::string& name : level->bitmapAnimations) {
-            rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1));
+            rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps(
+                {name}, data::PieceSource::scene().playsWithout("some of its pictures")));
         }
         if (const auto* files = filesOfLevel(); files != nullptr && !files->parts.empty()) {
             const PartsList list =
                 partsOf(id_, level->path + files->parts,
                         files->partsAssets.empty() ? "" : data::FilesData::libraryId(id_, files->partsAssets));
+            const auto need = partNeed(id_, level->path + files->parts,
+                                       files->partsAssets.empty() ? "" : level->path + files->partsAssets);
             for (const std::string& name : list.frame) {
-                rasterising_.queue([name, namedBy = list.namedBy] {
-                    BitmapLibrary::getInstance().addStateParts({name}, -1, namedBy);
-                });
+                rasterising_.queue([name, need] { BitmapLibrary::getInstance().addStateParts({name}, need); });
             }
             for (const std::string& name : list.animated) {
-                rasterising_.queueAnimations(
-                    BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, -1, list.namedBy));
+                rasterising_.queueAnimations(BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, need));
             }
             // Rasterised: the library is of no further use, and a return to the scene
             // loads it afresh.
@@ -176,13 +190,13 @@ void LevelLoading::onLoad2() {
                                        files->partsCAssets.empty()
                                            ? ""
                                            : data::FilesData::libraryId(data::FilesData::COMMONS, files->partsCAssets));
+        const auto need = partNeed(id_, level->path + files->partsCommons,
+                                   files->partsCAssets.empty() ? "" : level->path + files->partsCAssets);
         for (const std::string& name : list.frame) {
-            rasterising_.queue(
-                [name, namedBy = list.namedBy] { BitmapLibrary::getInstance().addLevelParts({name}, -1, namedBy); });
+            rasterising_.queue([name, need] { BitmapLibrary::getInstance().addLevelParts({name}, need); });
         }
         for (const std::string& name : list.animated) {
-            rasterising_.queueAnimations(
-                BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, -1, list.namedBy));
+            rasterising_.queueAnimations(BitmapLibrary::getInstance().addLevelAnimationsInSteps({name}, need));
         }
         if (!files->partsCAssets.empty()) {
             rasterising_.queue([library = data::FilesData::libraryId(data::FilesData::COMMONS, files->partsCAssets)] {

@@ -11,7 +11,6 @@ PartsList PartUtils::getParts(const std::string& file, std::string* why) {
     const auto text = com::kovra::utils::FileUtils::loadData(file, why);
     if (!text) return {};
     PartsList list = splitParts(*text);
-    list.namedBy = "parts list " + file;
     return list;
 }
 

@@ -11,9 +11,6 @@ namespace orvanta::levels {
 struct PartsList {
     std::vector<std::string> animated;
     std::vector<std::string> frame;
-    // "parts list " + the file the names were read from: a name that no library holds
-    // is reported with it, so that an empty or damaged list can be found.
-    std::string namedBy;
 };
 
 class PartUtils {

@@ -8,11 +8,13 @@
 #include "com/kovra/sound/SoundManager.h"
 #include "com/kovra/ui/Button.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/Level.h"
 #include "orvanta/levels/PauseButton.h"
 #include "orvanta/levels/RightPanel.h"
 #include "orvanta/levels/TopPanel.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/ui/StandInButton.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
@@ -36,9 +38,16 @@ std::shared_ptr<DisplayObject> sharedAsset(const char* id) {
     return asset;
 }
 
-// The registry reports a name that no library holds.
-std::shared_ptr<DisplayObject> libraryAsset(const char* id) {
-    return com::kovra::loader::AssetsLibrary::getInstance().getAsset(id);
+std::shared_ptr<DisplayObject> libraryAsset(const char* id, const std::string& part) {
+    return com::kovra::loader::AssetsLibrary::getInstance().getAsset(id,
+                                                                     data::PieceSource::commons().playsWithout(part));
+}
+
+// Continue and Back are the paused level's only ways on: without a picture, a plain
+// button of the pictures' shape takes its place.
+std::shared_ptr<DisplayObject> wayOn(const char* id, const std::string& part) {
+    if (auto view = libraryAsset(id, part)) return view;
+    return ui::StandInButton::make(id, 600, 220);
 }
 
 ViewController& rootView() { return *ViewController::getInstance(); }
@@ -82,22 +91,22 @@ PauseMenu::PauseMenu(const std::shared_ptr<Level>& level) : level_(level) {
         nextY = view.y() + view.height() + gap;
     };
 
-    const auto continueView = libraryAsset("Menu_Continue");
+    const auto continueView = wayOn("Menu_Continue", "the picture of its pause menu's Continue button");
     if (continueView != nullptr) {
         continueView->setHeight(buttonHeight);
         continueView->setScaleX(continueView->scaleY());
         continueScale = continueView->scaleX();
         placeCentred(*continueView, continueView->width());
     }
-    const auto backView = libraryAsset("Menu_Back");
+    const auto backView = wayOn("Menu_Back", "the picture of its pause menu's Back button");
     if (backView != nullptr) {
         backView->setHeight(buttonHeight);
         backView->setScaleX(backView->scaleY());
         placeCentred(*backView, backView->width());
     }
 
-    soundIconOn_ = libraryAsset("Menu_SoundOn");
-    soundIconOff_ = libraryAsset("Menu_SoundOff");
+    soundIconOn_ = libraryAsset("Menu_SoundOn", "its pause menu's sound switch");
+    soundIconOff_ = libraryAsset("Menu_SoundOff", "its pause menu's sound switch");
     const auto soundView = currentSoundIcon();
     if (soundView != nullptr) {
         soundView->setHeight(buttonHeight);

@@ -5,6 +5,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/Convert.h"
@@ -41,8 +42,9 @@ RightPanel::RightPanel(const SingletonEnforcer* /*singletonEnforcer*/) {}
 
 void RightPanel::createView() {
     auto& assets = AssetsLibrary::getInstance();
-    view_ = assets.getAsset("Panel_Right");
-    fx_ = assets.getAsset("FX_Extra");
+    const auto commons = data::PieceSource::commons();
+    view_ = assets.getAsset("Panel_Right", commons.playsWithout("its extras panel"));
+    fx_ = assets.getAsset("FX_Extra", commons.playsWithout("its extras panel's sparkle"));
     const auto& root = ViewController::getInstance();
     showPosition_ = root->deviceWidth();
     property_ = "x";
@@ -73,7 +75,10 @@ void RightPanel::refreshView() {
 
 void RightPanel::setEmptyExtra(int i) {
     auto slot = std::make_shared<Sprite>();
-    if (const auto picture = AssetsLibrary::getInstance().getAsset("PanelRight_EmptyExtra" + std::to_string(i))) {
+    if (const auto picture = AssetsLibrary::getInstance().getAsset(
+            "PanelRight_EmptyExtra" + std::to_string(i),
+            data::PieceSource::placeExtras(status::LevelStatus::getInstance().firstScene)
+                .playsWithout("the empty places of its extras"))) {
         picture->setX(0);
         picture->setY(0);
         slot->addChild(picture);
@@ -105,7 +110,9 @@ void RightPanel::showIconBig() {
 }
 
 std::shared_ptr<MovieClip> RightPanel::finalIcon() {
-    auto icon = AssetsLibrary::getInstance().getAsset("Icon_Extra_" + element_);
+    auto icon = AssetsLibrary::getInstance().getAsset(
+        "Icon_Extra_" + element_, data::PieceSource::placeExtras(status::LevelStatus::getInstance().firstScene)
+                                      .playsWithout("the picture of its extra " + element_));
     if (icon != nullptr) {
         icon->setX(0);
         icon->setY(0);

@@ -2,6 +2,7 @@
 
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/Convert.h"
@@ -30,8 +31,9 @@ void TopPanel::construct() {
 
 void TopPanel::createView() {
     auto& assets = AssetsLibrary::getInstance();
-    view_ = assets.getAsset("Panel_Top");
-    fx_ = assets.getAsset("FX_Final");
+    const auto commons = data::PieceSource::commons();
+    view_ = assets.getAsset("Panel_Top", commons.playsWithout("its memory panel"));
+    fx_ = assets.getAsset("FX_Final", commons.playsWithout("its memory panel's sparkle"));
     property_ = "y";
     showPosition_ = 0;
     if (view_ == nullptr) return;
@@ -46,7 +48,8 @@ void TopPanel::createView() {
 void TopPanel::refreshView() {
     // One shadow picture, whether or not the panel was disposed since the last place.
     clearAssets();
-    icon_ = AssetsLibrary::getInstance().getAsset("IconShadow_Final");
+    icon_ = AssetsLibrary::getInstance().getAsset("IconShadow_Final",
+                                                  data::PieceSource::scene().playsWithout("the shadow of its memory"));
     const auto slot = viewContainer();
     if (icon_ != nullptr && slot != nullptr) slot->addChild(icon_);
     connections_ += status::LevelStatus::getInstance().inventory->hasFinal->add(this, &TopPanel::onHasFinal);
@@ -69,7 +72,10 @@ void TopPanel::showIconBig() {
     moveIconBigTo(Convert::toInt32(view_->x()), Convert::toInt32(slot->y() * view_->scaleX()));
 }
 
-std::shared_ptr<MovieClip> TopPanel::finalIcon() { return AssetsLibrary::getInstance().getAsset("Icon_Final"); }
+std::shared_ptr<MovieClip> TopPanel::finalIcon() {
+    return AssetsLibrary::getInstance().getAsset("Icon_Final",
+                                                 data::PieceSource::scene().playsWithout("the picture of its memory"));
+}
 
 void TopPanel::disposeView() {
     // Only this panel's listener: whoever else hears hasFinal keeps hearing it.

@@ -1,10 +1,14 @@
 #include "orvanta/menu/FirstLevelPanel.h"
 
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "com/kovra/ui/ScaleButton.h"
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -20,11 +24,17 @@ using levels::AppCommunicationHelper;
 
 FirstLevelPanel::FirstLevelPanel() {
     auto& assets = AssetsLibrary::getInstance();
-    panel_ = assets.getAsset("Panel_FirstLevel");
+    // Without it, or its Play button, the panel closes itself at once (see update).
+    const auto need = data::PieceSource("the game", "the menu's popup library",
+                                        data::MainData::assetsPath() + MenuState::INITIAL_POPUP_FILE)
+                          .playsWithout("the menu's first-level panel");
+    panel_ = assets.getAsset("Panel_FirstLevel", need);
     if (panel_ == nullptr) return;
     container_->addChild(panel_);
     if (const auto titles = panel_->getChildByName("TitleContainer"); titles != nullptr && titles->asContainer()) {
-        if (auto title = assets.getAsset("InitialTxt_" + AppCommunicationHelper::language)) {
+        if (auto title =
+                assets.getAsset("InitialTxt_" + AppCommunicationHelper::language,
+                                MenuState::pieces().playsWithout("the text of the menu's first-level panel"))) {
             titles->asContainer()->addChild(title);
         }
     }
@@ -38,6 +48,8 @@ FirstLevelPanel::FirstLevelPanel() {
         play_ = Button::create<ScaleButton>(view, false, true, 0.1, true);
         connections_ += play_->hasMouseUp->add(this, &FirstLevelPanel::onStartMovement);
         play_->setVisible(false);
+    } else {
+        com::kovra::loader::PieceMisses::tell("clip", "Panel_FirstLevel/Btn_Play", need);
     }
     animation_ = std::dynamic_pointer_cast<platform::display::MovieClip>(panel_->getChildByName("Animation"));
     MCUtils::recursiveGotoAndStop(animation_, 1);

@@ -6,9 +6,12 @@
 
 #include "com/kovra/bitmap/AnimatedBitmap.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "orvanta/data/MainData.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/menu/MenuButtonData.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/menu/Lines.h"
+#include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -33,8 +36,18 @@ bool looksLocked(const data::menu::MenuButtonData& entry, bool isChangingLevel) 
     return status == GameStatus::NOT_COMPLETED || (status == GameStatus::CURRENT && isChangingLevel);
 }
 
+// The menu checks its entries' pictures as its library comes in: a miss is told there, as
+// the menu's data naming a picture no library holds (an entry's own picture is the way
+// into its level, a locked one only a look).
+com::kovra::loader::PieceNeed pictureNeed(bool locked) {
+    const data::PieceSource menuData("the game", "the menu's data",
+                                     data::MainData::assetsPath() + data::MainData::MENU_DATA_FILE,
+                                     {data::MainData::assetsPath() + MenuState::MENU_FILE});
+    return locked ? menuData.playsWithout("some of its pictures") : menuData.cannotPlayWithout();
+}
+
 std::shared_ptr<platform::display::DisplayObject> lookOf(const data::menu::MenuButtonData& entry, bool locked) {
-    return AssetsLibrary::getInstance().getAsset(locked ? entry.lockedPicture() : entry.picture());
+    return AssetsLibrary::getInstance().getAsset(locked ? entry.lockedPicture() : entry.picture(), pictureNeed(locked));
 }
 
 }  // namespace
@@ -142,7 +155,7 @@ void MenuButton::changeToOpen() {
     const auto old = view();
     auto* parent = old != nullptr ? old->parent() : nullptr;
     if (parent != nullptr) parent->removeChild(old.get());
-    setView(AssetsLibrary::getInstance().getAsset(buttonData_->graphic));
+    setView(AssetsLibrary::getInstance().getAsset(buttonData_->graphic, pictureNeed(false)));
     setWorldPosition();
     if (parent != nullptr && view() != nullptr) parent->addChild(view());
 }

@@ -22,10 +22,13 @@ using orvanta::levels::AppCommunicationHelper;
 
 MenuHeader::MenuHeader(MenuState& menuState) : menuState_(&menuState) {
     auto& assets = AssetsLibrary::getInstance();
-    view_ = assets.getAsset("Menu_Header");
+    // The header leads to the title and the extras; without it the menu still plays every
+    // entry.
+    view_ = assets.getAsset("Menu_Header", MenuState::pieces().playsWithout("its menu's header"));
     if (view_ == nullptr) return;
     const auto destination = view_->getChildByName("DestinationContainer");
-    if (auto title = assets.getAsset("DestinationTxt_" + AppCommunicationHelper::language);
+    if (auto title = assets.getAsset("DestinationTxt_" + AppCommunicationHelper::language,
+                                     MenuState::pieces().playsWithout("its menu's title"));
         title != nullptr && destination != nullptr && destination->asContainer() != nullptr) {
         destination->asContainer()->addChild(title);
     }

@@ -89,6 +89,10 @@ void MenuState::init() {
                                            connections_.guard([this] { loadMenu(); }));
 }
 
+data::PieceSource MenuState::pieces() {
+    return data::PieceSource("the game", "the menu's library", MainData::assetsPath() + MENU_FILE);
+}
+
 void MenuState::loadMenu() {
     // Without its library the menu has no entry to choose: it leads back as its Back would.
     data::NeededLibrary::load(MENU_LIBRARY, MainData::assetsPath() + MENU_FILE,
@@ -111,9 +115,10 @@ void MenuState::onAssetsLoaded() {
     // picture stays.
     animationsRasterising_ = std::make_shared<com::kovra::bitmap::RasterisingOverFrames>(
         loop(), connections_.guard([this] { onAnimationsMade(); }));
+    const auto need = pieces().playsWithout("its menu's animations");
     for (const std::string& name : stateAnimations()) {
         animationsRasterising_->queue().queueAnimations(
-            BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, 1.0));
+            BitmapLibrary::getInstance().addStateAnimationsInSteps({name}, need, 1.0));
     }
     animationsRasterising_->start();
 }
@@ -138,7 +143,7 @@ void MenuState::checkEntryPictures() const {
 void MenuState::onAnimationsMade() {
     if (disposed_) return;
     const auto& root = ViewController::getInstance();
-    background_ = AssetsLibrary::getInstance().getAsset("Background");
+    background_ = AssetsLibrary::getInstance().getAsset("Background", pieces().playsWithout("its menu's background"));
     if (background_ != nullptr) {
         background_->setHeight(root->deviceHeight());
         background_->setScaleX(background_->scaleY());

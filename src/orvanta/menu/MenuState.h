@@ -4,6 +4,8 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "orvanta/data/PieceSource.h"
+#include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Connections.h"
 
 namespace platform::display {
@@ -32,8 +34,11 @@ public:
     static constexpr const char* MENU_LIBRARY = "menu";
     // The first-level panel's library.
     static constexpr const char* INITIAL_POPUP_LIBRARY = "iniPopup";
-    static constexpr const char* MENU_FILE = "/mainMenu/resources.swf";
+    static constexpr const char* MENU_FILE = levels::AppCommunicationHelper::MENU_STATE_LIBRARY_FILE;
     static constexpr const char* INITIAL_POPUP_FILE = "/mainMenu/InitialPopup.swf";
+
+    // The menu's library, which the menu's parts take their pieces from.
+    static data::PieceSource pieces();
 
     // Starts decoding the menu's libraries and sounds on workers, so that entering the
     // menu (from the screen that calls this) takes them in without a long frame.

@@ -4,12 +4,14 @@
 #include "com/kovra/utils/MCUtils.h"
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/menu/Lines.h"
+#include "orvanta/menu/MenuState.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::menu {
 
 Ship::Ship() {
-    ship_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset("Menu_Spaceship");
+    ship_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+        "Menu_Spaceship", MenuState::pieces().playsWithout("its menu's ship"));
     if (ship_ != nullptr) {
         addChild(ship_);
         com::kovra::utils::MCUtils::recursivePlay(ship_);

@@ -5,10 +5,8 @@
 #include "com/kovra/gameCenter/GameCenterController.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/ui/Button.h"
-#include "orvanta/data/MainData.h"
-#include "orvanta/data/NameResolver.h"
-#include "orvanta/levels/AppCommunicationHelper.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/prizes/RobotState.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::prizes {
@@ -18,7 +16,8 @@ using com::kovra::ui::Button;
 
 ExtraVideo::ExtraVideo(std::shared_ptr<platform::display::MovieClip> screen, ViewedListener onViewed)
     : screenContainer_(std::move(screen)), onViewed_(std::move(onViewed)) {
-    playView_ = AssetsLibrary::getInstance().getAsset(PLAY_VIEW);
+    playView_ = AssetsLibrary::getInstance().getAsset(
+        PLAY_VIEW, RobotState::pieces().playsWithout("the play button of its extras' clips"));
     playBtn_ = Button::create<Button>(playView_, false, true, true);
     connections_ += playBtn_->hasMouseUp->add(this, &ExtraVideo::onPlay);
     playBtn_->setVisible(false);
@@ -48,18 +47,10 @@ void ExtraVideo::showVideo(const std::string& id) {
         clip = "Video_" + id;
         hasVideo_ = true;
     }
-    // A missing clip leaves the screen empty; an extra's own is told, as a look lost: the
-    // extra still counts.
-    const auto find = [](const std::string& name) { return AssetsLibrary::getInstance().getAsset(name); };
-    video_ = hasVideo_
-                 ? data::NameResolver(
-                       {.whole = "the game",
-                        .weight = data::DamageNotice::Weight::PlaysWithout,
-                        .part = "the clip of its extra " + id,
-                        .role = "the extras screen's library"},
-                       data::MainData::assetsPath() + levels::AppCommunicationHelper::PRIZE_STATE_LIBRARY_FILE, "clip")
-                       .resolve(clip, find)
-                 : find(clip);
+    // A missing clip leaves the screen empty, told as a look lost: the extra still counts.
+    video_ = AssetsLibrary::getInstance().getAsset(
+        clip, RobotState::pieces().playsWithout(hasVideo_ ? "the clip of its extra " + id
+                                                          : "the clip of the extras not found yet"));
     if (video_ == nullptr) {
         hasVideo_ = false;
     } else {

@@ -11,8 +11,10 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/ExtraData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/menu/GameStatus.h"
 #include "orvanta/prizes/ExtraButton.h"
+#include "orvanta/prizes/RobotState.h"
 #include "platform/core/Convert.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -54,8 +56,9 @@ ExtrasSlider::~ExtrasSlider() {
 
 void ExtrasSlider::buildCells() {
     auto& assets = AssetsLibrary::getInstance();
-    const auto background = assets.getAsset("Extra_Background");
-    selector_ = assets.getAsset("Extra_Selected");
+    const auto library = RobotState::pieces();
+    const auto background = assets.getAsset("Extra_Background", library.playsWithout("its extras screen's grid"));
+    selector_ = assets.getAsset("Extra_Selected", library.playsWithout("its extras screen's selection"));
     const auto& extras = data::MainData::extraData;
     if (background == nullptr || extrasContainer_ == nullptr || extras == nullptr) return;
     background->setScaleX(scale_);
@@ -74,18 +77,24 @@ void ExtrasSlider::buildCells() {
     // Drawn at the cells' own display scale, once for every cell.
     const double appScale = ViewController::getInstance()->appScale();
     const double badgeZoom = (std::isfinite(appScale) && appScale > 0 ? appScale : 1) * scale_;
-    const auto badge =
-        com::kovra::bitmap::BitmapUtils::FrameToBitmapWithZoom(assets.getAsset("Extra_ViewAlert"), badgeZoom);
+    const auto badge = com::kovra::bitmap::BitmapUtils::FrameToBitmapWithZoom(
+        assets.getAsset("Extra_ViewAlert", library.playsWithout("the new extras badge of its extras screen")),
+        badgeZoom);
 
     const auto& status = menu::GameStatus::getInstance();
     auto* iconHolder = background->getChildByName("container") != nullptr
                            ? background->getChildByName("container")->asContainer()
                            : nullptr;
+    const auto pictures =
+        data::PieceSource("the game", "the extras data", data::MainData::assetsPath() + data::MainData::EXTRA_DATA_FILE,
+                          {data::MainData::assetsPath() + RobotState::LIBRARY_FILE})
+            .playsWithout("some of its pictures");
     for (std::size_t i = 0; i < extras->extras.size(); ++i) {
         const auto& extra = *extras->extras[i];
         const std::string& id = extra.name;
         const bool stored = status->isExtraStored(id);
-        const auto icon = assets.getAsset(stored ? extra.foundPicture() : extra.shadowPicture());
+        // The extras screen checks these as its library comes in: a miss is told there.
+        const auto icon = assets.getAsset(stored ? extra.foundPicture() : extra.shadowPicture(), pictures);
         if (icon != nullptr && iconHolder != nullptr) iconHolder->addChild(icon);
         auto pixels = platform::display::BitmapData::tryCreate(std::max(width, 1), std::max(height, 1), true, 0);
         if (pixels != nullptr) pixels->draw(*tile, toCorner);

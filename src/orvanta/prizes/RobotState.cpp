@@ -19,6 +19,7 @@
 #include "orvanta/prizes/ExtraVideo.h"
 #include "orvanta/prizes/ExtrasSlider.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/ui/StandInButton.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::prizes {
@@ -51,6 +52,10 @@ double RobotState::robotX(int deviceWidth, int unit, double backWidth, double ro
         return deviceWidth - (deviceWidth - robotWidth) * 0.5 + robotScale * 20;
     }
     return deviceWidth * 0.875;
+}
+
+data::PieceSource RobotState::pieces() {
+    return data::PieceSource("the game", "the extras screen's library", MainData::assetsPath() + LIBRARY_FILE);
 }
 
 void RobotState::init() {
@@ -87,7 +92,9 @@ void RobotState::onAssetsLoaded() {
     if (disposed_ || robot_ != nullptr) return;
     checkExtraPictures();
     auto& assets = AssetsLibrary::getInstance();
-    com::kovra::bitmap::BitmapLibrary::getInstance().addCommonAnimations({BADGE});
+    const auto library = pieces();
+    com::kovra::bitmap::BitmapLibrary::getInstance().addCommonAnimations(
+        {BADGE}, library.playsWithout("the new extras badge of its extras screen"));
     const auto sounds = sound::SoundTypesManager::getInstance();
     if (sounds->getSoundById("music") == nullptr && MainData::soundsMenu != nullptr) {
         sounds->loadSounds(*MainData::soundsMenu);
@@ -98,16 +105,15 @@ void RobotState::onAssetsLoaded() {
     const int height = root->deviceHeight();
     const int u = height / 10;
 
-    background_ = assets.getAsset("Background");
-    floor_ = assets.getAsset("Floor");
-    robot_ = assets.getAsset("Robot");
-    back_ = assets.getAsset("Back_Btn");
+    background_ = assets.getAsset("Background", library.playsWithout("its extras screen's background"));
+    floor_ = assets.getAsset("Floor", library.playsWithout("its extras screen's floor"));
+    robot_ = assets.getAsset("Robot", library.playsWithout("its extras screen's robot"));
+    // Back is the screen's only way out: without its picture, a plain one takes its place.
+    back_ = assets.getAsset("Back_Btn", library.playsWithout("the picture of its extras screen's Back button"));
+    if (back_ == nullptr) back_ = ui::StandInButton::make("Back_Btn", 110, 110, ui::StandInButton::Origin::Centre);
     // A robot the library lacks has no pieces to ask for.
     const bool hasRobot = robot_ != nullptr;
-    if (!hasRobot) {
-        // Reported by the registry; the back button still leads out.
-        robot_ = std::make_shared<platform::display::MovieClip>();
-    }
+    if (!hasRobot) robot_ = std::make_shared<platform::display::MovieClip>();
     if (background_ != nullptr) {
         background_->setHeight(height);
         background_->setScaleX(background_->scaleY());
@@ -158,7 +164,8 @@ void RobotState::onAssetsLoaded() {
     addComponent(extrasSlider_);
 
     const auto& status = menu::GameStatus::getInstance();
-    counter_ = assets.getAsset("numberItem" + std::to_string(status->extrasFound));
+    counter_ = assets.getAsset("numberItem" + std::to_string(status->extrasFound),
+                               library.playsWithout("the count of its extras screen"));
     addTo(robotChild("numberItem"), counter_);
     video_->setFirstVideo(extrasSlider_->selectFirst());
 
@@ -168,7 +175,8 @@ void RobotState::onAssetsLoaded() {
         connections_ += backButton_->hasMouseUp->add(this, &RobotState::onBack);
         root->addView(back_, ViewController::MENU_LAYER, false);
     }
-    title_ = assets.getAsset("MemoriesTxt_" + AppCommunicationHelper::language);
+    title_ = assets.getAsset("MemoriesTxt_" + AppCommunicationHelper::language,
+                             library.playsWithout("the title of its extras screen"));
     addTo(robotChild("containerTitle"), title_);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/kovra/core/GameState.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/levels/AppCommunicationHelper.h"
 #include "platform/core/Connections.h"
 
@@ -31,6 +32,9 @@ class RobotState : public com::kovra::core::GameState {
 public:
     static constexpr const char* LIBRARY_ID = "enter";
     static constexpr const char* LIBRARY_FILE = levels::AppCommunicationHelper::PRIZE_STATE_LIBRARY_FILE;
+
+    // The screen's library, which the screen and its parts take their pieces from.
+    static data::PieceSource pieces();
 
     explicit RobotState(const std::string& property);
     RobotState(const std::string& property, com::kovra::core::CoreLoop& loop);

@@ -3,6 +3,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/MCUtils.h"
+#include "orvanta/data/PieceSource.h"
 #include "platform/core/Singletons.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -26,8 +27,8 @@ std::shared_ptr<platform::display::MovieClip> NewExtrasBadge::attach(platform::d
         com::kovra::errors::throwError("new extras badge needs a button view that holds children");
         return nullptr;
     }
-    // A missing asset is reported by the registry.
-    auto badge = com::kovra::loader::AssetsLibrary::getInstance().getAsset(BADGE);
+    auto badge = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+        BADGE, data::PieceSource::commons().playsWithout("its new extras badge"));
     if (badge == nullptr) return nullptr;
     container->addChild(badge);
     place(*view, *badge);

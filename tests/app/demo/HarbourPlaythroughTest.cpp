@@ -200,7 +200,7 @@ protected:
     // The panel is all the way in and its slot shows `picture`.
     static bool shows(const platform::display::MovieClip* view, const DisplayObject* slot, const std::string& picture) {
         if (view == nullptr || slot == nullptr || !view->visible()) return false;
-        const auto clip = AssetsLibrary::getInstance().getAsset(picture);
+        const auto clip = AssetsLibrary::getInstance().getAsset(picture, {});
         return clip != nullptr && clip->parent() == slot;
     }
     bool topPanelShowsFinal() const {

@@ -142,7 +142,7 @@ protected:
     }
     // A tap on the middle of a library asset as it shows on the stage, and one frame.
     void tapOn(const char* asset) {
-        const auto view = com::kovra::loader::AssetsLibrary::getInstance().getAsset(asset);
+        const auto view = com::kovra::loader::AssetsLibrary::getInstance().getAsset(asset, {});
         ASSERT_NE(view, nullptr) << asset;
         const platform::display::Rectangle bounds = view->getBounds(&host().stage());
         host().tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);

@@ -209,7 +209,7 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
     writeStorage("firstTime", "1");
     start();
     ASSERT_TRUE(tickUntil([&] { return titleReady(); }, 900));
-    EXPECT_EQ(title()->hero(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Hero"));
+    EXPECT_EQ(title()->hero(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Hero", {}));
     tapOn(*title()->playButton()->view());
 
     // The menu at rest with the ship on the ending, the last entry: a tap enters it.
@@ -261,7 +261,7 @@ TEST_F(StoryLevelsRunTest, TheEndingFromTheMenuCompletesTheGameAndTheTitleShowsT
 
     // Back on the title, at rest, with the completed hero; the progress says so.
     ASSERT_TRUE(titleReady()) << "the title is back by the segment's end";
-    EXPECT_EQ(title()->hero(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("HeroNova"));
+    EXPECT_EQ(title()->hero(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("HeroNova", {}));
     EXPECT_EQ(fileBytes(storage / "completed"), "1");
     EXPECT_TRUE(GameStatus::getInstance()->hasCompletedGame);
     EXPECT_EQ(GameStatus::getInstance()->currentShipIdx(), last + 1);

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/DamagedCopy.h"
 #include "app/menu/MenuRunFixture.h"
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/errors/RejectedRecords.h"
@@ -47,28 +46,7 @@ namespace PELAGRIN_TEST_FILE {
 using com::kovra::loader::AssetsLibrary;
 using orvanta::menu::GameStatus;
 using orvanta::menu::LevelsSelection;
-
-// A copy of the demo game in the scratch folder `name`, with every `from` in the file at
-// `path` (inside it) made `to`; answers the copy's folder.
-std::filesystem::path damagedCopy(const std::string& name, const std::filesystem::path& path,
-                                  const std::vector<std::pair<std::string, std::string>>& renames) {
-    const auto app = test_support::scratchFolder(name) / "app";
-    std::filesystem::remove_all(app);
-    std::filesystem::copy(PELAGRIN_DEMO_APP, app, std::filesystem::copy_options::recursive);
-    std::string bytes;
-    {
-        std::ifstream in(app / path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (const auto& [from, to] : renames) {
-        EXPECT_NE(bytes.find(from), std::string::npos) << from;
-        for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
-            bytes.replace(at, from.size(), to);
-        }
-    }
-    std::ofstream(app / path, std::ios::binary | std::ios::trunc) << bytes;
-    return app;
-}
+using test_app::damagedCopy;
 
 // The level menu, MenuState, as the program runs it.
 class MenuRunTest : public test_support::MenuRunFixture {

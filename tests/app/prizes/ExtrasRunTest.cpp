@@ -117,7 +117,7 @@ TEST_F(ExtrasRunTest, WithNothingFoundEveryCellIsAShadowTheCounterIsZeroAndTheMi
     EXPECT_EQ(counter->asContainer()->getChildAt(0)->name(), "numberItem0");
     for (const char* piece : {"piece1", "piece2", "piece3", "piece4"})
         EXPECT_FALSE(robotChild(piece)->visible()) << piece;
-    EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_Missing"));
+    EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_Missing", {}));
     EXPECT_EQ(onScreen(), video()->video());
     EXPECT_FALSE(video()->playButton()->visible());
     EXPECT_EQ(calls(WATCHED), 1);
@@ -228,7 +228,7 @@ TEST_F(ExtrasRunTest, TheOneFoundExtraWaitsForPlayThenPlaysOnceIsViewedAndSavedW
 
     tapOn(*video()->playButton()->view());
     tick();
-    EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_harbourMedal"));
+    EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_harbourMedal", {}));
     EXPECT_TRUE(video()->isWatching());
     EXPECT_EQ(calls(WATCHED), 1);
     EXPECT_TRUE(GameStatus::getInstance()->isExtraViewed("harbourMedal"));
@@ -302,7 +302,7 @@ TEST_F(ExtrasRunTest, ManyExtrasScrollCoastAndTheNewOneBelowTheWindowIsSelectedV
     tapOn(*cellOf("nightFirefly"));
     tick();
     EXPECT_EQ(video()->currentExtra(), "nightFirefly");
-    EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_nightFirefly"));
+    EXPECT_EQ(video()->video(), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Video_nightFirefly", {}));
     EXPECT_EQ(grid()->selector()->y(), cellOf("nightFirefly")->y());
     EXPECT_EQ(grid()->selector()->x(), cellOf("nightFirefly")->x());
     EXPECT_FALSE(grid()->button("nightFirefly")->hasBadge());

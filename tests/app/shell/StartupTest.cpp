@@ -169,7 +169,7 @@ protected:
     }
     std::string marker() const { return fileBytes(storage / "firstTime"); }
     static std::shared_ptr<platform::display::MovieClip> assetNamed(const std::string& name) {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name, {});
     }
 
     platform::core::ErrorCapture errors;

@@ -111,7 +111,7 @@ protected:
     }
     bool titleReady() const { return title() != nullptr && title()->isBuilt(); }
     static std::shared_ptr<platform::display::MovieClip> asset(const std::string& name) {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name, {});
     }
     bool onMenuLayer(const platform::display::DisplayObject& object) const {
         return object.parent() == ViewController::getInstance()->layer(ViewController::MENU_LAYER).get();

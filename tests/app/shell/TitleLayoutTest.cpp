@@ -96,7 +96,7 @@ protected:
         host().tick(4);
     }
     static std::shared_ptr<platform::display::MovieClip> asset(const std::string& name) {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name, {});
     }
     static bool shown(const platform::display::DisplayObject& panel) {
         return panel.parent() == ViewController::getInstance()->layer(ViewController::MENU_LAYER).get();

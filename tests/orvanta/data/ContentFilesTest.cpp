@@ -126,7 +126,7 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
         errors.clear();
         const auto common = MainData::loadXml(path(app / "commons/animations"));
         ASSERT_NE(common, nullptr);
-        animations.addCommonAnimations(common->root(), rejected);
+        animations.addCommonAnimations(common->root(), rejected, {});
         for (const char* id : {"HeroIdle", "HeroWalk", "HeroNo", "HeroDontKnow"}) {
             EXPECT_TRUE(animations.hasAnimation(id)) << id;
         }
@@ -153,7 +153,7 @@ TEST(ContentFilesTest, EveryDemoDataFileLoadsWithoutReport) {
             if (!files.animations.empty()) {
                 const auto own = MainData::loadXml(path(level->path + files.animations));
                 ASSERT_NE(own, nullptr);
-                animations.addStateAnimations(own->root(), rejected);
+                animations.addStateAnimations(own->root(), rejected, {});
             }
             // Every state of every record is read, and every composite animation a state
             // shows is defined.
@@ -194,7 +194,7 @@ TEST(ContentFilesTest, EveryCompositeAnimationTurnsItsLayersByRadians) {
         const auto document = MainData::loadXml(file);
         ASSERT_NE(document, nullptr);
         CompostViewsData animations(nullptr);
-        animations.addStateAnimations(document->root(), rejected);
+        animations.addStateAnimations(document->root(), rejected, {});
         for (const auto& node : document->root().descendants("a")) {
             const auto animation = animations.getAnimation(node.attribute("id"));
             ASSERT_NE(animation, nullptr) << node.attribute("id");
@@ -432,7 +432,7 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
     errors.clear();
     const auto common = MainData::loadXml((app / "commons/animations").string());
     ASSERT_NE(common, nullptr);
-    animations.addCommonAnimations(common->root(), rejected);
+    animations.addCommonAnimations(common->root(), rejected, {});
     const PartsList commonParts = partsListAt(app / "commons/parts");
     const Names commonPartsLibrary = exportsOf(app / "commons/parts.swf");
     for (const auto& name : commonParts.frames) EXPECT_TRUE(commonPartsLibrary.contains(name)) << name;
@@ -477,7 +477,7 @@ TEST(ContentFilesTest, TheGeneratedLibrariesHoldEveryAssetTheScenesShow) {
         if (!files.animations.empty()) {
             const auto sceneAnimations = MainData::loadXml(scene->path + files.animations);
             ASSERT_NE(sceneAnimations, nullptr);
-            animations.addStateAnimations(sceneAnimations->root(), rejected);
+            animations.addStateAnimations(sceneAnimations->root(), rejected, {});
         }
         // A composite animation's layers, and those of the animations nested in it.
         std::function<void(const std::string&)> checkLayers = [&](const std::string& id) {

@@ -159,7 +159,7 @@ protected:
         return object != nullptr && object->parent() == view->layer(com::kovra::view::ViewController::MENU_LAYER).get();
     }
     static std::shared_ptr<platform::display::MovieClip> asset(const std::string& name) {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name, {});
     }
 
     const std::filesystem::path& storage() const { return storage_; }

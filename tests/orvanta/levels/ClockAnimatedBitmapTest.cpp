@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(test_library::loadPermanent("clockanimatedbitmap_test",
                                                 {test_library::symbol(CLOCK, 4, {test_library::frameMarker(4)})}));
         ObjectPools::init();
-        BitmapLibrary::getInstance().addLevelAnimations({CLOCK}, 1);
+        BitmapLibrary::getInstance().addLevelAnimations({CLOCK}, {}, 1);
     }
     void TearDown() override {
         clock->dispose();

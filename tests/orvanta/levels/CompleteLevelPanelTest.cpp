@@ -59,7 +59,7 @@ TEST_F(CompleteLevelPanelTest, TheTitleIsTheOneOfTheDeviceLanguageAndThePictureI
     build();
     auto& title = part("containerCompleted");
     ASSERT_EQ(title.numChildren(), 1);
-    EXPECT_EQ(title.getChildAt(0), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Completed_fr"));
+    EXPECT_EQ(title.getChildAt(0), com::kovra::loader::AssetsLibrary::getInstance().getAsset("Completed_fr", {}));
 
     auto& picture = part("container");
     ASSERT_EQ(picture.numChildren(), 1);

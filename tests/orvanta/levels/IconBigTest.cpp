@@ -42,7 +42,7 @@ TEST_F(IconBigTest, APictureGrowsInTheMiddleThenFliesToTheSlotAndSaysWhichItemAr
         arrived.clear();
         icon.showIcon(c.item, 1000, 40);
         const auto view = icon.view();
-        ASSERT_EQ(view, com::kovra::loader::AssetsLibrary::getInstance().getAsset(c.asset));
+        ASSERT_EQ(view, com::kovra::loader::AssetsLibrary::getInstance().getAsset(c.asset, {}));
         EXPECT_TRUE(onMenu(view.get()));
         EXPECT_DOUBLE_EQ(view->x(), 682.5);
         EXPECT_DOUBLE_EQ(view->y(), 427);

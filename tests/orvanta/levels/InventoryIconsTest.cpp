@@ -165,7 +165,7 @@ protected:
         }
         return names;
     }
-    static std::shared_ptr<MovieClip> fx() { return AssetsLibrary::getInstance().getAsset("FX_Inventory"); }
+    static std::shared_ptr<MovieClip> fx() { return AssetsLibrary::getInstance().getAsset("FX_Inventory", {}); }
     static int reportsOf(const ErrorCapture& capture, const std::string& text) {
         return static_cast<int>(std::count_if(capture.messages().begin(), capture.messages().end(),
                                               [&](const std::string& m) { return m.find(text) != std::string::npos; }));
@@ -200,8 +200,8 @@ TEST_F(InventoryIconsTest, TheBarSitsInTheCornerOfTheUiLayerAndTakesNoTouches) {
 
 TEST_F(InventoryIconsTest, EveryItemWithAPictureGetsAnIconOnceAndTheSharedClipsAreLeftAsTheyWere) {
     ErrorCapture reports;
-    const auto holder = AssetsLibrary::getInstance().getAsset("InventoryHolder");
-    const auto keyClip = AssetsLibrary::getInstance().getAsset("Icon_k");
+    const auto holder = AssetsLibrary::getInstance().getAsset("InventoryHolder", {});
+    const auto keyClip = AssetsLibrary::getInstance().getAsset("Icon_k", {});
     const double holderScale = holder->scaleX();
     const auto* holderParent = holder->parent();
     const auto* keyParent = keyClip->parent();

@@ -114,7 +114,7 @@ protected:
         loaded = test_library::loadPermanent(
             "waiting-clock",
             {test_library::symbol(ClockWait::ANIMATION, CLOCK_FRAMES, {test_library::frameMarker(CLOCK_FRAMES)})});
-        com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({ClockWait::ANIMATION}, 1);
+        com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({ClockWait::ANIMATION}, {}, 1);
     }
 
     bool loaded = false;
@@ -324,7 +324,7 @@ TEST_F(SlowRasterisingTest, ALoaderLeftHalfWayThroughAnAnimationDropsItCleanly) 
     loading->hasCompleted->add(token, [&] { completed = true; });
     loading->init();
     for (int frame = 0; frame < 12; ++frame) tick();
-    const auto halfMade = com::kovra::loader::AssetsLibrary::getInstance().getAsset("slow_b_bmp");
+    const auto halfMade = com::kovra::loader::AssetsLibrary::getInstance().getAsset("slow_b_bmp", {});
     ASSERT_TRUE(halfMade);
     EXPECT_EQ(made(), 1);
     EXPECT_EQ(halfMade->currentFrame(), 4) << "half-way through the second";
@@ -338,7 +338,7 @@ TEST_F(SlowRasterisingTest, ALoaderLeftHalfWayThroughAnAnimationDropsItCleanly) 
     EXPECT_TRUE(errors.empty());
 }
 
-// A name from a parts list that no library holds is reported with the list's file, so an
+// A name from a parts list that no library holds is told with the list's file, so an
 // empty list or one damaged in transit (line ends, stray bytes) can be found.
 TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
     const auto folder = test_support::scratchFolder("parts-lists");
@@ -356,8 +356,12 @@ TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
 
     EXPECT_GE(framesToComplete(std::make_shared<LevelLoading>("scene", true, nullptr, loop)), 0);
     const std::string reports = ::testing::PrintToString(errors.messages());
-    EXPECT_TRUE(errors.contains("no asset find MC (parts list " + lists + "parts)")) << reports;
-    EXPECT_TRUE(errors.contains("no asset find MCdeck_bmp\r\n (parts list " + lists + "partsC)")) << reports;
+    EXPECT_TRUE(errors.contains("no asset find MCdeck_bmp\r\n")) << reports;
+    const std::string told = "the scene scene cannot be played: its parts list " + lists;
+    EXPECT_EQ(errors.notices(), (std::vector<std::string>{told + "parts cannot be read (it names no parts)",
+                                                          told + "partsC cannot be read (1 of the 1 parts it names "
+                                                                 "are in no library)"}))
+        << reports;
 }
 
 // Once the scene's material is made, the animation each state shows must be there: one

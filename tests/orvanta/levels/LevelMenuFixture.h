@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(loaded_);
         ASSERT_GT(view->deviceHeight(), 0);
         platform::core::ErrorCapture quiet;
-        com::kovra::bitmap::BitmapLibrary::getInstance().addStateParts({"Popup_CompletedAnimation"}, 2);
+        com::kovra::bitmap::BitmapLibrary::getInstance().addStateParts({"Popup_CompletedAnimation"}, {}, 2);
     }
     void TearDown() override { com::kovra::bitmap::BitmapLibrary::getInstance().clearAllStateAnimations(); }
 

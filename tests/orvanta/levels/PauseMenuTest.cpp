@@ -56,7 +56,7 @@ protected:
         errors.clear();
     }
     static std::shared_ptr<DisplayObject> asset(const char* name) {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name, {});
     }
     static std::shared_ptr<DisplayObject> pauseButton() {
         return com::kovra::memory::AssetsCommon::getInstance().getAsset("Pause_Button");

@@ -35,7 +35,7 @@ public:
 protected:
     void createView() override {
         RightPanel::createView();
-        if (fxName_ != "FX_Extra") fx_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(fxName_);
+        if (fxName_ != "FX_Extra") fx_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(fxName_, {});
     }
 
 private:
@@ -56,7 +56,7 @@ protected:
         return -1;
     }
     static std::shared_ptr<MovieClip> asset(const std::string& name) {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name);
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset(name, {});
     }
     // The extra each slot shows, top to bottom ("" for an empty slot).
     std::vector<std::string> shown(const OwnRightPanel& panel) const {

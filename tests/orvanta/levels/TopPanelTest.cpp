@@ -36,8 +36,8 @@ public:
 protected:
     void createView() override {
         TopPanel::createView();
-        if (fxName_ != "FX_Final") fx_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(fxName_);
-        if (viewName_ != "Panel_Top") view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(viewName_);
+        if (fxName_ != "FX_Final") fx_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(fxName_, {});
+        if (viewName_ != "Panel_Top") view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(viewName_, {});
     }
 
 private:
@@ -59,7 +59,7 @@ protected:
         return -1;
     }
     bool slotShows(const OwnTopPanel& panel, const char* asset) const {
-        const auto picture = com::kovra::loader::AssetsLibrary::getInstance().getAsset(asset);
+        const auto picture = com::kovra::loader::AssetsLibrary::getInstance().getAsset(asset, {});
         return picture != nullptr && picture->parent() == panel.slot().get();
     }
 };

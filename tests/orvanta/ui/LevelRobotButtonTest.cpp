@@ -27,7 +27,7 @@ protected:
         return sprite;
     }
     static std::shared_ptr<MovieClip> badge() {
-        return com::kovra::loader::AssetsLibrary::getInstance().getAsset("Icon_NewExtras");
+        return com::kovra::loader::AssetsLibrary::getInstance().getAsset("Icon_NewExtras", {});
     }
 };
 

@@ -33,7 +33,7 @@ TEST_F(PiecesButtonTest, NewExtrasPutTheBadgeNearTheTopRightCornerUntilDispose) 
     auto view = centredView();
     auto button = Button::create<PiecesButton>(view, false, true, 0.2, true);
     ASSERT_TRUE(button->hasIcon());
-    const auto badge = com::kovra::loader::AssetsLibrary::getInstance().getAsset("Icon_NewExtras");
+    const auto badge = com::kovra::loader::AssetsLibrary::getInstance().getAsset("Icon_NewExtras", {});
     ASSERT_EQ(view->getChildAt(view->numChildren() - 1), badge);
     EXPECT_EQ(badge->x(), 26);
     EXPECT_EQ(badge->y(), -4);

@@ -11,8 +11,8 @@
 namespace com::kovra::bitmap {
 
 AnimationsRasterising::AnimationsRasterising(BitmapLibrary& library, std::vector<std::string>& scope,
-                                             std::vector<std::string> names, double zoom, std::string namedBy)
-    : library_(library), scope_(scope), names_(std::move(names)), zoom_(zoom), namedBy_(std::move(namedBy)) {}
+                                             std::vector<std::string> names, double zoom, loader::PieceNeed need)
+    : library_(library), scope_(scope), names_(std::move(names)), zoom_(zoom), need_(std::move(need)) {}
 
 AnimationsRasterising::~AnimationsRasterising() = default;
 
@@ -41,8 +41,7 @@ bool AnimationsRasterising::startNextName() {
     while (next_ < names_.size()) {
         const std::string& name = names_[next_++];
         if (library_.isCached(name)) continue;
-        std::shared_ptr<platform::display::MovieClip> clip =
-            loader::AssetsLibrary::getInstance().getAsset(name, namedBy_);
+        std::shared_ptr<platform::display::MovieClip> clip = loader::AssetsLibrary::getInstance().getAsset(name, need_);
         if (!clip) {
             errors::throwError("trying to create animated bitmap null");
             // Cached as missing: a later add tries it again.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "com/kovra/loader/PieceNeed.h"
+
 namespace com::kovra::bitmap {
 
 class AnimationRasteriser;
@@ -19,10 +21,10 @@ class BitmapLibrary;
 // Dropping the job part-way drops the name being drawn and the names not reached.
 class AnimationsRasterising {
 public:
-    // A zoom of -1 is the library's default, settled at the first step. `namedBy` says
-    // where the names come from, for the report of a missing clip.
+    // A zoom of -1 is the library's default, settled at the first step. `need` says what
+    // a clip the libraries lack costs, for the line that tells it.
     AnimationsRasterising(BitmapLibrary& library, std::vector<std::string>& scope, std::vector<std::string> names,
-                          double zoom, std::string namedBy = {});
+                          double zoom, loader::PieceNeed need);
     ~AnimationsRasterising();
     AnimationsRasterising(const AnimationsRasterising&) = delete;
     AnimationsRasterising& operator=(const AnimationsRasterising&) = delete;
@@ -39,7 +41,7 @@ private:
     std::vector<std::string>& scope_;
     std::vector<std::string> names_;
     double zoom_;
-    std::string namedBy_;
+    loader::PieceNeed need_;
     bool zoomSettled_ = false;
     std::size_t next_ = 0;
     std::string drawing_;

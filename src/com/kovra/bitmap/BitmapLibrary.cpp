@@ -7,6 +7,7 @@
 #include "com/kovra/bitmap/BitmapUtils.h"
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
@@ -52,74 +53,76 @@ BitmapLibrary::BitmapLibrary(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
 }
 
-void BitmapLibrary::addLevelAnimations(const std::vector<std::string>& animations, double zoom,
-                                       const std::string& namedBy) {
-    addAnimations(animations, level_, zoom, namedBy);
+void BitmapLibrary::addLevelAnimations(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                                       double zoom) {
+    addAnimations(animations, level_, zoom, need);
 }
 
-void BitmapLibrary::addCommonAnimations(const std::vector<std::string>& animations, double zoom,
-                                        const std::string& namedBy) {
-    addAnimations(animations, permanent_, zoom, namedBy);
+void BitmapLibrary::addCommonAnimations(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                                        double zoom) {
+    addAnimations(animations, permanent_, zoom, need);
 }
 
-void BitmapLibrary::addStateAnimations(const std::vector<std::string>& animations, double zoom,
-                                       const std::string& namedBy) {
-    addAnimations(animations, state_, zoom, namedBy);
+void BitmapLibrary::addStateAnimations(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                                       double zoom) {
+    addAnimations(animations, state_, zoom, need);
 }
 
-void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, double zoom, const std::string& namedBy) {
-    addParts(animations, level_, zoom, namedBy);
+void BitmapLibrary::addLevelParts(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                                  double zoom) {
+    addParts(animations, level_, zoom, need);
 }
 
-void BitmapLibrary::addCommonParts(const std::vector<std::string>& animations, double zoom,
-                                   const std::string& namedBy) {
-    addParts(animations, permanent_, zoom, namedBy);
+void BitmapLibrary::addCommonParts(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                                   double zoom) {
+    addParts(animations, permanent_, zoom, need);
 }
 
-void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, double zoom, const std::string& namedBy) {
-    addParts(animations, state_, zoom, namedBy);
+void BitmapLibrary::addStateParts(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                                  double zoom) {
+    addParts(animations, state_, zoom, need);
 }
 
 std::unique_ptr<AnimationsRasterising> BitmapLibrary::addLevelAnimationsInSteps(std::vector<std::string> animations,
-                                                                                double zoom,
-                                                                                const std::string& namedBy) {
-    return std::make_unique<AnimationsRasterising>(*this, level_, std::move(animations), zoom, namedBy);
+                                                                                const loader::PieceNeed& need,
+                                                                                double zoom) {
+    return std::make_unique<AnimationsRasterising>(*this, level_, std::move(animations), zoom, need);
 }
 
 std::unique_ptr<AnimationsRasterising> BitmapLibrary::addCommonAnimationsInSteps(std::vector<std::string> animations,
-                                                                                 double zoom,
-                                                                                 const std::string& namedBy) {
-    return std::make_unique<AnimationsRasterising>(*this, permanent_, std::move(animations), zoom, namedBy);
+                                                                                 const loader::PieceNeed& need,
+                                                                                 double zoom) {
+    return std::make_unique<AnimationsRasterising>(*this, permanent_, std::move(animations), zoom, need);
 }
 
 std::unique_ptr<AnimationsRasterising> BitmapLibrary::addStateAnimationsInSteps(std::vector<std::string> animations,
-                                                                                double zoom,
-                                                                                const std::string& namedBy) {
-    return std::make_unique<AnimationsRasterising>(*this, state_, std::move(animations), zoom, namedBy);
+                                                                                const loader::PieceNeed& need,
+                                                                                double zoom) {
+    return std::make_unique<AnimationsRasterising>(*this, state_, std::move(animations), zoom, need);
 }
 
 void BitmapLibrary::addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType,
-                                  double zoom, const std::string& namedBy) {
-    AnimationsRasterising job(*this, animationType, animations, zoom, namedBy);
+                                  double zoom, const loader::PieceNeed& need) {
+    AnimationsRasterising job(*this, animationType, animations, zoom, need);
     while (!job.step()) {
     }
 }
 
 void BitmapLibrary::addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType,
-                             double zoom, const std::string& namedBy) {
+                             double zoom, const loader::PieceNeed& need) {
     if (zoom == -1) zoom = defaultPartZoom();
     const std::size_t count = parts.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& name = parts[i];
         if (isCached(name)) continue;
-        store(name, Entry{nullptr, createPartBmpData(name, zoom, namedBy)}, animationType);
+        store(name, Entry{nullptr, createPartBmpData(name, zoom, need)}, animationType);
     }
 }
 
 std::shared_ptr<BitmapFrame> BitmapLibrary::createPartBmpData(const std::string& name, double zoom,
-                                                              const std::string& namedBy) const {
+                                                              const loader::PieceNeed& need) const {
     const std::shared_ptr<platform::display::MovieClip> clip =
-        loader::AssetsLibrary::getInstance().getAsset(name, namedBy);
+        loader::AssetsLibrary::getInstance().getAsset(name, need);
     if (!clip) {
         throwError("trying to create animated bitmap null");
         return nullptr;
@@ -193,6 +196,22 @@ std::shared_ptr<AnimatedBitmapData> BitmapLibrary::getAnimation(const std::strin
 std::shared_ptr<BitmapFrame> BitmapLibrary::getPart(const std::string& name) const {
     const auto it = animations_.find(name);
     return it == animations_.end() ? nullptr : it->second.part;
+}
+
+std::shared_ptr<BitmapFrame> BitmapLibrary::getPart(const std::string& name, const loader::PieceNeed& need) const {
+    auto part = getPart(name);
+    if (part == nullptr) tellUnlessAsked("part", name, need);
+    return part;
+}
+
+bool BitmapLibrary::hasAnimation(const std::string& name, const loader::PieceNeed& need) const {
+    if (isCached(name)) return true;
+    tellUnlessAsked("animation", name, need);
+    return false;
+}
+
+void BitmapLibrary::tellUnlessAsked(const char* kind, const std::string& name, const loader::PieceNeed& need) const {
+    if (!animations_.contains(name)) loader::PieceMisses::tell(kind, name, need);
 }
 
 bool BitmapLibrary::hasAnimation(const std::string& name) const { return isCached(name); }

@@ -11,6 +11,7 @@
 #include "com/kovra/bitmap/AnimationsRasterising.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
 #include "com/kovra/bitmap/BlankImages.h"
+#include "com/kovra/loader/PieceNeed.h"
 #include "platform/core/Singleton.h"
 
 namespace com::kovra::bitmap {
@@ -44,27 +45,26 @@ public:
 
     // A zoom of -1 means the default: the global scale times the device zoom for
     // animations, and one tenth more than that for parts, so that small pieces stay
-    // sharp. A clip the asset library lacks is reported and cached as missing; a later
-    // add tries it again. `namedBy` says where the names come from (a parts list), so
-    // that the report of a missing clip names it.
-    void addLevelAnimations(const std::vector<std::string>& animations, double zoom = -1,
-                            const std::string& namedBy = {});
-    void addCommonAnimations(const std::vector<std::string>& animations, double zoom = -1,
-                             const std::string& namedBy = {});
-    void addStateAnimations(const std::vector<std::string>& animations, double zoom = -1,
-                            const std::string& namedBy = {});
-    void addLevelParts(const std::vector<std::string>& animations, double zoom = -1, const std::string& namedBy = {});
-    void addCommonParts(const std::vector<std::string>& animations, double zoom = -1, const std::string& namedBy = {});
-    void addStateParts(const std::vector<std::string>& animations, double zoom = -1, const std::string& namedBy = {});
+    // sharp. A clip the asset library lacks is told with what it costs (`need`: the
+    // names come from a parts list, or the code of a screen) and cached as missing; a
+    // later add tries it again.
+    void addLevelAnimations(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                            double zoom = -1);
+    void addCommonAnimations(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                             double zoom = -1);
+    void addStateAnimations(const std::vector<std::string>& animations, const loader::PieceNeed& need,
+                            double zoom = -1);
+    void addLevelParts(const std::vector<std::string>& animations, const loader::PieceNeed& need, double zoom = -1);
+    void addCommonParts(const std::vector<std::string>& animations, const loader::PieceNeed& need, double zoom = -1);
+    void addStateParts(const std::vector<std::string>& animations, const loader::PieceNeed& need, double zoom = -1);
     // The same adds made one image a step (see AnimationsRasterising), for a loader that
     // spreads them over frames. Nothing happens before the first step.
     std::unique_ptr<AnimationsRasterising> addLevelAnimationsInSteps(std::vector<std::string> animations,
-                                                                     double zoom = -1, const std::string& namedBy = {});
+                                                                     const loader::PieceNeed& need, double zoom = -1);
     std::unique_ptr<AnimationsRasterising> addCommonAnimationsInSteps(std::vector<std::string> animations,
-                                                                      double zoom = -1,
-                                                                      const std::string& namedBy = {});
+                                                                      const loader::PieceNeed& need, double zoom = -1);
     std::unique_ptr<AnimationsRasterising> addStateAnimationsInSteps(std::vector<std::string> animations,
-                                                                     double zoom = -1, const std::string& namedBy = {});
+                                                                     const loader::PieceNeed& need, double zoom = -1);
 
     // Forget every name of the scope (animations and parts) and start it afresh. The
     // level scope's end is the place's: the sizes its images had go too.
@@ -79,6 +79,11 @@ public:
     std::shared_ptr<AnimatedBitmapData> getAnimation(const std::string& name) const;
     // Null for a name that is missing, failed, or names an animation.
     std::shared_ptr<BitmapFrame> getPart(const std::string& name) const;
+    // The same, for a screen that asks for a name of its own: a name no list ever asked the
+    // libraries for is told with what it costs (`need`); one asked for and not found was
+    // told as the libraries missed it.
+    std::shared_ptr<BitmapFrame> getPart(const std::string& name, const loader::PieceNeed& need) const;
+    bool hasAnimation(const std::string& name, const loader::PieceNeed& need) const;
     // An animation or a part is cached under the name.
     bool hasAnimation(const std::string& name) const;
     bool hasFrame(const std::string& name) const;
@@ -95,11 +100,11 @@ private:
     };
 
     void addAnimations(const std::vector<std::string>& animations, std::vector<std::string>& animationType, double zoom,
-                       const std::string& namedBy);
+                       const loader::PieceNeed& need);
     void addParts(const std::vector<std::string>& parts, std::vector<std::string>& animationType, double zoom,
-                  const std::string& namedBy);
+                  const loader::PieceNeed& need);
     std::shared_ptr<BitmapFrame> createPartBmpData(const std::string& name, double zoom,
-                                                   const std::string& namedBy) const;
+                                                   const loader::PieceNeed& need) const;
     // Puts the name in the cache and the scope; a drawn entry for a name that was cached
     // meanwhile is dropped.
     void store(const std::string& name, Entry entry, std::vector<std::string>& animationType);
@@ -107,6 +112,8 @@ private:
     void clearAnimations(std::vector<std::string>& animationType);
     // Whether the name holds a live entry, so that adding it again does nothing.
     bool isCached(const std::string& name) const;
+    // Tells `name` as missing unless it was asked of the libraries (and told then).
+    void tellUnlessAsked(const char* kind, const std::string& name, const loader::PieceNeed& need) const;
 
     static double defaultAnimationZoom();
     static double defaultPartZoom();

@@ -77,9 +77,9 @@ std::shared_ptr<BitmapData> BitmapUtils::DOToBitmap(const std::shared_ptr<Displa
     return ContentImage::render(*view, ContentImage::asChild(*view, view->matrix()))->bitmapData;
 }
 
-std::shared_ptr<Sprite> BitmapUtils::BitmapFrameById(std::string_view id) {
-    const std::shared_ptr<MovieClip> asset = loader::AssetsLibrary::getInstance().getAsset(std::string(id));
-    // The asset library has reported a missing id.
+std::shared_ptr<Sprite> BitmapUtils::BitmapFrameById(std::string_view id, const loader::PieceNeed& need) {
+    const std::shared_ptr<MovieClip> asset = loader::AssetsLibrary::getInstance().getAsset(std::string(id), need);
+    // The asset library has told of a missing id.
     if (!asset) return std::make_shared<Sprite>();
     return spriteShowing(*ContentImage::render(*asset, ContentImage::asChild(*asset, asset->matrix())));
 }

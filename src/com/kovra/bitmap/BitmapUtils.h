@@ -5,6 +5,7 @@
 
 #include "com/kovra/bitmap/AnimatedBitmapData.h"
 #include "com/kovra/bitmap/BitmapFrame.h"
+#include "com/kovra/loader/PieceNeed.h"
 
 namespace platform::display {
 class BitmapData;
@@ -50,8 +51,10 @@ public:
     static std::shared_ptr<platform::display::BitmapData> DOToBitmap(
         const std::shared_ptr<platform::display::DisplayObject>& view);
     // A new Sprite holding one smoothed Bitmap of the asset `id`, as the asset stands in
-    // its library, placed where the asset's content was.
-    static std::shared_ptr<platform::display::Sprite> BitmapFrameById(std::string_view id);
+    // its library, placed where the asset's content was; `need` is what the asset missing
+    // costs.
+    static std::shared_ptr<platform::display::Sprite> BitmapFrameById(std::string_view id,
+                                                                      const loader::PieceNeed& need);
     // A new Sprite holding one smoothed Bitmap of the object's content in its own
     // coordinates, placed where that content was.
     static std::shared_ptr<platform::display::Sprite> BitmapFrameByObject(

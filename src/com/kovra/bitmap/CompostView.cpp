@@ -283,13 +283,17 @@ void CompostView::buildGlow() {
             glowData.emplace(GlowData::ANIMATEDBITMAP, player);
         } else if (assets.hasAsset(glowId)) {
             auto holder = borrowSprite();
-            if (auto clip = assets.getAsset(glowId)) holder->addChild(clip);
+            if (auto clip = assets.getAsset(glowId, piecesNeed())) holder->addChild(clip);
             glowData.emplace(GlowData::MOVIE, holder);
         }
         if (!glowData) continue;
         glow_->addChild(glowData->asset);
         piecesGlow_.emplace(static_cast<int>(j), std::move(*glowData));
     }
+}
+
+loader::PieceNeed CompostView::piecesNeed() const {
+    return data_ != nullptr && data_->piecesNeed != nullptr ? *data_->piecesNeed : loader::PieceNeed{};
 }
 
 std::shared_ptr<Sprite> CompostView::createBmp(const CompostViewLayerData& data) { return createBmpById(data.assetId); }
@@ -311,7 +315,7 @@ std::shared_ptr<Sprite> CompostView::createPiece(const CompostViewLayerData& dat
         case BITMAP: return createBmp(data);
         case MOVIE: {
             auto piece = std::make_shared<Sprite>();
-            auto clip = loader::AssetsLibrary::getInstance().getAsset(data.assetId);
+            auto clip = loader::AssetsLibrary::getInstance().getAsset(data.assetId, piecesNeed());
             if (clip) {
                 hasMovieClips_ = true;
                 if (movieClips_.find(data.assetId) == movieClips_.end()) {

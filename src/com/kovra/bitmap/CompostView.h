@@ -10,6 +10,7 @@
 
 #include "com/kovra/bitmap/GlowData.h"
 #include "com/kovra/bitmap/IView.h"
+#include "com/kovra/loader/PieceNeed.h"
 #include "platform/display/Sprite.h"
 
 namespace com::kovra::bitmap::compostView {
@@ -140,6 +141,8 @@ private:
     // A pooled sprite holding the part `id`; an empty image when the library lacks it.
     std::shared_ptr<platform::display::Sprite> createBmpById(const std::string& id);
     void buildGlow();
+    // What a clip of the animation costs when no library holds it, as its file says.
+    loader::PieceNeed piecesNeed() const;
     void checkGlow(int idx);
     void drawGlowPiece(int idx);
     // The clip stored for a clip layer's asset, or null.

@@ -1,6 +1,8 @@
 #include "com/kovra/loader/AssetsLibrary.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "clips/ClipClasses.h"
@@ -8,6 +10,7 @@
 #include "com/kovra/loader/AssetLoader.h"
 #include "com/kovra/loader/ElementLoader.h"
 #include "com/kovra/loader/LibraryLoader.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "platform/core/EventQueue.h"
 #include "platform/core/Singleton.h"
 #include "platform/display/MovieClip.h"
@@ -88,10 +91,14 @@ std::string AssetsLibrary::failureOf(const std::string& libId) const {
     return library ? library->failure() : std::string();
 }
 
-std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, std::string_view namedBy) {
+std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, const PieceNeed& need) {
     const auto found = assetsToLibrary_.find(assetId);
     if (found == assetsToLibrary_.end()) {
-        throwError("no asset find MC" + assetId + (namedBy.empty() ? "" : " (" + std::string(namedBy) + ")"));
+        throwError("no asset find MC" + assetId);
+        const auto lost = [this](const std::string& file) { return neverCameIn(file); };
+        if (!lost(need.file) && std::none_of(need.libraries.begin(), need.libraries.end(), lost)) {
+            PieceMisses::tell("clip", assetId, need);
+        }
         return nullptr;
     }
     const std::shared_ptr<AssetLoader> library = getLibraryById(found->second);
@@ -105,6 +112,22 @@ std::shared_ptr<platform::media::Sound> AssetsLibrary::getSound(const std::strin
 std::shared_ptr<const std::vector<std::string>> AssetsLibrary::getAllAssetsFromLibrary(const std::string& libId) const {
     const std::shared_ptr<AssetLoader> library = getLibraryById(libId);
     return library ? library->elementsInLibrary() : nullptr;
+}
+
+bool AssetsLibrary::neverCameIn(const std::string& file) const {
+    if (file.empty()) return false;
+    const auto normal = [](const std::string& path) -> std::optional<std::filesystem::path> {
+        const auto found = AssetLoader::fileOf(path);
+        if (!found) return std::nullopt;
+        return found->lexically_normal();
+    };
+    const auto wanted = normal(file);
+    if (!wanted) return false;
+    // Its names are registered at its completion, before its callback runs: a library that
+    // failed, or is still loading, has none.
+    return std::any_of(libraryById_.begin(), libraryById_.end(), [&](const auto& entry) {
+        return entry.second->elementsInLibrary() == nullptr && normal(entry.second->path()) == wanted;
+    });
 }
 
 bool AssetsLibrary::hasAsset(const std::string& assetId) const { return assetsToLibrary_.contains(assetId); }

@@ -4,10 +4,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "com/kovra/loader/LoadOptions.h"
+#include "com/kovra/loader/PieceNeed.h"
 #include "platform/core/Connections.h"
 #include "platform/core/Singleton.h"
 
@@ -64,9 +64,11 @@ public:
     // Why the library registered under the id could not be loaded; empty unless it failed.
     std::string failureOf(const std::string& libId) const;
     // The asset of that name: for an element library the same clip on every call, for a
-    // class library a new one. An unknown name is reported and gives null; `namedBy`
-    // (a parts list, say) tells the report where the name came from.
-    std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId, std::string_view namedBy = {});
+    // class library a new one. An unknown name is reported and gives null, and the miss is
+    // told through PieceMisses with what it costs the caller, unless a library `need` names
+    // failed to come in (its loss is told as such, not as every piece it would have held).
+    // Every lookup by name of the libraries' pieces comes here.
+    std::shared_ptr<platform::display::MovieClip> getAsset(const std::string& assetId, const PieceNeed& need);
     // A new sound of the class of that name in the application's own domain, or null.
     // Its only sound classes are the compiled-in clips: a library's classes are clips.
     std::shared_ptr<platform::media::Sound> getSound(const std::string& assetId) const;
@@ -86,6 +88,8 @@ private:
     std::shared_ptr<AssetLoader> getLibraryById(const std::string& id) const;
     void disposeLibrary(const std::string& id);
     void onLibraryDisposed(const std::string& id);
+    // Whether `file` is that of a library registered here whose names never came in.
+    bool neverCameIn(const std::string& file) const;
 
     std::map<std::string, std::shared_ptr<AssetLoader>> libraryById_;
     std::map<std::string, std::string> assetsToLibrary_;

@@ -2,14 +2,17 @@
 
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/view/ViewController.h"
+#include "orvanta/data/PieceSource.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::levels::background {
 
 using com::kovra::view::ViewController;
 
-Background::Background() : view_(com::kovra::loader::AssetsLibrary::getInstance().getAsset(ASSET)) {
-    // The asset library has reported a scene without one; the scene plays on a bare stage.
+Background::Background()
+    : view_(com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+          ASSET, data::PieceSource::scene().playsWithout("its background"))) {
+    // Told as a look lost: the scene plays on a bare stage.
     if (view_ == nullptr) return;
     ViewController::getInstance()->addView(view_, ViewController::BACKGROUND_LAYER, false);
 }

@@ -86,7 +86,7 @@ protected:
         loadShared();
         ASSERT_TRUE(loaded_);
         ObjectPools::init();
-        BitmapLibrary::getInstance().addLevelAnimations(ANIMATIONS, ZOOM);
+        BitmapLibrary::getInstance().addLevelAnimations(ANIMATIONS, {}, ZOOM);
     }
     void TearDown() override { BitmapLibrary::getInstance().clearAllLevelAnimations(); }
 

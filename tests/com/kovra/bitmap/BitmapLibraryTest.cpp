@@ -15,6 +15,7 @@
 #include "com/kovra/bitmap/BlankImages.h"
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/loader/AssetsLibrary.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
@@ -31,6 +32,12 @@ using test_library::at;
 using test_library::frameMarker;
 using test_library::rectangle;
 using test_library::symbol;
+
+// What the library hands the game's teller, as "kind name".
+std::vector<std::string> told;
+void tellInto(const std::string& kind, const std::string& name, const com::kovra::loader::PieceNeed&) {
+    told.push_back(kind + " " + name);
+}
 
 class BitmapLibraryTest : public ::testing::Test {
 protected:
@@ -72,13 +79,13 @@ TEST_F(BitmapLibraryTest, AnyInstanceBesidesTheSharedOneIsReported) {
 
 TEST_F(BitmapLibraryTest, ANameIsCachedOnceAndReleasedWithTheScopeItWasFirstAddedTo) {
     const ErrorCapture errors;
-    library->addLevelAnimations({"bl_walk"});
+    library->addLevelAnimations({"bl_walk"}, {});
     const auto walk = library->getAnimation("bl_walk");
     ASSERT_TRUE(walk);
 
-    library->addCommonAnimations({"bl_walk", "bl_jump"});
-    library->addStateAnimations({"bl_walk"});
-    library->addStateParts({"bl_walk"});
+    library->addCommonAnimations({"bl_walk", "bl_jump"}, {});
+    library->addStateAnimations({"bl_walk"}, {});
+    library->addStateParts({"bl_walk"}, {});
     EXPECT_EQ(library->getAnimation("bl_walk"), walk);
     EXPECT_FALSE(library->hasFrame("bl_walk"));
 
@@ -97,7 +104,7 @@ TEST_F(BitmapLibraryTest, ANameIsCachedOnceAndReleasedWithTheScopeItWasFirstAdde
 
 TEST_F(BitmapLibraryTest, AMissingClipIsReportedCachedAsMissingAndTriedAgain) {
     ErrorCapture errors;
-    library->addStateAnimations({"bl_missing", "bl_walk"});
+    library->addStateAnimations({"bl_missing", "bl_walk"}, {});
     EXPECT_EQ(errors.messages(),
               (std::vector<std::string>{"no asset find MCbl_missing", "trying to create animated bitmap null"}));
     EXPECT_FALSE(library->hasAnimation("bl_missing"));
@@ -108,7 +115,7 @@ TEST_F(BitmapLibraryTest, AMissingClipIsReportedCachedAsMissingAndTriedAgain) {
     EXPECT_TRUE(library->hasAnimatedBitmap("bl_walk"));
 
     errors.clear();
-    library->addStateParts({"bl_missing"});
+    library->addStateParts({"bl_missing"}, {});
     EXPECT_TRUE(errors.contains("trying to create animated bitmap null"));
 
     // The failed name stands in the scope once per attempt.
@@ -120,8 +127,8 @@ TEST_F(BitmapLibraryTest, AMissingClipIsReportedCachedAsMissingAndTriedAgain) {
 }
 
 TEST_F(BitmapLibraryTest, PartsAndAnimationsAnswerTheirOwnQueries) {
-    library->addLevelParts({"bl_part"}, 1);
-    library->addLevelAnimations({"bl_walk"}, 1);
+    library->addLevelParts({"bl_part"}, {}, 1);
+    library->addLevelAnimations({"bl_walk"}, {}, 1);
 
     EXPECT_TRUE(library->hasAnimation("bl_part"));
     EXPECT_TRUE(library->hasFrame("bl_part"));
@@ -143,6 +150,34 @@ TEST_F(BitmapLibraryTest, PartsAndAnimationsAnswerTheirOwnQueries) {
     EXPECT_EQ(walk->zoom, 1);
 }
 
+// A screen asking for a picture by a name of its own hears of one that no list asked the
+// libraries for; one that a list named and no library held was told as that clip's miss.
+TEST_F(BitmapLibraryTest, ANameAScreenAsksForIsToldWhenNoListAskedForIt) {
+    const ErrorCapture errors;
+    library->addLevelParts({"bl_part", "bl_gone"}, {}, 1);
+    library->addLevelAnimations({"bl_walk", "bl_lost_bmp"}, {}, 1);
+    told.clear();
+    com::kovra::loader::PieceMisses::install(&tellInto);
+    const com::kovra::loader::PieceNeed need{.file = "/list"};
+    const struct {
+        std::string name;
+        bool found;
+        std::vector<std::string> told;
+    } parts[] = {{"bl_part", true, {}}, {"bl_gone", false, {}}, {"bl_never", false, {"part bl_never"}}},
+      animations[] = {
+          {"bl_walk", true, {}}, {"bl_lost_bmp", false, {}}, {"bl_never_bmp", false, {"animation bl_never_bmp"}}};
+    for (const auto& c : parts) {
+        told.clear();
+        EXPECT_EQ(library->getPart(c.name, need) != nullptr, c.found) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+    }
+    for (const auto& c : animations) {
+        told.clear();
+        EXPECT_EQ(library->hasAnimation(c.name, need), c.found) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+    }
+}
+
 TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -158,17 +193,17 @@ TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {
         SCOPED_TRACE(::testing::Message() << c.appScale << " x " << c.deviceZoom);
         BitmapLibrary::setScaleSources([g = c.appScale] { return g; }, [z = c.deviceZoom] { return z; });
         auto cache = makeLibrary();
-        cache->addLevelAnimations({"bl_walk"});
-        cache->addLevelParts({"bl_part"});
-        cache->addLevelAnimations({"bl_jump"}, 1);
+        cache->addLevelAnimations({"bl_walk"}, {});
+        cache->addLevelParts({"bl_part"}, {});
+        cache->addLevelAnimations({"bl_jump"}, {}, 1);
         EXPECT_DOUBLE_EQ(cache->getAnimation("bl_walk")->zoom, c.animation);
         EXPECT_DOUBLE_EQ(cache->getPart("bl_part")->zoom, c.part);
         EXPECT_EQ(cache->getAnimation("bl_jump")->zoom, 1);
     }
 
     BitmapLibrary::setScaleSources(nullptr, nullptr);
-    library->addLevelAnimations({"bl_walk"});
-    library->addLevelParts({"bl_part"});
+    library->addLevelAnimations({"bl_walk"}, {});
+    library->addLevelParts({"bl_part"}, {});
     EXPECT_EQ(library->getAnimation("bl_walk")->zoom, 1);
     EXPECT_DOUBLE_EQ(library->getPart("bl_part")->zoom, 1.1);
 }
@@ -176,19 +211,19 @@ TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {
 // The library's clip is shared by everyone who asks for it: rasterising it again after
 // its scope was released must give the same images.
 TEST_F(BitmapLibraryTest, RasterisingAgainAfterAClearGivesTheSameImages) {
-    const auto clip = AssetsLibrary::getInstance().getAsset("bl_walk");
+    const auto clip = AssetsLibrary::getInstance().getAsset("bl_walk", {});
     ASSERT_TRUE(clip);
     const auto* root = clip->parent();
     ASSERT_NE(root, nullptr);
     const int index = root->getChildIndex(clip);
 
-    library->addLevelAnimations({"bl_walk"}, 2);
-    library->addLevelParts({"bl_jump"}, 2);
+    library->addLevelAnimations({"bl_walk"}, {}, 2);
+    library->addLevelParts({"bl_jump"}, {}, 2);
     const auto first = library->getAnimation("bl_walk");
     const auto firstPart = library->getPart("bl_jump");
     library->clearAllLevelAnimations();
-    library->addLevelAnimations({"bl_walk"}, 2);
-    library->addLevelParts({"bl_jump"}, 2);
+    library->addLevelAnimations({"bl_walk"}, {}, 2);
+    library->addLevelParts({"bl_jump"}, {}, 2);
     const auto second = library->getAnimation("bl_walk");
     const auto secondPart = library->getPart("bl_jump");
 
@@ -215,12 +250,12 @@ TEST_F(BitmapLibraryTest, AddingInStepsCachesEachNameAtItsLastImageAsAnAddAtOnce
     ErrorCapture errors;
     auto atOnce = makeLibrary();
     BitmapLibrary::setScaleSources([] { return 2.0; }, nullptr);
-    atOnce->addStateAnimations({"bl_walk", "bl_missing", "bl_jump"});
+    atOnce->addStateAnimations({"bl_walk", "bl_missing", "bl_jump"}, {});
     const std::vector<std::string> reportsAtOnce = errors.messages();
     errors.clear();
 
     BitmapLibrary::setScaleSources(nullptr, nullptr);
-    auto job = library->addStateAnimationsInSteps({"bl_walk", "bl_missing", "bl_jump"});
+    auto job = library->addStateAnimationsInSteps({"bl_walk", "bl_missing", "bl_jump"}, {});
     BitmapLibrary::setScaleSources([] { return 2.0; }, nullptr);
     struct Expected {
         bool walk, jump, done;
@@ -260,15 +295,15 @@ TEST_F(BitmapLibraryTest, AddingInStepsCachesEachNameAtItsLastImageAsAnAddAtOnce
 // and a name made at once while a job draws it keeps the record and scope it got.
 TEST_F(BitmapLibraryTest, AJobDroppedPartWayOrOvertakenLeavesTheCacheConsistent) {
     const ErrorCapture errors;
-    auto dropped = library->addStateAnimationsInSteps({"bl_walk", "bl_jump"});
+    auto dropped = library->addStateAnimationsInSteps({"bl_walk", "bl_jump"}, {});
     dropped->step();
     dropped.reset();
     EXPECT_FALSE(library->hasAnimation("bl_walk"));
-    EXPECT_EQ(AssetsLibrary::getInstance().getAsset("bl_walk")->currentFrame(), 1);
+    EXPECT_EQ(AssetsLibrary::getInstance().getAsset("bl_walk", {})->currentFrame(), 1);
 
-    auto overtaken = library->addStateAnimationsInSteps({"bl_walk"});
+    auto overtaken = library->addStateAnimationsInSteps({"bl_walk"}, {});
     overtaken->step();
-    library->addLevelAnimations({"bl_walk"});
+    library->addLevelAnimations({"bl_walk"}, {});
     const auto atOnce = library->getAnimation("bl_walk");
     while (!overtaken->step()) {
     }
@@ -282,8 +317,8 @@ TEST_F(BitmapLibraryTest, AJobDroppedPartWayOrOvertakenLeavesTheCacheConsistent)
 
 TEST_F(BitmapLibraryTest, ImagesDrawnBeforeInThePlaceArePreparedBlankForTheirDrawingAgain) {
     const ErrorCapture errors;
-    library->addStateAnimations({"bl_walk"});
-    library->addStateParts({"bl_part"});
+    library->addStateAnimations({"bl_walk"}, {});
+    library->addStateParts({"bl_part"}, {});
     const auto walk = library->getAnimation("bl_walk");
     const auto part = library->getPart("bl_part");
     ASSERT_TRUE(walk && part);
@@ -299,8 +334,8 @@ TEST_F(BitmapLibraryTest, ImagesDrawnBeforeInThePlaceArePreparedBlankForTheirDra
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(BlankImages::ready(), images) << "the worker tells nobody when it is done";
-    library->addStateAnimations({"bl_walk"});
-    library->addStateParts({"bl_part"});
+    library->addStateAnimations({"bl_walk"}, {});
+    library->addStateParts({"bl_part"}, {});
     EXPECT_EQ(BlankImages::ready(), 0u) << "drawn into the images made ahead";
     const auto again = library->getAnimation("bl_walk");
     ASSERT_EQ(again->bitmapFrame.size(), walk->bitmapFrame.size());

@@ -422,12 +422,12 @@ TEST_F(BitmapUtilsTest, BitmapFrameByIdShowsTheAssetAsItStandsInItsLibrary) {
         "bitmaputils_test",
         {test_library::symbol("bu_asset", 2,
                               {test_library::rectangle("", 8, 5, 0xFF2255DD, {test_library::at(1, 2, -2.5, 1)})})}));
-    const auto asset = AssetsLibrary::getInstance().getAsset("bu_asset");
+    const auto asset = AssetsLibrary::getInstance().getAsset("bu_asset", {});
     ASSERT_TRUE(asset);
     const auto* root = asset->parent();
     const int index = root->getChildIndex(asset);
 
-    const auto sprite = BitmapUtils::BitmapFrameById("bu_asset");
+    const auto sprite = BitmapUtils::BitmapFrameById("bu_asset", {});
     ASSERT_EQ(sprite->numChildren(), 1);
     const auto bitmap = std::dynamic_pointer_cast<Bitmap>(sprite->getChildAt(0));
     ASSERT_TRUE(bitmap);
@@ -440,7 +440,7 @@ TEST_F(BitmapUtilsTest, BitmapFrameByIdShowsTheAssetAsItStandsInItsLibrary) {
     EXPECT_EQ(root->getChildIndex(asset), index);
 
     const ErrorCapture errors;
-    EXPECT_EQ(BitmapUtils::BitmapFrameById("bu_nothing")->numChildren(), 0);
+    EXPECT_EQ(BitmapUtils::BitmapFrameById("bu_nothing", {})->numChildren(), 0);
     EXPECT_EQ(errors.messages(), std::vector<std::string>{"no asset find MCbu_nothing"});
 }
 

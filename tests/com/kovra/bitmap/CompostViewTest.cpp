@@ -95,8 +95,8 @@ protected:
                                 });
         if (!loaded_) return;
         ErrorCapture quiet;
-        BitmapLibrary::getInstance().addCommonParts({"cv_part", "cv_other", "cv_part_Glow", "cv_lamp"}, PART_ZOOM);
-        BitmapLibrary::getInstance().addCommonAnimations({"cv_anim_bmp", "cv_lamp_Glow"}, 1);
+        BitmapLibrary::getInstance().addCommonParts({"cv_part", "cv_other", "cv_part_Glow", "cv_lamp"}, {}, PART_ZOOM);
+        BitmapLibrary::getInstance().addCommonAnimations({"cv_anim_bmp", "cv_lamp_Glow"}, {}, 1);
     }
 
     void SetUp() override {
@@ -114,7 +114,7 @@ protected:
         const auto document = platform::io::XmlDocument::parse(xml);
         ASSERT_TRUE(document);
         com::kovra::errors::RejectedRecords rejected;
-        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected);
+        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected, {});
     }
     static void animation(const std::string& id, int frames, const std::vector<std::string>& layers,
                           const std::string& attributes = "") {
@@ -343,7 +343,7 @@ TEST_F(CompostViewTest, NestedAnimationsAdvanceWithTheViewAndRestartWhenTheyReap
 TEST_F(CompostViewTest, HidingTheViewSendsItsClipLayersBackToTheirFirstFrame) {
     ErrorCapture errors;
     animation("clip", 6, {layer("cv_clip_mc", "0,5")});
-    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("cv_clip");
+    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("cv_clip", {});
     ASSERT_TRUE(clip);
     // Also when the view is hidden as a plain display object (a layer hiding its children).
     for (const bool throughBase : {false, true}) {
@@ -389,7 +389,7 @@ TEST_F(CompostViewTest, ClipLayersOfOneAssetShareOneClipThatEndsInTheLaterPiece)
     ErrorCapture errors;
     animation("clips", 5, {layer("cv_clip_mc", "0,4"), layer("cv_clip_mc", "0,4")});
     view->setAnimation("clips");
-    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("cv_clip");
+    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("cv_clip", {});
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->parent(), piece(0).get());
 

@@ -10,6 +10,7 @@
 #include "com/kovra/loader/ElementLoader.h"
 #include "com/kovra/loader/LibraryFolder.h"
 #include "com/kovra/loader/LibraryLoader.h"
+#include "com/kovra/loader/PieceMisses.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
@@ -28,6 +29,12 @@ using platform::display::MovieClip;
 using platform::display::Sprite;
 
 using Names = std::vector<std::string>;
+
+// What the registry hands the game's teller, as "kind name (file)".
+Names told;
+void tellInto(const std::string& kind, const std::string& name, const com::kovra::loader::PieceNeed& need) {
+    told.push_back(kind + " " + name + " (" + need.file + ")");
+}
 
 // A registry of its own, fed by real library files: an element library comes in through
 // an ElementLoader, a class library through a LibraryLoader, both the AssetLoader that finds
@@ -80,7 +87,7 @@ TEST_F(AssetsLibraryTest, AnElementLibraryCompletesLaterWithItsNamesInBeforeItsC
 
     // Every asset waits at frame 1, stopped with its nested clips, at the origin.
     for (const char* name : {"hero", "door"}) {
-        const auto clip = library->getAsset(name);
+        const auto clip = library->getAsset(name, {});
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->name(), name);
         EXPECT_EQ(clip->currentFrame(), 1);
@@ -98,12 +105,12 @@ TEST_F(AssetsLibraryTest, AnElementLibraryCompletesLaterWithItsNamesInBeforeItsC
 
 TEST_F(AssetsLibraryTest, AnElementAssetIsTheSameClipOnEveryCallEvenAfterItLeftTheRoot) {
     loadLibrary("parts", {"hero"});
-    const auto hero = library->getAsset("hero");
+    const auto hero = library->getAsset("hero", {});
     ASSERT_NE(hero, nullptr);
     const auto holder = std::make_shared<Sprite>();
     holder->addChild(hero);
     hero->setX(99);
-    EXPECT_EQ(library->getAsset("hero"), hero);
+    EXPECT_EQ(library->getAsset("hero", {}), hero);
     EXPECT_EQ(hero->parent(), holder.get());
     EXPECT_EQ(hero->x(), 99);
 }
@@ -114,15 +121,53 @@ TEST_F(AssetsLibraryTest, AClassLibraryGivesItsClassNamesAndANewClipOnEveryCall)
     LibraryFolder::deliver();
     ASSERT_NE(library->getAllAssetsFromLibrary("classes"), nullptr);
     EXPECT_EQ(*library->getAllAssetsFromLibrary("classes"), (Names{"Inner", "Part"}));
-    const auto first = library->getAsset("Part");
-    const auto second = library->getAsset("Part");
+    const auto first = library->getAsset("Part", {});
+    const auto second = library->getAsset("Part", {});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->totalFrames(), 3);
     // Its exported instances are no assets of a class library.
-    EXPECT_EQ(library->getAsset("hero"), nullptr);
+    EXPECT_EQ(library->getAsset("hero", {}), nullptr);
     EXPECT_EQ(errors.messages(), Names{"no asset find MChero"});
+}
+
+// Every miss is handed on with what the caller said it costs, whatever file it names; but
+// not one of a library that never came in, whose loss is told as such (a library that
+// failed to load, or is loading still, named as the piece's library or among those a list's
+// names are looked for in, in any spelling of its path).
+TEST_F(AssetsLibraryTest, AMissIsToldWithWhatItCostsUnlessItsLibraryNeverCameIn) {
+    told.clear();
+    com::kovra::loader::PieceMisses::install(&tellInto);
+    loadLibrary("commons", {"hero"});
+    folder.writeBytes("/broken.swf", "not a library at all");
+    library->loadAsset("broken", "/broken.swf", nullptr, {}, [] {});
+    LibraryFolder::deliver();
+    folder.writeLibrary("/later.swf", {"door"});
+    library->loadAsset("later", "/later.swf");
+    const std::string brokenInFull = folder.path().string() + "/./broken.swf";
+    const struct {
+        std::string name;
+        com::kovra::loader::PieceNeed need;
+        Names told;
+    } cases[] = {
+        {"hero", {.file = "/commons.swf"}, {}},
+        {"door", {.file = "/commons.swf"}, {"clip door (/commons.swf)"}},
+        {"door", {.file = "/list", .libraries = {"/commons.swf"}}, {"clip door (/list)"}},
+        {"door", {.file = "/broken.swf"}, {}},
+        {"door", {.file = brokenInFull}, {}},
+        {"door", {.file = "/list", .libraries = {"/commons.swf", "/broken.swf"}}, {}},
+        {"door", {.file = "/list", .libraries = {"/later.swf"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.need.file);
+        told.clear();
+        errors.clear();
+        library->getAsset(c.name, c.need);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(errors.messages(), c.name == "hero" ? Names{} : Names{"no asset find MC" + c.name});
+    }
+    LibraryFolder::deliver();
 }
 
 TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackOnALaterTickAndMakesItPermanent) {
@@ -146,12 +191,12 @@ TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackOnALaterTi
 
 TEST_F(AssetsLibraryTest, ANameGivenByTwoLibrariesBelongsToTheLastAndGoesWithEither) {
     loadLibrary("first", {"hero", "door"});
-    const auto firstHero = library->getAsset("hero");
+    const auto firstHero = library->getAsset("hero", {});
     EXPECT_TRUE(errors.empty());
 
     loadLibrary("second", {"hero"});
     EXPECT_EQ(errors.messages(), Names{"trying to add a reference to an already existing asset hero"});
-    const auto secondHero = library->getAsset("hero");
+    const auto secondHero = library->getAsset("hero", {});
     ASSERT_NE(secondHero, nullptr);
     EXPECT_NE(secondHero, firstHero);
     errors.clear();
@@ -160,7 +205,7 @@ TEST_F(AssetsLibraryTest, ANameGivenByTwoLibrariesBelongsToTheLastAndGoesWithEit
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(library->hasAsset("hero"));
     EXPECT_FALSE(library->hasAsset("door"));
-    EXPECT_EQ(library->getAsset("hero"), nullptr);
+    EXPECT_EQ(library->getAsset("hero", {}), nullptr);
     EXPECT_EQ(errors.messages(), Names{"no asset find MChero"});
     EXPECT_TRUE(library->isLoaded("second"));
 }
@@ -169,8 +214,8 @@ TEST_F(AssetsLibraryTest, PerStateLibrariesGoWithTheStateAndTheirClipsStop) {
     loadLibrary("commons", {"button"}, false);
     loadLibrary("menu", {"ship"});
     loadLibrary("comic", {"page"});
-    const auto ship = library->getAsset("ship");
-    const auto button = library->getAsset("button");
+    const auto ship = library->getAsset("ship", {});
+    const auto button = library->getAsset("button", {});
     ship->play();
     button->play();
 
@@ -183,7 +228,7 @@ TEST_F(AssetsLibraryTest, PerStateLibrariesGoWithTheStateAndTheirClipsStop) {
     EXPECT_FALSE(ship->isPlaying());
 
     EXPECT_TRUE(library->isLoaded("commons"));
-    EXPECT_EQ(library->getAsset("button"), button);
+    EXPECT_EQ(library->getAsset("button", {}), button);
     EXPECT_TRUE(button->isPlaying());
     EXPECT_TRUE(errors.empty());
 }
@@ -260,7 +305,7 @@ TEST_F(AssetsLibraryTest, AFullPathIntoTheApplicationFolderIsTakenAsItStands) {
     library->loadAsset("beach_beach.swf", folder.path().string() + "/levels/beach/beach.swf", [&] { ++calls; });
     LibraryFolder::deliver();
     EXPECT_EQ(calls, 1);
-    EXPECT_NE(library->getAsset("crab"), nullptr);
+    EXPECT_NE(library->getAsset("crab", {}), nullptr);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
 }
 

@@ -62,7 +62,7 @@ TEST_F(BackgroundTest, TheScenesPictureIsOnTheBackgroundLayerUntilDisposed) {
     Background background;
     const auto shown = background.view();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown, AssetsLibrary::getInstance().getAsset(Background::ASSET)) << "the library's own clip";
+    EXPECT_EQ(shown, AssetsLibrary::getInstance().getAsset(Background::ASSET, {})) << "the library's own clip";
     EXPECT_EQ(shown->parent(), backgroundLayer().get());
 
     background.dispose();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "com/kovra/bitmap/compostView/CompostViewLayerData.h"
+#include "com/kovra/loader/PieceNeed.h"
 
 namespace com::kovra::errors {
 class RejectedRecords;
@@ -32,6 +33,9 @@ public:
     // The index in pieces of the layer that follows the glow mark.
     std::int32_t glowLayer = 0;
     std::vector<std::shared_ptr<CompostViewLayerData>> pieces;
+    // What a clip a layer shows costs when no library holds it (the file's, shared by its
+    // animations); none for an animation made in code.
+    std::shared_ptr<const loader::PieceNeed> piecesNeed;
     // Frame number (from 0) to label; meaningful when hasLabels.
     std::map<std::int32_t, std::string> labels;
     bool hasLabels = false;

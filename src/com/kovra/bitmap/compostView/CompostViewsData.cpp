@@ -24,19 +24,25 @@ CompostViewsData::CompostViewsData(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
 }
 
-void CompostViewsData::addLevelAnimations(const XmlNode& data, RejectedRecords& rejected) {
-    addAnimations(data, levelAnimations_, rejected);
+void CompostViewsData::addLevelAnimations(const XmlNode& data, RejectedRecords& rejected,
+                                          const loader::PieceNeed& pieces) {
+    addAnimations(data, levelAnimations_, rejected, pieces);
 }
 
-void CompostViewsData::addCommonAnimations(const XmlNode& data, RejectedRecords& rejected) {
-    addAnimations(data, permanentAnimations_, rejected);
+void CompostViewsData::addCommonAnimations(const XmlNode& data, RejectedRecords& rejected,
+                                           const loader::PieceNeed& pieces) {
+    addAnimations(data, permanentAnimations_, rejected, pieces);
 }
 
-void CompostViewsData::addStateAnimations(const XmlNode& data, RejectedRecords& rejected) {
-    addAnimations(data, stateAnimations_, rejected);
+void CompostViewsData::addStateAnimations(const XmlNode& data, RejectedRecords& rejected,
+                                          const loader::PieceNeed& pieces) {
+    addAnimations(data, stateAnimations_, rejected, pieces);
 }
 
-void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::string>& scope, RejectedRecords& rejected) {
+void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::string>& scope, RejectedRecords& rejected,
+                                     const loader::PieceNeed& pieces) {
+    // One for the file: each of its animations holds it.
+    const auto need = std::make_shared<const loader::PieceNeed>(pieces);
     std::int64_t frameRecords = 0;
     for (const XmlNode& element : data.descendants("a")) {
         const std::string id = element.attribute("id");
@@ -49,6 +55,7 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         if (!Convert::toWholeNumber(element.attribute("f"))) {
             rejected.report("composite animation with a frame count that is no whole number: " + id);
         }
+        animation->piecesNeed = need;
         if (animation->frames > CompostViewData::kMaxFrames) {
             rejected.report("composite animation with too many frames: " + id);
             animation->frames = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "com/kovra/bitmap/compostView/CompostViewData.h"
+#include "com/kovra/loader/PieceNeed.h"
 #include "platform/core/Singleton.h"
 
 namespace platform::io {
@@ -41,10 +42,14 @@ public:
     CompostViewsData& operator=(const CompostViewsData&) = delete;
 
     // Each takes the root element of an animation file: every "a" element below it is
-    // one animation. What the readers reject goes to the file's gathering `rejected`.
-    void addLevelAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected);
-    void addCommonAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected);
-    void addStateAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected);
+    // one animation. What the readers reject goes to the file's gathering `rejected`;
+    // `pieces` is what a clip a layer shows costs when no library holds it.
+    void addLevelAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected,
+                            const loader::PieceNeed& pieces);
+    void addCommonAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected,
+                             const loader::PieceNeed& pieces);
+    void addStateAnimations(const platform::io::XmlNode& data, errors::RejectedRecords& rejected,
+                            const loader::PieceNeed& pieces);
     void clearLevelAnimations();
     void clearStateAnimations();
     // Null when no animation has that id.
@@ -53,7 +58,7 @@ public:
 
 private:
     void addAnimations(const platform::io::XmlNode& data, std::vector<std::string>& scope,
-                       errors::RejectedRecords& rejected);
+                       errors::RejectedRecords& rejected, const loader::PieceNeed& pieces);
     void clear(std::vector<std::string>& scope);
 
     std::map<std::string, std::shared_ptr<CompostViewData>> animations_;

@@ -6,6 +6,7 @@
 
 #include "com/kovra/loader/AssetsLibrary.h"
 #include "com/kovra/utils/MCUtils.h"
+#include "orvanta/data/PieceSource.h"
 #include "platform/display/MovieClip.h"
 
 namespace orvanta::levels::entities::components {
@@ -44,7 +45,10 @@ void EntitySprite::dispose() {
 void EntitySprite::setAnimation(const std::string& animation) {
     // The owner disposes before switching; a clip still held must not stay on show.
     if (view_) dispose();
-    view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(animation);
+    // The scene's load checked every state's animation: a miss is told there, as a look lost
+    // or, when the animation's frames fire events, as a scene that cannot be finished.
+    view_ = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+        animation, data::PieceSource::scene().playsWithout("some of its pictures"));
     hasView_ = view_ != nullptr;
     if (!hasView_) return;
     MCUtils::recursiveGotoAndStop(view_, 1);

@@ -45,7 +45,7 @@ TEST(CompostViewsDataTest, AnAnimationElementGivesItsRecord) {
         xml("<root><group><a id=\"walk\" f=\"3\" l=\"open_1,1/close,10/fx_step,1\" h=\"1,2,3/2]5\" "
             "io=\"in1/out1\">body_mc" +
             kLayer + "#g#head" + kLayer + "</a></group></root>");
-    registry.addCommonAnimations(file->root(), rejected);
+    registry.addCommonAnimations(file->root(), rejected, {});
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
     const std::shared_ptr<CompostViewData> walk = registry.getAnimation("walk");
     ASSERT_NE(walk, nullptr);
@@ -74,7 +74,7 @@ TEST(CompostViewsDataTest, OptionalAttributesStayUnset) {
     com::kovra::errors::RejectedRecords rejected;
     CompostViewsData registry(nullptr);
     const auto file = xml("<r><a id=\"still\" f=\"1\" g=\"1\" l=\"\">rock" + kLayer + "</a></r>");
-    registry.addCommonAnimations(file->root(), rejected);
+    registry.addCommonAnimations(file->root(), rejected, {});
     const auto still = registry.getAnimation("still");
     ASSERT_NE(still, nullptr);
     EXPECT_TRUE(still->hasGlow);
@@ -94,10 +94,10 @@ TEST(CompostViewsDataTest, ScopesClearWhatTheyAdded) {
     const auto second = xml("<r><a id=\"x\" f=\"2\">b" + kLayer + "</a></r>");
     const auto place = xml("<r><a id=\"y\" f=\"1\">a" + kLayer + "</a></r>");
     const auto common = xml("<r><a id=\"hero\" f=\"1\">a" + kLayer + "</a></r>");
-    registry.addCommonAnimations(common->root(), rejected);
-    registry.addLevelAnimations(place->root(), rejected);
-    registry.addStateAnimations(first->root(), rejected);
-    registry.addStateAnimations(second->root(), rejected);
+    registry.addCommonAnimations(common->root(), rejected, {});
+    registry.addLevelAnimations(place->root(), rejected, {});
+    registry.addStateAnimations(first->root(), rejected, {});
+    registry.addStateAnimations(second->root(), rejected, {});
     EXPECT_EQ(registry.getAnimation("x")->frames, 2);
 
     registry.clearStateAnimations();
@@ -107,11 +107,11 @@ TEST(CompostViewsDataTest, ScopesClearWhatTheyAdded) {
 
     // A permanent animation replaced by a level one goes with the level scope.
     const auto override = xml("<r><a id=\"hero\" f=\"1\">b" + kLayer + "</a></r>");
-    registry.addLevelAnimations(override->root(), rejected);
+    registry.addLevelAnimations(override->root(), rejected, {});
     registry.clearLevelAnimations();
     EXPECT_FALSE(registry.hasAnimation("y"));
     EXPECT_FALSE(registry.hasAnimation("hero"));
-    registry.addCommonAnimations(common->root(), rejected);
+    registry.addCommonAnimations(common->root(), rejected, {});
     registry.clearLevelAnimations();
     registry.clearStateAnimations();
     EXPECT_TRUE(registry.hasAnimation("hero"));
@@ -143,21 +143,21 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
         CompostViewsData registry(nullptr);
         errors.clear();
         const auto file = xml("<r>" + c.element + "</r>");
-        registry.addStateAnimations(file->root(), rejected);
+        registry.addStateAnimations(file->root(), rejected, {});
         EXPECT_TRUE(errors.contains(c.report)) << c.element;
     }
     CompostViewsData registry(nullptr);
     ErrorCapture errors;
-    registry.addStateAnimations(xml("<r><a id=\"none\" f=\"0\">rock" + kLayer + "</a></r>")->root(), rejected);
+    registry.addStateAnimations(xml("<r><a id=\"none\" f=\"0\">rock" + kLayer + "</a></r>")->root(), rejected, {});
     EXPECT_TRUE(registry.getAnimation("none")->pieces.empty());
-    registry.addStateAnimations(xml("<r><a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a></r>")->root(),
-                                rejected);
+    registry.addStateAnimations(xml("<r><a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a></r>")->root(), rejected,
+                                {});
     // A short hero track leaves the hero where it was last.
     EXPECT_EQ(registry.getAnimation("hero")->heroXPos, (std::vector<double>{1, 2, 2}));
     EXPECT_EQ(registry.getAnimation("hero")->heroYPos, (std::vector<double>{0, 0, 0}));
     // So does a position that is not a finite number.
     const std::string far = "<a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a>";
-    registry.addStateAnimations(xml("<r>" + far + "</r>")->root(), rejected);
+    registry.addStateAnimations(xml("<r>" + far + "</r>")->root(), rejected, {});
     EXPECT_EQ(registry.getAnimation("far")->heroXPos, (std::vector<double>{1, 1, 3}));
     EXPECT_EQ(registry.getAnimation("far")->heroYPos, (std::vector<double>{0, 2, 2}));
 }
@@ -171,7 +171,7 @@ TEST(CompostViewsDataTest, AFileOfEmptyLayersUnderManyFramesIsRefusedNotAllocate
     ASSERT_FALSE(text.empty());
     ErrorCapture errors;
     CompostViewsData registry(nullptr);
-    registry.addStateAnimations(xml(text)->root(), rejected);
+    registry.addStateAnimations(xml(text)->root(), rejected, {});
     EXPECT_TRUE(errors.contains("composite animations of one file with too many frame records: flood"));
     ASSERT_NE(registry.getAnimation("flood"), nullptr);
     EXPECT_TRUE(registry.getAnimation("flood")->pieces.empty());
@@ -190,12 +190,13 @@ TEST(CompostViewsDataTest, TheFrameRecordLimitIsPerFile) {
         "<a id=\"full\" f=\"" + frames + "\" h=\"\">a" + kLayer + "#b" + kLayer + "#g#c" + kLayer + "</a>";
     ErrorCapture errors;
     CompostViewsData registry(nullptr);
-    registry.addStateAnimations(xml("<r>" + full + "<a id=\"more\" f=\"1\">d" + kLayer + "</a></r>")->root(), rejected);
+    registry.addStateAnimations(xml("<r>" + full + "<a id=\"more\" f=\"1\">d" + kLayer + "</a></r>")->root(), rejected,
+                                {});
     EXPECT_EQ(registry.getAnimation("full")->pieces.size(), 3u);
     EXPECT_FALSE(errors.contains("too many frame records: full"));
     EXPECT_TRUE(errors.contains("too many frame records: more"));
     EXPECT_TRUE(registry.getAnimation("more")->pieces.empty());
-    registry.addLevelAnimations(xml("<r><a id=\"next\" f=\"1\">e" + kLayer + "</a></r>")->root(), rejected);
+    registry.addLevelAnimations(xml("<r><a id=\"next\" f=\"1\">e" + kLayer + "</a></r>")->root(), rejected, {});
     EXPECT_EQ(registry.getAnimation("next")->pieces.size(), 1u);
 }
 

@@ -347,7 +347,7 @@ protected:
     void SetUp() override {
         BehaviourScene::SetUp();
         ASSERT_TRUE(lampLoaded_);
-        com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({LAMP}, 1);
+        com::kovra::bitmap::BitmapLibrary::getInstance().addLevelAnimations({LAMP}, {}, 1);
     }
     void TearDown() override {
         BehaviourScene::TearDown();

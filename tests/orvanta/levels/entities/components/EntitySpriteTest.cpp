@@ -73,7 +73,7 @@ private:
 
 TEST_F(EntitySpriteTest, ShowsTheLibraryClipAtFrameOneStoppedWithItsNestedClips) {
     // The library hands out the same clip each time: one left running elsewhere.
-    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("es_door");
+    const auto clip = com::kovra::loader::AssetsLibrary::getInstance().getAsset("es_door", {});
     ASSERT_TRUE(clip);
     clip->gotoAndPlay(3);
     child(clip, "inner")->gotoAndPlay(2);

@@ -127,8 +127,8 @@ protected:
         com::kovra::memory::ObjectPools::init();
         host.stage().addChild(root);
         ErrorCapture quiet;
-        BitmapLibrary::getInstance().addLevelAnimations({"ev_walk", "ev_bmpCam"}, 1);
-        BitmapLibrary::getInstance().addLevelParts({"ev_piece"}, 1);
+        BitmapLibrary::getInstance().addLevelAnimations({"ev_walk", "ev_bmpCam"}, {}, 1);
+        BitmapLibrary::getInstance().addLevelParts({"ev_piece"}, {}, 1);
         composite("ev_comp", 3, "");
         composite("ev_compOne", 1, "");
         composite("ev_compCam", 3, "h=\"99]5/99]-3\"");
@@ -152,7 +152,7 @@ protected:
                                              attributes + ">" + compositeLayer("ev_piece") + "</a></r>");
         ASSERT_TRUE(document);
         com::kovra::errors::RejectedRecords rejected;
-        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected);
+        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected, {});
     }
 
     EntityViewComponent& view() const { return composer->viewEntity(); }

@@ -12,6 +12,7 @@
 #include "com/kovra/view/ViewController.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/entity/ActionItemData.h"
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/entity/EntityData.h"
@@ -94,7 +95,8 @@ void BubbleController::setBubbleForEntity(int entityId) {
     std::shared_ptr<platform::display::DisplayObject> icon;
     if (action != nullptr && action->item && !action->item->empty()) {
         if (const auto name = getAsset(*action->item)) {
-            icon = com::kovra::loader::AssetsLibrary::getInstance().getAsset(*name);
+            icon = com::kovra::loader::AssetsLibrary::getInstance().getAsset(
+                *name, data::PieceSource::sceneInventory().playsWithout("some of its pictures"));
         }
     }
     if (!icon) {
@@ -146,7 +148,8 @@ bool BubbleController::isShown() const { return view_->visible(); }
 
 std::shared_ptr<Sprite> BubbleController::getBitmapPart(const std::string& name) const {
     auto holder = std::make_shared<Sprite>();
-    const auto part = BitmapLibrary::getInstance().getPart(name);
+    const auto part = BitmapLibrary::getInstance().getPart(
+        name, data::PieceSource::commonParts().playsWithout("its action bubble's look"));
     if (!part) {
         throwError("missing piece: " + name);
         return holder;

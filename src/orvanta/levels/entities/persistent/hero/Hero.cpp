@@ -10,6 +10,7 @@
 #include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/FileRecords.h"
 #include "orvanta/data/MainData.h"
+#include "orvanta/data/PieceSource.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/background/TerrainData.h"
 #include "orvanta/levels/entities/persistent/hero/BubbleController.h"
@@ -75,16 +76,17 @@ Hero::~Hero() {
 void Hero::loadCommonAnimations() {
     // Without the list, or with an animation of it rejected, the hero stands still or
     // slides where it goes: the player hears why, quiet run or not.
-    data::FileRecords records({.whole = "the game",
-                               .weight = data::DamageNotice::Weight::PlaysWithout,
-                               .part = "its hero's animations",
-                               .role = "the animation list"},
-                              HeroAnimations::listFile());
+    const data::DamageNotice::Loss loss{.whole = "the game",
+                                        .weight = data::DamageNotice::Weight::PlaysWithout,
+                                        .part = "its hero's animations",
+                                        .role = "the animation list"};
+    data::FileRecords records(loss, HeroAnimations::listFile());
     std::string why;
     const auto document = data::MainData::loadXml(records.file(), &why);
     if (document) {
-        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(document->root(),
-                                                                                       records.rejected());
+        data::entity::compostView::CompostViewsData::getInstance().addCommonAnimations(
+            document->root(), records.rejected(),
+            data::PieceSource(loss.whole, loss.role, records.file()).playsWithout(loss.part));
         records.tell();
         // A list whose records were rejected is told as such, not as every name it lacks.
         if (records.rejected().empty()) HeroAnimations::check();

@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(loaded_);
         {
             ErrorCapture quiet;
-            BitmapLibrary::getInstance().addStateParts(PICTURES, 2);
+            BitmapLibrary::getInstance().addStateParts(PICTURES, {}, 2);
         }
         MouseInput::getInstance().setStage(host.stage());
         scene.setLevel("pier",

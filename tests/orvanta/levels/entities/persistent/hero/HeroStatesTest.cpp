@@ -41,7 +41,7 @@ protected:
         const auto file = platform::io::XmlDocument::parse("<r><a id=\"HeroNo\" f=\"3\">rock" + layer + "</a></r>");
         ASSERT_NE(file, nullptr);
         com::kovra::errors::RejectedRecords rejected;
-        CompostViewsData::getInstance().addCommonAnimations(file->root(), rejected);
+        CompostViewsData::getInstance().addCommonAnimations(file->root(), rejected, {});
     }
     void SetUp() override { loadShared(); }
 
@@ -109,7 +109,7 @@ TEST_F(HeroStatesTest, AStartedStatePlaysOnUnlessLeavingItStoppedItsView) {
         const auto file = platform::io::XmlDocument::parse("<r><a id=\"HeroIdle\" f=\"3\">rock" + layer + "</a></r>");
         ASSERT_NE(file, nullptr);
         com::kovra::errors::RejectedRecords rejected;
-        CompostViewsData::getInstance().addCommonAnimations(file->root(), rejected);
+        CompostViewsData::getInstance().addCommonAnimations(file->root(), rejected, {});
     }
     HeroFixture scene;
     Hero& hero = *scene.hero;

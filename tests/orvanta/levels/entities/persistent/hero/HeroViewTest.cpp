@@ -56,7 +56,7 @@ protected:
         loaded_ = test_library::loadPermanent("heroview_test", symbols);
         if (!loaded_) return;
         ErrorCapture quiet;
-        BitmapLibrary::getInstance().addCommonParts(parts, PART_ZOOM);
+        BitmapLibrary::getInstance().addCommonParts(parts, {}, PART_ZOOM);
     }
 
     void SetUp() override {
@@ -79,7 +79,7 @@ protected:
                                                                "\" " + attributes + ">" + join(layers) + "</a></r>");
         ASSERT_TRUE(document);
         com::kovra::errors::RejectedRecords rejected;
-        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected);
+        CompostViewsData::getInstance().addStateAnimations(document->root(), rejected, {});
     }
 
     std::shared_ptr<Sprite> piece(int i) const { return std::dynamic_pointer_cast<Sprite>(view->getChildAt(i)); }

@@ -1,0 +1,69 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/DamagedCopy.h"
+#include "app/ProgramRun.h"
+#include "support/TestOutput.h"
+
+namespace {
+namespace PELAGRIN_TEST_FILE {
+
+namespace fs = std::filesystem;
+
+// A piece the game's code asks a library for by name, renamed in a copy of the demo game,
+// and the whole scripted playthrough played on it, as a user plays it.
+class LostPiecesRunTest : public ::testing::Test {
+protected:
+    fs::path folder_ = test_support::scratchFolder("LostPiecesRun");
+};
+
+// Each miss is one line naming the library's file and the piece, with what it costs (told
+// by PieceNotice, with the cost and the file PieceSource gives), and the status follows that
+// cost. The completion leads on without its panel and the pause
+// button and the pause menu's Back have plain stand-ins, so the script still plays the game
+// to its end and its progress is kept; without the level popup no place can be entered.
+TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
+    const struct {
+        fs::path file;
+        std::string from;
+        std::string to;
+        // The line up to the file it names, and the piece it names.
+        std::string told;
+        std::string missed;
+        int status;
+        bool finished;
+    } cases[] = {
+        {"commons/resources.swf", "Panel_Complete", "Panel_Completx",
+         "the game plays without its completion panel: the common library", "Panel_Complete", 0, true},
+        // The panel without its button is no way on either.
+        {"commons/resources.swf", "\"Btn_Play\"", "\"Btn_Plax\"",
+         "the game plays without its completion panel: the common library", "Panel_Complete/Btn_Play", 0, true},
+        {"commons/resources.swf", "Back_Button", "Back_Buttox",
+         "the game plays without its pause button's picture: the common library", "Back_Button", 0, true},
+        {"commons/resources.swf", "Menu_Back", "Menu_Bacx",
+         "the game plays without the picture of its pause menu's Back button: the common library", "Menu_Back", 0,
+         true},
+        {"mainMenu/resources.swf", "Panel_InitLevel", "Panel_InitLevex",
+         "the game cannot be played without its level popup: the menu's library", "Panel_InitLevel", 3, false},
+    };
+    const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
+    for (const auto& [file, from, to, told, missed, status, finished] : cases) {
+        SCOPED_TRACE(from);
+        const auto app = test_app::damagedCopy("LostPiecesRunApp", file, {{from, to}});
+        const auto storage = folder_ / "storage";
+        fs::remove_all(storage);
+        const auto done =
+            test_app::ProgramRun::of(folder_, "lost",
+                                     "--headless --frames 11600 --touches \"" + script + "\" --storage \"" +
+                                         storage.string() + "\" --app \"" + app.string() + "\"");
+        EXPECT_EQ(done.status, status) << done.err;
+        EXPECT_EQ(done.err, "pelagrin: " + told + " " + (app / file).string() + " has a damaged record (no clip " +
+                                missed + ")\n");
+        EXPECT_EQ(fs::exists(storage / "level") && fs::exists(storage / "completed"), finished);
+    }
+}
+
+}  // namespace PELAGRIN_TEST_FILE
+}  // namespace
