@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "orvanta/sound/LoopSound.h"
 #include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundTypesFixture.h"
+#include "platform/core/NameLookups.h"
 #include "platform/io/XmlDocument.h"
 
 namespace {
@@ -106,6 +108,28 @@ TEST_F(SoundTypesManagerTest, ASoundTheCodeAsksForThatTheStartsListsLackIsToldOn
     MainData::soundsMenu = std::make_shared<SoundsData>(platform::io::XmlNode(), unread);
     manager->playSound("horn");
     EXPECT_EQ(DamageNotice::toldLines().size(), 1u);
+}
+
+// A recorder of look-ups hears every sound the code asks for, found or not, with the
+// lists it is held against: what a sweep takes out, one name at a time.
+TEST_F(SoundTypesManagerTest, EverySoundTheCodeLooksUpIsSaidToARecorderFoundOrNot) {
+    using orvanta::data::DamageNotice;
+    using orvanta::data::MainData;
+    load(sound("walk", "single", "1", {"tm_walk"}));
+    MainData::soundsPermanent = std::make_shared<SoundsData>(parse(sound("walk", "single", "1", {"tm_walk"})));
+    MainData::soundsMenu = std::make_shared<SoundsData>(parse(""));
+    const std::string lists = DamageNotice::fileName(MainData::assetsPath() + "/soundData") + " or " +
+                              DamageNotice::fileName(MainData::assetsPath() + "/mainMenu/soundData");
+    Messages heard;
+    platform::core::NameLookups::setRecorder(
+        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
+            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
+        });
+
+    manager->playSound("walk");
+    manager->stopSound("bell");
+    platform::core::NameLookups::setRecorder(nullptr);
+    EXPECT_EQ(heard, (Messages{"sound|" + lists + "|walk", "sound|" + lists + "|bell"}));
 }
 
 TEST_F(SoundTypesManagerTest, DisposingASetOnlyDisposesWhatIsLoadedAndReportsTheRest) {

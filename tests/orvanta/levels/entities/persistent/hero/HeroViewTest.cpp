@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/NameLookups.h"
 #include "platform/display/Bitmap.h"
 #include "platform/io/XmlDocument.h"
 
@@ -92,6 +95,25 @@ protected:
     std::shared_ptr<HeroView> view = std::make_shared<HeroView>();
     static inline bool loaded_ = false;
 };
+
+// A recorder of look-ups hears the common animation the hero shows and every piece it
+// draws, each with the animation list that names them; a dress's own animation, there or
+// not by design, is not among them.
+TEST_F(HeroViewTest, TheAnimationAndThePiecesShownAreSaidToARecorder) {
+    using orvanta::levels::entities::persistent::hero::HeroAnimations;
+    std::vector<std::string> heard;
+    platform::core::NameLookups::setRecorder(
+        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
+            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
+        });
+    view->setHeroAnimation("HeroWalk", "Shadow", true);
+    view->setHeroAnimation("HeroWalk", "Small", false);
+    platform::core::NameLookups::setRecorder(nullptr);
+    const std::string list = HeroAnimations::listFile();
+    EXPECT_EQ(heard, (std::vector<std::string>{"animation|" + list + "|HeroWalk", "piece|" + list + "|hv_arm",
+                                               "piece|" + list + "|hv_leg", "piece|" + list + "|hv_leg",
+                                               "piece|" + list + "|hv_arm"}));
+}
 
 TEST_F(HeroViewTest, TheDressChoosesTheAnimationAndThePartsEachLayerShows) {
     struct Case {
