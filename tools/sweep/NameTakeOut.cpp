@@ -1,0 +1,97 @@
+#include "NameTakeOut.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <span>
+#include <string_view>
+
+#include "LibraryRename.h"
+#include "TextRename.h"
+
+namespace tools::sweep {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view OR = " or ";
+constexpr std::string_view SOUND = "sound";
+// A scene's own sound list, beside its level file, and the one every scene plays from.
+constexpr std::string_view SCENE_SOUNDS = "soundData";
+constexpr std::string_view LEVEL_FILE = "lev";
+
+std::optional<std::string> bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text of the level file's <soundCommons>, the list its place shares: empty for none.
+std::string sharedSoundList(const std::string& level) {
+    constexpr std::string_view open = "<soundCommons>";
+    const std::size_t start = level.find(open);
+    if (start == std::string::npos) return {};
+    const std::size_t end = level.find("</soundCommons>", start);
+    if (end == std::string::npos) return {};
+    return level.substr(start + open.size(), end - start - open.size());
+}
+
+// The sound lists a look-up of a sound searches: a scene's are named by its level file.
+std::vector<std::string> soundLists(const std::vector<std::string>& files, const fs::path& application) {
+    std::set<std::string> lists;
+    for (const std::string& file : files) {
+        const fs::path path(file);
+        if (path.filename() != LEVEL_FILE) {
+            lists.insert(file);
+            continue;
+        }
+        const fs::path folder = path.parent_path();
+        lists.insert((folder / SCENE_SOUNDS).lexically_normal().string());
+        lists.insert(std::string(SCENE_SOUNDS));
+        const std::string shared = sharedSoundList(bytesOf(application / path).value_or(""));
+        if (!shared.empty()) lists.insert((folder / shared).lexically_normal().string());
+    }
+    return {lists.begin(), lists.end()};
+}
+
+bool insideApplication(const fs::path& path) {
+    return !path.empty() && path.is_relative() && *path.lexically_normal().begin() != "..";
+}
+
+std::optional<std::string> takenOut(const std::string& bytes, const LookUp& lookUp) {
+    if (lookUp.kind == SOUND) return TextRename::ids(bytes, lookUp.name);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::span<const std::uint8_t> raw(data, bytes.size());
+    if (!LibraryRename::isLibrary(raw)) return TextRename::tokens(bytes, lookUp.name);
+    const auto library = LibraryRename::rename(raw, lookUp.name, TextRename::damaged(lookUp.name));
+    if (!library) return std::nullopt;
+    return std::string(library->begin(), library->end());
+}
+}  // namespace
+
+std::vector<std::string> NameTakeOut::filesOf(const LookUp& lookUp) {
+    std::vector<std::string> files;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = lookUp.file.find(OR, from);
+        const std::string file = lookUp.file.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (insideApplication(file)) files.push_back(fs::path(file).lexically_normal().string());
+        if (at == std::string::npos) return files;
+        from = at + OR.size();
+    }
+}
+
+std::vector<NameTakeOut::EditedFile> NameTakeOut::edits(const LookUp& lookUp, const fs::path& application) {
+    std::vector<std::string> files = filesOf(lookUp);
+    if (lookUp.kind == SOUND) files = soundLists(files, application);
+    std::vector<EditedFile> edited;
+    for (const std::string& file : files) {
+        const std::optional<std::string> bytes = bytesOf(application / file);
+        if (!bytes) continue;
+        if (auto out = takenOut(*bytes, lookUp)) edited.push_back({file, std::move(*out)});
+    }
+    return edited;
+}
+
+}  // namespace tools::sweep
