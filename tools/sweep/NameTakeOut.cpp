@@ -1,5 +1,6 @@
 #include "NameTakeOut.h"
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -59,8 +60,25 @@ bool insideApplication(const fs::path& path) {
     return !path.empty() && path.is_relative() && *path.lexically_normal().begin() != "..";
 }
 
+// The kinds defined by a record of their file, and how the record spells the name it
+// defines; any other name is taken out wherever it stands whole.
+struct Definition {
+    std::string_view kind;
+    std::string_view open;
+    std::string_view close;
+};
+constexpr std::array<Definition, 3> DEFINITIONS = {{
+    {SOUND, "id=\"", "\""},
+    {"item", "name=\"", "\""},
+    // A state's record begins its part of the entity's record: "%Open,0,,,,###...".
+    {"state", "%", ","},
+}};
+
 std::optional<std::string> takenOut(const std::string& bytes, const LookUp& lookUp) {
-    if (lookUp.kind == SOUND) return TextRename::ids(bytes, lookUp.name);
+    for (const Definition& definition : DEFINITIONS) {
+        if (lookUp.kind == definition.kind)
+            return TextRename::framed(bytes, definition.open, lookUp.name, definition.close);
+    }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::span<const std::uint8_t> raw(data, bytes.size());
     if (!LibraryRename::isLibrary(raw)) return TextRename::tokens(bytes, lookUp.name);

@@ -10,9 +10,10 @@ namespace tools::sweep {
 
 // Where a name is taken out so that play meets a miss of it, and how: a resource library
 // through its reader and writer; a sound's definition, its id in the sound lists play
-// looks in (those of the scene a level file names, or those a look-up names); any other
-// name in the text file the look-up names, wherever it stands whole there (an entity's
-// record and what refers to it, a behaviour, a scene, an animation).
+// looks in (those of the scene a level file names, or those a look-up names); an item's
+// in its inventory, a state's record in its level file; any other name in the text file
+// the look-up names, wherever it stands whole there (an entity's record and what refers to
+// it, a behaviour, a scene, an animation).
 class NameTakeOut {
 public:
     // A file of the application folder, with the bytes it has once the name is out.

@@ -35,11 +35,13 @@ std::optional<std::string> TextRename::tokens(std::string_view text, std::string
     });
 }
 
-std::optional<std::string> TextRename::ids(std::string_view text, std::string_view name) {
-    if (name.empty()) return std::nullopt;
-    const std::string wanted = "id=\"" + std::string(name) + "\"";
-    return renameEach(text, wanted, wanted.size() - 1,
-                      [&](std::size_t at) { return at == 0 || !continuesName(text[at - 1]); });
+std::optional<std::string> TextRename::framed(std::string_view text, std::string_view open, std::string_view name,
+                                              std::string_view close) {
+    if (name.empty() || open.empty()) return std::nullopt;
+    const std::string wanted = std::string(open) + std::string(name) + std::string(close);
+    const bool startsName = continuesName(open.front());
+    return renameEach(text, wanted, open.size() + name.size(),
+                      [&](std::size_t at) { return !startsName || at == 0 || !continuesName(text[at - 1]); });
 }
 
 }  // namespace tools::sweep

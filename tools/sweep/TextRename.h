@@ -19,9 +19,11 @@ public:
     // from on either side ("Snake" in "|Snake,815" but not in "SnakeHead"). Nothing when
     // there is none.
     static std::optional<std::string> tokens(std::string_view text, std::string_view name);
-    // Every list entry that defines `name`: its attribute id="name". Nothing when there is
-    // none.
-    static std::optional<std::string> ids(std::string_view text, std::string_view name);
+    // Every `name` that stands between `open` and `close`, where a record defines it: a
+    // list's id="name", an inventory's name="name", a state's %name, in a level file. An
+    // `open` that starts as a name does must start one. Nothing when there is none.
+    static std::optional<std::string> framed(std::string_view text, std::string_view open, std::string_view name,
+                                             std::string_view close);
 };
 
 }  // namespace tools::sweep

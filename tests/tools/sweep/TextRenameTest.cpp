@@ -29,7 +29,7 @@ class TextRenameTest : public ::testing::TestWithParam<RenameCase> {};
 TEST_P(TextRenameTest, RenamesTheNameWhereItStandsWholeAndOnlyThere) {
     const RenameCase& renameCase = GetParam();
     EXPECT_EQ(TextRename::tokens(renameCase.text, renameCase.wanted), renameCase.tokens);
-    EXPECT_EQ(TextRename::ids(renameCase.text, renameCase.wanted), renameCase.ids);
+    EXPECT_EQ(TextRename::framed(renameCase.text, "id=\"", renameCase.wanted, "\""), renameCase.ids);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,6 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "<a uid=\"HeroWalkX\"/><a id=\"HeroWalkX\"/>", "<a uid=\"HeroWalk\"/><a id=\"HeroWalkX\"/>"},
         RenameCase{"NoName", "<e>Snake</e>", "", std::nullopt, std::nullopt}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
+
+// A state is taken out of its level file where its record begins, and stays named where
+// other records change to it, so that those changes lead nowhere.
+TEST(TextRenameTest, AStateIsRenamedWhereItsRecordBeginsNotWhereItIsNamed) {
+    EXPECT_EQ(TextRename::framed("gate,0,0,0,Shut%%Shut,0#0,Open,,0#%Open,0,,%Opening,1", "%", "Open", ","),
+              "gate,0,0,0,Shut%%Shut,0#0,Open,,0#%OpenX,0,,%Opening,1");
+    EXPECT_EQ(TextRename::framed("gate,0,0,0,Shut%%Shut,0", "%", "Open", ","), std::nullopt);
+}
 
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace
