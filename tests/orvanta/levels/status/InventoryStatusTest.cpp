@@ -1,16 +1,23 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/NameLookups.h"
+#include "platform/io/XmlDocument.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -48,6 +55,28 @@ protected:
 };
 
 using Names = std::vector<std::string>;
+
+// A recorder of look-ups hears every item play asks the inventory for, there or not, with
+// the inventory file the running scene names.
+TEST_F(InventoryStatusTest, EveryItemAskedForIsSaidToARecorderWithTheInventoryFile) {
+    const auto document =
+        platform::io::XmlDocument::parse("<l><files><inventory>../bay/inventory</inventory></files></l>");
+    ASSERT_NE(document, nullptr);
+    auto level = std::make_shared<orvanta::data::LevelData>("dock");
+    com::kovra::errors::RejectedRecords rejected;
+    level->parseData(document->root(), rejected);
+    orvanta::data::MainData::levelData = level;
+    Names heard;
+    platform::core::NameLookups::setRecorder(
+        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
+            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
+        });
+    inventory().getItem("key");
+    inventory().getItem("ghost");
+    platform::core::NameLookups::setRecorder(nullptr);
+    const std::string file = orvanta::data::DamageNotice::fileName(level->path + "../bay/inventory");
+    EXPECT_EQ(heard, (Names{"item|" + file + "|key", "item|" + file + "|ghost"}));
+}
 
 TEST_F(InventoryStatusTest, InitBuildsOneItemPerEntryAndCountsTheExtras) {
     EXPECT_TRUE(inventory().isInventoryInitialized());
