@@ -10,6 +10,7 @@
 
 #include "LibraryRename.h"
 #include "TextRename.h"
+#include "orvanta/prizes/RobotState.h"
 
 namespace tools::sweep {
 
@@ -21,6 +22,8 @@ constexpr std::string_view SOUND = "sound";
 // A scene's own sound list, beside its level file, and the one every scene plays from.
 constexpr std::string_view SCENE_SOUNDS = "soundData";
 constexpr std::string_view LEVEL_FILE = "lev";
+constexpr std::string_view ROBOT_PIECE = "robot piece";
+constexpr std::string_view ROBOT_CHILD = "robot's child";
 
 std::optional<std::string> bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,17 +77,23 @@ constexpr std::array<Definition, 3> DEFINITIONS = {{
     {"state", "%", ","},
 }};
 
-std::optional<std::string> takenOut(const std::string& bytes, const LookUp& lookUp) {
-    for (const Definition& definition : DEFINITIONS) {
-        if (lookUp.kind == definition.kind)
-            return TextRename::framed(bytes, definition.open, lookUp.name, definition.close);
-    }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const std::span<const std::uint8_t> raw(data, bytes.size());
-    if (!LibraryRename::isLibrary(raw)) return TextRename::tokens(bytes, lookUp.name);
-    const auto library = LibraryRename::rename(raw, lookUp.name, TextRename::damaged(lookUp.name));
+std::span<const std::uint8_t> rawOf(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+std::optional<std::string> fromLibrary(const std::string& bytes, const LookUp& lookUp) {
+    const auto library = LibraryRename::rename(rawOf(bytes), lookUp.name, TextRename::damaged(lookUp.name));
     if (!library) return std::nullopt;
     return std::string(library->begin(), library->end());
+}
+
+std::optional<std::string> fromText(const std::string& bytes, const LookUp& lookUp) {
+    for (const Definition& definition : DEFINITIONS) {
+        if (lookUp.kind == definition.kind) {
+            return TextRename::framed(bytes, definition.open, lookUp.name, definition.close);
+        }
+    }
+    return TextRename::tokens(bytes, lookUp.name);
 }
 }  // namespace
 
@@ -101,15 +110,27 @@ std::vector<std::string> NameTakeOut::filesOf(const LookUp& lookUp) {
 }
 
 std::vector<NameTakeOut::EditedFile> NameTakeOut::edits(const LookUp& lookUp, const fs::path& application) {
+    // The menu's data names a robot piece by its number; the robot, in the extras screen's
+    // library, holds it as its child "piece<number>".
+    if (lookUp.kind == ROBOT_PIECE) {
+        const std::string library = fs::path(orvanta::prizes::RobotState::LIBRARY_FILE).relative_path().string();
+        return edits({std::string(ROBOT_CHILD), library, "piece" + lookUp.name}, application);
+    }
     std::vector<std::string> files = filesOf(lookUp);
     if (lookUp.kind == SOUND) files = soundLists(files, application);
-    std::vector<EditedFile> edited;
+    std::vector<EditedFile> libraries;
+    std::vector<EditedFile> texts;
     for (const std::string& file : files) {
         const std::optional<std::string> bytes = bytesOf(application / file);
         if (!bytes) continue;
-        if (auto out = takenOut(*bytes, lookUp)) edited.push_back({file, std::move(*out)});
+        const bool library = LibraryRename::isLibrary(rawOf(*bytes));
+        if (auto out = library ? fromLibrary(*bytes, lookUp) : fromText(*bytes, lookUp)) {
+            (library ? libraries : texts).push_back({file, std::move(*out)});
+        }
     }
-    return edited;
+    // A library that holds the piece is where it is defined: the list that names it keeps
+    // the name, and leads nowhere.
+    return libraries.empty() ? texts : libraries;
 }
 
 }  // namespace tools::sweep

@@ -8,12 +8,14 @@
 
 namespace tools::sweep {
 
-// Where a name is taken out so that play meets a miss of it, and how: a resource library
-// through its reader and writer; a sound's definition, its id in the sound lists play
-// looks in (those of the scene a level file names, or those a look-up names); an item's
-// in its inventory, a state's record in its level file; any other name in the text file
-// the look-up names, wherever it stands whole there (an entity's record and what refers to
-// it, a behaviour, a scene, an animation).
+// Where a name is taken out so that play meets a miss of it, and how: a library's piece
+// out of the libraries the look-up names that hold it (through the platform's reader and
+// writer), never out of a list naming it; a sound's definition, its id in the sound lists
+// play looks in (those of the scene a level file names, or those a look-up names); an
+// item's in its inventory, a state's record in its level file, a robot piece's child of the
+// robot in the extras screen's library; any other name in the text
+// file the look-up names, wherever it stands whole there (an entity's record and what
+// refers to it, a behaviour, a scene, an animation).
 class NameTakeOut {
 public:
     // A file of the application folder, with the bytes it has once the name is out.

@@ -13,6 +13,7 @@
 
 #include "DamagedCopy.h"
 #include "NamesPlayMeets.h"
+#include "TextRename.h"
 
 namespace tools::sweep {
 
@@ -99,9 +100,14 @@ void NamesSweep::runRow(Row& row, std::size_t index) const {
     std::vector<std::string> files;
     for (const std::string& file : NameTakeOut::filesOf(row.lookUp)) files.push_back((copy / file).string());
     for (const auto& edit : row.edits) files.push_back((copy / edit.file).string());
-    row.verdict = RunVerdict::of(outcome, finished, files, row.lookUp.name);
+    const std::string inCopy = copy.string() + "/";
+    const auto refersTo = [&inCopy, &name = row.lookUp.name](std::string_view path) {
+        return path.starts_with(inCopy) && TextRename::tokens(bytesOf(fs::path(path)), name).has_value();
+    };
+    row.verdict = RunVerdict::of(outcome, finished, files, row.lookUp.name, refersTo);
     row.detail = endOf(outcome, finished);
-    if (row.verdict == Verdict::ToldButStuck || row.verdict == Verdict::Crash) {
+    // What a run that was not told said instead, or what a stuck one told.
+    if (row.verdict != Verdict::Told && !outcome.standardError.empty()) {
         row.detail += ": " + firstLine(outcome.standardError);
     }
     fs::remove_all(folder);

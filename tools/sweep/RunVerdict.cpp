@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "TextRename.h"
 
@@ -30,6 +32,19 @@ bool holdsWhole(std::string_view line, std::string_view word, bool path) {
     return false;
 }
 
+// Every full path the line names: from a "/" that begins a word to the end of the word.
+std::vector<std::string_view> pathsIn(std::string_view line) {
+    std::vector<std::string_view> paths;
+    for (std::size_t at = line.find('/'); at != std::string_view::npos; at = line.find('/', at + 1)) {
+        if (at != 0 && line[at - 1] != ' ' && line[at - 1] != '(') continue;
+        const std::size_t end = line.find_first_of(" );,", at);
+        paths.push_back(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos) break;
+        at = end;
+    }
+    return paths;
+}
+
 bool crashed(const ChildRun::Outcome& outcome) {
     if (outcome.signal != 0) return true;
     for (const std::string_view report : SANITIZER_REPORTS) {
@@ -39,7 +54,8 @@ bool crashed(const ChildRun::Outcome& outcome) {
 }
 }  // namespace
 
-bool RunVerdict::tells(std::string_view standardError, const std::vector<std::string>& files, std::string_view name) {
+bool RunVerdict::tells(std::string_view standardError, const std::vector<std::string>& files, std::string_view name,
+                       const RefersTo& refersTo) {
     const std::string damaged = TextRename::damaged(name);
     std::size_t from = 0;
     while (from < standardError.size()) {
@@ -51,15 +67,19 @@ bool RunVerdict::tells(std::string_view standardError, const std::vector<std::st
         for (const std::string& file : files) {
             if (holdsWhole(line, file, true)) return true;
         }
+        if (!refersTo) continue;
+        for (const std::string_view path : pathsIn(line)) {
+            if (refersTo(path)) return true;
+        }
     }
     return false;
 }
 
 Verdict RunVerdict::of(const ChildRun::Outcome& outcome, bool finished, const std::vector<std::string>& files,
-                       std::string_view name) {
+                       std::string_view name, const RefersTo& refersTo) {
     if (outcome.timedOut) return Verdict::Hang;
     if (crashed(outcome)) return Verdict::Crash;
-    if (!tells(outcome.standardError, files, name)) return Verdict::Silent;
+    if (!tells(outcome.standardError, files, name, refersTo)) return Verdict::Silent;
     return outcome.status != PLAYED || finished ? Verdict::Told : Verdict::ToldButStuck;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,15 +30,20 @@ enum class Verdict {
 
 class RunVerdict {
 public:
+    // Whether a file a line names (a full path) is one of the damaged game's that refers
+    // to the name: a scene that meets a shared piece first tells it as its own file's.
+    using RefersTo = std::function<bool(std::string_view path)>;
+
     RunVerdict() = delete;
 
     // `files`: the full paths the look-up and the edit name in the damaged copy; `name`
     // told as it was looked for or as the damaged file spells it.
     static Verdict of(const ChildRun::Outcome& outcome, bool finished, const std::vector<std::string>& files,
-                      std::string_view name);
-    // Whether a line of `standardError` names one of `files` and `name` (or its damaged
-    // spelling), each whole.
-    static bool tells(std::string_view standardError, const std::vector<std::string>& files, std::string_view name);
+                      std::string_view name, const RefersTo& refersTo = {});
+    // Whether a line of `standardError` names `name` (or its damaged spelling) and one of
+    // `files`, or another file `refersTo` accepts, each whole.
+    static bool tells(std::string_view standardError, const std::vector<std::string>& files, std::string_view name,
+                      const RefersTo& refersTo = {});
     static std::string_view nameOf(Verdict verdict);
 };
 

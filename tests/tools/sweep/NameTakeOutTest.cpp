@@ -1,10 +1,14 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/library/LibraryReader.h"
+#include "platform/library/LibraryWriter.h"
 #include "support/TestOutput.h"
 #include "tools/sweep/NameTakeOut.h"
 #include "tools/sweep/NamesPlayMeets.h"
@@ -67,6 +71,50 @@ TEST_F(NameTakeOutTest, AnyOtherNameIsTakenOutOfTheFileTheLookUpNames) {
                       "<level><files><soundCommons>soundCommons</soundCommons></files>"
                       "<sounds><sound id=\"creak\"/></sounds><e>SnakeX,1,2|gate,0#creak,1,0</e>"
                       "</level>"}}));
+}
+
+// A piece a library holds is taken out of that library, not out of the list that names it
+// (the list keeps leading to it); a robot piece, which the menu's data names by number, out
+// of the robot's children in the extras screen's library.
+TEST_F(NameTakeOutTest, ALibrarysPieceIsTakenOutOfTheLibraryThatHoldsIt) {
+    platform::library::LibraryWriter library;
+    platform::library::LibraryWriter::Symbol robot;
+    robot.className = "Robot";
+    for (const char* name : {"piece1", "Boat_Sail"}) {
+        platform::library::LibraryWriter::Child child;
+        child.kind = platform::library::LibraryWriter::Child::Kind::Rectangle;
+        child.width = child.height = 2;
+        child.name = name;
+        child.placements.emplace_back();
+        robot.children.push_back(child);
+    }
+    library.addSymbol(robot);
+    library.exportChild("Robot", "Robot");
+    for (const char* file : {"robotConstruction/resources.swf", "levels/bay/bay.swf"}) {
+        fs::create_directories((app_ / file).parent_path());
+        ASSERT_TRUE(library.writeFile(app_ / file));
+    }
+    write("levels/bay/lev", "<e>boat,0#Boat_Sail,3,0#</e>");
+    const auto childrenOf = [](const std::string& bytes) {
+        const auto data = platform::library::LibraryReader::read(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        std::vector<std::string> names;
+        if (data) {
+            for (const auto& child : data->symbols.at(0).children) names.push_back(child.name);
+        }
+        return names;
+    };
+
+    const Edits boat = edits("clip", "levels/bay/lev or levels/bay/bay.swf", "Boat_Sail");
+    ASSERT_EQ(boat.size(), 1u);
+    EXPECT_EQ(boat[0].file, "levels/bay/bay.swf");
+    EXPECT_EQ(childrenOf(boat[0].bytes), (std::vector<std::string>{"piece1", "Boat_SailX"}));
+
+    const Edits piece = edits("robot piece", "mainMenu/menuData", "1");
+    ASSERT_EQ(piece.size(), 1u);
+    EXPECT_EQ(piece[0].file, "robotConstruction/resources.swf");
+    EXPECT_EQ(childrenOf(piece[0].bytes), (std::vector<std::string>{"piece1X", "Boat_Sail"}));
+    EXPECT_EQ(edits("robot piece", "mainMenu/menuData", "2"), Edits{});
 }
 
 // What the sweep cannot take out is told apart, never run: a name its file lacks, a file

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"StatusTheProgramNeverGives", ended(1, TOLD), false, Verdict::Crash},
         VerdictCase{"OutOfTime", {.started = true, .timedOut = true, .standardError = TOLD}, false, Verdict::Hang}),
     [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+// Another file of the damaged game that refers to the name tells it too: a scene that
+// meets a piece it shares with the damaged one first names its own level file.
+TEST(RunVerdictTest, ALineNamingAnotherFileThatRefersToTheNameTells) {
+    const std::string err =
+        "pelagrin: the scene lava cannot be played: its level file /tmp/run/app/levels/lava/lev2 has a damaged "
+        "record (entity Snake shows Snake_Sink, which no library holds)\n";
+    std::vector<std::string> asked;
+    const RunVerdict::RefersTo refersTo = [&asked](std::string_view path) {
+        asked.emplace_back(path);
+        return path == "/tmp/run/app/levels/lava/lev2";
+    };
+    EXPECT_TRUE(RunVerdict::tells(err, FILES, "Snake_Sink", refersTo));
+    EXPECT_EQ(asked, (std::vector<std::string>{"/tmp/run/app/levels/lava/lev2"}));
+    EXPECT_FALSE(RunVerdict::tells(err, FILES, "Snake_Sink", [](std::string_view) { return false; }));
+    EXPECT_FALSE(RunVerdict::tells(err, FILES, "Snake_Appear", refersTo));
+}
 
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace
