@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "com/kovra/loader/PieceMisses.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/NameLookups.h"
 #include "platform/display/MovieClip.h"
 
 namespace {
@@ -176,6 +178,24 @@ TEST_F(BitmapLibraryTest, ANameAScreenAsksForIsToldWhenNoListAskedForIt) {
         EXPECT_EQ(library->hasAnimation(c.name, need), c.found) << c.name;
         EXPECT_EQ(told, c.told) << c.name;
     }
+}
+
+// A recorder of look-ups hears every part and animation a screen asks for by name, there
+// or not, with the files its need names.
+TEST_F(BitmapLibraryTest, EveryPartAndAnimationAskedForIsSaidToARecorder) {
+    const ErrorCapture errors;
+    library->addLevelParts({"bl_part"}, {}, 1);
+    std::vector<std::string> heard;
+    platform::core::NameLookups::setRecorder(
+        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
+            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
+        });
+    const com::kovra::loader::PieceNeed need{.file = "/list", .libraries = {"/parts.swf"}};
+    library->getPart("bl_part", need);
+    library->hasAnimation("bl_never_bmp", need);
+    platform::core::NameLookups::setRecorder(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"part|/list or /parts.swf|bl_part",
+                                               "animation|/list or /parts.swf|bl_never_bmp"}));
 }
 
 TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "com/kovra/loader/LibraryLoader.h"
 #include "com/kovra/loader/PieceMisses.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/core/NameLookups.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/PcmData.h"
@@ -168,6 +170,22 @@ TEST_F(AssetsLibraryTest, AMissIsToldWithWhatItCostsUnlessItsLibraryNeverCameIn)
         EXPECT_EQ(errors.messages(), c.name == "hero" ? Names{} : Names{"no asset find MC" + c.name});
     }
     LibraryFolder::deliver();
+}
+
+// A recorder of look-ups hears every piece asked for, found or not, with every file it
+// should be found in: the need's file, the libraries it names and the library that held it.
+TEST_F(AssetsLibraryTest, EveryPieceAskedForIsSaidToARecorderWithTheFilesItShouldBeIn) {
+    loadLibrary("commons", {"hero"});
+    Names heard;
+    platform::core::NameLookups::setRecorder(
+        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
+            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
+        });
+    library->getAsset("hero", {.file = "/list", .libraries = {"/commons.swf"}});
+    library->getAsset("ghost", {.file = "/commons.swf"});
+    platform::core::NameLookups::setRecorder(nullptr);
+    const std::string holder = (folder.path() / "commons.swf").lexically_normal().string();
+    EXPECT_EQ(heard, (Names{"clip|/commons.swf or /list or " + holder + "|hero", "clip|/commons.swf|ghost"}));
 }
 
 TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackOnALaterTickAndMakesItPermanent) {
