@@ -4,7 +4,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,8 +18,8 @@
 #include "com/kovra/loader/PieceMisses.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/core/NameLookups.h"
 #include "platform/display/MovieClip.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -185,17 +184,12 @@ TEST_F(BitmapLibraryTest, ANameAScreenAsksForIsToldWhenNoListAskedForIt) {
 TEST_F(BitmapLibraryTest, EveryPartAndAnimationAskedForIsSaidToARecorder) {
     const ErrorCapture errors;
     library->addLevelParts({"bl_part"}, {}, 1);
-    std::vector<std::string> heard;
-    platform::core::NameLookups::setRecorder(
-        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
-            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
-        });
+    const test_support::NamesHeard heard;
     const com::kovra::loader::PieceNeed need{.file = "/list", .libraries = {"/parts.swf"}};
     library->getPart("bl_part", need);
     library->hasAnimation("bl_never_bmp", need);
-    platform::core::NameLookups::setRecorder(nullptr);
-    EXPECT_EQ(heard, (std::vector<std::string>{"part|/list or /parts.swf|bl_part",
-                                               "animation|/list or /parts.swf|bl_never_bmp"}));
+    EXPECT_EQ(heard.lines(), (std::vector<std::string>{"part|/list or /parts.swf|bl_part",
+                                                       "animation|/list or /parts.swf|bl_never_bmp"}));
 }
 
 TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {

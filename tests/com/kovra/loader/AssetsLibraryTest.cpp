@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,11 +12,11 @@
 #include "com/kovra/loader/LibraryLoader.h"
 #include "com/kovra/loader/PieceMisses.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/core/NameLookups.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/Sound.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -176,16 +175,11 @@ TEST_F(AssetsLibraryTest, AMissIsToldWithWhatItCostsUnlessItsLibraryNeverCameIn)
 // should be found in: the need's file, the libraries it names and the library that held it.
 TEST_F(AssetsLibraryTest, EveryPieceAskedForIsSaidToARecorderWithTheFilesItShouldBeIn) {
     loadLibrary("commons", {"hero"});
-    Names heard;
-    platform::core::NameLookups::setRecorder(
-        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
-            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
-        });
+    const test_support::NamesHeard heard;
     library->getAsset("hero", {.file = "/list", .libraries = {"/commons.swf"}});
     library->getAsset("ghost", {.file = "/commons.swf"});
-    platform::core::NameLookups::setRecorder(nullptr);
     const std::string holder = (folder.path() / "commons.swf").lexically_normal().string();
-    EXPECT_EQ(heard, (Names{"clip|/commons.swf or /list or " + holder + "|hero", "clip|/commons.swf|ghost"}));
+    EXPECT_EQ(heard.lines(), (Names{"clip|/commons.swf or /list or " + holder + "|hero", "clip|/commons.swf|ghost"}));
 }
 
 TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackOnALaterTickAndMakesItPermanent) {

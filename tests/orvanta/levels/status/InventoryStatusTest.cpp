@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,8 +15,8 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/core/NameLookups.h"
 #include "platform/io/XmlDocument.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -66,16 +65,11 @@ TEST_F(InventoryStatusTest, EveryItemAskedForIsSaidToARecorderWithTheInventoryFi
     com::kovra::errors::RejectedRecords rejected;
     level->parseData(document->root(), rejected);
     orvanta::data::MainData::levelData = level;
-    Names heard;
-    platform::core::NameLookups::setRecorder(
-        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
-            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
-        });
+    const test_support::NamesHeard heard;
     inventory().getItem("key");
     inventory().getItem("ghost");
-    platform::core::NameLookups::setRecorder(nullptr);
     const std::string file = orvanta::data::DamageNotice::fileName(level->path + "../bay/inventory");
-    EXPECT_EQ(heard, (Names{"item|" + file + "|key", "item|" + file + "|ghost"}));
+    EXPECT_EQ(heard.lines(), (Names{"item|" + file + "|key", "item|" + file + "|ghost"}));
 }
 
 TEST_F(InventoryStatusTest, InitBuildsOneItemPerEntryAndCountsTheExtras) {

@@ -1,6 +1,5 @@
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,7 +16,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/core/NameLookups.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -56,20 +55,15 @@ TEST_F(StateChangerTest, GlowRequestsChangeNothingButTheGlow) {
     EXPECT_EQ(scene.hero->log, Log{"groundTeleport 2/-1"}) << "ShowGlow runs the hero's arrival";
 }
 
-// A recorder of look-ups hears every state play puts an entity in, with the running
-// scene's level file.
+// A recorder of look-ups hears every state play puts an entity in or asks the record of
+// (the one it left), with the running scene's level file.
 TEST_F(StateChangerTest, EveryStateAnEntityIsPutInIsSaidToARecorderWithItsLevelFile) {
     scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "", {stateRecord("Shut"), stateRecord("Open")})});
     scene.build();
-    Log heard;
-    platform::core::NameLookups::setRecorder(
-        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
-            if (name != "Shut") heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
-        });
+    const test_support::NamesHeard heard;
     entity(0).changeState("Open");
-    platform::core::NameLookups::setRecorder(nullptr);
     const std::string file = orvanta::data::DamageNotice::fileName(orvanta::data::MainData::levelData->file());
-    EXPECT_EQ(heard, (Log{"state|" + file + "|Open"}));
+    EXPECT_EQ(heard.lines(), (Log{"state|" + file + "|Open", "state|" + file + "|Shut"}));
 }
 
 TEST_F(StateChangerTest, AWalkedChangeRunsInItsOrderAndCompletesOnArrival) {

@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,9 +14,9 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "platform/core/ErrorHook.h"
-#include "platform/core/NameLookups.h"
 #include "platform/display/Bitmap.h"
 #include "platform/io/XmlDocument.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -101,18 +100,13 @@ protected:
 // not by design, is not among them.
 TEST_F(HeroViewTest, TheAnimationAndThePiecesShownAreSaidToARecorder) {
     using orvanta::levels::entities::persistent::hero::HeroAnimations;
-    std::vector<std::string> heard;
-    platform::core::NameLookups::setRecorder(
-        [&heard](std::string_view kind, std::string_view file, std::string_view name) {
-            heard.push_back(std::string(kind) + "|" + std::string(file) + "|" + std::string(name));
-        });
+    const test_support::NamesHeard heard;
     view->setHeroAnimation("HeroWalk", "Shadow", true);
     view->setHeroAnimation("HeroWalk", "Small", false);
-    platform::core::NameLookups::setRecorder(nullptr);
     const std::string list = HeroAnimations::listFile();
-    EXPECT_EQ(heard, (std::vector<std::string>{"animation|" + list + "|HeroWalk", "piece|" + list + "|hv_arm",
-                                               "piece|" + list + "|hv_leg", "piece|" + list + "|hv_leg",
-                                               "piece|" + list + "|hv_arm"}));
+    EXPECT_EQ(heard.lines(), (std::vector<std::string>{"animation|" + list + "|HeroWalk", "piece|" + list + "|hv_arm",
+                                                       "piece|" + list + "|hv_leg", "piece|" + list + "|hv_leg",
+                                                       "piece|" + list + "|hv_arm"}));
 }
 
 TEST_F(HeroViewTest, TheDressChoosesTheAnimationAndThePartsEachLayerShows) {
