@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "DamagedCopy.h"
 #include "NamesPlayMeets.h"
@@ -79,15 +80,17 @@ bool NamesSweep::runBaseline(std::string& error) {
 }
 
 void NamesSweep::runRow(Row& row, std::size_t index) const {
-    if (row.edits.empty()) row.edits = NameTakeOut::edits(row.lookUp, options_.application);
-    if (row.edits.empty()) {
+    // Let go of once the run is over: a rewritten library is megabytes.
+    const std::vector<NameTakeOut::EditedFile> edits =
+        row.edits.empty() ? NameTakeOut::edits(row.lookUp, options_.application) : std::exchange(row.edits, {});
+    if (edits.empty()) {
         row.verdict = Verdict::NotTakenOut;
         return;
     }
     const fs::path folder = work_ / std::to_string(index);
     const fs::path copy = folder / "app";
     std::string error;
-    if (!DamagedCopy::make(options_.application, copy, row.edits, error)) {
+    if (!DamagedCopy::make(options_.application, copy, edits, error)) {
         row.verdict = Verdict::Crash;
         row.detail = "the damaged copy could not be made: " + error;
         fs::remove_all(folder);
@@ -99,7 +102,7 @@ void NamesSweep::runRow(Row& row, std::size_t index) const {
     const bool finished = progress.level == finished_.level && progress.completed == finished_.completed;
     std::vector<std::string> files;
     for (const std::string& file : NameTakeOut::filesOf(row.lookUp)) files.push_back((copy / file).string());
-    for (const auto& edit : row.edits) files.push_back((copy / edit.file).string());
+    for (const auto& edit : edits) files.push_back((copy / edit.file).string());
     const std::string inCopy = copy.string() + "/";
     const auto refersTo = [&inCopy, &name = row.lookUp.name](std::string_view path) {
         return path.starts_with(inCopy) && TextRename::tokens(bytesOf(fs::path(path)), name).has_value();
