@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 
 // The engine's result codes the tests expect, by their documented numbers.
 constexpr int ERROR = 1;
+constexpr int READONLY = 8;
 constexpr int CANTOPEN = 14;
 constexpr int CONSTRAINT = 19;
 constexpr int MISUSE = 21;
@@ -239,6 +240,21 @@ TEST_F(SqliteDatabaseTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
     EXPECT_FALSE(inner.begun());
     EXPECT_FALSE(inner.commit());
     EXPECT_TRUE(outer.commit());
+}
+
+// A connection that only reads (a folder the game may not write in) refuses every write
+// and leaves the file as it was.
+TEST_F(SqliteDatabaseTest, AConnectionThatOnlyReadsRefusesWrites) {
+    ASSERT_TRUE(insert("kept", 1));
+    db_.close();
+    const std::string before = contents(file_);
+    SqliteDatabase reader;
+    ASSERT_TRUE(reader.open(file_, SqliteDatabase::Access::ReadOnly)) << reader.error().message;
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_FALSE(reader.exec("INSERT INTO t (name, n) VALUES ('refused', 2)"));
+    EXPECT_EQ(reader.error().number, READONLY);
+    reader.close();
+    EXPECT_TRUE(contents(file_) == before) << "the file was written";
 }
 
 TEST(SqliteDatabaseOpenTest, WithoutAnOpenDatabaseEveryOperationFails) {
