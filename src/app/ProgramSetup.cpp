@@ -20,6 +20,7 @@
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
 #include "orvanta/menu/CloudProgress.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/GameStatusDB.h"
 #include "orvanta/menu/ProgressNotice.h"
 #include "orvanta/menu/SaveFiles.h"
 #include "platform/core/DeviceInfo.h"
@@ -276,6 +277,9 @@ std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::displa
     // Before anything reads a save; not in apply, which a run that then stops for its
     // options (a screenshot folder it cannot write) goes through too.
     orvanta::menu::SaveFiles::SetAside setAside = orvanta::menu::SaveFiles::clearPlaces();
+    // Before the first frame: a new file's making and the start of its log wait for the
+    // disk, which no frame may do.
+    orvanta::menu::GameStatusDB::openAhead();
     auto application = std::make_shared<shell::Pelagrin>(
         states ? std::move(*states) : shell::Pelagrin::gameStateTypes(), std::move(setAside),
         loop != nullptr ? *loop : com::kovra::core::CoreLoop::getInstance());
@@ -333,7 +337,7 @@ ProgramStart ProgramSetup::start(const CommandLine& options, StandIns standIns) 
 
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
-    orvanta::menu::GameStatus::closeAtExit();
+    orvanta::menu::GameStatus::closeAtExit(std::chrono::steady_clock::now() + std::chrono::seconds(5));
     // The saves' syncs, before another run may take the folder; a disk slower than that
     // still gets them from the system, only a power loss meanwhile costs them.
     platform::io::DiskSync::settle(std::chrono::seconds(5));

@@ -93,14 +93,20 @@ const std::shared_ptr<GameStatus>& GameStatus::startRun(const SaveFiles::SetAsid
     return status;
 }
 
-void GameStatus::closeAtExit() {
-    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->close();
+bool GameStatus::closeAtExit(std::chrono::steady_clock::time_point deadline) {
+    bool closed = true;
+    if (std::unique_ptr<GameStatusDB> unread = GameStatusDB::takeOpenedAhead()) closed = unread->closeWithin(deadline);
+    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) {
+        closed = instance->db_->closeWithin(deadline) && closed;
+    }
+    return closed;
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
     SharedObjectData::readGameData(GAME_DATA);
-    start(std::make_unique<GameStatusDB>());
+    std::unique_ptr<GameStatusDB> db = GameStatusDB::takeOpenedAhead();
+    start(db ? std::move(db) : std::make_unique<GameStatusDB>());
 }
 
 GameStatus::GameStatus(std::unique_ptr<GameStatusDB> db, com::kovra::gameCenter::GameCenterController& gameCenter)

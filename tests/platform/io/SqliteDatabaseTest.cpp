@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -14,25 +15,35 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/core/ErrorHook.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteError.h"
 #include "platform/io/SqliteLongPath.h"
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/SqliteTransaction.h"
+#include "support/FailingSqliteDisk.h"
+#include "support/ScriptedDisk.h"
 #include "support/StuckFifo.h"
 #include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
+using platform::core::ErrorCapture;
+using platform::io::DiskSync;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
 using platform::io::SqliteLongPath;
 using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
+using test_support::FailingSqliteDisk;
+using test_support::ScriptedDisk;
+using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
 
@@ -496,6 +507,93 @@ TEST(SqliteDatabaseOpenTest, ALinkInTheFilesPlaceIsRefusedAndItsTargetLeftAsItWa
     EXPECT_EQ(fs::status(folder / "other.db").permissions(), MODE);
     EXPECT_FALSE(fs::exists(folder / "nothing.db"));
     EXPECT_FALSE(fs::exists(folder / "other.db-wal"));
+}
+
+// Counts the syncs of a test's thread: the engine's (through a layer of the tests) and the
+// storage layer's (DiskSync), from when it is made.
+class SyncsOfThisThread {
+public:
+    std::ptrdiff_t count() const {
+        const auto here = [this](const auto& sync) { return sync.thread == thread_; };
+        return std::ranges::count_if(engine_.syncs(), here) + std::ranges::count_if(storage_.synced(), here);
+    }
+    const ScriptedDisk& storage() const { return storage_; }
+    ScriptedDisk& storage() { return storage_; }
+
+private:
+    const std::thread::id thread_ = std::this_thread::get_id();
+    FailingSqliteDisk engine_;
+    ScriptedDisk storage_;
+};
+
+bool openAsTheGameDoes(SqliteDatabase& db, const fs::path& file) {
+    return db.open(file) &&
+           db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE IF NOT EXISTS t (v INTEGER)") &&
+           db.leaveSyncsToStorage();
+}
+
+std::int64_t rowsIn(const fs::path& file) {
+    SqliteDatabase reader;
+    if (!reader.open(file, SqliteDatabase::Access::Existing)) return -1;
+    SqliteStatement count = reader.prepare("SELECT count(*) FROM t");
+    return count.step() ? count.columnInt(0) : -1;
+}
+
+// A connection that leaves its syncs to the storage layer never syncs on the thread that
+// commits and closes: not at the first commit of a new file, nor at one after the storage
+// layer's sync of the one before, nor at its close, nor at the first commit of the file
+// opened again. Only its start, which the program does before its first frame, does.
+TEST(SqliteDatabaseSyncTest, CommitsLeftToTheStorageLayerNeverSyncOnTheCommittingThread) {
+    const fs::path file = freshFolder("CommitsLeftToTheStorageLayer") / "test.db";
+    const SyncsOfThisThread syncs;
+    int value = 0;
+    for (const char* session : {"a new file", "the file opened again"}) {
+        SCOPED_TRACE(session);
+        SqliteDatabase db;
+        ASSERT_TRUE(openAsTheGameDoes(db, file)) << db.error().message;
+        const std::ptrdiff_t atTheStart = syncs.count();
+        const std::size_t storageSyncs = syncs.storage().synced().size();
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
+        ASSERT_TRUE(DiskSync::settle(10s));
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
+        EXPECT_TRUE(db.closeWithin(std::chrono::steady_clock::now() + 10s));
+        EXPECT_EQ(syncs.count(), atTheStart);
+        EXPECT_GE(syncs.storage().synced().size(), storageSyncs + 3) << "the log's after each commit, the file's";
+        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+    }
+    EXPECT_EQ(rowsIn(file), value);
+}
+
+// A close that could not finish without a sync on its thread leaves the connection open and
+// the log beside the file, with every commit, and tells nothing: its deadline passes while
+// the log's sync is held up (a slow disk), or another connection reads an older state of
+// the log, which keeps part of it out of the file.
+TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWholeAndTellsNothing) {
+    for (const bool slowDisk : {true, false}) {
+        SCOPED_TRACE(slowDisk ? "a slow disk" : "a reader of an older state");
+        const fs::path file = freshFolder(slowDisk ? "CloseOnASlowDisk" : "CloseBesideAReader") / "test.db";
+        ErrorCapture errors;
+        ScriptedDisk disk;
+        SqliteDatabase db;
+        ASSERT_TRUE(openAsTheGameDoes(db, file)) << db.error().message;
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1)"));
+        SqliteDatabase reader;
+        ASSERT_TRUE(reader.open(file, SqliteDatabase::Access::Existing));
+        if (slowDisk) {
+            disk.hold(file);
+        } else {
+            ASSERT_TRUE(reader.exec("BEGIN; SELECT count(*) FROM t"));
+        }
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (2)"));
+        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() + (slowDisk ? 50ms : 10s)));
+        disk.release(file);
+        EXPECT_TRUE(DiskSync::settle(10s));
+        reader.close();
+        EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+        EXPECT_EQ(rowsIn(file), 2);
+        EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE
