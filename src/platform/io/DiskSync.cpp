@@ -30,12 +30,10 @@ struct Told {
 };
 
 // The state the askers and the thread share; never destroyed, as the thread may still be
-// syncing while the program's statics go.
+// syncing while the program's statics go. The mutex is held for moments only, never
+// across a sync or a hook.
 struct Shared {
     std::mutex mutex;
-    // Held by the thread while it syncs: a fork() waits for it, so that the child never
-    // starts with a lock the thread took in the system's code.
-    std::mutex syncing;
     // Made again in a child made by fork(): the parent's thread may have been waiting on it.
     std::condition_variable* changed = new std::condition_variable();
     std::deque<DiskSync::Job> jobs;
@@ -76,11 +74,7 @@ int hookFailure(const fs::path& path) {
         state.jobs.pop_front();
         state.running = job.keeps;
         lock.unlock();
-        std::optional<DiskSync::Failure> failure;
-        {
-            const std::lock_guard busy(state.syncing);
-            failure = job.sync();
-        }
+        std::optional<DiskSync::Failure> failure = job.sync();
         lock.lock();
         if (failure) state.failures.push_back({std::move(*failure), std::move(job.tell)});
         state.running.clear();
@@ -99,16 +93,10 @@ void tellFailures() {
     for (const Told& told : failures) told.tell(told.failure);
 }
 
-// A child made by fork() has the forking thread alone. The locks are held across the
-// fork, after the sync under way, so that the child's copies are free.
-void forkPrepare() {
-    shared().syncing.lock();
-    shared().mutex.lock();
-}
-void forkParent() {
-    shared().mutex.unlock();
-    shared().syncing.unlock();
-}
+// A child made by fork() has the forking thread alone. The lock is held across the fork
+// so that the child's copy of the state is whole; the thread holds it for moments only.
+void forkPrepare() { shared().mutex.lock(); }
+void forkParent() { shared().mutex.unlock(); }
 void forkChild() {
     Shared& state = shared();
     state.changed = new std::condition_variable();
@@ -119,7 +107,6 @@ void forkChild() {
     state.asked = state.finished = 0;
     state.failures.clear();
     state.mutex.unlock();
-    state.syncing.unlock();
 }
 
 // Under the lock.

@@ -21,10 +21,11 @@ namespace platform::io {
 // A job that fails answers the failure, and the asker's teller is told of it on the
 // asker's thread: by the next ask, or by settle() (the program's stop).
 //
-// The thread only syncs: it runs no code of the database engine. A child made by fork()
-// (which should start no thread of its own) and a process where the thread cannot start
-// do each job at once, on the asker's thread; a child leaves the parent's jobs and
-// failures to the parent. Ask from the main thread.
+// The thread only syncs: it runs no code of the database engine and holds no lock across
+// a sync, so a fork() never waits for the disk. A child made by fork() (which should start
+// no thread of its own) and a process where the thread cannot start do each job at once,
+// on the asker's thread; a child leaves the parent's jobs and failures to the parent. Ask
+// from the main thread.
 class DiskSync {
 public:
     DiskSync() = delete;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -171,6 +173,45 @@ TEST_F(DiskSyncTest, SettlingWaitsForThePendingSyncsWithinItsBound) {
     EXPECT_TRUE(DiskSync::settle(10s));
     EXPECT_EQ(disk.paths(), (std::vector<fs::path>{file, storage_}));
     EXPECT_TRUE(DiskSync::pending().empty());
+}
+
+// A fork (the window's link opener) while a sync is held up goes on at once. The child
+// syncs its own writes on its own thread, starting none, and the parent's failures stay
+// the parent's to tell.
+TEST_F(DiskSyncTest, AForkDuringASlowSyncGoesOnAndTheChildSyncsItsOwnWrites) {
+    ScriptedDisk disk;
+    const fs::path failed = storage_ / "failed";
+    const fs::path held = storage_ / "held";
+    const fs::path childs = storage_ / "childs";
+    disk.fail(failed);
+    disk.hold(failed);
+    disk.hold(held);
+    ASSERT_TRUE(FileStore::writeText(failed, "x"));
+    ASSERT_TRUE(eventually([&] { return disk.holding() == failed; }));
+    ASSERT_TRUE(FileStore::writeText(held, "x"));
+    // The failure is known once the thread is at the next hold, and not told yet.
+    disk.release(failed);
+    ASSERT_TRUE(eventually([&] { return disk.holding() == held; }));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool wrote = FileStore::writeText(childs, "x");
+        const std::vector<ScriptedDisk::Synced> synced = disk.synced();
+        const bool ownThread = std::ranges::any_of(synced, [&](const ScriptedDisk::Synced& done) {
+            return done.path == childs && done.thread == std::this_thread::get_id();
+        });
+        ::_exit(wrote && ownThread && told_.empty() ? 0 : 1);
+    }
+    const fs::path heldAtTheFork = disk.holding();
+    disk.release(held);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(heldAtTheFork, held) << "the fork waited for the sync";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child did not sync its write itself, or told the parent's failure";
+    DiskSync::settle(10s);
+    EXPECT_EQ(told_, std::vector<std::string>{failed.string() + " " + std::to_string(EIO)});
 }
 
 // A database set aside (moved, with its log) between a commit and the sync of it has
