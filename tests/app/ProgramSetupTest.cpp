@@ -19,9 +19,11 @@
 #include "platform/host/MessageBox.h"
 #include "platform/host/SdlHost.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
 #include "platform/io/FolderIdentity.h"
 #include "platform/io/FolderLock.h"
 #include "platform/media/AudioEngine.h"
+#include "support/ScriptedDisk.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -115,6 +117,30 @@ TEST(ProgramSetupTest, TheStartHoldsTheStorageFolderUntilTheStop) {
     started.program->stop();
     EXPECT_TRUE(FolderLock::take(storage).held()) << "the stop let go of it";
     EXPECT_TRUE(errors.notices().empty()) << errors.notices().front();
+}
+
+// A stop whose saves the disk holds up waits once, for its one bound, then tells in one
+// line what the disk has not kept yet and lets go of the storage folder; the progress
+// database keeps its log beside the file, with every commit, for the next start to read.
+TEST(ProgramSetupTest, AStopWithSyncsHeldUpWaitsOnceAndTellsWhatTheDiskHasNotKept) {
+    const fs::path storage = test_support::scratchFolder("StopOnASlowDisk") / "storage";
+    fs::remove_all(storage);
+    app::CommandLine options;
+    options.headless = true;
+    options.applicationFolder = PELAGRIN_DEMO_APP;
+    options.storageFolder = storage.string();
+    platform::core::ErrorCapture errors;
+    test_support::ScriptedDisk disk;
+    app::ProgramStart started = app::ProgramSetup::start(options);
+    ASSERT_NE(started.program, nullptr) << started.why;
+    const fs::path level = storage / "level";
+    disk.hold(level);
+    ASSERT_TRUE(platform::io::FileStore::writeInt32(level, 1));
+    started.program->stop();
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{"the disk has not yet kept " + level.string() +
+                                                         " after 5 s: a power loss before it does may lose them"});
+    EXPECT_TRUE(platform::io::FolderLock::take(storage).held()) << "the stop let go of it";
+    EXPECT_TRUE(fs::exists(storage / "status.db-wal"));
 }
 
 // A second run started in a window (a double click) on a folder another run holds stops
