@@ -49,12 +49,20 @@ bool storageFileExists(std::string_view name) {
 enum class ReadFailure { Reported, LeftToTheProgress };
 
 // A flag file counts as set when it exists and its text is not "0"; one that exists
-// but cannot be read counts as set as well.
+// but cannot be read counts as set as well. One that holds nothing was never written so
+// by the game: a power loss soon after its write may leave the file renamed into place
+// without its bytes (a file system that keeps no order between the two). It reads as not
+// there, told, rather than as set.
 bool readFlagFile(std::string_view name, ReadFailure failure = ReadFailure::Reported) {
     if (!storageFileExists(name)) return false;
-    const std::optional<std::string> text = failure == ReadFailure::Reported
+    const bool reported = failure == ReadFailure::Reported;
+    const std::optional<std::string> text = reported
                                                 ? FileUtils::loadData(storagePath(name))
                                                 : platform::io::FileStore::readText(*AppFolders::inStorageFolder(name));
+    if (text && text->empty()) {
+        if (reported) throwError("Empty flag file " + storagePath(name) + ": read as not set");
+        return false;
+    }
     return !text || *text != "0";
 }
 
