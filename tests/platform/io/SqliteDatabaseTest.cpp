@@ -5,7 +5,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include <iterator>
 #include <limits>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,9 +24,9 @@
 #include "platform/io/SqliteLongPath.h"
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/SqliteTransaction.h"
-#include "support/FailingSqliteDisk.h"
 #include "support/ScriptedDisk.h"
 #include "support/StuckFifo.h"
+#include "support/SyncsOfThisThread.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -41,8 +39,8 @@ using platform::io::SqliteError;
 using platform::io::SqliteLongPath;
 using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
-using test_support::FailingSqliteDisk;
 using test_support::ScriptedDisk;
+using test_support::SyncsOfThisThread;
 using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
@@ -508,23 +506,6 @@ TEST(SqliteDatabaseOpenTest, ALinkInTheFilesPlaceIsRefusedAndItsTargetLeftAsItWa
     EXPECT_FALSE(fs::exists(folder / "nothing.db"));
     EXPECT_FALSE(fs::exists(folder / "other.db-wal"));
 }
-
-// Counts the syncs of a test's thread: the engine's (through a layer of the tests) and the
-// storage layer's (DiskSync), from when it is made.
-class SyncsOfThisThread {
-public:
-    std::ptrdiff_t count() const {
-        const auto here = [this](const auto& sync) { return sync.thread == thread_; };
-        return std::ranges::count_if(engine_.syncs(), here) + std::ranges::count_if(storage_.synced(), here);
-    }
-    const ScriptedDisk& storage() const { return storage_; }
-    ScriptedDisk& storage() { return storage_; }
-
-private:
-    const std::thread::id thread_ = std::this_thread::get_id();
-    FailingSqliteDisk engine_;
-    ScriptedDisk storage_;
-};
 
 bool openAsTheGameDoes(SqliteDatabase& db, const fs::path& file) {
     return db.open(file) &&
