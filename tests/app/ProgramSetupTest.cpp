@@ -123,16 +123,22 @@ TEST(ProgramSetupTest, TheStartHoldsTheStorageFolderUntilTheStop) {
     EXPECT_TRUE(errors.notices().empty()) << errors.notices().front();
 }
 
-// A new player's whole first session, as the scripted playthrough plays it, syncs nothing
-// on the main thread from its first frame to the stop: neither the database engine nor
-// the storage layer; the start makes the progress database before that first frame.
-TEST(ProgramSetupTest, ANewPlayersPlaythroughNeverSyncsOnTheMainThreadFromTheFirstFrameToTheStop) {
-    const fs::path storage = test_support::scratchFolder("PlaythroughSyncs") / "storage";
+// A headless run of the demo game on `storage`, emptied first.
+app::CommandLine headlessOnAnEmptyFolder(const fs::path& storage) {
     fs::remove_all(storage);
     app::CommandLine options;
     options.headless = true;
     options.applicationFolder = PELAGRIN_DEMO_APP;
     options.storageFolder = storage.string();
+    return options;
+}
+
+// A new player's whole first session, as the scripted playthrough plays it, syncs nothing
+// on the main thread from its first frame to the stop: neither the database engine nor
+// the storage layer; the start makes the progress database before that first frame.
+TEST(ProgramSetupTest, ANewPlayersPlaythroughNeverSyncsOnTheMainThreadFromTheFirstFrameToTheStop) {
+    const fs::path storage = test_support::scratchFolder("PlaythroughSyncs") / "storage";
+    const app::CommandLine options = headlessOnAnEmptyFolder(storage);
     std::string error;
     const auto script =
         platform::host::TouchScript::load(fs::path(PELAGRIN_FIXTURES) / "playthrough" / "full.touches", error);
@@ -159,11 +165,7 @@ TEST(ProgramSetupTest, ANewPlayersPlaythroughNeverSyncsOnTheMainThreadFromTheFir
 // database keeps its log beside the file, with every commit, for the next start to read.
 TEST(ProgramSetupTest, AStopWithSyncsHeldUpWaitsOnceAndTellsWhatTheDiskHasNotKept) {
     const fs::path storage = test_support::scratchFolder("StopOnASlowDisk") / "storage";
-    fs::remove_all(storage);
-    app::CommandLine options;
-    options.headless = true;
-    options.applicationFolder = PELAGRIN_DEMO_APP;
-    options.storageFolder = storage.string();
+    const app::CommandLine options = headlessOnAnEmptyFolder(storage);
     platform::core::ErrorCapture errors;
     test_support::ScriptedDisk disk;
     app::ProgramStart started = app::ProgramSetup::start(options);

@@ -25,14 +25,14 @@ Failing& failing() {
     return state;
 }
 
-struct Syncs {
-    std::mutex mutex;
-    std::vector<FailingSqliteDisk::Sync> asked;
-};
-
-Syncs& askedSyncs() {
-    static Syncs made;
-    return made;
+// The syncs asked so far, and the lock a reader on another thread takes.
+std::mutex& syncsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<FailingSqliteDisk::Sync>& askedSyncs() {
+    static std::vector<FailingSqliteDisk::Sync> asked;
+    return asked;
 }
 
 std::atomic<int>& refused() {
@@ -84,8 +84,8 @@ int layerTruncate(sqlite3_file* file, sqlite3_int64 size) { return real(file)->p
 int layerSync(sqlite3_file* file, int flags) {
     {
         const char* name = reinterpret_cast<LayerFile*>(file)->name;
-        const std::lock_guard lock(askedSyncs().mutex);
-        askedSyncs().asked.push_back({name != nullptr ? name : "", std::this_thread::get_id()});
+        const std::lock_guard lock(syncsLock());
+        askedSyncs().push_back({name != nullptr ? name : "", std::this_thread::get_id()});
     }
     if (failsNow(FailingSqliteDisk::Call::Sync)) return SQLITE_IOERR_FSYNC;
     return real(file)->pMethods->xSync(real(file), flags);
@@ -176,8 +176,8 @@ FailingSqliteDisk::FailingSqliteDisk() {
     failing() = {};
     refused() = 0;
     {
-        const std::lock_guard lock(askedSyncs().mutex);
-        askedSyncs().asked.clear();
+        const std::lock_guard lock(syncsLock());
+        askedSyncs().clear();
     }
     sqlite3_vfs_register(&layerVfs(), 1);
 }
@@ -201,8 +201,8 @@ int FailingSqliteDisk::writes() const { return failing().writes; }
 int FailingSqliteDisk::refusedLocks() const { return refused(); }
 
 std::vector<FailingSqliteDisk::Sync> FailingSqliteDisk::syncs() const {
-    const std::lock_guard lock(askedSyncs().mutex);
-    return askedSyncs().asked;
+    const std::lock_guard lock(syncsLock());
+    return askedSyncs();
 }
 
 void FailingSqliteDisk::heal() {
