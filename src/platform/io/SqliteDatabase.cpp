@@ -326,8 +326,16 @@ bool SqliteDatabase::closeWithin(std::chrono::steady_clock::time_point deadline)
     // Another connection reading the log keeps part of it out of the file; the engine's
     // close, the last connection's, would take that part with its syncs.
     if (!checkpointed || taken != logFrames) return keepOpen();
-    DiskSync::ask(syncOf(made_.file, ::open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), false));
-    if (!DiskSync::settle(until(deadline))) return keepOpen();
+    // The log goes only once the file holds it on the disk: a sync that failed leaves it.
+    DiskSync::Job fileSync = syncOf(made_.file, ::open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), false);
+    const auto synced = std::make_shared<bool>(false);
+    fileSync.sync = [sync = std::move(fileSync.sync), synced] {
+        std::optional<DiskSync::Failure> failure = sync();
+        *synced = !failure;
+        return failure;
+    };
+    DiskSync::ask(std::move(fileSync));
+    if (!DiskSync::settle(until(deadline)) || !*synced) return keepOpen();
     // Nothing is left for the engine's close to take: it removes the log and its index
     // without a sync.
     close();

@@ -546,14 +546,19 @@ TEST(SqliteDatabaseSyncTest, CommitsLeftToTheStorageLayerNeverSyncOnTheCommittin
     EXPECT_EQ(rowsIn(file), value);
 }
 
-// A close that could not finish without a sync on its thread leaves the connection open and
-// the log beside the file, with every commit, and tells nothing: its deadline passes while
-// the log's sync is held up (a slow disk), or another connection reads an older state of
-// the log, which keeps part of it out of the file.
-TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWholeAndTellsNothing) {
-    for (const bool slowDisk : {true, false}) {
-        SCOPED_TRACE(slowDisk ? "a slow disk" : "a reader of an older state");
-        const fs::path file = freshFolder(slowDisk ? "CloseOnASlowDisk" : "CloseBesideAReader") / "test.db";
+// A close that could not finish without a sync on its thread, or whose file the disk did
+// not keep, leaves the connection open and the log beside the file, with every commit:
+// its deadline passes while the log's sync is held up (a slow disk); another connection
+// reads an older state of the log, which keeps part of it out of the file; the sync of
+// the file fails. Only the failed sync is told.
+TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
+    enum class Disk { Slow, Read, Failing };
+    for (const Disk kind : {Disk::Slow, Disk::Read, Disk::Failing}) {
+        const char* name = kind == Disk::Slow   ? "CloseOnASlowDisk"
+                           : kind == Disk::Read ? "CloseBesideAReader"
+                                                : "CloseOnAFailingDisk";
+        SCOPED_TRACE(name);
+        const fs::path file = freshFolder(name) / "test.db";
         ErrorCapture errors;
         ScriptedDisk disk;
         SqliteDatabase db;
@@ -561,19 +566,26 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWholeAndTellsNothi
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1)"));
         SqliteDatabase reader;
         ASSERT_TRUE(reader.open(file, SqliteDatabase::Access::Existing));
-        if (slowDisk) {
-            disk.hold(file);
-        } else {
+        if (kind == Disk::Slow) disk.hold(file);
+        if (kind == Disk::Read) {
             ASSERT_TRUE(reader.exec("BEGIN; SELECT count(*) FROM t"));
         }
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (2)"));
-        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() + (slowDisk ? 50ms : 10s)));
+        if (kind == Disk::Failing) {
+            ASSERT_TRUE(DiskSync::settle(10s));
+            disk.fail(file);
+        }
+        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() + (kind == Disk::Slow ? 50ms : 10s)));
         disk.release(file);
         EXPECT_TRUE(DiskSync::settle(10s));
         reader.close();
         EXPECT_TRUE(fs::exists(file.string() + "-wal"));
         EXPECT_EQ(rowsIn(file), 2);
-        EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+        const std::vector<std::string> told =
+            kind == Disk::Failing ? std::vector<std::string>{"Cannot sync " + file.string() + ": " +
+                                                             std::to_string(EIO) + " " + std::strerror(EIO)}
+                                  : std::vector<std::string>{};
+        EXPECT_EQ(errors.messages(), told);
     }
 }
 
