@@ -101,13 +101,9 @@ const std::shared_ptr<GameStatus>& GameStatus::startRun(const SaveFiles::SetAsid
     return status;
 }
 
-bool GameStatus::closeAtExit(std::chrono::steady_clock::time_point deadline) {
-    bool closed = true;
-    if (std::unique_ptr<GameStatusDB> unread = GameStatusDB::takeOpenedAhead()) closed = unread->closeWithin(deadline);
-    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) {
-        closed = instance->db_->closeWithin(deadline) && closed;
-    }
-    return closed;
+void GameStatus::closeAtExit(std::chrono::steady_clock::time_point deadline) {
+    if (std::unique_ptr<GameStatusDB> unread = GameStatusDB::takeOpenedAhead()) unread->closeWithin(deadline);
+    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->closeWithin(deadline);
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {

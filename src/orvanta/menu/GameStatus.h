@@ -59,8 +59,8 @@ public:
     static const std::shared_ptr<GameStatus>& startRun(const SaveFiles::SetAside& setAsideAtStart);
     // At the program's end: closes the progress database of the instance, or the one
     // opened ahead for it, by `deadline` (GameStatusDB::closeWithin), so that its
-    // write-ahead log is taken back into the file. Answers whether it closed.
-    static bool closeAtExit(std::chrono::steady_clock::time_point deadline);
+    // write-ahead log is taken back into the file.
+    static void closeAtExit(std::chrono::steady_clock::time_point deadline);
     // Lets the parts of the game below the menu reach this instance (made on their first
     // use): the levels (ISavedGame) and the new-extras badge. Until the next reset.
     static void install();
