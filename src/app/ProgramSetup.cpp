@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/RunningProgram.h"
 #include "app/shell/DeviceProfile.h"
@@ -20,6 +22,7 @@
 #include "com/kovra/gameCenter/IOSGameCenter2.h"
 #include "orvanta/menu/CloudProgress.h"
 #include "orvanta/menu/GameStatus.h"
+#include "orvanta/menu/GameStatusDB.h"
 #include "orvanta/menu/ProgressNotice.h"
 #include "orvanta/menu/SaveFiles.h"
 #include "platform/core/DeviceInfo.h"
@@ -144,6 +147,22 @@ void removeLeftoverTemporaries(const std::filesystem::path& storage) {
             platform::io::FileStore::removeLeftoverTemporaries(*inside);
         }
     }
+}
+
+// How long the stop waits for the disk to keep what the run saved.
+constexpr std::chrono::seconds STOP_BOUND{5};
+
+// What the disk has not kept yet when the stop's wait is over, in one line.
+void tellUnsynced() {
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& file : platform::io::DiskSync::pending()) {
+        if (std::ranges::find(files, file) == files.end()) files.push_back(file);
+    }
+    std::string named;
+    for (const std::filesystem::path& file : files) named += (named.empty() ? "" : ", ") + file.string();
+    platform::core::ErrorHook::notice("the disk has not yet kept " + named + " after " +
+                                      std::to_string(STOP_BOUND.count()) +
+                                      " s: a power loss before it does may lose them");
 }
 
 // A display the environment names (X11's or Wayland's): a run there without --headless
@@ -277,6 +296,9 @@ std::shared_ptr<shell::Pelagrin> ProgramSetup::startApplication(platform::displa
     // Before anything reads a save; not in apply, which a run that then stops for its
     // options (a screenshot folder it cannot write) goes through too.
     orvanta::menu::SaveFiles::SetAside setAside = orvanta::menu::SaveFiles::clearPlaces();
+    // Before the first frame: a new file's making and the start of its log wait for the
+    // disk, which no frame may do.
+    orvanta::menu::GameStatusDB::openAhead();
     auto application = std::make_shared<shell::Pelagrin>(
         states ? std::move(*states) : shell::Pelagrin::gameStateTypes(), std::move(setAside),
         loop != nullptr ? *loop : com::kovra::core::CoreLoop::getInstance());
@@ -334,10 +356,14 @@ ProgramStart ProgramSetup::start(const CommandLine& options, StandIns standIns) 
 
 void ProgramSetup::stopApplication(const std::shared_ptr<shell::Pelagrin>& application) {
     if (const auto state = application->currentGameState()) state->dispose();
-    orvanta::menu::GameStatus::closeAtExit();
-    // The saves' syncs, before another run may take the folder; a disk slower than that
-    // still gets them from the system, only a power loss meanwhile costs them.
-    platform::io::DiskSync::settle(std::chrono::seconds(5));
+    // The saves' syncs, before another run may take the folder, within one bound for the
+    // whole stop: a disk slower than that still gets them from the system, only a power
+    // loss meanwhile costs them, and the player hears which.
+    const auto deadline = std::chrono::steady_clock::now() + STOP_BOUND;
+    orvanta::menu::GameStatus::closeAtExit(deadline);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!platform::io::DiskSync::settle(std::max(left, std::chrono::milliseconds(0)))) tellUnsynced();
     heldStorage() = HeldStorage();
 }
 

@@ -26,6 +26,8 @@ platform::host::TouchTracker& RunningProgram::touches() const {
 void RunningProgram::stop() {
     if (stopped_) return;
     stopped_ = true;
+    // The player sees the game end at once; the stop may still wait for the disk.
+    if (window_) window_->hide();
     ProgramSetup::stopApplication(application_);
 }
 

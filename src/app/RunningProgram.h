@@ -37,8 +37,9 @@ public:
     platform::host::TouchTracker& touches() const;
     const std::shared_ptr<shell::Pelagrin>& application() const { return application_; }
 
-    // Ends the running state, which lets go of what it holds, closes the progress
-    // database and lets go of the storage folder. Once; later calls do nothing.
+    // Hides the window, ends the running state, which lets go of what it holds, closes
+    // the progress database, waits a bounded while for the disk to keep what the run
+    // saved and lets go of the storage folder. Once; later calls do nothing.
     void stop();
 
 private:

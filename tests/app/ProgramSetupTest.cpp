@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +13,21 @@
 #include "app/CommandLine.h"
 #include "app/ProgramStart.h"
 #include "app/RunningProgram.h"
+#include "app/demo/StageTargets.h"
 #include "com/kovra/sound/SoundBasic.h"
 #include "com/kovra/sound/SoundManager.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/MessageBox.h"
 #include "platform/host/SdlHost.h"
+#include "platform/host/TouchScript.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/FileStore.h"
 #include "platform/io/FolderIdentity.h"
 #include "platform/io/FolderLock.h"
 #include "platform/media/AudioEngine.h"
+#include "support/ScriptedDisk.h"
+#include "support/SyncsOfThisThread.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -115,6 +121,63 @@ TEST(ProgramSetupTest, TheStartHoldsTheStorageFolderUntilTheStop) {
     started.program->stop();
     EXPECT_TRUE(FolderLock::take(storage).held()) << "the stop let go of it";
     EXPECT_TRUE(errors.notices().empty()) << errors.notices().front();
+}
+
+// A headless run of the demo game on `storage`, emptied first.
+app::CommandLine headlessOnAnEmptyFolder(const fs::path& storage) {
+    fs::remove_all(storage);
+    app::CommandLine options;
+    options.headless = true;
+    options.applicationFolder = PELAGRIN_DEMO_APP;
+    options.storageFolder = storage.string();
+    return options;
+}
+
+// A new player's whole first session, as the scripted playthrough plays it, syncs nothing
+// on the main thread from its first frame to the stop: neither the database engine nor
+// the storage layer; the start makes the progress database before that first frame.
+TEST(ProgramSetupTest, ANewPlayersPlaythroughNeverSyncsOnTheMainThreadFromTheFirstFrameToTheStop) {
+    const fs::path storage = test_support::scratchFolder("PlaythroughSyncs") / "storage";
+    const app::CommandLine options = headlessOnAnEmptyFolder(storage);
+    std::string error;
+    const auto script =
+        platform::host::TouchScript::load(fs::path(PELAGRIN_FIXTURES) / "playthrough" / "full.touches", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    const test_support::SyncsOfThisThread syncs;
+    app::ProgramStart started = app::ProgramSetup::start(options);
+    ASSERT_NE(started.program, nullptr) << started.why;
+    ASSERT_TRUE(fs::exists(storage / "status.db"));
+    const std::ptrdiff_t beforeTheFirstFrame = syncs.count();
+    platform::host::HeadlessHost& host = *started.program->headless();
+    app::demo::StageTargets targets(host.stage());
+    for (int frame = 1; frame <= script->touches().back().frame + 60; ++frame) {
+        host.tickUndrawn();
+        script->send(frame, host, &targets);
+    }
+    started.program->stop();
+    EXPECT_EQ(syncs.count(), beforeTheFirstFrame);
+    std::ifstream completed(storage / "completed");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(completed), {}), "1") << "the script went astray";
+}
+
+// A stop whose saves the disk holds up waits once, for its one bound, then tells in one
+// line what the disk has not kept yet and lets go of the storage folder; the progress
+// database keeps its log beside the file, with every commit, for the next start to read.
+TEST(ProgramSetupTest, AStopWithSyncsHeldUpWaitsOnceAndTellsWhatTheDiskHasNotKept) {
+    const fs::path storage = test_support::scratchFolder("StopOnASlowDisk") / "storage";
+    const app::CommandLine options = headlessOnAnEmptyFolder(storage);
+    platform::core::ErrorCapture errors;
+    test_support::ScriptedDisk disk;
+    app::ProgramStart started = app::ProgramSetup::start(options);
+    ASSERT_NE(started.program, nullptr) << started.why;
+    const fs::path level = storage / "level";
+    disk.hold(level);
+    ASSERT_TRUE(platform::io::FileStore::writeInt32(level, 1));
+    started.program->stop();
+    EXPECT_EQ(errors.notices(), std::vector<std::string>{"the disk has not yet kept " + level.string() +
+                                                         " after 5 s: a power loss before it does may lose them"});
+    EXPECT_TRUE(platform::io::FolderLock::take(storage).held()) << "the stop let go of it";
+    EXPECT_TRUE(fs::exists(storage / "status.db-wal"));
 }
 
 // A second run started in a window (a double click) on a folder another run holds stops

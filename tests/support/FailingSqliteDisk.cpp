@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace test_support {
 namespace {
@@ -24,6 +25,16 @@ Failing& failing() {
     return state;
 }
 
+// The syncs asked so far, and the lock a reader on another thread takes.
+std::mutex& syncsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<FailingSqliteDisk::Sync>& askedSyncs() {
+    static std::vector<FailingSqliteDisk::Sync> asked;
+    return asked;
+}
+
 std::atomic<int>& refused() {
     static std::atomic<int> count{0};
     return count;
@@ -39,9 +50,10 @@ sqlite3_vfs* realVfs() {
     return real;
 }
 
-// The layer's file: its own methods, the real file right after it.
+// The layer's file: its own methods and name, the real file right after it.
 struct LayerFile {
     sqlite3_file base;
+    const char* name;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -70,6 +82,11 @@ int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64
 }
 int layerTruncate(sqlite3_file* file, sqlite3_int64 size) { return real(file)->pMethods->xTruncate(real(file), size); }
 int layerSync(sqlite3_file* file, int flags) {
+    {
+        const char* name = reinterpret_cast<LayerFile*>(file)->name;
+        const std::lock_guard lock(syncsLock());
+        askedSyncs().push_back({name != nullptr ? name : "", std::this_thread::get_id()});
+    }
     if (failsNow(FailingSqliteDisk::Call::Sync)) return SQLITE_IOERR_FSYNC;
     return real(file)->pMethods->xSync(real(file), flags);
 }
@@ -127,6 +144,7 @@ const sqlite3_io_methods LAYER_METHODS = {
 int layerOpen(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* layer = reinterpret_cast<LayerFile*>(file);
     layer->base.pMethods = nullptr;
+    layer->name = name;
     const int code = realVfs()->xOpen(realVfs(), name, layer->real(), flags, outFlags);
     // The engine closes a file whose methods are set even when its open failed.
     if (layer->real()->pMethods != nullptr) layer->base.pMethods = &LAYER_METHODS;
@@ -157,6 +175,10 @@ sqlite3_vfs& layerVfs() {
 FailingSqliteDisk::FailingSqliteDisk() {
     failing() = {};
     refused() = 0;
+    {
+        const std::lock_guard lock(syncsLock());
+        askedSyncs().clear();
+    }
     sqlite3_vfs_register(&layerVfs(), 1);
 }
 
@@ -177,6 +199,11 @@ void FailingSqliteDisk::fail(Call call, int number, int after) {
 int FailingSqliteDisk::writes() const { return failing().writes; }
 
 int FailingSqliteDisk::refusedLocks() const { return refused(); }
+
+std::vector<FailingSqliteDisk::Sync> FailingSqliteDisk::syncs() const {
+    const std::lock_guard lock(syncsLock());
+    return askedSyncs();
+}
 
 void FailingSqliteDisk::heal() {
     failing().active = false;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace test_support {
 
 // While it lives, the database engine writes its files through a layer of the tests:
@@ -28,6 +32,13 @@ public:
     // The locks of the engine's files refused since the layer was made because another
     // connection held them; read from any thread.
     int refusedLocks() const;
+    // The syncs the engine asked of its files since the layer was made, in order: the
+    // file's name as the engine gave it and the thread that asked; read from any thread.
+    struct Sync {
+        std::string file;
+        std::thread::id thread;
+    };
+    std::vector<Sync> syncs() const;
 };
 
 }  // namespace test_support

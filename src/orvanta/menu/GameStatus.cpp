@@ -49,12 +49,20 @@ bool storageFileExists(std::string_view name) {
 enum class ReadFailure { Reported, LeftToTheProgress };
 
 // A flag file counts as set when it exists and its text is not "0"; one that exists
-// but cannot be read counts as set as well.
+// but cannot be read counts as set as well. One that holds nothing was never written so
+// by the game: a power loss soon after its write may leave the file renamed into place
+// without its bytes (a file system that keeps no order between the two). It reads as not
+// there, told, rather than as set.
 bool readFlagFile(std::string_view name, ReadFailure failure = ReadFailure::Reported) {
     if (!storageFileExists(name)) return false;
-    const std::optional<std::string> text = failure == ReadFailure::Reported
+    const bool reported = failure == ReadFailure::Reported;
+    const std::optional<std::string> text = reported
                                                 ? FileUtils::loadData(storagePath(name))
                                                 : platform::io::FileStore::readText(*AppFolders::inStorageFolder(name));
+    if (text && text->empty()) {
+        if (reported) throwError("Empty flag file " + storagePath(name) + ": read as not set");
+        return false;
+    }
     return !text || *text != "0";
 }
 
@@ -93,14 +101,16 @@ const std::shared_ptr<GameStatus>& GameStatus::startRun(const SaveFiles::SetAsid
     return status;
 }
 
-void GameStatus::closeAtExit() {
-    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->close();
+void GameStatus::closeAtExit(std::chrono::steady_clock::time_point deadline) {
+    if (std::unique_ptr<GameStatusDB> unread = GameStatusDB::takeOpenedAhead()) unread->closeWithin(deadline);
+    if (const auto& instance = platform::core::Singleton<GameStatus>::current()) instance->db_->closeWithin(deadline);
 }
 
 GameStatus::GameStatus(const SingletonEnforcer* singletonEnforcer) {
     if (singletonEnforcer == nullptr) throwError("this is a singleton");
     SharedObjectData::readGameData(GAME_DATA);
-    start(std::make_unique<GameStatusDB>());
+    std::unique_ptr<GameStatusDB> db = GameStatusDB::takeOpenedAhead();
+    start(db ? std::move(db) : std::make_unique<GameStatusDB>());
 }
 
 GameStatus::GameStatus(std::unique_ptr<GameStatusDB> db, com::kovra::gameCenter::GameCenterController& gameCenter)

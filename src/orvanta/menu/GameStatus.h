@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,10 +57,10 @@ public:
     // in: the instance, its first-time mark made again where the start set aside what
     // stood in its place (`setAsideAtStart`, SaveFiles::clearPlaces), and its extras read.
     static const std::shared_ptr<GameStatus>& startRun(const SaveFiles::SetAside& setAsideAtStart);
-    // At the program's end: closes the progress database of the instance, when there is
-    // one, so that its write-ahead log is taken back into the file (once the storage
-    // layer's checkpoints of its commits are done, or a few seconds have passed).
-    static void closeAtExit();
+    // At the program's end: closes the progress database of the instance, or the one
+    // opened ahead for it, by `deadline` (GameStatusDB::closeWithin), so that its
+    // write-ahead log is taken back into the file.
+    static void closeAtExit(std::chrono::steady_clock::time_point deadline);
     // Lets the parts of the game below the menu reach this instance (made on their first
     // use): the levels (ISavedGame) and the new-extras badge. Until the next reset.
     static void install();

@@ -1,6 +1,7 @@
 #include "orvanta/menu/GameStatusDB.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "com/kovra/errors/throwError.h"
 #include "orvanta/menu/ProgressNotice.h"
 #include "orvanta/menu/SetAsideRows.h"
+#include "platform/core/Singletons.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/FileAside.h"
 #include "platform/io/SqliteDatabase.h"
@@ -87,6 +89,17 @@ bool isInt(std::int64_t value) {
 
 }  // namespace
 
+std::unique_ptr<GameStatusDB>& GameStatusDB::openedAhead() {
+    static std::unique_ptr<GameStatusDB> opened;
+    return opened;
+}
+
+namespace {
+// A test starts with nothing opened ahead.
+[[maybe_unused]] const bool droppedWithSingletons =
+    platform::core::Singletons::atReset([] { GameStatusDB::takeOpenedAhead(); });
+}  // namespace
+
 GameStatusDB::GameStatusDB(NoFile) : conn_(std::make_unique<platform::io::SqliteDatabase>()) {}
 
 GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDatabase>()) {
@@ -112,13 +125,16 @@ GameStatusDB::GameStatusDB() : conn_(std::make_unique<platform::io::SqliteDataba
     }
     // A commit in a rollback journal synced the disk three or four times on the main
     // thread, a level's completion holding its frame up. A write-ahead log commits without
-    // a sync; the storage layer's thread takes the log into the file and syncs both
-    // (SqliteDatabase), so a power loss costs the last moments at most, never the file. A
-    // file system without shared memory keeps the journal.
+    // a sync, and the storage layer's thread syncs it (SqliteDatabase), so a power loss
+    // costs the last moments at most, never the file. A file system without shared memory
+    // keeps the journal.
     if (!conn_->exec("PRAGMA journal_mode=WAL") || !conn_->exec("PRAGMA synchronous=NORMAL")) {
         report(CREATE_DB, conn_->error());
     }
     giveUpWhenUnusable();
+    if (conn_->isOpen() && !conn_->isReadOnly() && !conn_->leaveSyncsToStorage() && conn_->error().number != 0) {
+        saveFailed(CREATE_DB, conn_->error());
+    }
 }
 
 void GameStatusDB::giveUpWhenUnusable() {
@@ -146,6 +162,19 @@ void GameStatusDB::readWhatIsKept() {
 GameStatusDB::~GameStatusDB() = default;
 
 void GameStatusDB::close() { conn_->close(); }
+
+bool GameStatusDB::closeWithin(std::chrono::steady_clock::time_point deadline) { return conn_->closeWithin(deadline); }
+
+void GameStatusDB::openAhead() { openedAhead() = std::make_unique<GameStatusDB>(); }
+
+std::unique_ptr<GameStatusDB> GameStatusDB::takeOpenedAhead() {
+    std::unique_ptr<GameStatusDB> opened = std::move(openedAhead());
+    // One opened for another storage folder (a test's) is not this one's.
+    if (opened && opened->file_ != platform::io::AppFolders::inStorageFolder(std::string("/") + FILE_NAME)) {
+        opened.reset();
+    }
+    return opened;
+}
 
 std::optional<fs::path> GameStatusDB::open() {
     const std::optional<fs::path> file = platform::io::AppFolders::inStorageFolder(std::string("/") + FILE_NAME);

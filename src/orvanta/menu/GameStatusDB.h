@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -70,6 +71,17 @@ public:
     // Closes the file, which takes its write-ahead log back in: after a clean exit only
     // "status.db" is left. Every later operation fails and reports, as without a file.
     void close();
+    // The program's end: closes the file by `deadline` with the syncs on the storage
+    // layer's thread (SqliteDatabase::closeWithin); past it, the log stays beside the file
+    // with every commit. Answers whether the file closed.
+    bool closeWithin(std::chrono::steady_clock::time_point deadline);
+
+    // Opens "status.db" now, for the game's status to take when it first reads the
+    // progress: the program's start does it before its first frame, where making a new
+    // file and starting its log may wait for the disk.
+    static void openAhead();
+    // The file opened ahead for the storage folder, once; null when there is none.
+    static std::unique_ptr<GameStatusDB> takeOpenedAhead();
 
 protected:
     // For a store of its own that opens no file.
@@ -77,6 +89,8 @@ protected:
     explicit GameStatusDB(NoFile);
 
 private:
+    static std::unique_ptr<GameStatusDB>& openedAhead();
+
     struct PendingExtra {
         std::string name;
         int viewed = 0;

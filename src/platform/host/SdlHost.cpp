@@ -205,6 +205,8 @@ void SdlHost::present() {
     SDL_RenderPresent(renderer_);
 }
 
+void SdlHost::hide() { SDL_HideWindow(window_); }
+
 Letterbox SdlHost::letterbox() const {
     int windowWidth = 0;
     int windowHeight = 0;

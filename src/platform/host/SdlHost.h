@@ -70,6 +70,8 @@ public:
     // Runs frames now, on the real clock, and shows the last one.
     void tick(int frames = 1);
     void present();
+    // Takes the window off the screen (the program's stop, which may still wait a while).
+    void hide();
 
     std::int64_t frameCount() const;
     // What the window's fingers (or a script played in it) go through.

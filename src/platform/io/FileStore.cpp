@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -138,6 +139,30 @@ int openRegular(const std::filesystem::path& path, struct stat& info, FileStore:
         return -1;
     }
     return fd.release();
+}
+
+DiskSync::Failure syncFailure(const std::filesystem::path& path, int number) {
+    return {path, number, std::strerror(number)};
+}
+
+// The syncs of a file renamed into place: its bytes, through `descriptor` (taken over),
+// then its folder's entry, which holds the rename.
+DiskSync::Job syncOfRenamed(const std::filesystem::path& path, int descriptor) {
+    auto file = std::make_shared<Descriptor>(descriptor);
+    auto sync = [path, file]() -> std::optional<DiskSync::Failure> {
+        if (const int number = DiskSync::sync(file->get(), path)) return syncFailure(path, number);
+        file->close();
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        const Descriptor entry(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // A folder that cannot be opened any more (removed since) has nothing to keep.
+        if (entry.get() < 0) return std::nullopt;
+        if (const int number = DiskSync::sync(entry.get(), folder)) return syncFailure(path, number);
+        return std::nullopt;
+    };
+    auto tell = [](const DiskSync::Failure& failure) {
+        FileStore::tellLateFailure(failure.path, {failure.number, failure.message});
+    };
+    return {path, std::move(sync), std::move(tell)};
 }
 
 // openRegular for a file of at most maxBytes: a larger one fails with EFBIG before a byte
@@ -338,7 +363,7 @@ bool FileStore::writeBytes(const std::filesystem::path& path, std::span<const st
     if (const int injected = injectedFailure(WriteStep::Renaming)) return abandon(injected);
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno);
     // A disk busy with another program's writes takes seconds to sync; the caller is done.
-    DiskSync::fileWritten(path, forSync.release());
+    DiskSync::ask(syncOfRenamed(path, forSync.release()));
     return true;
 }
 

@@ -16,9 +16,12 @@ namespace platform::io {
 // temporary file beside the target, which is renamed over the target, so a crash at any
 // moment leaves the old file or the new one. The syncs to the disk, of the file and then
 // of its folder, come after the call, in order, on the storage layer's thread (DiskSync):
-// a kill keeps what the call wrote, and where the file system keeps a rename after the
-// bytes renamed (ext4, btrfs and xfs do for a file renamed over another), a power loss
-// costs the last writes at most, never a torn file.
+// a kill keeps what the call wrote. A power loss before those syncs may cost the last
+// writes, and what it leaves depends on the file system: ext4 (with its default options)
+// writes a file's bytes before it commits a rename over another file, so the old file or
+// the new one comes back; btrfs starts writing them at such a rename and xfs keeps no
+// order between the two, so the file may come back empty, which its readers take for
+// missing or damaged, never for a value. A file once synced is kept on any of them.
 //
 // Reads take regular files only: a folder fails with EISDIR, and a pipe, a device or a
 // socket with EINVAL, without a byte read, and no read ever waits for a writer.

@@ -4,16 +4,22 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/io/DiskSync.h"
+#include "platform/io/FileStore.h"
 #include "platform/io/SqliteCompanionFiles.h"
 #include "platform/io/SqliteCopyToRead.h"
 #include "platform/io/SqliteNoWaitLayer.h"
@@ -26,10 +32,6 @@ SqliteError notOpen() { return SqliteError::fromCode(SQLITE_CANTOPEN); }
 // How long a statement waits for another connection's lock (another program on the same
 // file) before it fails as busy: their commits take milliseconds.
 constexpr int BUSY_WAIT_MILLISECONDS = 1000;
-
-// How long a close waits for the checkpoints its commits asked for: a disk that takes
-// longer keeps the log beside the file until the next start, nothing lost.
-constexpr std::chrono::milliseconds CHECKPOINT_WAIT{5000};
 
 // The engine refuses, when told not to follow links, a link anywhere on the path: the
 // folders on the way are the user's, so only the file's own name is left to it.
@@ -59,10 +61,56 @@ void removeWhenEmpty(const std::filesystem::path& file) {
     if (std::filesystem::file_size(file, failure) == 0 && !failure) std::filesystem::remove(file, failure);
 }
 
+// Whether the file is empty or begins with the engine's header; one that cannot be read
+// is left to the engine.
+bool startsAsADatabase(const std::string& name) {
+    constexpr char HEADER[] = "SQLite format 3";
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    char start[sizeof HEADER] = {};
+    const ssize_t got = ::pread(fd, start, sizeof start, 0);
+    ::close(fd);
+    return got <= 0 || (got == static_cast<ssize_t>(sizeof start) && std::memcmp(start, HEADER, sizeof start) == 0);
+}
+
 bool isEmpty(const std::filesystem::path& file) {
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(file, failure);
     return failure || size == 0;
+}
+
+// The storage layer's sync of an open `descriptor` (taken over) of `keeps`; a failure is
+// told as a failed write of the file is.
+DiskSync::Job syncOf(const std::filesystem::path& keeps, int descriptor, bool coveredByWaiting) {
+    const int opened = descriptor >= 0 ? 0 : errno;
+    const std::shared_ptr<int> held(new int(descriptor), [](const int* fd) {
+        if (*fd >= 0) ::close(*fd);
+        delete fd;
+    });
+    auto sync = [keeps, held, opened]() -> std::optional<DiskSync::Failure> {
+        const int number = opened != 0 ? opened : DiskSync::sync(*held, keeps);
+        if (number == 0) return std::nullopt;
+        return DiskSync::Failure{keeps, number, std::strerror(number)};
+    };
+    auto tell = [](const DiskSync::Failure& failure) {
+        FileStore::tellLateFailure(failure.path, {failure.number, failure.message});
+    };
+    return {keeps, std::move(sync), std::move(tell), coveredByWaiting};
+}
+
+std::chrono::milliseconds until(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+// Connections whose close a deadline cut short: never closed, so that no close of the
+// engine's takes the log into the file with its syncs; the process's end lets go of them.
+void keepUntilTheEnd(sqlite3* connection, std::unique_ptr<SqliteLongPath> longPath) {
+    static std::mutex guard;
+    static auto& kept = *new std::vector<std::pair<sqlite3*, std::unique_ptr<SqliteLongPath>>>();
+    const std::lock_guard lock(guard);
+    kept.emplace_back(connection, std::move(longPath));
 }
 
 SqliteError noLayerThatOpensWithoutWaiting(const char* base) {
@@ -135,12 +183,7 @@ bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
         return false;
     }
     sqlite3_busy_timeout(connection_, BUSY_WAIT_MILLISECONDS);
-    if (creates) {
-        // In place of the engine's automatic checkpoints, which sync the disk in the
-        // middle of a commit.
-        checkpointed_ = path;
-        sqlite3_wal_hook(connection_, &SqliteDatabase::committed, this);
-    }
+    name_ = name;
     // Reading the schema makes the engine look at the file's header and first page (and
     // play back the journal a crash left).
     if (!exec("SELECT count(*) FROM sqlite_master")) {
@@ -154,8 +197,11 @@ bool SqliteDatabase::open(const std::filesystem::path& file, Access access) {
         }
     }
     // The engine takes a file too short for a header as a database without pages, and
-    // would write over it.
-    if (pageCount() == 0 && !isEmpty(file)) {
+    // would write over it; and it reads a first page its log holds in place of the
+    // file's, so a file damaged from its first byte would pass for one damaged further in.
+    if ((pageCount() == 0 && !isEmpty(file)) || !startsAsADatabase(name)) {
+        // Its close would take the log into it.
+        sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         abandon();
         error_ = SqliteError::fromCode(SQLITE_NOTADB);
         return false;
@@ -228,17 +274,103 @@ void SqliteDatabase::removeMade() const {
     if (made.logIndex) std::filesystem::remove(SqliteCompanionFiles::logIndex(made.file), failure);
 }
 
+bool SqliteDatabase::leaveSyncsToStorage() {
+    if (connection_ == nullptr || isReadOnly()) return false;
+    {
+        SqliteStatement mode = prepare("PRAGMA journal_mode");
+        const bool logged = mode.step() && mode.columnText(0) == "wal";
+        if (!logged) {
+            error_ = mode.failed() ? mode.error() : SqliteError{};
+            return false;
+        }
+    }
+    if (!startLog()) return false;
+    // The same file the engine writes its log to, found as the engine names it.
+    log_ = ::open((name_ + std::string(SqliteCompanionFiles::LOG)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (log_ < 0) {
+        error_ = SqliteError{SQLITE_CANTOPEN, std::string("its log cannot be opened: ") + std::strerror(errno)};
+        return false;
+    }
+    // In place of the engine's automatic checkpoints, which sync the disk in the middle
+    // of a commit and would leave the next commit to start the log afresh.
+    sqlite3_wal_hook(connection_, &SqliteDatabase::committed, this);
+    return true;
+}
+
+bool SqliteDatabase::startLog() {
+    // The database's own number, written again as it stands: a commit of one page, the
+    // log's first when it has none, which writes and syncs the log's header.
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    std::optional<std::int64_t> number;
+    {
+        SqliteStatement version = prepare("PRAGMA user_version");
+        version.step();
+        const std::int64_t read = version.columnInt(0);
+        if (version.failed()) {
+            error_ = version.error();
+        } else {
+            number = read;
+        }
+    }
+    if (number && exec("PRAGMA user_version=" + std::to_string(*number)) && exec("COMMIT")) return true;
+    const SqliteError failure = error_;
+    exec("ROLLBACK");
+    error_ = failure;
+    return false;
+}
+
 int SqliteDatabase::committed(void* database, sqlite3* /*connection*/, const char* /*name*/, int /*pages*/) {
-    auto* self = static_cast<SqliteDatabase*>(database);
-    self->checkpointsAsked_ = true;
-    DiskSync::databaseCommitted(self->checkpointed_);
+    const auto* self = static_cast<const SqliteDatabase*>(database);
+    DiskSync::ask(syncOf(self->made_.file, ::fcntl(self->log_, F_DUPFD_CLOEXEC, 0), true));
     return SQLITE_OK;
 }
 
+bool SqliteDatabase::closeWithin(std::chrono::steady_clock::time_point deadline) {
+    if (log_ < 0) {
+        close();
+        return true;
+    }
+    // The commits are on the disk once the syncs of their log are done.
+    if (!DiskSync::settle(until(deadline))) return keepOpen();
+    // Taken into the file without the engine's syncs, which would be the caller's; the
+    // log stays whole until the file's sync is done.
+    int logFrames = -1;
+    int taken = -1;
+    const bool checkpointed =
+        exec("PRAGMA synchronous=OFF") &&
+        sqlite3_wal_checkpoint_v2(connection_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &taken) == SQLITE_OK;
+    exec("PRAGMA synchronous=NORMAL");
+    // Another connection reading the log keeps part of it out of the file; the engine's
+    // close, the last connection's, would take that part with its syncs.
+    if (!checkpointed || taken != logFrames) return keepOpen();
+    // The log goes only once the file holds it on the disk: a sync that failed leaves it.
+    DiskSync::Job fileSync = syncOf(made_.file, ::open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), false);
+    const auto synced = std::make_shared<bool>(false);
+    fileSync.sync = [sync = std::move(fileSync.sync), synced] {
+        std::optional<DiskSync::Failure> failure = sync();
+        *synced = !failure;
+        return failure;
+    };
+    DiskSync::ask(std::move(fileSync));
+    if (!DiskSync::settle(until(deadline)) || !*synced) return keepOpen();
+    // Nothing is left for the engine's close to take: it removes the log and its index
+    // without a sync.
+    close();
+    return true;
+}
+
+bool SqliteDatabase::keepOpen() {
+    if (log_ >= 0) ::close(log_);
+    log_ = -1;
+    keepUntilTheEnd(std::exchange(connection_, nullptr), std::move(longPath_));
+    made_ = {};
+    error_ = notOpen();
+    return false;
+}
+
 void SqliteDatabase::close() {
-    // The storage layer's connection, open while it checkpoints, would keep the log.
-    if (std::exchange(checkpointsAsked_, false)) DiskSync::settle(CHECKPOINT_WAIT);
-    checkpointed_.clear();
+    if (log_ >= 0) ::close(log_);
+    log_ = -1;
     if (connection_ != nullptr) {
         // Every statement is finalized by its owner before the connection goes; v2 keeps
         // the connection alive until then should one still be around.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -40,18 +41,37 @@ public:
     // for another connection's lock before it fails as busy.
     //
     // Access::Existing opens a file that is there for reading and writing and makes or
-    // removes nothing (the storage layer's checkpoints); Access::ReadOnly opens it for
-    // reading only (where the engine cannot make a log's index, a file without a log beside
-    // it is read as it stands, without its locks and index, and one with a log from a
-    // private copy of both: SqliteCopyToRead). Only a connection that may make
-    // its file (Access::Create) leaves its log to the storage layer: its commits are not
-    // synced, and no checkpoint is done on it; the storage layer's thread takes the log
-    // into the file and syncs both after every commit (DiskSync::databaseCommitted).
+    // removes nothing; Access::ReadOnly opens it for reading only (where the engine cannot
+    // make a log's index, a file without a log beside it is read as it stands, without its
+    // locks and index, and one with a log from a private copy of both: SqliteCopyToRead).
     enum class Access { Create, Existing, ReadOnly };
     bool open(const std::filesystem::path& file, Access access = Access::Create);
-    // A connection that left its log to the storage layer waits (boundedly) for the
-    // checkpoints it asked for first, so that, the last connection, it removes the log.
+    // Leaves the syncs of the connection's commits to the storage layer's thread
+    // (DiskSync), for a connection in write-ahead log mode that commits to its log
+    // without a sync (synchronous=NORMAL): after every commit that thread syncs the log,
+    // and closeWithin takes the log back into the file with its syncs done there too. The
+    // engine syncs the log's header on the committing thread whenever a commit starts the
+    // log afresh: the log is started here, on the caller's thread (the program's start,
+    // before its first frame), and nothing takes it wholly into the file before
+    // closeWithin (the engine's automatic checkpoints are off), so every later commit
+    // appends to it. The log holds the commits of one run. Answers false and changes
+    // nothing for a connection not in write-ahead log mode (a file system without shared
+    // memory, whose commits sync as the engine does); also, error() saying why, when the
+    // log could not be started.
+    bool leaveSyncsToStorage();
+    // Closes now, on the caller's thread. The last connection of a file in write-ahead
+    // log mode takes the log into the file (the engine's checkpoint, which syncs the log
+    // and then the file on that thread) and removes the log and its index.
     void close();
+    // Closes a connection of leaveSyncsToStorage by `deadline`, with no sync on the
+    // caller's thread: waits for every sync the storage layer was asked for so far (the
+    // log's among them), takes the log into the file without the engine's syncs, has the
+    // storage layer sync the file and waits for that, then closes, which removes the log
+    // and its index. Where the deadline comes first (a slow disk), or another connection
+    // still reads the log, the connection stays open until the process ends and the log
+    // beside the file: it holds every commit, and the next open reads them back. Answers
+    // whether it closed. Any other connection closes as close() does.
+    bool closeWithin(std::chrono::steady_clock::time_point deadline);
     // Closes the connection of a file that cannot be used, and removes what its open made
     // and holds nothing: the file or its log when they are empty, the log's index
     // (rebuilt from the log). A file or a log that was there before the open, or a log
@@ -92,13 +112,19 @@ private:
     // Pages in the file as the engine sees it; -1 when the count cannot be read.
     std::int64_t pageCount();
 
+    // Writes the log's first commit when it has none (leaveSyncsToStorage).
+    bool startLog();
+    // A connection whose close the deadline cut short, let go of without its close.
+    bool keepOpen();
+
     // After each commit of a connection in write-ahead log mode, on the committing thread.
     static int committed(void* database, sqlite3* connection, const char* name, int pages);
 
     sqlite3* connection_ = nullptr;
-    // The file a connection asks the storage layer to checkpoint; empty when it asks none.
-    std::filesystem::path checkpointed_;
-    bool checkpointsAsked_ = false;
+    // The file's name as the engine was given it (the path, or SqliteLongPath's name).
+    std::string name_;
+    // The log, open for the storage layer's syncs (leaveSyncsToStorage); -1 otherwise.
+    int log_ = -1;
     // The folder a file of a long path is named through, while the connection uses it.
     std::unique_ptr<SqliteLongPath> longPath_;
     SqliteError error_;

@@ -328,20 +328,30 @@ TEST_F(GameStatusTest, ADamagedDatabaseRowLeavesTheLevelFileInCharge) {
     }
 }
 
-TEST_F(GameStatusTest, TheFlagFilesCountAsSetUnlessTheySayZero) {
+// A flag file that holds nothing (a power loss soon after its rename may leave it so) is
+// told, and reads as not there rather than as set.
+TEST_F(GameStatusTest, TheFlagFilesCountAsSetUnlessTheySayZeroOrHoldNothing) {
     struct Case {
         std::optional<std::string> text;
         bool isSet;
     };
     for (const Case& c :
-         {Case{std::nullopt, false}, Case{"0", false}, Case{"1", true}, Case{"", true}, Case{"00", true}}) {
+         {Case{std::nullopt, false}, Case{"0", false}, Case{"1", true}, Case{"", false}, Case{"00", true}}) {
         for (const char* name : {"firstTime", "completed"}) {
             fs::remove(file(name));
             if (c.text) writeBytes(file(name), Bytes(c.text->begin(), c.text->end()));
         }
+        ErrorCapture errors;
         const auto status = start();
         EXPECT_EQ(status->hasDoneFirstTime, c.isSet) << c.text.value_or("missing");
         EXPECT_EQ(status->hasCompletedGame, c.isSet) << c.text.value_or("missing");
+        std::vector<std::string> told;
+        if (c.text == "") {
+            for (const char* name : {"firstTime", "completed"}) {
+                told.push_back("Empty flag file " + path(name) + ": read as not set");
+            }
+        }
+        EXPECT_EQ(errors.messages(), told) << c.text.value_or("missing");
     }
     // Past the first entry, the first level has been played whatever the file says.
     writeBytes(file("firstTime"), Bytes{'0'});

@@ -157,9 +157,13 @@ protected:
 
     // The disk under the next saves: the file layer's steps, or the engine's.
     void breakDisk(const Store& store, Disk disk) {
+        if (store.database && disk == Disk::Full) {
+            sqliteDisk_.fail(FailingSqliteDisk::Call::Write, ENOSPC);
+            return;
+        }
+        // The database's log is synced by the storage layer's thread, as the files are.
         if (store.database) {
-            disk == Disk::Full ? sqliteDisk_.fail(FailingSqliteDisk::Call::Write, ENOSPC)
-                               : sqliteDisk_.fail(FailingSqliteDisk::Call::Sync, EIO);
+            DiskSync::setSyncHook([](const fs::path&) { return std::errc::io_error; });
             return;
         }
         FileStore::setWriteHook([disk](FileStore::WriteStep step) {
@@ -172,13 +176,14 @@ protected:
     void mendDisk() {
         sqliteDisk_.heal();
         FileStore::setWriteHook({});
+        DiskSync::setSyncHook({});
     }
 
     // The system's words for the failure; the engine's own for a commit it could not
     // finish (it keeps no system error number for those).
     static std::string cause(const Store& store, Disk disk) {
-        if (!store.database) return disk == Disk::Full ? "No space left on device" : "Input/output error";
-        return disk == Disk::Full ? "database or disk is full" : "disk I/O error";
+        if (store.database && disk == Disk::Full) return "database or disk is full";
+        return disk == Disk::Full ? "No space left on device" : "Input/output error";
     }
 
     fs::path storage_ = test_support::scratchFolder("ProgressNoticeTest") / "storage";
@@ -200,9 +205,8 @@ TEST_P(ProgressNoticeTest, TheFirstFailedSaveIsToldOnceAndWhatWasSavedStays) {
         breakDisk(store, disk);
         save(2);
         save(3);
-        // The database commits to its log without a sync: the disk fails the checkpoint
-        // the storage layer runs after the commit, which syncs, and the log keeps the
-        // commits for the next one.
+        // The database commits to its log without a sync: the disk fails the sync of the
+        // log the storage layer runs after the commit, and the log keeps the commits.
         DiskSync::settle(std::chrono::seconds(10));
         mendDisk();
         const bool logged = store.database && disk == Disk::Failing;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "platform/io/FileStore.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteStatement.h"
+#include "support/ScriptedDisk.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -29,6 +32,8 @@ using platform::io::DiskSync;
 using platform::io::FileStore;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteStatement;
+using test_support::eventually;
+using test_support::ScriptedDisk;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -43,42 +48,6 @@ std::string contents(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What the disk was asked to sync, in order, and on which thread.
-class SlowDisk {
-public:
-    explicit SlowDisk(std::chrono::milliseconds delay, std::errc answer = {}) {
-        DiskSync::setSyncHook([this, delay, answer](const fs::path& path) {
-            {
-                const std::lock_guard lock(mutex_);
-                synced_.push_back(path);
-                threads_.push_back(std::this_thread::get_id());
-            }
-            std::this_thread::sleep_for(delay);
-            return answer;
-        });
-    }
-    ~SlowDisk() {
-        DiskSync::settle(10s);
-        DiskSync::setSyncHook({});
-    }
-    SlowDisk(const SlowDisk&) = delete;
-    SlowDisk& operator=(const SlowDisk&) = delete;
-
-    std::vector<fs::path> synced() const {
-        const std::lock_guard lock(mutex_);
-        return synced_;
-    }
-    bool allOffThe(std::thread::id caller) const {
-        const std::lock_guard lock(mutex_);
-        return !threads_.empty() && std::ranges::none_of(threads_, [caller](auto id) { return id == caller; });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<fs::path> synced_;
-    std::vector<std::thread::id> threads_;
-};
-
 template <class Call>
 std::chrono::steady_clock::duration timed(Call&& call) {
     const auto start = std::chrono::steady_clock::now();
@@ -86,12 +55,14 @@ std::chrono::steady_clock::duration timed(Call&& call) {
     return std::chrono::steady_clock::now() - start;
 }
 
-// A database as the game keeps it: a write-ahead log whose commits are not synced.
+// A database as the game keeps it: a write-ahead log whose commits are synced by the
+// storage layer's thread.
 void openAsTheGameDoes(SqliteDatabase& db, const fs::path& file) {
     ASSERT_TRUE(db.open(file));
     ASSERT_TRUE(db.exec("PRAGMA journal_mode=WAL"));
     ASSERT_TRUE(db.exec("PRAGMA synchronous=NORMAL"));
     ASSERT_TRUE(db.exec("CREATE TABLE t (v INTEGER)"));
+    ASSERT_TRUE(db.leaveSyncsToStorage()) << db.error().message;
 }
 
 int valueIn(const fs::path& file) {
@@ -104,6 +75,7 @@ int valueIn(const fs::path& file) {
 class DiskSyncTest : public ::testing::Test {
 protected:
     DiskSyncTest() {
+        fs::remove_all(storage_);
         fs::create_directories(storage_);
         AppFolders::setStorageFolder(storage_);
         FileStore::setStorageWriteFailed([this](const fs::path& path, const FileStore::FileError& cause) {
@@ -116,77 +88,150 @@ protected:
     std::vector<std::string> told_;
 };
 
-// A disk that takes half a second a sync holds up no save: the file and the database
-// commit are there for every reader when the call returns, and the syncs follow on
-// another thread, in the order they were asked for, the file's bytes before its folder's
-// entry; the database's log is taken into its file and synced.
+// A disk that takes its time holds up no save: the file and the database commit are there
+// for every reader when the call returns, and the syncs follow on another thread, in the
+// order they were asked for, the file's bytes before its folder's entry, then the
+// database's log.
 TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
-    const SlowDisk disk(SLOW_SYNC);
+    ScriptedDisk disk;
+    const fs::path database = storage_ / "status.db";
+    SqliteDatabase db;
+    openAsTheGameDoes(db, database);
+    disk.slow(SLOW_SYNC);
     const fs::path first = storage_ / "level";
     const fs::path second = storage_ / "completed";
     EXPECT_LT(timed([&] { EXPECT_TRUE(FileStore::writeText(first, "new")); }), QUICK);
     EXPECT_EQ(contents(first), "new");
     EXPECT_LT(timed([&] { EXPECT_TRUE(FileStore::writeText(second, "1")); }), QUICK);
-
-    const fs::path database = storage_ / "status.db";
-    SqliteDatabase db;
-    openAsTheGameDoes(db, database);
     EXPECT_LT(timed([&] { EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)")); }), QUICK);
     EXPECT_EQ(valueIn(database), 7);
 
     ASSERT_TRUE(DiskSync::settle(10s));
-    const std::vector<fs::path> synced = disk.synced();
-    ASSERT_GE(synced.size(), 5u);
-    EXPECT_EQ(std::vector<fs::path>(synced.begin(), synced.begin() + 4),
-              (std::vector<fs::path>{first, storage_, second, storage_}));
-    EXPECT_EQ(synced.back(), database);
-    EXPECT_TRUE(disk.allOffThe(std::this_thread::get_id()));
-    // The checkpoint took the log's commit into the file itself.
-    const fs::path copy = storage_ / "copy.db";
-    fs::copy_file(database, copy);
-    EXPECT_EQ(valueIn(copy), 7);
+    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{first, storage_, second, storage_, database}));
+    EXPECT_TRUE(std::ranges::none_of(
+        disk.synced(), [](const ScriptedDisk::Synced& done) { return done.thread == std::this_thread::get_id(); }));
     EXPECT_TRUE(told_.empty());
 }
 
-// A sync that fails after the save returned is told as a failed write is, by the next
-// save (or when the caller settles, as the stop does): the file's, and the database's
-// checkpoint.
-TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldAsAFailedWrite) {
-    ErrorCapture errors;
+// A sync that fails after its save returned is told as a failed write is: by the next save,
+// or, when no save comes, by the stop's wait alone; a file's, and the database's log's.
+TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
+    const fs::path database = storage_ / "status.db";
     const fs::path file = storage_ / "level";
-    DiskSync::setSyncHook([file](const fs::path& path) { return path == file ? std::errc::io_error : std::errc{}; });
-    EXPECT_TRUE(FileStore::writeText(file, "new"));
-    EXPECT_EQ(contents(file), "new");
-    EXPECT_TRUE(told_.empty());
-    // Told by a later save once the thread has met it.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (told_.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-        EXPECT_TRUE(FileStore::writeText(storage_ / "completed", "1"));
+    const struct {
+        const char* name;
+        fs::path failing;
+        bool toldByTheNextSave;
+    } cases[] = {
+        {"a file, told by the next save", file, true},
+        {"a file, told by the stop", file, false},
+        {"the database, told by the stop", database, false},
+    };
+    for (const auto& [name, failing, toldByTheNextSave] : cases) {
+        SCOPED_TRACE(name);
+        told_.clear();
+        ErrorCapture errors;
+        ScriptedDisk disk;
+        SqliteDatabase db;
+        openAsTheGameDoes(db, database);
+        disk.fail(failing);
+        // Held until the save has returned: the save itself cannot tell it.
+        disk.hold(failing);
+        if (failing == database) {
+            EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
+        } else {
+            EXPECT_TRUE(FileStore::writeText(file, "new"));
+        }
+        EXPECT_TRUE(told_.empty());
+        disk.release(failing);
+        if (toldByTheNextSave) {
+            EXPECT_TRUE(eventually([&] {
+                EXPECT_TRUE(FileStore::writeText(storage_ / "completed", "1"));
+                return !told_.empty();
+            }));
+        } else {
+            ASSERT_TRUE(eventually([&] { return DiskSync::pending().empty(); }));
+            EXPECT_TRUE(told_.empty()) << "told before the stop";
+            DiskSync::settle(10s);
+        }
+        EXPECT_EQ(told_, std::vector<std::string>{failing.string() + " " + std::to_string(EIO)});
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + failing.string() + ": " +
+                                                              std::to_string(EIO) + " " + std::strerror(EIO)});
+        db.close();
+        fs::remove(database);
     }
-    EXPECT_EQ(told_, std::vector<std::string>{file.string() + " " + std::to_string(EIO)});
-    EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + file.string() + ": " + std::to_string(EIO) +
-                                                          " " + std::strerror(EIO)});
-    DiskSync::settle(10s);
-    const SlowDisk disk(0ms, std::errc::io_error);
+}
 
-    told_.clear();
+// The program's stop waits for what is pending, and names it when its bound passes first.
+TEST_F(DiskSyncTest, SettlingWaitsForThePendingSyncsWithinItsBound) {
+    ScriptedDisk disk;
+    disk.slow(SLOW_SYNC);
+    const fs::path file = storage_ / "level";
+    EXPECT_TRUE(FileStore::writeText(file, "new"));
+    EXPECT_FALSE(DiskSync::settle(10ms));
+    EXPECT_EQ(DiskSync::pending(), std::vector<fs::path>{file});
+    EXPECT_TRUE(DiskSync::settle(10s));
+    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{file, storage_}));
+    EXPECT_TRUE(DiskSync::pending().empty());
+}
+
+// A fork (the window's link opener) while a sync is held up goes on at once. The child
+// syncs its own writes on its own thread, starting none, and the parent's failures stay
+// the parent's to tell.
+TEST_F(DiskSyncTest, AForkDuringASlowSyncGoesOnAndTheChildSyncsItsOwnWrites) {
+    ScriptedDisk disk;
+    const fs::path failed = storage_ / "failed";
+    const fs::path held = storage_ / "held";
+    const fs::path childs = storage_ / "childs";
+    disk.fail(failed);
+    disk.hold(failed);
+    disk.hold(held);
+    ASSERT_TRUE(FileStore::writeText(failed, "x"));
+    ASSERT_TRUE(eventually([&] { return disk.holding() == failed; }));
+    ASSERT_TRUE(FileStore::writeText(held, "x"));
+    // The failure is known once the thread is at the next hold, and not told yet.
+    disk.release(failed);
+    ASSERT_TRUE(eventually([&] { return disk.holding() == held; }));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool wrote = FileStore::writeText(childs, "x");
+        const std::vector<ScriptedDisk::Synced> synced = disk.synced();
+        const bool ownThread = std::ranges::any_of(synced, [&](const ScriptedDisk::Synced& done) {
+            return done.path == childs && done.thread == std::this_thread::get_id();
+        });
+        ::_exit(wrote && ownThread && told_.empty() ? 0 : 1);
+    }
+    const fs::path heldAtTheFork = disk.holding();
+    disk.release(held);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(heldAtTheFork, held) << "the fork waited for the sync";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child did not sync its write itself, or told the parent's failure";
+    DiskSync::settle(10s);
+    EXPECT_EQ(told_, std::vector<std::string>{failed.string() + " " + std::to_string(EIO)});
+}
+
+// A database set aside (moved, with its log) between a commit and the sync of it has
+// nothing made in its place: the sync is of the log the commit wrote to.
+TEST_F(DiskSyncTest, ADatabaseSetAsideBeforeItsSyncIsNotMadeAgain) {
+    ScriptedDisk disk;
     const fs::path database = storage_ / "status.db";
     SqliteDatabase db;
     openAsTheGameDoes(db, database);
+    disk.hold(database);
     EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
-    DiskSync::settle(10s);
-    ASSERT_FALSE(told_.empty());
-    EXPECT_EQ(told_.back(), database.string() + " " + std::to_string(EIO));
-}
-
-// The program's stop waits for what is pending, but not for ever.
-TEST_F(DiskSyncTest, SettlingWaitsForThePendingSyncsWithinItsBound) {
-    const SlowDisk disk(SLOW_SYNC);
-    EXPECT_TRUE(FileStore::writeText(storage_ / "level", "new"));
-    EXPECT_LT(timed([] { EXPECT_FALSE(DiskSync::settle(50ms)); }), QUICK);
+    ASSERT_TRUE(eventually([&] { return disk.holding() == database; }));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::rename(database.string() + suffix, storage_ / (std::string("aside.db") + suffix));
+    }
+    disk.release(database);
     EXPECT_TRUE(DiskSync::settle(10s));
-    EXPECT_EQ(disk.synced().size(), 2u);
+    EXPECT_FALSE(fs::exists(database));
+    EXPECT_FALSE(fs::exists(database.string() + "-wal"));
+    EXPECT_TRUE(told_.empty());
 }
 
 }  // namespace PELAGRIN_TEST_FILE

@@ -35,6 +35,8 @@ TEST(FolderTreeLockTest, HoldersOfOneTreeExcludeEachOtherAndHoldersSideBySideDoN
         {root / "p", root / "link" / "a" / "new", Conflict::Above, root / "p"},
         {root / "p" / "a", root / "p", Conflict::Inside},
         {root / "p" / "a" / "deep", root / "link", Conflict::Inside},
+        // The folders a take makes on its way are shared as those it found.
+        {root / "made" / "on" / "the" / "way", root / "made" / "on", Conflict::Inside},
         {root / "p" / "a", root / "p" / "b", Conflict::None},
     };
     for (const auto& [first, second, conflict, above] : cases) {
@@ -54,8 +56,8 @@ TEST(FolderTreeLockTest, HoldersOfOneTreeExcludeEachOtherAndHoldersSideBySideDoN
         }
         held = FolderTreeLock();
         EXPECT_TRUE(FolderTreeLock::take(second).held()) << "the tree was let go of";
-        for (const fs::path& made :
-             {root / "p" / "cloud", root / "p" / "b", root / "p" / "a" / "new", root / "p" / "a" / "deep"}) {
+        for (const fs::path& made : {root / "p" / "cloud", root / "p" / "b", root / "p" / "a" / "new",
+                                     root / "p" / "a" / "deep", root / "made"}) {
             fs::remove_all(made);
         }
     }

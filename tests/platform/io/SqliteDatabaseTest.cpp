@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ErrorHook.h"
+#include "platform/io/DiskSync.h"
 #include "platform/io/SqliteCopyToRead.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteError.h"
@@ -26,24 +28,32 @@
 #include "platform/io/SqliteStatement.h"
 #include "platform/io/SqliteTransaction.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ScriptedDisk.h"
 #include "support/StuckFifo.h"
+#include "support/SyncsOfThisThread.h"
 #include "support/TemporaryFolderAt.h"
 #include "support/TestOutput.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
 
+using platform::core::ErrorCapture;
+using platform::io::DiskSync;
 using platform::io::SqliteCopyToRead;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
 using platform::io::SqliteLongPath;
 using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
+using test_support::ScriptedDisk;
+using test_support::SyncsOfThisThread;
+using namespace std::chrono_literals;
 
 namespace fs = std::filesystem;
 
 // The engine's result codes the tests expect, by their documented numbers.
 constexpr int ERROR = 1;
+constexpr int READONLY = 8;
 constexpr int CANTOPEN = 14;
 constexpr int CONSTRAINT = 19;
 constexpr int MISUSE = 21;
@@ -245,6 +255,21 @@ TEST_F(SqliteDatabaseTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
     EXPECT_FALSE(inner.begun());
     EXPECT_FALSE(inner.commit());
     EXPECT_TRUE(outer.commit());
+}
+
+// A connection that only reads (a folder the game may not write in) refuses every write
+// and leaves the file as it was.
+TEST_F(SqliteDatabaseTest, AConnectionThatOnlyReadsRefusesWrites) {
+    ASSERT_TRUE(insert("kept", 1));
+    db_.close();
+    const std::string before = contents(file_);
+    SqliteDatabase reader;
+    ASSERT_TRUE(reader.open(file_, SqliteDatabase::Access::ReadOnly)) << reader.error().message;
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_FALSE(reader.exec("INSERT INTO t (name, n) VALUES ('refused', 2)"));
+    EXPECT_EQ(reader.error().number, READONLY);
+    reader.close();
+    EXPECT_TRUE(contents(file_) == before) << "the file was written";
 }
 
 TEST(SqliteDatabaseOpenTest, WithoutAnOpenDatabaseEveryOperationFails) {
@@ -553,6 +578,88 @@ TEST(SqliteDatabaseOpenTest, ALogWithoutItsIndexWhereNoneCanBeMadeIsReadFromAPri
     EXPECT_FALSE(db.open(file, SqliteDatabase::Access::ReadOnly));
     EXPECT_EQ(db.systemError(), EFBIG);
     EXPECT_EQ(temporary.held(), "");
+}
+
+bool openAsTheGameDoes(SqliteDatabase& db, const fs::path& file) {
+    return db.open(file) &&
+           db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE IF NOT EXISTS t (v INTEGER)") &&
+           db.leaveSyncsToStorage();
+}
+
+std::int64_t rowsIn(const fs::path& file) {
+    SqliteDatabase reader;
+    if (!reader.open(file, SqliteDatabase::Access::Existing)) return -1;
+    SqliteStatement count = reader.prepare("SELECT count(*) FROM t");
+    return count.step() ? count.columnInt(0) : -1;
+}
+
+// A connection that leaves its syncs to the storage layer never syncs on the thread that
+// commits and closes: not at the first commit of a new file, nor at one after the storage
+// layer's sync of the one before, nor at its close, nor at the first commit of the file
+// opened again. Only its start, which the program does before its first frame, does.
+TEST(SqliteDatabaseSyncTest, CommitsLeftToTheStorageLayerNeverSyncOnTheCommittingThread) {
+    const fs::path file = freshFolder("CommitsLeftToTheStorageLayer") / "test.db";
+    const SyncsOfThisThread syncs;
+    int value = 0;
+    for (const char* session : {"a new file", "the file opened again"}) {
+        SCOPED_TRACE(session);
+        SqliteDatabase db;
+        ASSERT_TRUE(openAsTheGameDoes(db, file)) << db.error().message;
+        const std::ptrdiff_t atTheStart = syncs.count();
+        const std::size_t storageSyncs = syncs.storage().synced().size();
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
+        ASSERT_TRUE(DiskSync::settle(10s));
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
+        EXPECT_TRUE(db.closeWithin(std::chrono::steady_clock::now() + 10s));
+        EXPECT_EQ(syncs.count(), atTheStart);
+        EXPECT_GE(syncs.storage().synced().size(), storageSyncs + 3) << "the log's after each commit, the file's";
+        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+    }
+    EXPECT_EQ(rowsIn(file), value);
+}
+
+// A close that could not finish without a sync on its thread, or whose file the disk did
+// not keep, leaves the connection open and the log beside the file, with every commit:
+// its deadline passes while the log's sync is held up (a slow disk); another connection
+// reads an older state of the log, which keeps part of it out of the file; the sync of
+// the file fails. Only the failed sync is told.
+TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
+    enum class Disk { Slow, Read, Failing };
+    for (const Disk kind : {Disk::Slow, Disk::Read, Disk::Failing}) {
+        const char* name = kind == Disk::Slow   ? "CloseOnASlowDisk"
+                           : kind == Disk::Read ? "CloseBesideAReader"
+                                                : "CloseOnAFailingDisk";
+        SCOPED_TRACE(name);
+        const fs::path file = freshFolder(name) / "test.db";
+        ErrorCapture errors;
+        ScriptedDisk disk;
+        SqliteDatabase db;
+        ASSERT_TRUE(openAsTheGameDoes(db, file)) << db.error().message;
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1)"));
+        SqliteDatabase reader;
+        ASSERT_TRUE(reader.open(file, SqliteDatabase::Access::Existing));
+        if (kind == Disk::Slow) disk.hold(file);
+        if (kind == Disk::Read) {
+            ASSERT_TRUE(reader.exec("BEGIN; SELECT count(*) FROM t"));
+        }
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (2)"));
+        if (kind == Disk::Failing) {
+            ASSERT_TRUE(DiskSync::settle(10s));
+            disk.fail(file);
+        }
+        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() + (kind == Disk::Slow ? 50ms : 10s)));
+        disk.release(file);
+        EXPECT_TRUE(DiskSync::settle(10s));
+        reader.close();
+        EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+        EXPECT_EQ(rowsIn(file), 2);
+        const std::vector<std::string> told =
+            kind == Disk::Failing ? std::vector<std::string>{"Cannot sync " + file.string() + ": " +
+                                                             std::to_string(EIO) + " " + std::strerror(EIO)}
+                                  : std::vector<std::string>{};
+        EXPECT_EQ(errors.messages(), told);
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE
