@@ -1,6 +1,7 @@
 #include "orvanta/data/NameResolver.h"
 
 #include "orvanta/data/LevelData.h"
+#include "platform/core/NameLookups.h"
 
 namespace orvanta::data {
 
@@ -15,6 +16,12 @@ NameResolver NameResolver::costsScene(const LevelData& level, std::string kind) 
     return NameResolver(
         {.whole = "the scene " + level.level, .weight = DamageNotice::Weight::PlaysWithout, .role = "its level file"},
         level.file(), std::move(kind));
+}
+
+void NameResolver::lookedUp(const std::string& name) const {
+    if (platform::core::NameLookups::recording()) {
+        platform::core::NameLookups::record(kind_, DamageNotice::fileName(file_), name);
+    }
 }
 
 void NameResolver::missed(const std::string& name, const std::string& needs) const {

@@ -30,6 +30,7 @@ public:
     template <class Lookup>
     auto resolve(const std::string& name, Lookup&& lookup, const std::string& needs = {}) const {
         auto found = std::forward<Lookup>(lookup)(name);
+        lookedUp(name);
         if (!found) missed(name, needs);
         return found;
     }
@@ -39,6 +40,9 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    // Says to a recorder of platform::core::NameLookups what was looked for, found or not.
+    void lookedUp(const std::string& name) const;
+
     DamageNotice::Loss loss_;
     std::string file_;
     std::string kind_;

@@ -18,6 +18,7 @@
 #include "orvanta/sound/NamesOnLoopSounds.h"
 #include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundIdBasic.h"
+#include "platform/core/NameLookups.h"
 #include "platform/core/Singleton.h"
 
 namespace orvanta::sound {
@@ -127,8 +128,12 @@ std::optional<data::NameResolver> codeSoundLists() {
 std::shared_ptr<SoundIdBasic> SoundTypesManager::lookUp(const std::string& id, MissTeller teller,
                                                         const std::string& needs) const {
     auto found = getSoundById(id);
-    if (found == nullptr) {
-        if (const auto resolver = teller()) resolver->missed(id, needs);
+    // The teller is made only when it has something to do: a miss to tell, or a recorder of
+    // the names play looks up to tell of every look-up.
+    if (found == nullptr || platform::core::NameLookups::recording()) {
+        if (const auto resolver = teller())
+            resolver->resolve(
+                id, [&found](const std::string&) { return found; }, needs);
     }
     return found;
 }

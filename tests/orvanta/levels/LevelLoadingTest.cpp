@@ -344,7 +344,7 @@ TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
     const auto folder = test_support::scratchFolder("parts-lists");
     std::filesystem::create_directories(folder / "levels" / "scene");
     std::ofstream(folder / "levels" / "scene" / "parts") << "";
-    std::ofstream(folder / "levels" / "scene" / "partsC", std::ios::binary) << "deck_bmp\r\n";
+    std::ofstream(folder / "levels" / "scene" / "partsC", std::ios::binary) << "mast_bmp,deck_bmp\r\n";
     platform::io::AppFolders::setApplicationFolder(folder);
     const auto document = platform::io::XmlDocument::parse(
         "<level><files><parts>parts</parts><partsCommons>partsC</partsCommons></files>"
@@ -359,8 +359,8 @@ TEST_F(LevelLoadingTest, ANameNoLibraryHoldsIsReportedWithItsPartsList) {
     EXPECT_TRUE(errors.contains("no asset find MCdeck_bmp\r\n")) << reports;
     const std::string told = "the scene scene cannot be played: its parts list " + lists;
     EXPECT_EQ(errors.notices(), (std::vector<std::string>{told + "parts cannot be read (it names no parts)",
-                                                          told + "partsC cannot be read (1 of the 1 parts it names "
-                                                                 "are in no library)"}))
+                                                          told + "partsC cannot be read (2 of the 2 parts it names "
+                                                                 "are in no library: mast_bmp and 1 more)"}))
         << reports;
 }
 

@@ -13,6 +13,7 @@
 #include "orvanta/sound/RandomSound.h"
 #include "orvanta/sound/SoundTypesFixture.h"
 #include "platform/io/XmlDocument.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -26,7 +27,19 @@ using orvanta::sound::SoundTypesManager;
 using platform::core::ErrorCapture;
 using Messages = std::vector<std::string>;
 
-class SoundTypesManagerTest : public test_support::SoundTypesFixture {};
+class SoundTypesManagerTest : public test_support::SoundTypesFixture {
+protected:
+    // The start's two lists, the permanent one holding walk; answers how a line names them.
+    std::string useStartListsWithWalk() {
+        using orvanta::data::DamageNotice;
+        using orvanta::data::MainData;
+        load(sound("walk", "single", "1", {"tm_walk"}));
+        MainData::soundsPermanent = std::make_shared<SoundsData>(parse(sound("walk", "single", "1", {"tm_walk"})));
+        MainData::soundsMenu = std::make_shared<SoundsData>(parse(""));
+        return DamageNotice::fileName(MainData::assetsPath() + "/soundData") + " or " +
+               DamageNotice::fileName(MainData::assetsPath() + "/mainMenu/soundData");
+    }
+};
 
 TEST_F(SoundTypesManagerTest, TheOneManagerIsMadeOnceAndPlaysTheTimelinesSoundEvents) {
     EXPECT_EQ(SoundTypesManager::getInstance(), manager);
@@ -84,11 +97,7 @@ TEST_F(SoundTypesManagerTest, WhatIsNotLoadedIsReportedAndNothingElseHappens) {
 TEST_F(SoundTypesManagerTest, ASoundTheCodeAsksForThatTheStartsListsLackIsToldOnceNamingThem) {
     using orvanta::data::DamageNotice;
     using orvanta::data::MainData;
-    load(sound("walk", "single", "1", {"tm_walk"}));
-    MainData::soundsPermanent = std::make_shared<SoundsData>(parse(sound("walk", "single", "1", {"tm_walk"})));
-    MainData::soundsMenu = std::make_shared<SoundsData>(parse(""));
-    const std::string lists = DamageNotice::fileName(MainData::assetsPath() + "/soundData") + " or " +
-                              DamageNotice::fileName(MainData::assetsPath() + "/mainMenu/soundData");
+    const std::string lists = useStartListsWithWalk();
 
     manager->playSound("walk");
     EXPECT_EQ(DamageNotice::toldLines(), Messages{});
@@ -106,6 +115,17 @@ TEST_F(SoundTypesManagerTest, ASoundTheCodeAsksForThatTheStartsListsLackIsToldOn
     MainData::soundsMenu = std::make_shared<SoundsData>(platform::io::XmlNode(), unread);
     manager->playSound("horn");
     EXPECT_EQ(DamageNotice::toldLines().size(), 1u);
+}
+
+// A recorder of look-ups hears every sound the code asks for, found or not, with the
+// lists it is held against: what a sweep takes out, one name at a time.
+TEST_F(SoundTypesManagerTest, EverySoundTheCodeLooksUpIsSaidToARecorderFoundOrNot) {
+    const std::string lists = useStartListsWithWalk();
+    const test_support::NamesHeard heard;
+
+    manager->playSound("walk");
+    manager->stopSound("bell");
+    EXPECT_EQ(heard.lines(), (Messages{"sound|" + lists + "|walk", "sound|" + lists + "|bell"}));
 }
 
 TEST_F(SoundTypesManagerTest, DisposingASetOnlyDisposesWhatIsLoadedAndReportsTheRest) {

@@ -199,12 +199,14 @@ std::shared_ptr<BitmapFrame> BitmapLibrary::getPart(const std::string& name) con
 }
 
 std::shared_ptr<BitmapFrame> BitmapLibrary::getPart(const std::string& name, const loader::PieceNeed& need) const {
+    loader::PieceMisses::lookedUp("part", name, need);
     auto part = getPart(name);
     if (part == nullptr) tellUnlessAsked("part", name, need);
     return part;
 }
 
 bool BitmapLibrary::hasAnimation(const std::string& name, const loader::PieceNeed& need) const {
+    loader::PieceMisses::lookedUp("animation", name, need);
     if (isCached(name)) return true;
     tellUnlessAsked("animation", name, need);
     return false;

@@ -94,6 +94,7 @@ std::string AssetsLibrary::failureOf(const std::string& libId) const {
 std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, const PieceNeed& need) {
     const auto found = assetsToLibrary_.find(assetId);
     if (found == assetsToLibrary_.end()) {
+        PieceMisses::lookedUp("clip", assetId, need);
         throwError("no asset find MC" + assetId);
         const auto lost = [this](const std::string& file) { return neverCameIn(file); };
         if (!lost(need.file) && std::none_of(need.libraries.begin(), need.libraries.end(), lost)) {
@@ -102,6 +103,7 @@ std::shared_ptr<MovieClip> AssetsLibrary::getAsset(const std::string& assetId, c
         return nullptr;
     }
     const std::shared_ptr<AssetLoader> library = getLibraryById(found->second);
+    PieceMisses::lookedUp("clip", assetId, need, library ? library->path() : std::string());
     return library ? library->getMovieClipById(assetId) : nullptr;
 }
 

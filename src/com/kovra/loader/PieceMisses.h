@@ -20,6 +20,11 @@ public:
     // Kept until the shared state is reset.
     static void install(Teller teller);
     static void tell(const std::string& kind, const std::string& name, const PieceNeed& need);
+    // Says every lookup, found or not, to the recorder of look-ups (platform::core::
+    // NameLookups), with the files the name should be found in: the need's file, the
+    // libraries it names and `holder`, the file of the library that held the name.
+    static void lookedUp(const std::string& kind, const std::string& name, const PieceNeed& need,
+                         const std::string& holder = {});
 };
 
 }  // namespace com::kovra::loader

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "com/kovra/errors/throwError.h"
+#include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/FilesData.h"
+#include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/data/inventory/InventoryData.h"
 #include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryLogicItem.h"
+#include "platform/core/NameLookups.h"
 
 namespace orvanta::levels::status {
 
@@ -88,6 +92,14 @@ void InventoryStatus::addItem(int id, const std::string& name, bool isPicked, bo
 
 std::shared_ptr<InventoryItem> InventoryStatus::getItem(const std::string& id) const {
     if (!inventory_) return nullptr;
+    if (platform::core::NameLookups::recording()) {
+        const auto& level = data::MainData::levelData;
+        const auto& files = level != nullptr ? level->filesData() : nullptr;
+        if (files != nullptr && !files->inventoryData.empty()) {
+            platform::core::NameLookups::record("item",
+                                                data::DamageNotice::fileName(level->path + files->inventoryData), id);
+        }
+    }
     const auto found = inventory_->find(id);
     return found == inventory_->end() ? nullptr : found->second;
 }

@@ -19,6 +19,7 @@
 #include "com/kovra/memory/ObjectPools.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/MovieClip.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -176,6 +177,19 @@ TEST_F(BitmapLibraryTest, ANameAScreenAsksForIsToldWhenNoListAskedForIt) {
         EXPECT_EQ(library->hasAnimation(c.name, need), c.found) << c.name;
         EXPECT_EQ(told, c.told) << c.name;
     }
+}
+
+// A recorder of look-ups hears every part and animation a screen asks for by name, there
+// or not, with the files its need names.
+TEST_F(BitmapLibraryTest, EveryPartAndAnimationAskedForIsSaidToARecorder) {
+    const ErrorCapture errors;
+    library->addLevelParts({"bl_part"}, {}, 1);
+    const test_support::NamesHeard heard;
+    const com::kovra::loader::PieceNeed need{.file = "/list", .libraries = {"/parts.swf"}};
+    library->getPart("bl_part", need);
+    library->hasAnimation("bl_never_bmp", need);
+    EXPECT_EQ(heard.lines(), (std::vector<std::string>{"part|/list or /parts.swf|bl_part",
+                                                       "animation|/list or /parts.swf|bl_never_bmp"}));
 }
 
 TEST_F(BitmapLibraryTest, DefaultScalesComeFromTheGlobalScaleAndTheDeviceZoom) {

@@ -16,6 +16,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/media/PcmData.h"
 #include "platform/media/Sound.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -168,6 +169,17 @@ TEST_F(AssetsLibraryTest, AMissIsToldWithWhatItCostsUnlessItsLibraryNeverCameIn)
         EXPECT_EQ(errors.messages(), c.name == "hero" ? Names{} : Names{"no asset find MC" + c.name});
     }
     LibraryFolder::deliver();
+}
+
+// A recorder of look-ups hears every piece asked for, found or not, with every file it
+// should be found in: the need's file, the libraries it names and the library that held it.
+TEST_F(AssetsLibraryTest, EveryPieceAskedForIsSaidToARecorderWithTheFilesItShouldBeIn) {
+    loadLibrary("commons", {"hero"});
+    const test_support::NamesHeard heard;
+    library->getAsset("hero", {.file = "/list", .libraries = {"/commons.swf"}});
+    library->getAsset("ghost", {.file = "/commons.swf"});
+    const std::string holder = (folder.path() / "commons.swf").lexically_normal().string();
+    EXPECT_EQ(heard.lines(), (Names{"clip|/commons.swf or /list or " + holder + "|hero", "clip|/commons.swf|ghost"}));
 }
 
 TEST_F(AssetsLibraryTest, AskingForALibraryThatIsStillLoadingCallsBackOnALaterTickAndMakesItPermanent) {

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "com/kovra/errors/RejectedRecords.h"
+#include "orvanta/data/DamageNotice.h"
+#include "orvanta/data/LevelData.h"
+#include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/status/IExtrasStatus.h"
 #include "orvanta/levels/status/InventoryItem.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/StatusTestData.h"
 #include "platform/core/ErrorHook.h"
+#include "platform/io/XmlDocument.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -48,6 +54,23 @@ protected:
 };
 
 using Names = std::vector<std::string>;
+
+// A recorder of look-ups hears every item play asks the inventory for, there or not, with
+// the inventory file the running scene names.
+TEST_F(InventoryStatusTest, EveryItemAskedForIsSaidToARecorderWithTheInventoryFile) {
+    const auto document =
+        platform::io::XmlDocument::parse("<l><files><inventory>../bay/inventory</inventory></files></l>");
+    ASSERT_NE(document, nullptr);
+    auto level = std::make_shared<orvanta::data::LevelData>("dock");
+    com::kovra::errors::RejectedRecords rejected;
+    level->parseData(document->root(), rejected);
+    orvanta::data::MainData::levelData = level;
+    const test_support::NamesHeard heard;
+    inventory().getItem("key");
+    inventory().getItem("ghost");
+    const std::string file = orvanta::data::DamageNotice::fileName(level->path + "../bay/inventory");
+    EXPECT_EQ(heard.lines(), (Names{"item|" + file + "|key", "item|" + file + "|ghost"}));
+}
 
 TEST_F(InventoryStatusTest, InitBuildsOneItemPerEntryAndCountsTheExtras) {
     EXPECT_TRUE(inventory().isInventoryInitialized());

@@ -4,6 +4,7 @@
 
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/ObjectPools.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/ActionItemData.h"
@@ -22,6 +23,7 @@
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
+#include "platform/core/NameLookups.h"
 
 namespace orvanta::levels::entities::components {
 
@@ -70,6 +72,11 @@ const std::string& EntityComposer::name() const {
 
 std::shared_ptr<data::entity::StateData> EntityComposer::stateData(const std::string& stateId) const {
     if (entityData_ == nullptr) return nullptr;
+    if (const auto& level = data::MainData::levelData; level != nullptr && !stateId.empty()) {
+        if (platform::core::NameLookups::recording()) {
+            platform::core::NameLookups::record("state", data::DamageNotice::fileName(level->file()), stateId);
+        }
+    }
     const auto found = entityData_->states().find(stateId);
     return found == entityData_->states().end() ? nullptr : found->second;
 }

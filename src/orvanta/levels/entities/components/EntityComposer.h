@@ -79,6 +79,9 @@ public:
     const std::string& getPreviousState() const { return previousState; }
     // The record of previousState among the entity's states; null when none.
     std::shared_ptr<data::entity::StateData> getPreviousStateData() const;
+    // The record of that state among the entity's states; null when it has none. Every
+    // state play puts the entity in is looked up here.
+    std::shared_ptr<data::entity::StateData> stateData(const std::string& stateId) const;
     const std::shared_ptr<data::entity::StateData>& getCurrentStateData() const { return currentStateData; }
     const std::string& getCurrentState() const { return currentState; }
     EntityViewComponent& viewEntity() const { return *view_; }
@@ -135,8 +138,6 @@ protected:
     void positionUpdate() override;
 
 private:
-    // The record of that state among the entity's states; null when it has none.
-    std::shared_ptr<data::entity::StateData> stateData(const std::string& stateId) const;
     // Live, in play and in a known state.
     bool canChange() const;
     // Makes the change a completion left waiting, if any.

@@ -83,11 +83,7 @@ bool StateChanger::namesBehaviourOfEntity(const std::string& state) const {
 
 void StateChanger::enterState() {
     entityComposer_.currentState = newState_;
-    entityComposer_.currentStateData = nullptr;
-    if (const auto& record = entityComposer_.entityData()) {
-        const auto found = record->states().find(newState_);
-        if (found != record->states().end()) entityComposer_.currentStateData = found->second;
-    }
+    entityComposer_.currentStateData = entityComposer_.stateData(newState_);
 
     const auto& state = entityComposer_.currentStateData;
     const auto hero = IHero::getInstance();

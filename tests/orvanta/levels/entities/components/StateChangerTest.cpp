@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
@@ -15,6 +16,7 @@
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 #include "platform/core/ErrorHook.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -51,6 +53,17 @@ TEST_F(StateChangerTest, GlowRequestsChangeNothingButTheGlow) {
     EXPECT_EQ(entity(0).getCurrentState(), "Shut");
     EXPECT_EQ(entity(0).getPreviousState(), "");
     EXPECT_EQ(scene.hero->log, Log{"groundTeleport 2/-1"}) << "ShowGlow runs the hero's arrival";
+}
+
+// A recorder of look-ups hears every state play puts an entity in or asks the record of
+// (the one it left), with the running scene's level file.
+TEST_F(StateChangerTest, EveryStateAnEntityIsPutInIsSaidToARecorderWithItsLevelFile) {
+    scene.setLevel("pier", {entityRecord("Door,0,0,0,Shut", "", {stateRecord("Shut"), stateRecord("Open")})});
+    scene.build();
+    const test_support::NamesHeard heard;
+    entity(0).changeState("Open");
+    const std::string file = orvanta::data::DamageNotice::fileName(orvanta::data::MainData::levelData->file());
+    EXPECT_EQ(heard.lines(), (Log{"state|" + file + "|Open", "state|" + file + "|Shut"}));
 }
 
 TEST_F(StateChangerTest, AWalkedChangeRunsInItsOrderAndCompletesOnArrival) {

@@ -11,6 +11,7 @@
 #include "orvanta/data/entity/compostView/CompostViewLayerData.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
+#include "platform/core/NameLookups.h"
 #include "platform/display/Bitmap.h"
 
 namespace orvanta::levels::entities::persistent::hero {
@@ -37,9 +38,14 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
     pieces_.clear();
 
     const auto& registry = CompostViewsData::getInstance();
-    auto data = registry.getAnimation(wanted);
+    // A dress's own animation is there or not by design; the common one is the one the
+    // list must have.
+    auto data = normalData ? nullptr : registry.getAnimation(wanted);
     const bool ownAnimation = data != nullptr;
-    if (!data) data = registry.getAnimation(animationType);
+    if (!data) {
+        data = HeroAnimations::animations().resolve(
+            animationType, [&registry](const std::string& id) { return registry.getAnimation(id); });
+    }
     // A dress's own animation is drawn in plain parts; the common one wears the dress.
     if (!normalData && ownAnimation) {
         dress_.clear();
@@ -55,7 +61,6 @@ void HeroView::setHeroAnimation(const std::string& animationType, const std::str
         totalFrames_ = 0;
         hasUpdate_ = false;
         gotoAndStop(1);
-        HeroAnimations::animations().missed(animationType);
         throwError("no data for animation " + animationType);
         return;
     }
@@ -81,10 +86,12 @@ std::shared_ptr<Sprite> HeroView::createBmp(const CompostViewLayerData& data) {
     auto part = library.getPart(data.assetId + dress_);
     auto holder = borrowSprite();
     if (!part && !dress_.empty()) part = library.getPart(data.assetId);
+    // A miss is told only among pieces that are there: parts lost whole (their list or
+    // library) are told as such. A piece found is said only to a recorder of look-ups.
+    if (part != nullptr ? platform::core::NameLookups::recording() : anyPieceThere()) {
+        HeroAnimations::pieces().resolve(data.assetId, [&part](const std::string&) { return part; });
+    }
     if (!part) {
-        // Told only among pieces that are there: parts lost whole (their list or library)
-        // are told as such.
-        if (anyPieceThere()) HeroAnimations::pieces().missed(data.assetId);
         throwError("missing piece: " + data.assetId);
         holder->addChild(std::make_shared<Bitmap>(nullptr, PixelSnapping::Auto, false));
         return holder;

@@ -12,9 +12,11 @@
 #include "com/kovra/bitmap/TestLibrary.h"
 #include "com/kovra/memory/ObjectPools.h"
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
+#include "orvanta/levels/entities/persistent/hero/HeroAnimations.h"
 #include "platform/core/ErrorHook.h"
 #include "platform/display/Bitmap.h"
 #include "platform/io/XmlDocument.h"
+#include "support/NamesHeard.h"
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -92,6 +94,20 @@ protected:
     std::shared_ptr<HeroView> view = std::make_shared<HeroView>();
     static inline bool loaded_ = false;
 };
+
+// A recorder of look-ups hears the common animation the hero shows and every piece it
+// draws, each with the animation list that names them; a dress's own animation, there or
+// not by design, is not among them.
+TEST_F(HeroViewTest, TheAnimationAndThePiecesShownAreSaidToARecorder) {
+    using orvanta::levels::entities::persistent::hero::HeroAnimations;
+    const test_support::NamesHeard heard;
+    view->setHeroAnimation("HeroWalk", "Shadow", true);
+    view->setHeroAnimation("HeroWalk", "Small", false);
+    const std::string list = HeroAnimations::listFile();
+    EXPECT_EQ(heard.lines(), (std::vector<std::string>{"animation|" + list + "|HeroWalk", "piece|" + list + "|hv_arm",
+                                                       "piece|" + list + "|hv_leg", "piece|" + list + "|hv_leg",
+                                                       "piece|" + list + "|hv_arm"}));
+}
 
 TEST_F(HeroViewTest, TheDressChoosesTheAnimationAndThePartsEachLayerShows) {
     struct Case {
