@@ -23,8 +23,9 @@ protected:
 // and the piece, with what it costs (told by PieceNotice, with the cost and the file
 // PieceSource gives), and the status follows that cost. The completion leads on without its
 // panel, the pause button, the pause menu's Back and a locked entry of the menu have plain
-// stand-ins, so the script still plays the game to its end and its progress is kept;
-// without the level popup no place can be entered.
+// stand-ins, and an entry unlocks without the lock's opening clip, so the script still plays
+// the game to its end and its progress is kept; without the level popup no place can be
+// entered.
 TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
     const struct {
         fs::path file;
@@ -61,6 +62,9 @@ TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
         {"mainMenu/resources.swf", "\"bayButton_Off\"", "\"bayButton_Ofx\"",
          "the game plays without some of its pictures: the menu's data", "mainMenu/menuData",
          "the entry harbourBay has no locked picture bayButton_Off in any library", 0, true},
+        {"mainMenu/resources.swf", "\"Menu_LockOpen\"", "\"Menu_LockOpex\"",
+         "the game plays without its menu's animations: the menu's library", "mainMenu/resources.swf",
+         "no clip Menu_LockOpen", 0, true},
     };
     const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
     for (const auto& [file, from, to, told, named, damage, status, finished] : cases) {

@@ -137,7 +137,8 @@ void MenuButton::update() {
         return;
     }
     locker_->update();
-    if (locker_->isLastFrame()) {
+    // Without its clip the lock has no end to wait for: the entry opens at once.
+    if (locker_->totalFrames() == 0 || locker_->isLastFrame()) {
         if (locker_->parent() != nullptr) locker_->parent()->removeChild(locker_.get());
         locker_->dispose();
         locker_ = nullptr;
