@@ -13,6 +13,7 @@
 #include "orvanta/menu/Lines.h"
 #include "orvanta/menu/MenuState.h"
 #include "orvanta/sound/SoundTypesManager.h"
+#include "orvanta/ui/StandInButton.h"
 #include "platform/core/Convert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
@@ -47,7 +48,14 @@ com::kovra::loader::PieceNeed pictureNeed(bool locked) {
 }
 
 std::shared_ptr<platform::display::DisplayObject> lookOf(const data::menu::MenuButtonData& entry, bool locked) {
-    return AssetsLibrary::getInstance().getAsset(locked ? entry.lockedPicture() : entry.picture(), pictureNeed(locked));
+    auto look =
+        AssetsLibrary::getInstance().getAsset(locked ? entry.lockedPicture() : entry.picture(), pictureNeed(locked));
+    if (look != nullptr || !locked) return look;
+    // The lock is drawn on the entry's picture, and the open picture takes that picture's
+    // place in the strip: without one, the entry would open into nothing to tap. Half the
+    // spacing is about the room an entry has in the strip.
+    return ui::StandInButton::make(entry.lockedPicture(), Lines::SPACING / 2, Lines::SPACING / 2,
+                                   ui::StandInButton::Origin::Centre);
 }
 
 }  // namespace
@@ -129,7 +137,8 @@ void MenuButton::update() {
         return;
     }
     locker_->update();
-    if (locker_->isLastFrame()) {
+    // Without its clip the lock has no end to wait for: the entry opens at once.
+    if (locker_->totalFrames() == 0 || locker_->isLastFrame()) {
         if (locker_->parent() != nullptr) locker_->parent()->removeChild(locker_.get());
         locker_->dispose();
         locker_ = nullptr;
