@@ -28,8 +28,8 @@ public:
     static NeededStates ofLevelBehaviour(const std::string& name, std::vector<State> states);
     static NeededStates ofEntityBehaviour(const std::string& name, std::vector<State> states);
 
-    // Declares every state of an entity the running scene has (one it lacks is
-    // NeededEntities' to tell).
+    // Declares every state of an entity the running scene has; an entity it lacks is
+    // skipped (a level behaviour's are NeededEntities' to tell).
     void check() const;
 
 private:
