@@ -18,6 +18,12 @@ NameResolver NameResolver::costsScene(const LevelData& level, std::string kind) 
         level.file(), std::move(kind));
 }
 
+NameResolver NameResolver::of(std::string owner) const {
+    NameResolver owned = *this;
+    owned.owner_ = std::move(owner);
+    return owned;
+}
+
 void NameResolver::lookedUp(const std::string& name) const {
     if (platform::core::NameLookups::recording()) {
         platform::core::NameLookups::record(kind_, DamageNotice::fileName(file_), name);
@@ -27,8 +33,10 @@ void NameResolver::lookedUp(const std::string& name) const {
 void NameResolver::missed(const std::string& name, const std::string& needs) const {
     DamageNotice::Loss loss = loss_;
     loss.fault = DamageNotice::Fault::HasADamagedRecord;
+    // The part names no owner: a name that several owners lack is told once, naming the first.
     if (loss.weight == DamageNotice::Weight::PlaysWithout && loss.part.empty()) loss.part = "its " + kind_ + " " + name;
-    const std::string why = "no " + kind_ + " " + name + (needs.empty() ? "" : ", which " + needs + " needs");
+    const std::string why = "no " + kind_ + " " + name + (owner_.empty() ? "" : " of " + owner_) +
+                            (needs.empty() ? "" : ", which " + needs + " needs");
     DamageNotice::tell(loss, file_, why);
 }
 

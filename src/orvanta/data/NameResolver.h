@@ -25,6 +25,11 @@ public:
     // A miss of the running scene's level file that costs it only the thing named.
     static NameResolver costsScene(const LevelData& level, std::string kind);
 
+    // The same look-up among the names of one owner ("the entity Snake"), whom a miss
+    // names after the name: "no state Appear1 of the entity Snake". What is lost is the
+    // name: several owners lacking it are told once.
+    NameResolver of(std::string owner) const;
+
     // What `lookup(name)` finds; when that is nothing, the miss is told. `needs` says what
     // asks for the name when that is not the file itself ("which LavaRoom needs").
     template <class Lookup>
@@ -46,6 +51,7 @@ private:
     DamageNotice::Loss loss_;
     std::string file_;
     std::string kind_;
+    std::string owner_;
 };
 
 }  // namespace orvanta::data

@@ -63,7 +63,8 @@ protected:
 // opens, in one line naming the file and the name, with what it costs: a scene that
 // cannot be finished marks the run, a look or a sound lost does not. Each kind goes
 // through a NameResolver: the level behaviour's entities through NeededEntities, the
-// states' entity behaviours through EntityBehaviourNames, the sounds through
+// states a behaviour puts them in through NeededStates, the states' entity behaviours
+// through EntityBehaviourNames, the sounds through
 // SceneSoundNames, the scenes to come from through PreviousSceneNames and GameScenes, the
 // hero's animations and pieces through HeroAnimations, the camera effects and achievements
 // the timelines hand on through TimelineNames.
@@ -104,6 +105,31 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BridgeTheMonumentNeeds", "monument", "levels/monument/lev", "|StairBridgeMB,", "|StairBridgeMX,",
                  "levels/monument/lev", "the scene monument cannot be played: its level file",
                  "no entity StairBridgeMB, which its level behaviour MonumentFloor needs)", true},
+        // A state a behaviour puts an entity in by name weighs what the scene is without it:
+        // a hand that does not guard, a tile that does not show or hide, leave the room to
+        // be won; a snake that never rises does not. Every entity lacking it is told once.
+        NameCase{"StateTheGiantPutsAHandIn", "giant", "levels/giant/lev", "%Protect,", "%Protecx,", "levels/giant/lev",
+                 "the scene giant plays without its state Protect: its level file",
+                 "no state Protect of the entity HandRight, which its level behaviour GiantRoom needs)", false},
+        NameCase{"StateTheLavaRoomRaisesTheSnakeIn", "lava", "levels/lava/lev", "%Appear1,", "%Appeax1,",
+                 "levels/lava/lev", LAVA,
+                 "no state Appear1 of the entity Snake, which its level behaviour LavaRoom needs)", true},
+        NameCase{"StateTheLibraryShowsATileIn", "library", "levels/library/lev", "%Appear,", "%Appeax,",
+                 "levels/library/lev", "the scene library plays without its state Appear: its level file",
+                 "no state Appear of the entity Ground0x01, which its level behaviour LibraryFloor needs)", false},
+        NameCase{"StateTheLibraryHidesATileIn", "library", "levels/library/lev", "%Disappear,", "%Disappeax,",
+                 "levels/library/lev", "the scene library plays without its state Disappear: its level file",
+                 "no state Disappear of the entity Ground0x01, which its level behaviour LibraryFloor needs)", false},
+        NameCase{"StateTheWitchAsksIn", "workshop", "levels/workshop/lev", "%AskEverything,", "%AskEverythinx,",
+                 "levels/workshop/lev", "the scene workshop plays without its state AskEverything: its level file",
+                 "no state AskEverything of the entity witch, which its entity behaviour CauldronWitch needs)", false},
+        NameCase{"StateTheBoxAttacksIn", "workshop", "levels/workshop/lev", "%AttackRight2,", "%AttackRighx2,",
+                 "levels/workshop/lev", "the scene workshop plays without its state AttackRight2: its level file",
+                 "no state AttackRight2 of the entity box, which its entity behaviour MisteryBoxRandomAction needs)",
+                 false},
+        NameCase{"StateTheBalanceEmptiesABallIn", "workshop", "levels/workshop/lev", "%Empty,", "%Emptx,",
+                 "levels/workshop/lev", "the scene workshop plays without its state Empty: its level file",
+                 "no state Empty of the entity Ball1_CL, which its entity behaviour BalanceController needs)", false},
         NameCase{"EntityBehaviourOfALaterState", "workshop", "levels/workshop/lev", "Jump,0,,,MusicDisordered,",
                  "Jump,0,,,MusicDisorderedX,", "levels/workshop/lev",
                  "the scene workshop cannot be played: its level file",

@@ -1,13 +1,37 @@
 #include "orvanta/levels/specialFunctionalities/BalanceController.h"
 
+#include <ranges>
+
+#include "orvanta/data/entity/EntityData.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/specialFunctionalities/SceneEntities.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
+BalanceController::BalanceController(entities::components::EntityComposer* entityComposer)
+    : BasicFunctionality(entityComposer) {
+    if (entityComposer_ == nullptr || entityComposer_->entityData() == nullptr) return;
+    const auto states = std::views::keys(entityComposer_->entityData()->states());
+    NeededStates::ofEntityBehaviour(NAME, stateNames({states.begin(), states.end()})).check();
+}
+
+std::vector<NeededStates::State> BalanceController::stateNames(const std::vector<std::string>& balanceStates) {
+    std::vector<NeededStates::State> states;
+    for (const char* ball : BALLS) {
+        states.push_back({ball, EMPTY, "", NeededStates::Weight::PlaysWithout});
+        for (const std::string& state : balanceStates) {
+            if (idles(state)) states.push_back({ball, state, "", NeededStates::Weight::PlaysWithout});
+        }
+    }
+    return states;
+}
+
+bool BalanceController::idles(const std::string& state) {
+    return state.find("Idle") != std::string::npos && state.find("Dark") == std::string::npos;
+}
+
 std::string BalanceController::changeState(const std::string& newState) {
-    const bool idles = newState.find("Idle") != std::string::npos && newState.find("Dark") == std::string::npos;
-    requestOnBalls(idles ? newState : EMPTY);
+    requestOnBalls(idles(newState) ? newState : EMPTY);
     return newState;
 }
 

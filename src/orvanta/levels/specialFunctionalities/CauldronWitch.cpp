@@ -1,10 +1,28 @@
 #include "orvanta/levels/specialFunctionalities/CauldronWitch.h"
 
 #include "orvanta/data/entity/StoredItemsData.h"
+#include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
 
 namespace orvanta::levels::specialFunctionalities {
+
+CauldronWitch::CauldronWitch(entities::components::EntityComposer* entityComposer)
+    : BasicFunctionality(entityComposer) {
+    if (entityComposer_ != nullptr) NeededStates::ofEntityBehaviour(NAME, stateNames(entityComposer_->name())).check();
+}
+
+std::vector<NeededStates::State> CauldronWitch::stateNames(const std::string& witch) {
+    std::vector<NeededStates::State> states;
+    for (const bool fairy : {false, true}) {
+        for (const bool tooth : {false, true}) {
+            for (const bool rose : {false, true}) {
+                states.push_back({witch, askFor(fairy, tooth, rose), ASK, NeededStates::Weight::PlaysWithout});
+            }
+        }
+    }
+    return states;
+}
 
 std::string CauldronWitch::changeState(const std::string& newState) {
     auto& inventory = *status::LevelStatus::getInstance().inventory;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
+#include "orvanta/levels/specialFunctionalities/NeededStates.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
@@ -10,6 +12,7 @@ namespace orvanta::levels::specialFunctionalities {
 // reached with exactly two of the three grants the special item.
 class CauldronWitch : public BasicFunctionality {
 public:
+    static constexpr const char* NAME = "CauldronWitch";
     static constexpr const char* FAIRY = "GotFairy";
     static constexpr const char* TOOTH = "GotTooth";
     static constexpr const char* ROSE = "GotRose";
@@ -17,7 +20,10 @@ public:
     static constexpr const char* ASK = "AskSpecialClass";
     static constexpr const char* GIVE = "Give";
 
-    using BasicFunctionality::BasicFunctionality;
+    explicit CauldronWitch(entities::components::EntityComposer* entityComposer);
+
+    // The states she asks in, in place of ASK, which the scene can be finished without.
+    static std::vector<NeededStates::State> stateNames(const std::string& witch);
 
     std::string changeState(const std::string& newState) override;
 

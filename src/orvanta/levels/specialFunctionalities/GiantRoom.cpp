@@ -15,12 +15,15 @@ namespace {
 constexpr const char* HAND_RIGHT = "HandRight";
 constexpr const char* HAND_LEFT = "HandLeft";
 constexpr const char* BOMB_UP = "BombUp";
+constexpr const char* IDLE = "Idle";
+constexpr const char* PROTECT = "Protect";
 }  // namespace
 
 GiantRoom::GiantRoom(std::function<double()> draw)
     : draw_(draw ? std::move(draw) : std::function<double()>(&platform::core::Random::next)) {
     // Every bomb of the name is heard, as before; a name the scene lacks is told.
     NeededEntities(NAME, entityNames()).check();
+    NeededStates::ofLevelBehaviour(NAME, stateNames()).check();
     SceneEntities::forEach([this](int, const std::shared_ptr<EntityComposer>& entity) {
         const std::string& name = entity->name();
         if (name == HAND_RIGHT) handRight_ = entity;
@@ -33,6 +36,11 @@ GiantRoom::GiantRoom(std::function<double()> draw)
 }
 
 std::vector<std::string> GiantRoom::entityNames() { return {HAND_RIGHT, HAND_LEFT, BOMB_UP}; }
+
+std::vector<NeededStates::State> GiantRoom::stateNames() {
+    return {{HAND_RIGHT, PROTECT, IDLE, NeededStates::Weight::PlaysWithout},
+            {HAND_LEFT, PROTECT, IDLE, NeededStates::Weight::PlaysWithout}};
+}
 
 GiantRoom::~GiantRoom() { GiantRoom::dispose(); }
 
@@ -47,7 +55,7 @@ void GiantRoom::dispose() {
 
 bool GiantRoom::isIdle(const Entity& hand) {
     const auto entity = hand.lock();
-    return entity != nullptr && entity->getCurrentState() == "Idle";
+    return entity != nullptr && entity->getCurrentState() == IDLE;
 }
 
 void GiantRoom::onHandEvent(int, const std::string&, const std::string& event) {
@@ -57,7 +65,7 @@ void GiantRoom::onHandEvent(int, const std::string&, const std::string& event) {
     const Entity& second = leftFirst ? handRight_ : handLeft_;
     const Entity* chosen = isIdle(first) ? &first : isIdle(second) ? &second : nullptr;
     if (chosen == nullptr) return;
-    if (const auto hand = chosen->lock()) hand->changeState("Protect");
+    if (const auto hand = chosen->lock()) hand->changeState(PROTECT);
 }
 
 }  // namespace orvanta::levels::specialFunctionalities

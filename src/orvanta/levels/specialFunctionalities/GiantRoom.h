@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+#include "orvanta/levels/specialFunctionalities/NeededStates.h"
 #include "platform/core/Connections.h"
 
 namespace orvanta::levels::entities::components {
@@ -27,6 +28,9 @@ public:
 
     // The entities the room acts on: both hands and the bomb they pass.
     static std::vector<std::string> entityNames();
+    // The states it puts them in: an idle hand protects the bomb, which the room can be
+    // won without.
+    static std::vector<NeededStates::State> stateNames();
 
     void dispose() override;
     void onHandEvent(int id, const std::string& type, const std::string& event);

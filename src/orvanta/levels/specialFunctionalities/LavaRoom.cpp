@@ -28,6 +28,10 @@ constexpr const char* GROUND = "Ground";
 constexpr const char* SNAKE = "Snake";
 constexpr const char* HERO_BOMB = "HeroBomb";
 constexpr const char* BOMB_THROWN = "BombThrown";
+constexpr const char* IDLE = "Idle";
+
+std::string hidden(int phase) { return "Empty" + std::to_string(phase); }
+std::string rising(int phase) { return "Appear" + std::to_string(phase); }
 }  // namespace
 
 std::vector<std::string> LavaRoom::entityNames() {
@@ -36,8 +40,17 @@ std::vector<std::string> LavaRoom::entityNames() {
     return names;
 }
 
+std::vector<NeededStates::State> LavaRoom::stateNames() {
+    std::vector<NeededStates::State> states{{HERO_BOMB, IDLE, "", NeededStates::Weight::PlaysWithout}};
+    for (int phase = 1; phase <= SNAKE_PHASES; ++phase) {
+        states.push_back({SNAKE, rising(phase), hidden(phase), NeededStates::Weight::CannotBePlayed});
+    }
+    return states;
+}
+
 LavaRoom::LavaRoom() {
     const NeededEntities needed(NAME, entityNames());
+    NeededStates::ofLevelBehaviour(NAME, stateNames()).check();
     snake_ = needed.find(SNAKE);
     heroBomb_ = needed.find(HERO_BOMB);
     bomb_ = needed.find(BOMB_THROWN);
@@ -108,16 +121,12 @@ void LavaRoom::showSnake() {
     if (snake != nullptr) snake->setX(p);
     if (heroBomb != nullptr) {
         rewriteHeroBombRecord(heroBomb->getId(), Convert::toInt32(p));
-        heroBomb->changeState("Idle");
+        heroBomb->changeState(IDLE);
     }
     if (snake == nullptr) return;
     const std::string state = snake->getCurrentState();
-    if (state == "Empty1") {
-        snake->changeState("Appear1");
-    } else if (state == "Empty2") {
-        snake->changeState("Appear2");
-    } else if (state == "Empty3") {
-        snake->changeState("Appear3");
+    for (int phase = 1; phase <= SNAKE_PHASES; ++phase) {
+        if (state == hidden(phase)) snake->changeState(rising(phase));
     }
 }
 
@@ -128,7 +137,7 @@ void LavaRoom::rewriteHeroBombRecord(int id, int x) const {
     if (record == nullptr) return;
     record->x = x;
     const auto& states = record->states();
-    if (const auto idle = states.find("Idle"); idle != states.end() && idle->second != nullptr) {
+    if (const auto idle = states.find(IDLE); idle != states.end() && idle->second != nullptr) {
         if (const auto& collider = idle->second->collider()) collider->initGlobal = x + collider->initial;
     }
     if (const auto action = states.find("Action"); action != states.end() && action->second != nullptr) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+#include "orvanta/levels/specialFunctionalities/NeededStates.h"
 
 namespace orvanta::levels::entities::components {
 class EntityComposer;
@@ -22,6 +23,8 @@ public:
     static constexpr const char* NAME = "LavaRoom";
     static constexpr int FRAMES_OUT = 40;
     static constexpr int TILES = 6;
+    // The snake hides as "Empty<n>" and rises as "Appear<n>", n from 1 to this.
+    static constexpr int SNAKE_PHASES = 3;
     // Strictly closer than this to tile 1 starts the cycle.
     static constexpr double START_DISTANCE = 30;
 
@@ -29,6 +32,9 @@ public:
 
     // The entities the room acts on: the snake, both bombs and the six tiles.
     static std::vector<std::string> entityNames();
+    // The states it puts them in: the snake's rise from each hidden phase it has, without
+    // which the room cannot be won, and the hero bomb back where it lies, which it can.
+    static std::vector<NeededStates::State> stateNames();
 
     void update() override;
     void dispose() override;

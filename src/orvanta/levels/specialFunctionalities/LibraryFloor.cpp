@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ranges>
+#include <string_view>
 #include <utility>
 
 #include "orvanta/levels/entities/IView.h"
@@ -25,8 +27,17 @@ using platform::core::Convert;
 namespace {
 constexpr const char* FLOOR_RIGHT = "FloorRight";
 constexpr const char* FLOOR_PIECE = "Ground";
+constexpr std::string_view EMPTY = "Empty";
+constexpr std::string_view APPEAR = "Appear";
+constexpr std::string_view IDLE = "Idle";
+constexpr std::string_view DISAPPEAR = "Disappear";
+constexpr std::string_view FINAL = "Final";
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+// `to` followed by what follows `from` in `state`, when `state` starts with `from`.
+std::string turned(const std::string& state, std::string_view from, std::string_view to) {
+    if (!state.starts_with(from)) return {};
+    return std::string(to) + state.substr(from.size());
+}
 
 // Ground 1's tiles 6 to 8 are a hole in the floor that the reveal leaves open.
 bool isLeftOpen(int ground, int tile) { return ground == 1 && tile >= 6 && tile <= 8; }
@@ -36,14 +47,23 @@ LibraryFloor::LibraryFloor(std::function<double()> draw)
     : draw_(draw ? std::move(draw) : std::function<double()>(&platform::core::Random::next)) {
     // A floor piece the scene lacks is told; its tile has nothing of its own to show.
     const NeededEntities needed(NAME, entityNames());
+    std::vector<NeededStates::State> states;
+    const auto actsOn = [&states](const EntityComposer& entity) {
+        if (entity.entityData() == nullptr) return;
+        const auto ids = std::views::keys(entity.entityData()->states());
+        for (auto& state : stateNames(entity.name(), {ids.begin(), ids.end()})) states.push_back(std::move(state));
+    };
     for (const std::string& name : needed.names()) {
-        if (const auto piece = needed.find(name))
+        if (const auto piece = needed.find(name)) {
             floorPieces_[name.substr(std::string(FLOOR_PIECE).size())] = piece->getId();
+            actsOn(*piece);
+        }
     }
     // What else stands on a tile says so by its name's key ("2x07Book"): none is required.
-    SceneEntities::forEach([this](int id, const std::shared_ptr<EntityComposer>& entity) {
+    SceneEntities::forEach([this, &actsOn](int id, const std::shared_ptr<EntityComposer>& entity) {
         const std::string& name = entity->name();
         if (name.size() < 2 || name[1] != 'x') return;
+        actsOn(*entity);
         const std::string key = name.substr(0, 4);
         entitiesRelatedToTile_[key].push_back(id);
         // A stair also belongs to the tile above it, on the next ground up.
@@ -52,6 +72,7 @@ LibraryFloor::LibraryFloor(std::function<double()> draw)
             entitiesRelatedToTile_[std::to_string(ground + 1) + key.substr(1)].push_back(id);
         }
     });
+    NeededStates::ofLevelBehaviour(NAME, std::move(states)).check();
 }
 
 std::vector<std::string> LibraryFloor::entityNames() {
@@ -62,6 +83,28 @@ std::vector<std::string> LibraryFloor::entityNames() {
         }
     }
     return names;
+}
+
+std::vector<NeededStates::State> LibraryFloor::stateNames(const std::string& entity,
+                                                          const std::vector<std::string>& states) {
+    std::vector<NeededStates::State> needed;
+    for (const std::string& state : states) {
+        for (const std::string& next : {appearing(state), disappearing(state)}) {
+            if (!next.empty()) needed.push_back({entity, next, state, NeededStates::Weight::PlaysWithout});
+        }
+    }
+    return needed;
+}
+
+std::string LibraryFloor::appearing(const std::string& state) {
+    if (state.starts_with(EMPTY)) return turned(state, EMPTY, APPEAR);
+    return turned(state, DISAPPEAR, APPEAR);
+}
+
+std::string LibraryFloor::disappearing(const std::string& state) {
+    if (state == FINAL) return std::string(DISAPPEAR) + state;
+    if (state.starts_with(IDLE)) return turned(state, IDLE, DISAPPEAR);
+    return turned(state, APPEAR, DISAPPEAR);
 }
 
 std::string LibraryFloor::tileKey(int ground, int tile) {
@@ -156,30 +199,22 @@ void LibraryFloor::forEachOfTile(int tileGround, int id, void (LibraryFloor::*ac
     if (const auto piece = floorPieces_.find(key); piece != floorPieces_.end()) (this->*action)(piece->second);
 }
 
-void LibraryFloor::standardAppearAction(int entityId) {
-    const auto entity = SceneEntities::composer(entityId);
-    if (entity == nullptr) return;
-    const std::string state = entity->getCurrentState();
-    if (startsWith(state, "Empty")) {
-        entity->changeState("Appear" + state.substr(5));
-    } else if (startsWith(state, "Disappear")) {
-        const entities::IView* view = entity->viewEntity().view();
-        turnAround(entityId, "Appear" + state.substr(9), view != nullptr ? view->currentFrame() : 0);
-    }
-}
+void LibraryFloor::standardAppearAction(int entityId) { changeTile(entityId, &LibraryFloor::appearing, DISAPPEAR); }
 
-void LibraryFloor::standardDisappearAction(int entityId) {
+void LibraryFloor::standardDisappearAction(int entityId) { changeTile(entityId, &LibraryFloor::disappearing, APPEAR); }
+
+void LibraryFloor::changeTile(int entityId, std::string (*rule)(const std::string&), std::string_view turning) {
     const auto entity = SceneEntities::composer(entityId);
     if (entity == nullptr) return;
     const std::string state = entity->getCurrentState();
-    if (startsWith(state, "Idle")) {
-        entity->changeState("Disappear" + state.substr(4));
-    } else if (startsWith(state, "Appear")) {
-        const entities::IView* view = entity->viewEntity().view();
-        turnAround(entityId, "Disappear" + state.substr(6), view != nullptr ? view->currentFrame() : 0);
-    } else if (state == "Final") {
-        entity->changeState("DisappearFinal");
+    const std::string next = rule(state);
+    if (next.empty()) return;
+    if (!state.starts_with(turning)) {
+        entity->changeState(next);
+        return;
     }
+    const entities::IView* view = entity->viewEntity().view();
+    turnAround(entityId, next, view != nullptr ? view->currentFrame() : 0);
 }
 
 void LibraryFloor::turnAround(int entityId, const std::string& newState, int frame) {

@@ -3,9 +3,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvanta/levels/specialFunctionalities/BasicLevel.h"
+#include "orvanta/levels/specialFunctionalities/NeededStates.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
@@ -33,6 +35,14 @@ public:
     // The entities the floor acts on: the floor piece of every tile but the hole, "Ground"
     // and the tile's key.
     static std::vector<std::string> entityNames();
+    // The states it turns an entity with these states through as its tile shows and hides:
+    // the floor can be set right without any of them.
+    static std::vector<NeededStates::State> stateNames(const std::string& entity,
+                                                       const std::vector<std::string>& states);
+    // The state an entity in `state` shows its tile in ("Empty2": "Appear2"), or hides it
+    // in ("Idle2": "Disappear2"); empty when it stays.
+    static std::string appearing(const std::string& state);
+    static std::string disappearing(const std::string& state);
     // "0x01" for ground 0, tile 1.
     static std::string tileKey(int ground, int tile);
     // The frame an animation turned around at `frame` plays on from; never below 1.
@@ -50,6 +60,9 @@ private:
     void forEachOfTile(int tileGround, int id, void (LibraryFloor::*action)(int));
     void standardDisappearAction(int entityId);
     void standardAppearAction(int entityId);
+    // Puts the entity in the state `rule` gives for its own; an animation of the other way
+    // under way (its state starts with `turning`) is turned around.
+    static void changeTile(int entityId, std::string (*rule)(const std::string&), std::string_view turning);
     // Requests `newState`, then plays the entity's animation from the mirror of `frame`.
     static void turnAround(int entityId, const std::string& newState, int frame);
 

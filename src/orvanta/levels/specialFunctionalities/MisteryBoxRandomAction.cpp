@@ -14,7 +14,9 @@ MisteryBoxRandomAction::MisteryBoxRandomAction(entities::components::EntityCompo
     : BasicFunctionality(entityComposer) {
     const std::size_t right = roll();
     const std::size_t left = roll();
-    if (entityComposer_ == nullptr || entityComposer_->getCurrentStateData() == nullptr) return;
+    if (entityComposer_ == nullptr) return;
+    NeededStates::ofEntityBehaviour(NAME, stateNames(entityComposer_->name())).check();
+    if (entityComposer_->getCurrentStateData() == nullptr) return;
     // The records belong to the level data: the choice stands for every later entry into
     // this state until the box is built again.
     for (const auto& record : entityComposer_->getCurrentStateData()->eventsToListen()) {
@@ -22,6 +24,14 @@ MisteryBoxRandomAction::MisteryBoxRandomAction(entities::components::EntityCompo
         if (*record->name == FRIGHT_LEFT) record->nextState = LEFT_ACTIONS[left];
         if (*record->name == FRIGHT_RIGHT) record->nextState = RIGHT_ACTIONS[right];
     }
+}
+
+std::vector<NeededStates::State> MisteryBoxRandomAction::stateNames(const std::string& box) {
+    std::vector<NeededStates::State> states;
+    for (const auto* attacks : {&LEFT_ACTIONS, &RIGHT_ACTIONS}) {
+        for (const char* attack : *attacks) states.push_back({box, attack, "", NeededStates::Weight::PlaysWithout});
+    }
+    return states;
 }
 
 std::size_t MisteryBoxRandomAction::roll() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/entity/StoredItemsData.h"
 #include "orvanta/levels/specialFunctionalities/BehaviourScene.h"
 #include "orvanta/levels/specialFunctionalities/CauldronWitch.h"
@@ -36,12 +37,15 @@ TEST(CauldronWitchAsk, AsksForWhatIsMissing) {
 
 class CauldronWitchTest : public test_support::BehaviourScene {
 protected:
-    void SetUp() override {
+    void SetUp() override { buildWitch(""); }
+
+    // The witch with every state but `lacking`.
+    void buildWitch(const std::string& lacking) {
         BehaviourScene::SetUp();
         std::vector<std::string> states;
-        for (const char* id : {"Idle", "AskSpecialClass", "AskRose", "AskTooth", "AskRoseTooth", "AskFairy",
-                               "AskRoseFairy", "AskToothFairy", "AskEverything", "GiveReward", "Stir"}) {
-            states.push_back(stateRecord(id, {{1, std::string(id) + ",0,,,CauldronWitch,"}}));
+        for (const std::string id : {"Idle", "AskSpecialClass", "AskRose", "AskTooth", "AskRoseTooth", "AskFairy",
+                                     "AskRoseFairy", "AskToothFairy", "AskEverything", "GiveReward", "Stir"}) {
+            if (id != lacking) states.push_back(stateRecord(id, {{1, id + ",0,,,CauldronWitch,"}}));
         }
         // The hero walks in to stir.
         states.push_back(stateRecord("Approach", {{1, "Approach,0,320/0,,CauldronWitch,"}}));
@@ -95,6 +99,28 @@ TEST_F(CauldronWitchTest, AGivingRequestWhileTheHeroWalksInGrantsNothing) {
     EXPECT_EQ(entity(0).getCurrentState(), "Approach");
     entity(0).changeState("GiveReward");
     EXPECT_TRUE(inventory().isPicked("SpecialClassAll")) << "arrived, the witch grants it";
+}
+
+class CauldronWitchLackingAnAskTest : public CauldronWitchTest {
+protected:
+    void SetUp() override { buildWitch("AskRose"); }
+};
+
+// She is built with the scene: an ask she lacks is told then, as one the scene plays
+// without, and asking it later refuses it with no other word.
+TEST_F(CauldronWitchLackingAnAskTest, IsToldAsTheSceneOpensAndRefusedWithoutAnotherWord) {
+    ASSERT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
+    EXPECT_NE(errors.notices().front().find("plays without its state AskRose"), std::string::npos);
+    EXPECT_NE(errors.notices().front().find(
+                  "(no state AskRose of the entity Witch, which its entity behaviour CauldronWitch needs)"),
+              std::string::npos)
+        << errors.notices().front();
+    pick("GotFairy");
+    pick("GotTooth");
+    entity(0).changeState("AskSpecialClass");
+    EXPECT_EQ(entity(0).getCurrentState(), "Idle");
+    EXPECT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
+    EXPECT_FALSE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
 }  // namespace PELAGRIN_TEST_FILE

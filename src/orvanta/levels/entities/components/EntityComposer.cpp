@@ -4,7 +4,6 @@
 
 #include "com/kovra/errors/throwError.h"
 #include "com/kovra/memory/ObjectPools.h"
-#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/ActionItemData.h"
@@ -14,6 +13,7 @@
 #include "orvanta/data/entity/GroundChangerData.h"
 #include "orvanta/data/entity/StateData.h"
 #include "orvanta/levels/EntityBehaviourNames.h"
+#include "orvanta/levels/EntityStateNames.h"
 #include "orvanta/levels/entities/components/ColliderComponent.h"
 #include "orvanta/levels/entities/components/EntityTimelineEvents.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
@@ -23,7 +23,6 @@
 #include "orvanta/levels/specialFunctionalities/BasicFunctionality.h"
 #include "orvanta/levels/status/InventoryStatus.h"
 #include "orvanta/levels/status/LevelStatus.h"
-#include "platform/core/NameLookups.h"
 
 namespace orvanta::levels::entities::components {
 
@@ -71,14 +70,8 @@ const std::string& EntityComposer::name() const {
 }
 
 std::shared_ptr<data::entity::StateData> EntityComposer::stateData(const std::string& stateId) const {
-    if (entityData_ == nullptr) return nullptr;
-    if (const auto& level = data::MainData::levelData; level != nullptr && !stateId.empty()) {
-        if (platform::core::NameLookups::recording()) {
-            platform::core::NameLookups::record("state", data::DamageNotice::fileName(level->file()), stateId);
-        }
-    }
-    const auto found = entityData_->states().find(stateId);
-    return found == entityData_->states().end() ? nullptr : found->second;
+    if (entityData_ == nullptr || stateId.empty()) return nullptr;
+    return EntityStateNames::find(data::MainData::levelData.get(), *entityData_, stateId);
 }
 
 std::shared_ptr<data::entity::StateData> EntityComposer::getPreviousStateData() const {
@@ -124,7 +117,6 @@ void EntityComposer::init(int entityId) {
     currentStateData = stateData(state);
     if (currentStateData == nullptr) {
         // Nothing sensible can be shown or done in a state the entity does not have.
-        throwError("entity " + name() + " has no state " + state);
         canUpdate_ = false;
         return;
     }
@@ -191,8 +183,10 @@ void EntityComposer::changeState(const std::string& newState) {
     holdsFirstFrame_ = false;
     std::string target = newState;
     if (behaviourRuns) target = dynamicClass->changeState(target);
-    if (entityData_ == nullptr || !entityData_->accepts(target)) {
-        throwError("entity " + name() + " has no state " + target);
+    if (entityData_ == nullptr) return;
+    if (!entityData_->accepts(target)) {
+        // Refused; the look-up tells the state it lacks.
+        stateData(target);
         return;
     }
     // A change that goes ahead leaves nothing to a waiting one; the glow changes no state.

@@ -80,7 +80,8 @@ public:
     // The record of previousState among the entity's states; null when none.
     std::shared_ptr<data::entity::StateData> getPreviousStateData() const;
     // The record of that state among the entity's states; null when it has none. Every
-    // state play puts the entity in is looked up here.
+    // state play puts the entity in is looked up here, and one it lacks is told
+    // (EntityStateNames).
     std::shared_ptr<data::entity::StateData> stateData(const std::string& stateId) const;
     const std::shared_ptr<data::entity::StateData>& getCurrentStateData() const { return currentStateData; }
     const std::string& getCurrentState() const { return currentState; }

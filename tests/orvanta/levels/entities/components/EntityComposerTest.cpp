@@ -6,6 +6,7 @@
 
 #include "com/kovra/bitmap/BitmapLibrary.h"
 #include "com/kovra/bitmap/TestLibrary.h"
+#include "orvanta/data/DamageNotice.h"
 #include "orvanta/data/MainData.h"
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/data/entity/StoredItemsData.h"
@@ -167,9 +168,12 @@ TEST_F(EntityComposerTest, AnEntityOutOfPlayStaysOutWhateverAsksIt) {
     ghost.changeState("Idle");
     EXPECT_EQ(ghost.getCurrentState(), "Dispose");
 
+    // A name nothing declared (its level file's are checked as it is read) breaks the scene.
     entity(1).changeState("Nowhere");
     EXPECT_EQ(entity(1).getCurrentState(), "Idle");
-    EXPECT_TRUE(errors.contains("entity Crate has no state Nowhere"));
+    EXPECT_TRUE(errors.contains("has a damaged record (no state Nowhere of the entity Crate)"))
+        << ::testing::PrintToString(errors.messages());
+    EXPECT_TRUE(orvanta::data::DamageNotice::toldUnplayable());
 }
 
 TEST_F(EntityComposerTest, AReleasedEntityIsBackInThePoolAndLivesAgainForTheNextScene) {
