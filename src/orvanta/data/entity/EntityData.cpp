@@ -61,6 +61,13 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
     }
 }
 
+std::vector<std::string> EntityData::stateIds() const {
+    std::vector<std::string> ids;
+    ids.reserve(states_.size());
+    for (const auto& [id, state] : states_) ids.push_back(id);
+    return ids;
+}
+
 bool EntityData::accepts(std::string_view state) const {
     return sends(state) || state == SHOW_GLOW || state == HIDE_GLOW;
 }

@@ -52,6 +52,8 @@ public:
 
     const std::string& name() const { return name_; }
     const std::map<std::string, std::shared_ptr<StateData>>& states() const { return states_; }
+    // The ids of its states, in the order states() holds them.
+    std::vector<std::string> stateIds() const;
     // None when the header has fewer than five items.
     const std::optional<std::string>& defaultState() const { return defaultState_; }
     bool hasInitialStates() const { return hasInitialStates_; }

@@ -1,7 +1,5 @@
 #include "orvanta/levels/specialFunctionalities/BalanceController.h"
 
-#include <ranges>
-
 #include "orvanta/data/entity/EntityData.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/specialFunctionalities/SceneEntities.h"
@@ -11,8 +9,7 @@ namespace orvanta::levels::specialFunctionalities {
 BalanceController::BalanceController(entities::components::EntityComposer* entityComposer)
     : BasicFunctionality(entityComposer) {
     if (entityComposer_ == nullptr || entityComposer_->entityData() == nullptr) return;
-    const auto states = std::views::keys(entityComposer_->entityData()->states());
-    NeededStates::ofEntityBehaviour(NAME, stateNames({states.begin(), states.end()})).check();
+    NeededStates::ofEntityBehaviour(NAME, stateNames(entityComposer_->entityData()->stateIds())).check();
 }
 
 std::vector<NeededStates::State> BalanceController::stateNames(const std::vector<std::string>& balanceStates) {

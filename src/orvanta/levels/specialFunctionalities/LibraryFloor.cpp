@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ranges>
 #include <string_view>
 #include <utility>
 
@@ -50,8 +49,8 @@ LibraryFloor::LibraryFloor(std::function<double()> draw)
     std::vector<NeededStates::State> states;
     const auto actsOn = [&states](const EntityComposer& entity) {
         if (entity.entityData() == nullptr) return;
-        const auto ids = std::views::keys(entity.entityData()->states());
-        for (auto& state : stateNames(entity.name(), {ids.begin(), ids.end()})) states.push_back(std::move(state));
+        for (auto& state : stateNames(entity.name(), entity.entityData()->stateIds()))
+            states.push_back(std::move(state));
     };
     for (const std::string& name : needed.names()) {
         if (const auto piece = needed.find(name)) {
