@@ -12,44 +12,58 @@ namespace PELAGRIN_TEST_FILE {
 
 namespace fs = std::filesystem;
 
-// A piece the game's code asks a library for by name, renamed in a copy of the demo game,
-// and the whole scripted playthrough played on it, as a user plays it.
+// A piece play asks a library for by name, renamed in a copy of the demo game, and the
+// whole scripted playthrough played on it, as a user plays it.
 class LostPiecesRunTest : public ::testing::Test {
 protected:
     fs::path folder_ = test_support::scratchFolder("LostPiecesRun");
 };
 
-// Each miss is one line naming the library's file and the piece, with what it costs (told
-// by PieceNotice, with the cost and the file PieceSource gives), and the status follows that
-// cost. The completion leads on without its panel and the pause
-// button and the pause menu's Back have plain stand-ins, so the script still plays the game
-// to its end and its progress is kept; without the level popup no place can be entered.
-TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
+// Each miss is one line naming the file that names the piece and the piece, with what it
+// costs, and the status follows that cost. A piece the game's code names is told by
+// PieceNotice, with the cost and the file PieceSource gives; an entity's animation is told
+// against its level file. The completion leads on without its panel, the pause button,
+// the pause menu's Back and the workshop's play button have plain stand-ins, and a state
+// whose animation is lost still takes its time (the lava room's snake keeps its pace), so
+// the script still plays the game to its end and its progress is kept; without the level
+// popup no place can be entered.
+TEST_F(LostPiecesRunTest, APieceNamedInPlayIsToldOnceWithWhatItCosts) {
     const struct {
         fs::path file;
         std::string from;
         std::string to;
-        // The line up to the file it names, and the piece it names.
+        // The line up to the file it names, that file, and its reason.
         std::string told;
-        std::string missed;
+        fs::path named;
+        std::string why;
         int status;
         bool finished;
     } cases[] = {
         {"commons/resources.swf", "Panel_Complete", "Panel_Completx",
-         "the game plays without its completion panel: the common library", "Panel_Complete", 0, true},
+         "the game plays without its completion panel: the common library", "commons/resources.swf",
+         "no clip Panel_Complete", 0, true},
         // The panel without its button is no way on either.
         {"commons/resources.swf", "\"Btn_Play\"", "\"Btn_Plax\"",
-         "the game plays without its completion panel: the common library", "Panel_Complete/Btn_Play", 0, true},
+         "the game plays without its completion panel: the common library", "commons/resources.swf",
+         "no clip Panel_Complete/Btn_Play", 0, true},
         {"commons/resources.swf", "Back_Button", "Back_Buttox",
-         "the game plays without its pause button's picture: the common library", "Back_Button", 0, true},
+         "the game plays without its pause button's picture: the common library", "commons/resources.swf",
+         "no clip Back_Button", 0, true},
         {"commons/resources.swf", "Menu_Back", "Menu_Bacx",
-         "the game plays without the picture of its pause menu's Back button: the common library", "Menu_Back", 0,
-         true},
+         "the game plays without the picture of its pause menu's Back button: the common library",
+         "commons/resources.swf", "no clip Menu_Back", 0, true},
         {"mainMenu/resources.swf", "Panel_InitLevel", "Panel_InitLevex",
-         "the game cannot be played without its level popup: the menu's library", "Panel_InitLevel", 3, false},
+         "the game cannot be played without its level popup: the menu's library", "mainMenu/resources.swf",
+         "no clip Panel_InitLevel", 3, false},
+        {"levels/lava/lava.swf", "Snake_Appear", "Snake_Appeax",
+         "the scene lava plays without some of its pictures: its level file", "levels/lava/lev",
+         "entity Snake in state Appear1 shows Snake_Appear, which no library holds", 0, true},
+        {"levels/lava/lava.swf", "Snake_Sink", "Snake_Sinx",
+         "the scene lava plays without some of its pictures: its level file", "levels/lava/lev",
+         "entity Snake in state Sink1 shows Snake_Sink, which no library holds", 0, true},
     };
     const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
-    for (const auto& [file, from, to, told, missed, status, finished] : cases) {
+    for (const auto& [file, from, to, told, named, why, status, finished] : cases) {
         SCOPED_TRACE(from);
         const auto app = test_app::damagedCopy("LostPiecesRunApp", file, {{from, to}});
         const auto storage = folder_ / "storage";
@@ -59,8 +73,8 @@ TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
                                      "--headless --frames 11600 --touches \"" + script + "\" --storage \"" +
                                          storage.string() + "\" --app \"" + app.string() + "\"");
         EXPECT_EQ(done.status, status) << done.err;
-        EXPECT_EQ(done.err, "pelagrin: " + told + " " + (app / file).string() + " has a damaged record (no clip " +
-                                missed + ")\n");
+        EXPECT_EQ(done.err,
+                  "pelagrin: " + told + " " + (app / named).string() + " has a damaged record (" + why + ")\n");
         EXPECT_EQ(fs::exists(storage / "level") && fs::exists(storage / "completed"), finished);
     }
 }
