@@ -12,21 +12,23 @@ namespace PELAGRIN_TEST_FILE {
 
 namespace fs = std::filesystem;
 
-// A piece the game's code asks a library for by name, renamed in a copy of the demo game,
-// and the whole scripted playthrough played on it, as a user plays it.
+// A piece play asks a library for by name, renamed in a copy of the demo game, and the
+// whole scripted playthrough played on it, as a user plays it.
 class LostPiecesRunTest : public ::testing::Test {
 protected:
     fs::path folder_ = test_support::scratchFolder("LostPiecesRun");
 };
 
-// Each miss is one line naming the file that should hold the piece, or the list naming it,
-// and the piece, with what it costs (told by PieceNotice, with the cost and the file
-// PieceSource gives), and the status follows that cost. The completion leads on without its
-// panel, the pause button, the pause menu's Back and a locked entry of the menu have plain
-// stand-ins, and an entry unlocks without the lock's opening clip, so the script still plays
-// the game to its end and its progress is kept; without the level popup no place can be
-// entered.
-TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
+// Each miss is one line naming the file that names the piece and the piece, with what it
+// costs, and the status follows that cost. A piece the game's code names is told by
+// PieceNotice, with the cost and the file PieceSource gives; an entity's animation is told
+// against its level file. The completion leads on without its panel, the pause button,
+// the pause menu's Back, a locked entry of the menu and the workshop's play button have
+// plain stand-ins, an entry unlocks without the lock's opening clip, and a state whose
+// animation is lost still takes its time (the lava room's snake keeps its pace), so the
+// script still plays the game to its end and its progress is kept; without the level
+// popup no place can be entered.
+TEST_F(LostPiecesRunTest, APieceNamedInPlayIsToldOnceWithWhatItCosts) {
     const struct {
         fs::path file;
         std::string from;
@@ -65,6 +67,15 @@ TEST_F(LostPiecesRunTest, APieceNamedInCodeIsToldOnceWithWhatItCosts) {
         {"mainMenu/resources.swf", "\"Menu_LockOpen\"", "\"Menu_LockOpex\"",
          "the game plays without its menu's animations: the menu's library", "mainMenu/resources.swf",
          "no clip Menu_LockOpen", 0, true},
+        {"levels/workshop/workshop.swf", "PlayButton", "PlayButtox",
+         "the scene workshop plays without some of its pictures: its level file", "levels/workshop/lev",
+         "entity playButton in state Ready shows PlayButton, which no library holds", 0, true},
+        {"levels/lava/lava.swf", "Snake_Appear", "Snake_Appeax",
+         "the scene lava plays without some of its pictures: its level file", "levels/lava/lev",
+         "entity Snake in state Appear1 shows Snake_Appear, which no library holds", 0, true},
+        {"levels/lava/lava.swf", "Snake_Sink", "Snake_Sinx",
+         "the scene lava plays without some of its pictures: its level file", "levels/lava/lev",
+         "entity Snake in state Sink1 shows Snake_Sink, which no library holds", 0, true},
     };
     const std::string script = std::string(PELAGRIN_FIXTURES) + "/playthrough/full.touches";
     for (const auto& [file, from, to, told, named, damage, status, finished] : cases) {

@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "levels/harbour/lev",
                  "the scene harbour plays without its previous scene harbourDockX: its level file",
                  "no previous scene harbourDockX)", false},
+        // The rule that brings the hero ashore from the boat: without it he stays aboard.
+        NameCase{"PreviousSceneOfTheWayIn", "harbourDock", "levels/harbourDock/lev", "%harbour,Docking",
+                 "%harbourX,Docking", "levels/harbourDock/lev",
+                 "the scene harbourDock cannot be played: its level file",
+                 "no previous scene harbourX, which the entity dockBoat needs)", true},
         NameCase{"CameraPreviousScene", "harbour", "levels/harbour/lev", "level=\"harbourDock\"",
                  "level=\"harbourDockX\"", "levels/harbour/lev",
                  "the scene harbour plays without its previous scene harbourDockX: its level file",

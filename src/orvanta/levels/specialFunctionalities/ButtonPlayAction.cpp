@@ -1,9 +1,13 @@
 #include "orvanta/levels/specialFunctionalities/ButtonPlayAction.h"
 
 #include "com/kovra/input/MouseInput.h"
+#include "com/kovra/view/ViewController.h"
+#include "orvanta/data/entity/StateData.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntityViewComponent.h"
+#include "orvanta/ui/StandInButton.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
 
 namespace orvanta::levels::specialFunctionalities {
 
@@ -17,6 +21,29 @@ ButtonPlayAction::ButtonPlayAction(EntityComposer* entityComposer) : BasicFuncti
     subscribed_ = true;
 }
 
+void ButtonPlayAction::update() {
+    if (standIn_ == nullptr && entityComposer_ != nullptr && !entityComposer_->viewEntity().hasView()) showStandIn();
+}
+
+void ButtonPlayAction::showStandIn() {
+    const auto& state = entityComposer_->getCurrentStateData();
+    if (state == nullptr) return;
+    auto button = ui::StandInButton::make(state->animation().value_or(""), STAND_IN_SIZE, STAND_IN_SIZE,
+                                          ui::StandInButton::Origin::Centre);
+    button->setX(entityComposer_->x());
+    button->setY(entityComposer_->y());
+    standInLayer_ = state->layerId();
+    com::kovra::view::ViewController::getInstance()->addView(button, standInLayer_, false);
+    standIn_ = button;
+    playBtn_ = standIn_;
+}
+
+void ButtonPlayAction::removeStandIn() {
+    if (standIn_ == nullptr) return;
+    com::kovra::view::ViewController::getInstance()->removeView(standIn_.get(), standInLayer_);
+    standIn_.reset();
+}
+
 void ButtonPlayAction::dispose() {
     if (subscribed_) {
         MouseInput::getInstance().unsubscribeUIDown(this, &ButtonPlayAction::onDown);
@@ -27,6 +54,7 @@ void ButtonPlayAction::dispose() {
     if (isScaled_) setButtonScale(1);
     isScaled_ = false;
     isDown_ = false;
+    removeStandIn();
     BasicFunctionality::dispose();
 }
 

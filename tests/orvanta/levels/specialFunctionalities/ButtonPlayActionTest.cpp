@@ -77,5 +77,30 @@ TEST_F(ButtonPlayActionTest, AfterItsStateEndsTheButtonHearsNoTouchAndIsLeftUnsc
     EXPECT_EQ(events, std::vector<std::string>{"0:ChangeState:Gone"}) << "nothing but the change itself";
 }
 
+// The button is the room's way on: with its picture lost the entity shows nothing, and a
+// plain stand-in named as the picture takes its place, does what the button does and
+// goes with its state.
+TEST_F(ButtonPlayActionTest, AButtonWhosePictureIsLostHasAStandInThatCompletesTheLevel) {
+    scene.controller->dispose();
+    events.clear();
+    build({entityRecord(
+        "Play,600,300,0,Ready", "",
+        {stateRecord("Ready", {{1, "Ready,0,,,ButtonPlayAction,"}, {4, "bh_lost,11,0"}}), stateRecord("Gone")})});
+    ASSERT_FALSE(entity(0).viewEntity().hasView());
+    const auto layer = root->layer(11);
+    ASSERT_EQ(layer->numChildren(), 1);
+    const auto standIn = layer->getChildAt(0);
+    EXPECT_EQ(standIn->name(), "bh_lost");
+    const auto bounds = standIn->getBounds(&host.stage());
+    EXPECT_GT(bounds.width, 0);
+    host.touchBegin(1, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    EXPECT_DOUBLE_EQ(standIn->scaleX(), 1.11);
+    host.touchEnd(1, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    EXPECT_EQ(events, std::vector<std::string>{COMPLETED});
+
+    entity(0).changeState("Gone");
+    EXPECT_EQ(layer->numChildren(), 0);
+}
+
 }  // namespace PELAGRIN_TEST_FILE
 }  // namespace

@@ -38,13 +38,18 @@ void EntityTimelineEvents::init() {
     updateFrame(1);
     // Without frames to move through, frame 1 was all there is.
     const EntityViewComponent& view = entityComposer_.viewEntity();
-    if (!view.hasView() || view.hasOneFrame) hasUpdate_ = false;
+    if ((!view.hasView() && view.isLastFrame()) || view.hasOneFrame) hasUpdate_ = false;
 }
 
 void EntityTimelineEvents::update() {
     if (!hasUpdate_ || entityComposer_.isChangingState()) return;
     const EntityViewComponent& view = entityComposer_.viewEntity();
-    if (!view.hasView() || view.view() == nullptr) return;
+    // A lost animation's frames fire nothing (its loss is told as what that costs); only
+    // its end leads on.
+    if (!view.hasView() || view.view() == nullptr) {
+        checkCompleteAction();
+        return;
+    }
     updateFrame(view.view()->currentFrame());
 }
 

@@ -13,6 +13,7 @@
 #include "orvanta/data/entity/compostView/CompostViewsData.h"
 #include "orvanta/levels/entities/components/EntityComposer.h"
 #include "orvanta/levels/entities/components/EntitySprite.h"
+#include "orvanta/levels/entities/components/LostAnimationLength.h"
 #include "orvanta/levels/entities/persistent/hero/IHero.h"
 
 namespace orvanta::levels::entities::components {
@@ -52,7 +53,8 @@ void EntityViewComponent::positionUpdate() {
 
 void EntityViewComponent::updateView() {
     const std::string animation = stateAnimation();
-    if (animation != animation_) {
+    // A lost animation's stand-in is the state's own: the next state starts afresh.
+    if (animation != animation_ || standIn_.frames > 0) {
         clearView();
         refreshView();
         return;
@@ -87,6 +89,7 @@ bool EntityViewComponent::hasShownAnimation(int kind, const std::string& animati
 
 void EntityViewComponent::refreshView() {
     hasView_ = false;
+    standIn_ = {};
     const std::string animation = stateAnimation();
     if (animation.empty()) return;
 
@@ -98,10 +101,15 @@ void EntityViewComponent::refreshView() {
         return;
     }
     view->setAnimation(animation);
-    // The library has reported the missing name; a view that found nothing to show
-    // would leave the entity's timeline waiting for a last frame that never comes.
+    // The library has reported the missing name. Nothing is shown, but the state still
+    // takes its time before it leads on: a scene paced by its entities' moves (a snake
+    // that rises and sinks) would otherwise lose its pace.
     if (!hasShownAnimation(kind, animation) || view->totalFrames() < 1) {
         view->dispose();
+        const auto& record = entityComposer_.entityData();
+        standIn_ = {
+            .frames = record != nullptr ? LostAnimationLength::frames(*record) : 0, .played = 0, .running = true};
+        hasOneFrame = false;
         return;
     }
 
@@ -127,12 +135,14 @@ void EntityViewComponent::clearView() {
     }
     hasView_ = false;
     animation_.clear();
+    standIn_ = {};
 }
 
 void EntityViewComponent::dispose() { clearView(); }
 
 void EntityViewComponent::update() {
     if (view_ != nullptr) view_->update();
+    if (standIn_.running && standIn_.played < standIn_.frames) ++standIn_.played;
 }
 
 void EntityViewComponent::showGlow() {
@@ -143,17 +153,24 @@ void EntityViewComponent::hideGlow() {
     if (view_ != nullptr && view_->hasGlow()) view_->hideGlow();
 }
 
-bool EntityViewComponent::isLastFrame() const { return view_ == nullptr || view_->isLastFrame(); }
+bool EntityViewComponent::isLastFrame() const {
+    if (view_ == nullptr) return standIn_.played >= standIn_.frames;
+    return view_->isLastFrame();
+}
 
 void EntityViewComponent::stop() {
+    standIn_.running = false;
     if (view_ != nullptr) view_->stop();
 }
 
 void EntityViewComponent::holdFirstFrame() {
+    standIn_.played = 0;
+    standIn_.running = false;
     if (view_ != nullptr) view_->gotoAndStop(1);
 }
 
 void EntityViewComponent::play() {
+    standIn_.running = true;
     if (view_ == nullptr) return;
     if (hasOneFrame) {
         view_->gotoAndStop(1);
@@ -163,6 +180,7 @@ void EntityViewComponent::play() {
 }
 
 void EntityViewComponent::pause() {
+    standIn_.running = false;
     if (view_ != nullptr) view_->pause();
 }
 

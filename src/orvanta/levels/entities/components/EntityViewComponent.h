@@ -57,7 +57,7 @@ public:
     virtual void update();
     virtual void showGlow();
     virtual void hideGlow();
-    // True when nothing is shown.
+    // True when nothing is shown, unless the state's lost animation is still standing in.
     virtual bool isLastFrame() const;
     virtual void stop();
     // Shows the animation's first picture and stays there until play().
@@ -95,6 +95,13 @@ private:
     int layerId_ = 0;
     std::string animation_;
     bool hasView_ = false;
+    // The frames the current state's lost animation stands for (LostAnimationLength), and
+    // how many have played.
+    struct StandIn {
+        int frames = 0;
+        int played = 0;
+        bool running = false;
+    } standIn_;
 };
 
 }  // namespace orvanta::levels::entities::components

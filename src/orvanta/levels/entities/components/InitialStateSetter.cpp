@@ -25,8 +25,7 @@ std::optional<std::string> InitialStateSetter::getInitialState(int id) {
     auto& inventory = *levelStatus.inventory;
     for (const auto& rule : entity->initialStates) {
         if (rule == nullptr) continue;
-        // A rule without a scene to come from never applies.
-        if (!rule->from || !PreviousSceneNames::isPrevious(*level, *rule->from, levelStatus.previousLevel)) continue;
+        if (!PreviousSceneNames::isPrevious(*level, *entity, *rule, levelStatus.previousLevel)) continue;
         std::vector<std::string> toUse;
         bool holds = true;
         if (rule->hasItems) {

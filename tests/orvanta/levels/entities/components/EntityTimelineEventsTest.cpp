@@ -168,6 +168,38 @@ TEST_F(EntityTimelineOnStageTest, ALevelEventIsSentOnceAndDisarmsTheTimeline) {
     EXPECT_FALSE(entity(0).events().isArmed());
 }
 
+// A state whose animation no library holds shows nothing, but it still takes the time of
+// the entity's other moves (LostAnimationLength) before it leads on (a snake's lost rise
+// as long as its sink),
+// held by a pause as a shown animation is; an entity with no other animation (an arrival)
+// leads on at once.
+TEST_F(EntityTimelineOnStageTest, AStateWhoseAnimationIsLostTakesTheTimeOfTheEntitysOtherMoves) {
+    build({entityRecord("Snake,0,0,0,Empty", "",
+                        {stateRecord("Empty"), stateRecord("Appear", {{4, "te_lost,11,0"}, {9, "0,Sink,,0"}}),
+                         stateRecord("Sink", {{4, std::string(SWING) + ",11,0"}, {9, "0,Empty,,0"}})}),
+           entityRecord("Arrival,0,0,0,Waiting", "",
+                        {stateRecord("Waiting"), stateRecord("Arrive", {{4, "te_lost,11,0"}, {9, "0,Done,,0"}}),
+                         stateRecord("Done")})});
+    const auto framesIn = [this](const std::string& state) {
+        int frames = 0;
+        for (; entity(0).getCurrentState() == state && frames < 100; ++frames) frame();
+        return frames;
+    };
+    entity(0).changeState("Appear");
+    EXPECT_FALSE(entity(0).viewEntity().hasView());
+    scene.controller->setPause(true);
+    frame(10);
+    EXPECT_EQ(entity(0).getCurrentState(), "Appear") << "paused";
+    scene.controller->setPause(false);
+    const int rise = framesIn("Appear");
+    EXPECT_EQ(rise, framesIn("Sink"));
+    EXPECT_GT(rise, 1);
+    EXPECT_EQ(entity(0).getCurrentState(), "Empty");
+
+    entity(1).changeState("Arrive");
+    EXPECT_EQ(entity(1).getCurrentState(), "Done");
+}
+
 // The timeline hands the camera only an effect it plays as written, and the game service
 // only an achievement the game has, as TimelineNames finds them: what they would not take
 // was told as the scene opened, and a misspelt achievement stored as given would never be

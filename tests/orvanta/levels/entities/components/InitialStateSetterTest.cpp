@@ -76,21 +76,37 @@ TEST(InitialStateSetterTest, AnEntityWithoutRulesOrOutsideTheSceneHasNone) {
     for (const int id : {1, 2, -1}) EXPECT_EQ(InitialStateSetter::getInitialState(id), std::nullopt) << id;
 }
 
-TEST(InitialStateSetterTest, ARuleFromASceneTheGameLacksIsToldOnceAndNeverApplies) {
-    platform::core::ErrorCapture errors;
-    // The demo game has no scene "dock": the gate's dock rule names nothing.
+// A rule naming a scene the game lacks never applies, and is told with what that costs:
+// the look it chooses, or the scene when its state puts the hero down (every scene starts
+// with him inside, and the boat's docking is how he comes ashore from that scene).
+TEST(InitialStateSetterTest, ARuleFromASceneTheGameLacksIsToldOnceWithWhatItCostsAndNeverApplies) {
+    const struct {
+        std::vector<std::string> entities;
+        std::optional<std::string> state;
+        std::string told;
+    } cases[] = {
+        {scene(), "Open", "the scene pier plays without its previous scene dock: its level file"},
+        {{entityRecord("Boat,0,0,0,Moored", "dock,Docking,1",
+                       {stateRecord("Moored"), stateRecord("Docking", {{1, "Docking,0,,40/0/1,,"}})})},
+         std::nullopt,
+         "the scene pier cannot be played: its level file"},
+    };
+    // The demo game has no scene "dock": the rules from the dock name nothing.
     platform::io::AppFolders::setApplicationFolder(PELAGRIN_DEMO_APP);
-    SceneFixture fixture;
-    fixture.setLevel("pier", scene(), ITEMS);
-    for (const char* item : {"key", "rope"}) LevelStatus::getInstance().inventory->pickItem(StoredItemsData(item));
-    LevelStatus::getInstance().previousLevel = "harbour";
-    EXPECT_EQ(InitialStateSetter::getInitialState(0), "Open");
-    EXPECT_EQ(InitialStateSetter::getInitialState(0), "Open");
-    EXPECT_EQ(itemStatus("key"), InventoryItem::PICKED);
-    ASSERT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
-    EXPECT_NE(errors.notices().front().find("plays without its previous scene dock"), std::string::npos)
-        << errors.notices().front();
-    EXPECT_NE(errors.notices().front().find("(no previous scene dock)"), std::string::npos);
+    for (const auto& [entities, state, told] : cases) {
+        SCOPED_TRACE(told);
+        platform::core::ErrorCapture errors;
+        SceneFixture fixture;
+        fixture.setLevel("pier", entities, ITEMS);
+        for (const char* item : {"key", "rope"}) LevelStatus::getInstance().inventory->pickItem(StoredItemsData(item));
+        LevelStatus::getInstance().previousLevel = "harbour";
+        EXPECT_EQ(InitialStateSetter::getInitialState(0), state);
+        EXPECT_EQ(InitialStateSetter::getInitialState(0), state);
+        EXPECT_EQ(itemStatus("key"), InventoryItem::PICKED);
+        ASSERT_EQ(errors.notices().size(), 1u) << ::testing::PrintToString(errors.notices());
+        EXPECT_NE(errors.notices().front().find(told), std::string::npos) << errors.notices().front();
+        EXPECT_NE(errors.notices().front().find("(no previous scene dock"), std::string::npos);
+    }
 }
 
 }  // namespace PELAGRIN_TEST_FILE
