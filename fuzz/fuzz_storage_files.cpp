@@ -125,13 +125,14 @@ void progressFiles(std::string_view bytes) {
             fs::remove(storage / file.name);
         }
     }
+    // A flag file holding nothing is what a power loss may leave of a rename: not set.
+    const auto isSet = [](const auto& flag) { return flag.there && !flag.text.empty() && flag.text != "0"; };
     auto& gameCenter = com::kovra::gameCenter::GameCenterController::getInstance();
     const GameStatus status(std::make_unique<NoDatabase>(), gameCenter);
     if (status.currentShipIdx() < 0 || status.currentShipIdx() > MENU_ENTRIES) std::abort();
-    if (status.hasCompletedGame != (files[1].there && files[1].text != "0")) std::abort();
+    if (status.hasCompletedGame != isSet(files[1])) std::abort();
     if (!files[0].there && status.currentShipIdx() != 0) std::abort();
-    if (status.currentShipIdx() == 0 && status.hasDoneFirstTime != (files[2].there && files[2].text != "0"))
-        std::abort();
+    if (status.currentShipIdx() == 0 && status.hasDoneFirstTime != isSet(files[2])) std::abort();
 }
 
 }  // namespace
