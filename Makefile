@@ -18,8 +18,11 @@ ASAN_CC    ?= clang
 ASAN_CXX   ?= clang++
 ASAN_FLAGS ?= -O1 -gline-tables-only -fno-omit-frame-pointer
 # The full playthrough runs under the sanitizers at the phone's size only: the other four
-# devices play the same code at other sizes, and the main build plays all five.
-ASAN_SKIP  ?= FullPlaythroughDeviceTest
+# devices play the same code at other sizes, and the main build plays all five. The names
+# sweep's sample sorts what runs of the game say, which the main build shows: under the
+# sanitizers it would play the whole game once per kind of name on both cores, where the
+# tests of lost pieces and names already take the same paths through the code.
+ASAN_SKIP  ?= FullPlaythroughDeviceTest|names_sweep_sample
 # The thread sanitizer's build: the platform libraries and the tests of the renderer, the
 # hosts, the worker pool and the stores it fills, the media and the library loads only,
 # which is where threads share work.

@@ -10,12 +10,13 @@ set(SUITE_TIME_LIMIT_180
     FullPlaythroughDeviceTest GameStatusCrashTest GameStatusDBTest GiantRoomRunTest HarbourDressTest
     HarbourEntranceTest HarbourLadderPanelTest HarbourLeaveCycleTest HarbourPlaythroughInProcessTest
     HarbourSceneTest HarbourSegmentTest HeroTouchScriptTest IntroductionSideObjectsTest IntroVideoTest
-    LavaRoomRunTest LevelAssetsTest LibraryRoomRunTest MenuIntoRoomTest MonumentClimbViewTest NetStreamTest
-    PopupTitleLayoutTest RoomSegmentTest SdlHostTest SmallMenuTest StartupLostLibraryTest StartupProgressTest
-    StoryLevelsRunTest TerrainDataTest TitleDialogsTest TitleLayoutTest)
+    LavaRoomRunTest LevelAssetsTest LibraryRoomRunTest MenuIntoRoomTest MonumentClimbViewTest
+    NamesMetInPlayTest NetStreamTest PopupTitleLayoutTest RoomSegmentTest SdlHostTest SmallMenuTest
+    StartupLostLibraryTest StartupProgressTest StoryLevelsRunTest TerrainDataTest TitleDialogsTest
+    TitleLayoutTest)
 
 # Suites that start the program many times or play the game through.
 set(SUITE_TIME_LIMIT_400
-    CommandLineTest ExtrasRunTest FullPlaythroughTest HarbourPlaythroughTest MenuRunTest PelagrinStartTest
-    PelagrinTest PolygonFillTest ProgramStartTest ProgressRunTest RoomViewTest StartupTest StorageFolderRunTest
-    TouchScriptRunTest)
+    CommandLineTest ExtrasRunTest FullPlaythroughTest HarbourPlaythroughTest LostPiecesRunTest MenuRunTest
+    PelagrinStartTest PelagrinTest PolygonFillTest ProgramStartTest ProgressRunTest RoomViewTest StartupTest
+    StorageFolderRunTest TouchScriptRunTest)

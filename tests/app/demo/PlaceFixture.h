@@ -189,8 +189,6 @@ private:
         return scene() != nullptr && scene()->id() == name && scene()->isPlaying();
     }
     bool heroOnGround() const { return scene()->hero()->currentGround() >= 0; }
-
-    bool deviceSet = false;
 };
 
 }  // namespace test_support
