@@ -108,9 +108,7 @@ const EntityData* LevelData::entityByName(const std::string& name) const {
 
 std::shared_ptr<StateData> LevelData::getStateDataByIds(std::int32_t entityId, const std::string& stateId) const {
     if (entityId < 0 || static_cast<std::size_t>(entityId) >= entities_.size()) return nullptr;
-    const auto& states = entities_[static_cast<std::size_t>(entityId)]->states();
-    const auto found = states.find(stateId);
-    return found == states.end() ? nullptr : found->second;
+    return entities_[static_cast<std::size_t>(entityId)]->state(stateId);
 }
 
 }  // namespace orvanta::data

@@ -27,11 +27,7 @@ std::map<Declared, EntityStateNames::Need>& declared() {
 std::shared_ptr<data::entity::StateData> EntityStateNames::find(const data::LevelData* level,
                                                                 const data::entity::EntityData& entity,
                                                                 const std::string& state) {
-    const auto& states = entity.states();
-    const auto lookUp = [&states](const std::string& id) -> std::shared_ptr<data::entity::StateData> {
-        const auto found = states.find(id);
-        return found == states.end() ? nullptr : found->second;
-    };
+    const auto lookUp = [&entity](const std::string& id) { return entity.state(id); };
     if (level == nullptr) return lookUp(state);
     const auto need = declared().find({level->file(), entity.name(), state});
     const bool declaredHere = need != declared().end();

@@ -26,8 +26,8 @@ bool isAsked(const std::optional<std::string>& name) {
 // rule's scene without it.
 bool bringsTheHeroIn(const EntityData& entity, const EntityInitialStateData& rule) {
     if (!rule.state) return false;
-    const auto found = entity.states().find(*rule.state);
-    return found != entity.states().end() && found->second != nullptr && found->second->exit() != nullptr;
+    const auto state = entity.state(*rule.state);
+    return state != nullptr && state->exit() != nullptr;
 }
 
 void resolve(const data::LevelData& level, const std::string& name) {

@@ -61,6 +61,11 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
     }
 }
 
+std::shared_ptr<StateData> EntityData::state(const std::string& id) const {
+    const auto found = states_.find(id);
+    return found == states_.end() ? nullptr : found->second;
+}
+
 std::vector<std::string> EntityData::stateIds() const {
     std::vector<std::string> ids;
     ids.reserve(states_.size());

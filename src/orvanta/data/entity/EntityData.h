@@ -52,6 +52,8 @@ public:
 
     const std::string& name() const { return name_; }
     const std::map<std::string, std::shared_ptr<StateData>>& states() const { return states_; }
+    // The record of the state `id`; null when it has none.
+    std::shared_ptr<StateData> state(const std::string& id) const;
     // The ids of its states, in the order states() holds them.
     std::vector<std::string> stateIds() const;
     // None when the header has fewer than five items.

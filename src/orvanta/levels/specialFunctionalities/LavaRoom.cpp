@@ -136,13 +136,12 @@ void LavaRoom::rewriteHeroBombRecord(int id, int x) const {
     const auto& record = level->entities()[static_cast<std::size_t>(id)];
     if (record == nullptr) return;
     record->x = x;
-    const auto& states = record->states();
-    if (const auto idle = states.find(IDLE); idle != states.end() && idle->second != nullptr) {
-        if (const auto& collider = idle->second->collider()) collider->initGlobal = x + collider->initial;
+    if (const auto idle = record->state(IDLE)) {
+        if (const auto& collider = idle->collider()) collider->initGlobal = x + collider->initial;
     }
-    if (const auto action = states.find("Action"); action != states.end() && action->second != nullptr) {
-        if (const auto& enter = action->second->enter()) enter->position = x;
-        if (const auto& exit = action->second->exit()) exit->position = x;
+    if (const auto action = record->state("Action")) {
+        if (const auto& enter = action->enter()) enter->position = x;
+        if (const auto& exit = action->exit()) exit->position = x;
     }
 }
 

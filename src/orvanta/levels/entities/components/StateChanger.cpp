@@ -76,9 +76,8 @@ bool StateChanger::namesBehaviourOfEntity(const std::string& state) const {
     if (!entityComposer_.hasDynamicClass) return false;
     const auto& record = entityComposer_.entityData();
     if (record == nullptr) return false;
-    const auto found = record->states().find(state);
-    if (found == record->states().end() || found->second == nullptr) return false;
-    return found->second->extraClass.value_or("") == entityComposer_.dynamicClassName;
+    const auto found = record->state(state);
+    return found != nullptr && found->extraClass.value_or("") == entityComposer_.dynamicClassName;
 }
 
 void StateChanger::enterState() {
