@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 #include "support/FailingSqliteDisk.h"
+#include "support/ScriptedDisk.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -207,7 +207,7 @@ TEST_P(ProgressNoticeTest, TheFirstFailedSaveIsToldOnceAndWhatWasSavedStays) {
         save(3);
         // The database commits to its log without a sync: the disk fails the sync of the
         // log the storage layer runs after the commit, and the log keeps the commits.
-        DiskSync::settle(std::chrono::seconds(10));
+        EXPECT_TRUE(test_support::syncsSettled());
         mendDisk();
         const bool logged = store.database && disk == Disk::Failing;
         EXPECT_EQ(held(store, storage_), logged ? std::string("level 3") : before);

@@ -34,6 +34,7 @@ using platform::io::SqliteDatabase;
 using platform::io::SqliteStatement;
 using test_support::eventually;
 using test_support::ScriptedDisk;
+using test_support::syncsSettled;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -106,7 +107,7 @@ TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
     EXPECT_LT(timed([&] { EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)")); }), QUICK);
     EXPECT_EQ(valueIn(database), 7);
 
-    ASSERT_TRUE(DiskSync::settle(10s));
+    ASSERT_TRUE(syncsSettled());
     EXPECT_EQ(disk.paths(), (std::vector<fs::path>{first, storage_, second, storage_, database}));
     EXPECT_TRUE(std::ranges::none_of(
         disk.synced(), [](const ScriptedDisk::Synced& done) { return done.thread == std::this_thread::get_id(); }));
@@ -152,11 +153,12 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
         } else {
             ASSERT_TRUE(eventually([&] { return DiskSync::pending().empty(); }));
             EXPECT_TRUE(told_.empty()) << "told before the stop";
-            DiskSync::settle(10s);
+            ASSERT_TRUE(syncsSettled());
         }
         EXPECT_EQ(told_, std::vector<std::string>{failing.string() + " " + std::to_string(EIO)});
         EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + failing.string() + ": " +
                                                               std::to_string(EIO) + " " + std::strerror(EIO)});
+        ASSERT_TRUE(syncsSettled());
         db.close();
         fs::remove(database);
     }
@@ -170,7 +172,7 @@ TEST_F(DiskSyncTest, SettlingWaitsForThePendingSyncsWithinItsBound) {
     EXPECT_TRUE(FileStore::writeText(file, "new"));
     EXPECT_FALSE(DiskSync::settle(10ms));
     EXPECT_EQ(DiskSync::pending(), std::vector<fs::path>{file});
-    EXPECT_TRUE(DiskSync::settle(10s));
+    EXPECT_TRUE(syncsSettled());
     EXPECT_EQ(disk.paths(), (std::vector<fs::path>{file, storage_}));
     EXPECT_TRUE(DiskSync::pending().empty());
 }
@@ -210,7 +212,7 @@ TEST_F(DiskSyncTest, AForkDuringASlowSyncGoesOnAndTheChildSyncsItsOwnWrites) {
     EXPECT_EQ(heldAtTheFork, held) << "the fork waited for the sync";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the child did not sync its write itself, or told the parent's failure";
-    DiskSync::settle(10s);
+    EXPECT_TRUE(syncsSettled());
     EXPECT_EQ(told_, std::vector<std::string>{failed.string() + " " + std::to_string(EIO)});
 }
 
@@ -228,7 +230,7 @@ TEST_F(DiskSyncTest, ADatabaseSetAsideBeforeItsSyncIsNotMadeAgain) {
         fs::rename(database.string() + suffix, storage_ / (std::string("aside.db") + suffix));
     }
     disk.release(database);
-    EXPECT_TRUE(DiskSync::settle(10s));
+    EXPECT_TRUE(syncsSettled());
     EXPECT_FALSE(fs::exists(database));
     EXPECT_FALSE(fs::exists(database.string() + "-wal"));
     EXPECT_TRUE(told_.empty());

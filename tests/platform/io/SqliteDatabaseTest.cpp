@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
-#include "platform/io/DiskSync.h"
 #include "platform/io/SqliteCopyToRead.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteError.h"
@@ -38,7 +37,6 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
-using platform::io::DiskSync;
 using platform::io::SqliteCopyToRead;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
@@ -47,7 +45,7 @@ using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
 using test_support::ScriptedDisk;
 using test_support::SyncsOfThisThread;
-using namespace std::chrono_literals;
+using test_support::syncsSettled;
 
 namespace fs = std::filesystem;
 
@@ -608,9 +606,9 @@ TEST(SqliteDatabaseSyncTest, CommitsLeftToTheStorageLayerNeverSyncOnTheCommittin
         const std::ptrdiff_t atTheStart = syncs.count();
         const std::size_t storageSyncs = syncs.storage().synced().size();
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
-        ASSERT_TRUE(DiskSync::settle(10s));
+        ASSERT_TRUE(syncsSettled());
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
-        EXPECT_TRUE(db.closeWithin(std::chrono::steady_clock::now() + 10s));
+        ASSERT_TRUE(db.closeWithin(std::chrono::steady_clock::now() + test_support::SETTLE_BOUND));
         EXPECT_EQ(syncs.count(), atTheStart);
         EXPECT_GE(syncs.storage().synced().size(), storageSyncs + 3) << "the log's after each commit, the file's";
         EXPECT_FALSE(fs::exists(file.string() + "-wal"));
@@ -645,12 +643,13 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
         }
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (2)"));
         if (kind == Disk::Failing) {
-            ASSERT_TRUE(DiskSync::settle(10s));
+            ASSERT_TRUE(syncsSettled());
             disk.fail(file);
         }
-        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() + (kind == Disk::Slow ? 50ms : 10s)));
+        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() +
+                                    (kind == Disk::Slow ? std::chrono::milliseconds(50) : test_support::SETTLE_BOUND)));
         disk.release(file);
-        EXPECT_TRUE(DiskSync::settle(10s));
+        ASSERT_TRUE(syncsSettled());
         reader.close();
         EXPECT_TRUE(fs::exists(file.string() + "-wal"));
         EXPECT_EQ(rowsIn(file), 2);
