@@ -321,7 +321,9 @@ bool SqliteDatabase::startLog() {
 
 int SqliteDatabase::committed(void* database, sqlite3* /*connection*/, const char* /*name*/, int /*pages*/) {
     const auto* self = static_cast<const SqliteDatabase*>(database);
-    DiskSync::ask(syncOf(self->made_.file, ::fcntl(self->log_, F_DUPFD_CLOEXEC, 0), true));
+    // Named as the log, so that a failure of it, or a stop's list of what the disk has not
+    // kept, says which file.
+    DiskSync::ask(syncOf(SqliteCompanionFiles::log(self->made_.file), ::fcntl(self->log_, F_DUPFD_CLOEXEC, 0), true));
     return SQLITE_OK;
 }
 

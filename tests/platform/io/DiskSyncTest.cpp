@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,7 @@ protected:
 TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
     ScriptedDisk disk;
     const fs::path database = storage_ / "status.db";
+    const fs::path log = storage_ / "status.db-wal";
     SqliteDatabase db;
     openAsTheGameDoes(db, database);
     disk.slow(SLOW_SYNC);
@@ -108,27 +110,30 @@ TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
     EXPECT_EQ(valueIn(database), 7);
 
     ASSERT_TRUE(syncsSettled());
-    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{first, storage_, second, storage_, database}));
+    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{first, storage_, second, storage_, log}));
     EXPECT_TRUE(std::ranges::none_of(
         disk.synced(), [](const ScriptedDisk::Synced& done) { return done.thread == std::this_thread::get_id(); }));
     EXPECT_TRUE(told_.empty());
 }
 
 // A sync that fails after its save returned is told as a failed write is: by the next save,
-// or, when no save comes, by the stop's wait alone; a file's, and the database's log's.
+// or, when no save comes, by the stop's wait alone; a file's, and the database's log's,
+// named as the log.
 TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
     const fs::path database = storage_ / "status.db";
+    const fs::path log = storage_ / "status.db-wal";
     const fs::path file = storage_ / "level";
     const struct {
         const char* name;
         fs::path failing;
+        fs::path told;
         bool toldByTheNextSave;
     } cases[] = {
-        {"a file, told by the next save", file, true},
-        {"a file, told by the stop", file, false},
-        {"the database, told by the stop", database, false},
+        {"a file, told by the next save", file, file, true},
+        {"a file, told by the stop", file, file, false},
+        {"the database's log, told by the stop", log, log, false},
     };
-    for (const auto& [name, failing, toldByTheNextSave] : cases) {
+    for (const auto& [name, failing, told, toldByTheNextSave] : cases) {
         SCOPED_TRACE(name);
         told_.clear();
         ErrorCapture errors;
@@ -138,7 +143,7 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
         disk.fail(failing);
         // Held until the save has returned: the save itself cannot tell it.
         disk.hold(failing);
-        if (failing == database) {
+        if (failing == log) {
             EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
         } else {
             EXPECT_TRUE(FileStore::writeText(file, "new"));
@@ -155,8 +160,8 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
             EXPECT_TRUE(told_.empty()) << "told before the stop";
             ASSERT_TRUE(syncsSettled());
         }
-        EXPECT_EQ(told_, std::vector<std::string>{failing.string() + " " + std::to_string(EIO)});
-        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + failing.string() + ": " +
+        EXPECT_EQ(told_, std::vector<std::string>{told.string() + " " + std::to_string(EIO)});
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + told.string() + ": " +
                                                               std::to_string(EIO) + " " + std::strerror(EIO)});
         ASSERT_TRUE(syncsSettled());
         db.close();
@@ -164,16 +169,25 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
     }
 }
 
-// The program's stop waits for what is pending, and names it when its bound passes first.
+// The program's stop waits for what is pending, and names it when its bound passes first:
+// a file, and the database's log by its own name.
 TEST_F(DiskSyncTest, SettlingWaitsForThePendingSyncsWithinItsBound) {
     ScriptedDisk disk;
+    SqliteDatabase db;
+    openAsTheGameDoes(db, storage_ / "status.db");
+    ASSERT_TRUE(syncsSettled());
+    const std::size_t before = disk.paths().size();
     disk.slow(SLOW_SYNC);
     const fs::path file = storage_ / "level";
+    const fs::path log = storage_ / "status.db-wal";
     EXPECT_TRUE(FileStore::writeText(file, "new"));
+    EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
     EXPECT_FALSE(DiskSync::settle(10ms));
-    EXPECT_EQ(DiskSync::pending(), std::vector<fs::path>{file});
+    EXPECT_EQ(DiskSync::pending(), (std::vector<fs::path>{file, log}));
     EXPECT_TRUE(syncsSettled());
-    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{file, storage_}));
+    const std::vector<fs::path> synced = disk.paths();
+    EXPECT_EQ(std::vector<fs::path>(synced.begin() + static_cast<std::ptrdiff_t>(before), synced.end()),
+              (std::vector<fs::path>{file, storage_, log}));
     EXPECT_TRUE(DiskSync::pending().empty());
 }
 
@@ -221,15 +235,16 @@ TEST_F(DiskSyncTest, AForkDuringASlowSyncGoesOnAndTheChildSyncsItsOwnWrites) {
 TEST_F(DiskSyncTest, ADatabaseSetAsideBeforeItsSyncIsNotMadeAgain) {
     ScriptedDisk disk;
     const fs::path database = storage_ / "status.db";
+    const fs::path log = storage_ / "status.db-wal";
     SqliteDatabase db;
     openAsTheGameDoes(db, database);
-    disk.hold(database);
+    disk.hold(log);
     EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
-    ASSERT_TRUE(eventually([&] { return disk.holding() == database; }));
+    ASSERT_TRUE(eventually([&] { return disk.holding() == log; }));
     for (const char* suffix : {"", "-wal", "-shm"}) {
         fs::rename(database.string() + suffix, storage_ / (std::string("aside.db") + suffix));
     }
-    disk.release(database);
+    disk.release(log);
     EXPECT_TRUE(syncsSettled());
     EXPECT_FALSE(fs::exists(database));
     EXPECT_FALSE(fs::exists(database.string() + "-wal"));

@@ -630,6 +630,7 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
                                                 : "CloseOnAFailingDisk";
         SCOPED_TRACE(name);
         const fs::path file = freshFolder(name) / "test.db";
+        const fs::path log = file.string() + "-wal";
         ErrorCapture errors;
         ScriptedDisk disk;
         SqliteDatabase db;
@@ -637,7 +638,7 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1)"));
         SqliteDatabase reader;
         ASSERT_TRUE(reader.open(file, SqliteDatabase::Access::Existing));
-        if (kind == Disk::Slow) disk.hold(file);
+        if (kind == Disk::Slow) disk.hold(log);
         if (kind == Disk::Read) {
             ASSERT_TRUE(reader.exec("BEGIN; SELECT count(*) FROM t"));
         }
@@ -648,10 +649,10 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
         }
         EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() +
                                     (kind == Disk::Slow ? std::chrono::milliseconds(50) : test_support::SETTLE_BOUND)));
-        disk.release(file);
+        disk.release(log);
         ASSERT_TRUE(syncsSettled());
         reader.close();
-        EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+        EXPECT_TRUE(fs::exists(log));
         EXPECT_EQ(rowsIn(file), 2);
         const std::vector<std::string> told =
             kind == Disk::Failing ? std::vector<std::string>{"Cannot sync " + file.string() + ": " +
