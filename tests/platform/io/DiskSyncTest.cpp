@@ -117,8 +117,9 @@ TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
 }
 
 // A sync that fails after its save returned is told as a failed write is: by the next save,
-// or, when no save comes, by the stop's wait alone; a file's, and the database's log's,
-// named as the log.
+// or, when no save comes, by the stop's wait alone; a file's, its folder's entry that holds
+// the file's rename (told as the file's: the save may vanish at a power loss), and the
+// database's log's, named as the log.
 TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
     const fs::path database = storage_ / "status.db";
     const fs::path log = storage_ / "status.db-wal";
@@ -131,6 +132,7 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
     } cases[] = {
         {"a file, told by the next save", file, file, true},
         {"a file, told by the stop", file, file, false},
+        {"its folder's entry, told by the stop", storage_, file, false},
         {"the database's log, told by the stop", log, log, false},
     };
     for (const auto& [name, failing, told, toldByTheNextSave] : cases) {
