@@ -578,6 +578,33 @@ TEST(SqliteDatabaseOpenTest, ALogWithoutItsIndexWhereNoneCanBeMadeIsReadFromAPri
     EXPECT_EQ(temporary.held(), "");
 }
 
+// A file without a log, in a folder where the engine can make neither a log nor its index,
+// is read as it stands, never from a copy: a file larger than a copy may be opens all the
+// same, nothing of it goes to the temporary folder, and nothing is made beside it.
+TEST(SqliteDatabaseOpenTest, AFileWithoutALogWhereNoIndexCanBeMadeIsReadAsItStandsHoweverLarge) {
+    const fs::path folder = freshFolder("readAsItStands");
+    const fs::path file = folder / "test.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file));
+        ASSERT_TRUE(db.exec("PRAGMA journal_mode=WAL; CREATE TABLE t (n); INSERT INTO t VALUES (1)"));
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+    // Grown past what a copy takes; the engine reads the pages its header counts.
+    fs::resize_file(file, SqliteCopyToRead::MAX_BYTES + 1);
+    const test_support::TemporaryFolderAt temporary(folder.parent_path() / "readAsItStands-tmp");
+    const test_support::ReadOnlyFolder readOnly(folder);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(file, SqliteDatabase::Access::ReadOnly)) << db.error().message << " " << db.systemError();
+    EXPECT_TRUE(db.isReadOnly());
+    SqliteStatement select = db.prepare("SELECT n FROM t");
+    ASSERT_TRUE(select.step()) << select.error().message;
+    EXPECT_EQ(select.columnInt(0), 1);
+    EXPECT_TRUE(openFilesIn(temporary.path()).empty());
+    EXPECT_EQ(temporary.held(), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 bool openAsTheGameDoes(SqliteDatabase& db, const fs::path& file) {
     return db.open(file) &&
            db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE IF NOT EXISTS t (v INTEGER)") &&
