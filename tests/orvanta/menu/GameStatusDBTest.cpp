@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "platform/io/SqliteStatement.h"
 #include "support/FailingSqliteDisk.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ScriptedDisk.h"
+#include "support/SyncsOfThisThread.h"
 #include "support/TemporaryFolderAt.h"
 #include "support/TestOutput.h"
 
@@ -1091,6 +1094,27 @@ TEST_F(GameStatusDBTest, TheOpenAndASyncWaitForAnotherProgramsWrite) {
     EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
     EXPECT_EQ(db->level(), 1);
     EXPECT_EQ(other.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 1}}));
+}
+
+// A save commits to the log without a sync on the thread that saves (a level's end, in the
+// middle of a frame), whichever table it changes: the storage layer's thread syncs the log
+// after it.
+TEST_F(GameStatusDBTest, ASaveNeverSyncsOnTheThreadThatSaves) {
+    const test_support::SyncsOfThisThread syncs;
+    GameStatusDB db;
+    const std::ptrdiff_t afterTheOpen = syncs.count();
+    const std::size_t storageSyncs = syncs.storage().synced().size();
+    db.changeLevel(4);
+    db.loadExtras();
+    db.modifyExtra("shell", 1, 1);
+    db.updateExtrasTable();
+    db.replaceExtras({{"coin", true, false}});
+    EXPECT_EQ(syncs.count(), afterTheOpen);
+    ASSERT_TRUE(test_support::syncsSettled());
+    const std::vector<fs::path> synced = syncs.storage().paths();
+    ASSERT_GT(synced.size(), storageSyncs);
+    EXPECT_EQ(synced.back(), log());
+    EXPECT_EQ(Inspector(file()).levels(), (std::vector<LevelRow>{{"Orvanta", 4}}));
 }
 
 // The progress is the player's: the file and its log are theirs alone, and a clean end
