@@ -1,5 +1,6 @@
 #include "support/ScriptedDisk.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "platform/io/DiskSync.h"
@@ -12,6 +13,8 @@ using platform::io::DiskSync;
 
 // How long a held sync waits for the test to let it go: a test that fails does not hang.
 constexpr auto HELD_AT_MOST = 30s;
+// How long the disk waits, as it goes, for a sync still under way in it.
+constexpr auto LEFT_AT_MOST = 60s;
 
 }  // namespace
 
@@ -25,7 +28,15 @@ ScriptedDisk::~ScriptedDisk() {
         held_.clear();
     }
     released_.notify_all();
-    DiskSync::settle(60s);
+    // A test that failed already has said why; it is not held up a second bound.
+    if (!::testing::Test::HasFailure() && !syncsSettled()) {
+        ADD_FAILURE() << "the syncs asked for did not finish within " << SETTLE_BOUND.count() << " s";
+    }
+    // The hook points here: no sync may be inside it once this is gone.
+    const auto deadline = std::chrono::steady_clock::now() + LEFT_AT_MOST;
+    while (!DiskSync::pending().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(2ms);
+    }
     DiskSync::setSyncHook({});
 }
 
@@ -72,6 +83,8 @@ std::errc ScriptedDisk::sync(const std::filesystem::path& path) {
     synced_.push_back({path, std::this_thread::get_id()});
     return path == failing_ ? std::errc::io_error : std::errc{};
 }
+
+bool syncsSettled() { return DiskSync::settle(SETTLE_BOUND); }
 
 bool eventually(const std::function<bool()>& done) {
     for (const auto deadline = std::chrono::steady_clock::now() + 10s; !done();) {

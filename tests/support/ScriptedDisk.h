@@ -16,10 +16,11 @@ namespace test_support {
 
 // The disk under the storage layer's syncs (DiskSync) while it lives, as a test scripts
 // it: each sync is recorded once done, in order, with the thread that asked. It may take
-// its time, fail the syncs of a path, or hold those of a path until the test lets them go
-// (or, should the test fail, for half a minute). In a child made by fork() it holds
-// nothing: the child has only its copy of the test. It lets everything go and waits for
-// the pending syncs before it goes.
+// its time, fail the syncs of a path (a file's, or a folder's: the entry of every file
+// renamed into it), or hold those of a path until the test lets them go (or, should the
+// test fail, for half a minute). In a child made by fork() it holds nothing: the child has
+// only its copy of the test. It lets everything go before it goes and settles the syncs
+// asked meanwhile, failing the test when they do not finish within SETTLE_BOUND.
 class ScriptedDisk {
 public:
     struct Synced {
@@ -56,5 +57,14 @@ private:
 
 // Asks until `done` says so, up to 10 s.
 bool eventually(const std::function<bool()>& done);
+
+// How long a test gives the syncs it asked for to finish: the slowest scripted disk of a
+// test, with the real syncs under it, takes a fraction of it on two busy cores, and a
+// queue that never finishes fails the test within it, far below the suites' time limits.
+constexpr std::chrono::seconds SETTLE_BOUND{5};
+
+// DiskSync::settle(SETTLE_BOUND): whether every sync asked so far finished, their
+// failures told. A test checks it.
+[[nodiscard]] bool syncsSettled();
 
 }  // namespace test_support

@@ -132,9 +132,16 @@ bool waitFor(std::chrono::milliseconds bound) {
     return state.changed->wait_for(lock, bound, [&] { return state.finished >= target; });
 }
 
-// A test's syncs never run into the next test, nor its hook or its failures.
+// A test's syncs never run into the next test, nor its hook or its failures. The reset
+// waits until no job is left to run, not for the count settle() waits on: a test checks
+// its own settle with a short bound, and a count that never comes fails that test within
+// its bound rather than holding up every test after it for the reset's.
 [[maybe_unused]] const bool resetWithSingletons = core::Singletons::atReset([] {
-    waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(RESET_BOUND));
+    {
+        Shared& state = shared();
+        std::unique_lock lock(state.mutex);
+        state.changed->wait_for(lock, RESET_BOUND, [&] { return state.jobs.empty() && state.running.empty(); });
+    }
     const std::lock_guard lock(shared().mutex);
     shared().failures.clear();
     shared().hook = nullptr;

@@ -73,6 +73,31 @@ bool startsAsADatabase(const std::string& name) {
     return got <= 0 || (got == static_cast<ssize_t>(sizeof start) && std::memcmp(start, HEADER, sizeof start) == 0);
 }
 
+// A log or index that was not there before the open and is still missing, with the
+// system's reason, found by making it as the engine does; one made now was no cause, and
+// is removed again at once. Nothing when each can be made now, or when the answer is of
+// the path rather than the file (a folder on the way gone, a path too long to take).
+struct Unmade {
+    std::filesystem::path file;
+    int number = 0;
+};
+std::optional<Unmade> companionNotMade(const std::filesystem::path& database, bool logWasMissing,
+                                       bool indexWasMissing) {
+    for (const auto& [missing, file] : {std::pair{logWasMissing, SqliteCompanionFiles::log(database)},
+                                        std::pair{indexWasMissing, SqliteCompanionFiles::logIndex(database)}}) {
+        if (!missing || !isMissing(file)) continue;
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int number = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(file.c_str());
+        } else if (number != ENOENT && number != ENAMETOOLONG) {
+            return Unmade{file, number};
+        }
+    }
+    return std::nullopt;
+}
+
 bool isEmpty(const std::filesystem::path& file) {
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(file, failure);
@@ -248,8 +273,17 @@ bool SqliteDatabase::openCopy(const std::string& name) {
 }
 
 bool SqliteDatabase::abandonOpen() {
-    const SqliteError failure = error_;
-    const int number = connection_ != nullptr ? sqlite3_system_errno(connection_) : systemError_;
+    SqliteError failure = error_;
+    int number = connection_ != nullptr ? sqlite3_system_errno(connection_) : systemError_;
+    // The engine opens a log or index it could not make for reading instead, and keeps that
+    // open's failure, a file not there, as its last: the file it could not make, and why,
+    // are the cause.
+    if (number == ENOENT && !isMissing(made_.file)) {
+        if (const std::optional<Unmade> unmade = companionNotMade(made_.file, made_.log, made_.logIndex)) {
+            failure.message += ": " + unmade->file.string() + " cannot be made";
+            number = unmade->number;
+        }
+    }
     abandon();
     error_ = failure;
     systemError_ = number;
@@ -321,7 +355,9 @@ bool SqliteDatabase::startLog() {
 
 int SqliteDatabase::committed(void* database, sqlite3* /*connection*/, const char* /*name*/, int /*pages*/) {
     const auto* self = static_cast<const SqliteDatabase*>(database);
-    DiskSync::ask(syncOf(self->made_.file, ::fcntl(self->log_, F_DUPFD_CLOEXEC, 0), true));
+    // Named as the log, so that a failure of it, or a stop's list of what the disk has not
+    // kept, says which file.
+    DiskSync::ask(syncOf(SqliteCompanionFiles::log(self->made_.file), ::fcntl(self->log_, F_DUPFD_CLOEXEC, 0), true));
     return SQLITE_OK;
 }
 

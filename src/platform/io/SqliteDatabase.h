@@ -95,7 +95,9 @@ public:
     const SqliteError& error() const { return error_; }
     // The system's error number (errno) behind the last failure: of the open that
     // failed, or of the open connection's last statement when the system refused the
-    // engine a read or a write; 0 when there was none.
+    // engine a read or a write; 0 when there was none. An open that failed for a log or
+    // index the engine could not make names that file in error()'s message, and this
+    // says why it could not be made.
     int systemError() const;
 
 private:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "platform/io/SqliteStatement.h"
 #include "support/FailingSqliteDisk.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ScriptedDisk.h"
+#include "support/SyncsOfThisThread.h"
 #include "support/TemporaryFolderAt.h"
 #include "support/TestOutput.h"
 
@@ -973,11 +976,53 @@ public:
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
     bool mounted() const { return mounted_; }
+    // Mounted again for reading only, as a disk the system found damaged is.
+    bool makeReadOnly() {
+        return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     fs::path folder_;
     bool mounted_ = false;
 };
+
+// A log or index the engine cannot make beside a file that is there is told by its own
+// name and the system's cause, not as the file with the engine's last try, a read of the
+// one it could not make: a returning player's log without its index in a folder the game
+// may not write in, and a file closed cleanly on a disk mounted for reading only. The
+// progress of before is read all the same.
+TEST_F(GameStatusDBTest, ALogOrIndexThatCannotBeMadeIsToldByItsOwnNameAndCause) {
+    const auto told = [](const fs::path& database, const fs::path& unmade, int number) {
+        return "progress cannot be kept: " + database.string() +
+               " cannot be used (unable to open database file: " + unmade.string() +
+               " cannot be made: " + std::strerror(number) + ")";
+    };
+    killedAfterACommit(3, 7);
+    ASSERT_FALSE(fs::exists(logIndex()));
+    errors_.clear();
+    {
+        const test_support::ReadOnlyFolder readOnly(storage_);
+        GameStatusDB db;
+        EXPECT_EQ(db.level(), 7);
+    }
+    EXPECT_TRUE(errors_.contains(told(file(), logIndex(), EACCES))) << errors_.messages().back();
+    EXPECT_FALSE(errors_.contains(std::strerror(ENOENT))) << errors_.messages().back();
+
+    const fs::path storage = storage_ / "disk";
+    SmallDisk disk(storage, "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "no disk can be mounted here: " << std::strerror(errno);
+    AppFolders::setStorageFolder(storage);
+    GameStatusDB().changeLevel(3);
+    const fs::path database = storage / GameStatusDB::FILE_NAME;
+    ASSERT_FALSE(fs::exists(database.string() + "-wal"));
+    // The log's syncs hold it open, removed, until they are done.
+    ASSERT_TRUE(test_support::syncsSettled());
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+    errors_.clear();
+    EXPECT_EQ(GameStatusDB().level(), 3);
+    EXPECT_TRUE(errors_.contains(told(database, database.string() + "-wal", EROFS))) << errors_.messages().back();
+    EXPECT_FALSE(errors_.contains(std::strerror(ENOENT))) << errors_.messages().back();
+}
 
 // A disk too full for the tables (4 KiB free) or for the log's index (16 KiB): the player
 // hears that progress cannot be kept, and the open leaves no empty file, log or index to
@@ -1091,6 +1136,27 @@ TEST_F(GameStatusDBTest, TheOpenAndASyncWaitForAnotherProgramsWrite) {
     EXPECT_TRUE(errors_.empty()) << errors_.messages().front();
     EXPECT_EQ(db->level(), 1);
     EXPECT_EQ(other.extras(), (std::vector<ExtraRow>{{"x", 0, 0}, {"y", 0, 1}}));
+}
+
+// A save commits to the log without a sync on the thread that saves (a level's end, in the
+// middle of a frame), whichever table it changes: the storage layer's thread syncs the log
+// after it.
+TEST_F(GameStatusDBTest, ASaveNeverSyncsOnTheThreadThatSaves) {
+    const test_support::SyncsOfThisThread syncs;
+    GameStatusDB db;
+    const std::ptrdiff_t afterTheOpen = syncs.count();
+    const std::size_t storageSyncs = syncs.storage().synced().size();
+    db.changeLevel(4);
+    db.loadExtras();
+    db.modifyExtra("shell", 1, 1);
+    db.updateExtrasTable();
+    db.replaceExtras({{"coin", true, false}});
+    EXPECT_EQ(syncs.count(), afterTheOpen);
+    ASSERT_TRUE(test_support::syncsSettled());
+    const std::vector<fs::path> synced = syncs.storage().paths();
+    ASSERT_GT(synced.size(), storageSyncs);
+    EXPECT_EQ(synced.back(), log());
+    EXPECT_EQ(Inspector(file()).levels(), (std::vector<LevelRow>{{"Orvanta", 4}}));
 }
 
 // The progress is the player's: the file and its log are theirs alone, and a clean end

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "platform/services/LocalCloudStore.h"
 #include "platform/services/LocalGameService.h"
 #include "support/FailingSqliteDisk.h"
+#include "support/ScriptedDisk.h"
 #include "support/TestOutput.h"
 
 namespace {
@@ -193,6 +193,7 @@ protected:
 TEST_P(ProgressNoticeTest, TheFirstFailedSaveIsToldOnceAndWhatWasSavedStays) {
     const Store& store = std::get<0>(GetParam());
     const Disk disk = std::get<1>(GetParam());
+    const bool logged = store.database && disk == Disk::Failing;
     ProgressNotice::tellFailedSaves();
     ErrorCapture errors;
     {
@@ -207,13 +208,13 @@ TEST_P(ProgressNoticeTest, TheFirstFailedSaveIsToldOnceAndWhatWasSavedStays) {
         save(3);
         // The database commits to its log without a sync: the disk fails the sync of the
         // log the storage layer runs after the commit, and the log keeps the commits.
-        DiskSync::settle(std::chrono::seconds(10));
+        EXPECT_TRUE(test_support::syncsSettled());
         mendDisk();
-        const bool logged = store.database && disk == Disk::Failing;
         EXPECT_EQ(held(store, storage_), logged ? std::string("level 3") : before);
     }
-    const std::string line =
-        "progress cannot be kept: " + (storage_ / store.file).string() + " (" + cause(store, disk) + ")";
+    // The sync that failed is the log's, and is told by the log's name.
+    const fs::path told = storage_ / (std::string(store.file) + (logged ? "-wal" : ""));
+    const std::string line = "progress cannot be kept: " + told.string() + " (" + cause(store, disk) + ")";
     EXPECT_EQ(errors.notices(), std::vector<std::string>{line});
 }
 

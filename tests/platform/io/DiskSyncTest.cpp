@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@ using platform::io::SqliteDatabase;
 using platform::io::SqliteStatement;
 using test_support::eventually;
 using test_support::ScriptedDisk;
+using test_support::syncsSettled;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -95,6 +97,7 @@ protected:
 TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
     ScriptedDisk disk;
     const fs::path database = storage_ / "status.db";
+    const fs::path log = storage_ / "status.db-wal";
     SqliteDatabase db;
     openAsTheGameDoes(db, database);
     disk.slow(SLOW_SYNC);
@@ -106,28 +109,33 @@ TEST_F(DiskSyncTest, ASaveReturnsBeforeItsSlowSyncsAndIsReadAtOnce) {
     EXPECT_LT(timed([&] { EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)")); }), QUICK);
     EXPECT_EQ(valueIn(database), 7);
 
-    ASSERT_TRUE(DiskSync::settle(10s));
-    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{first, storage_, second, storage_, database}));
+    ASSERT_TRUE(syncsSettled());
+    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{first, storage_, second, storage_, log}));
     EXPECT_TRUE(std::ranges::none_of(
         disk.synced(), [](const ScriptedDisk::Synced& done) { return done.thread == std::this_thread::get_id(); }));
     EXPECT_TRUE(told_.empty());
 }
 
 // A sync that fails after its save returned is told as a failed write is: by the next save,
-// or, when no save comes, by the stop's wait alone; a file's, and the database's log's.
+// or, when no save comes, by the stop's wait alone; a file's, its folder's entry that holds
+// the file's rename (told as the file's: the save may vanish at a power loss), and the
+// database's log's, named as the log.
 TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
     const fs::path database = storage_ / "status.db";
+    const fs::path log = storage_ / "status.db-wal";
     const fs::path file = storage_ / "level";
     const struct {
         const char* name;
         fs::path failing;
+        fs::path told;
         bool toldByTheNextSave;
     } cases[] = {
-        {"a file, told by the next save", file, true},
-        {"a file, told by the stop", file, false},
-        {"the database, told by the stop", database, false},
+        {"a file, told by the next save", file, file, true},
+        {"a file, told by the stop", file, file, false},
+        {"its folder's entry, told by the stop", storage_, file, false},
+        {"the database's log, told by the stop", log, log, false},
     };
-    for (const auto& [name, failing, toldByTheNextSave] : cases) {
+    for (const auto& [name, failing, told, toldByTheNextSave] : cases) {
         SCOPED_TRACE(name);
         told_.clear();
         ErrorCapture errors;
@@ -137,7 +145,7 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
         disk.fail(failing);
         // Held until the save has returned: the save itself cannot tell it.
         disk.hold(failing);
-        if (failing == database) {
+        if (failing == log) {
             EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
         } else {
             EXPECT_TRUE(FileStore::writeText(file, "new"));
@@ -152,26 +160,36 @@ TEST_F(DiskSyncTest, ASyncThatFailsAfterTheSaveIsToldByTheNextSaveOrByTheStop) {
         } else {
             ASSERT_TRUE(eventually([&] { return DiskSync::pending().empty(); }));
             EXPECT_TRUE(told_.empty()) << "told before the stop";
-            DiskSync::settle(10s);
+            ASSERT_TRUE(syncsSettled());
         }
-        EXPECT_EQ(told_, std::vector<std::string>{failing.string() + " " + std::to_string(EIO)});
-        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + failing.string() + ": " +
+        EXPECT_EQ(told_, std::vector<std::string>{told.string() + " " + std::to_string(EIO)});
+        EXPECT_EQ(errors.messages(), std::vector<std::string>{"Cannot sync " + told.string() + ": " +
                                                               std::to_string(EIO) + " " + std::strerror(EIO)});
+        ASSERT_TRUE(syncsSettled());
         db.close();
         fs::remove(database);
     }
 }
 
-// The program's stop waits for what is pending, and names it when its bound passes first.
+// The program's stop waits for what is pending, and names it when its bound passes first:
+// a file, and the database's log by its own name.
 TEST_F(DiskSyncTest, SettlingWaitsForThePendingSyncsWithinItsBound) {
     ScriptedDisk disk;
+    SqliteDatabase db;
+    openAsTheGameDoes(db, storage_ / "status.db");
+    ASSERT_TRUE(syncsSettled());
+    const std::size_t before = disk.paths().size();
     disk.slow(SLOW_SYNC);
     const fs::path file = storage_ / "level";
+    const fs::path log = storage_ / "status.db-wal";
     EXPECT_TRUE(FileStore::writeText(file, "new"));
+    EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
     EXPECT_FALSE(DiskSync::settle(10ms));
-    EXPECT_EQ(DiskSync::pending(), std::vector<fs::path>{file});
-    EXPECT_TRUE(DiskSync::settle(10s));
-    EXPECT_EQ(disk.paths(), (std::vector<fs::path>{file, storage_}));
+    EXPECT_EQ(DiskSync::pending(), (std::vector<fs::path>{file, log}));
+    EXPECT_TRUE(syncsSettled());
+    const std::vector<fs::path> synced = disk.paths();
+    EXPECT_EQ(std::vector<fs::path>(synced.begin() + static_cast<std::ptrdiff_t>(before), synced.end()),
+              (std::vector<fs::path>{file, storage_, log}));
     EXPECT_TRUE(DiskSync::pending().empty());
 }
 
@@ -210,7 +228,7 @@ TEST_F(DiskSyncTest, AForkDuringASlowSyncGoesOnAndTheChildSyncsItsOwnWrites) {
     EXPECT_EQ(heldAtTheFork, held) << "the fork waited for the sync";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the child did not sync its write itself, or told the parent's failure";
-    DiskSync::settle(10s);
+    EXPECT_TRUE(syncsSettled());
     EXPECT_EQ(told_, std::vector<std::string>{failed.string() + " " + std::to_string(EIO)});
 }
 
@@ -219,16 +237,17 @@ TEST_F(DiskSyncTest, AForkDuringASlowSyncGoesOnAndTheChildSyncsItsOwnWrites) {
 TEST_F(DiskSyncTest, ADatabaseSetAsideBeforeItsSyncIsNotMadeAgain) {
     ScriptedDisk disk;
     const fs::path database = storage_ / "status.db";
+    const fs::path log = storage_ / "status.db-wal";
     SqliteDatabase db;
     openAsTheGameDoes(db, database);
-    disk.hold(database);
+    disk.hold(log);
     EXPECT_TRUE(db.exec("INSERT INTO t VALUES (7)"));
-    ASSERT_TRUE(eventually([&] { return disk.holding() == database; }));
+    ASSERT_TRUE(eventually([&] { return disk.holding() == log; }));
     for (const char* suffix : {"", "-wal", "-shm"}) {
         fs::rename(database.string() + suffix, storage_ / (std::string("aside.db") + suffix));
     }
-    disk.release(database);
-    EXPECT_TRUE(DiskSync::settle(10s));
+    disk.release(log);
+    EXPECT_TRUE(syncsSettled());
     EXPECT_FALSE(fs::exists(database));
     EXPECT_FALSE(fs::exists(database.string() + "-wal"));
     EXPECT_TRUE(told_.empty());

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/core/ErrorHook.h"
-#include "platform/io/DiskSync.h"
 #include "platform/io/SqliteCopyToRead.h"
 #include "platform/io/SqliteDatabase.h"
 #include "platform/io/SqliteError.h"
@@ -38,7 +37,6 @@ namespace {
 namespace PELAGRIN_TEST_FILE {
 
 using platform::core::ErrorCapture;
-using platform::io::DiskSync;
 using platform::io::SqliteCopyToRead;
 using platform::io::SqliteDatabase;
 using platform::io::SqliteError;
@@ -47,7 +45,7 @@ using platform::io::SqliteStatement;
 using platform::io::SqliteTransaction;
 using test_support::ScriptedDisk;
 using test_support::SyncsOfThisThread;
-using namespace std::chrono_literals;
+using test_support::syncsSettled;
 
 namespace fs = std::filesystem;
 
@@ -580,6 +578,33 @@ TEST(SqliteDatabaseOpenTest, ALogWithoutItsIndexWhereNoneCanBeMadeIsReadFromAPri
     EXPECT_EQ(temporary.held(), "");
 }
 
+// A file without a log, in a folder where the engine can make neither a log nor its index,
+// is read as it stands, never from a copy: a file larger than a copy may be opens all the
+// same, nothing of it goes to the temporary folder, and nothing is made beside it.
+TEST(SqliteDatabaseOpenTest, AFileWithoutALogWhereNoIndexCanBeMadeIsReadAsItStandsHoweverLarge) {
+    const fs::path folder = freshFolder("readAsItStands");
+    const fs::path file = folder / "test.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file));
+        ASSERT_TRUE(db.exec("PRAGMA journal_mode=WAL; CREATE TABLE t (n); INSERT INTO t VALUES (1)"));
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+    // Grown past what a copy takes; the engine reads the pages its header counts.
+    fs::resize_file(file, SqliteCopyToRead::MAX_BYTES + 1);
+    const test_support::TemporaryFolderAt temporary(folder.parent_path() / "readAsItStands-tmp");
+    const test_support::ReadOnlyFolder readOnly(folder);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(file, SqliteDatabase::Access::ReadOnly)) << db.error().message << " " << db.systemError();
+    EXPECT_TRUE(db.isReadOnly());
+    SqliteStatement select = db.prepare("SELECT n FROM t");
+    ASSERT_TRUE(select.step()) << select.error().message;
+    EXPECT_EQ(select.columnInt(0), 1);
+    EXPECT_TRUE(openFilesIn(temporary.path()).empty());
+    EXPECT_EQ(temporary.held(), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 bool openAsTheGameDoes(SqliteDatabase& db, const fs::path& file) {
     return db.open(file) &&
            db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE IF NOT EXISTS t (v INTEGER)") &&
@@ -608,9 +633,9 @@ TEST(SqliteDatabaseSyncTest, CommitsLeftToTheStorageLayerNeverSyncOnTheCommittin
         const std::ptrdiff_t atTheStart = syncs.count();
         const std::size_t storageSyncs = syncs.storage().synced().size();
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
-        ASSERT_TRUE(DiskSync::settle(10s));
+        ASSERT_TRUE(syncsSettled());
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (" + std::to_string(++value) + ")"));
-        EXPECT_TRUE(db.closeWithin(std::chrono::steady_clock::now() + 10s));
+        ASSERT_TRUE(db.closeWithin(std::chrono::steady_clock::now() + test_support::SETTLE_BOUND));
         EXPECT_EQ(syncs.count(), atTheStart);
         EXPECT_GE(syncs.storage().synced().size(), storageSyncs + 3) << "the log's after each commit, the file's";
         EXPECT_FALSE(fs::exists(file.string() + "-wal"));
@@ -632,6 +657,7 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
                                                 : "CloseOnAFailingDisk";
         SCOPED_TRACE(name);
         const fs::path file = freshFolder(name) / "test.db";
+        const fs::path log = file.string() + "-wal";
         ErrorCapture errors;
         ScriptedDisk disk;
         SqliteDatabase db;
@@ -639,20 +665,21 @@ TEST(SqliteDatabaseSyncTest, ACloseThatCannotFinishKeepsTheLogWhole) {
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1)"));
         SqliteDatabase reader;
         ASSERT_TRUE(reader.open(file, SqliteDatabase::Access::Existing));
-        if (kind == Disk::Slow) disk.hold(file);
+        if (kind == Disk::Slow) disk.hold(log);
         if (kind == Disk::Read) {
             ASSERT_TRUE(reader.exec("BEGIN; SELECT count(*) FROM t"));
         }
         ASSERT_TRUE(db.exec("INSERT INTO t VALUES (2)"));
         if (kind == Disk::Failing) {
-            ASSERT_TRUE(DiskSync::settle(10s));
+            ASSERT_TRUE(syncsSettled());
             disk.fail(file);
         }
-        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() + (kind == Disk::Slow ? 50ms : 10s)));
-        disk.release(file);
-        EXPECT_TRUE(DiskSync::settle(10s));
+        EXPECT_FALSE(db.closeWithin(std::chrono::steady_clock::now() +
+                                    (kind == Disk::Slow ? std::chrono::milliseconds(50) : test_support::SETTLE_BOUND)));
+        disk.release(log);
+        ASSERT_TRUE(syncsSettled());
         reader.close();
-        EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+        EXPECT_TRUE(fs::exists(log));
         EXPECT_EQ(rowsIn(file), 2);
         const std::vector<std::string> told =
             kind == Disk::Failing ? std::vector<std::string>{"Cannot sync " + file.string() + ": " +
