@@ -20,6 +20,9 @@ namespace {
 using Cost = errors::RejectedRecords::Cost;
 
 constexpr std::size_t kTrackCount = 8;
+// The value a property keeps when its track has nothing for a frame: where a part rests
+// untransformed.
+constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1};
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 // A value or a frame by the rule of a data file's numbers; NaN when the text holds none.
@@ -28,9 +31,6 @@ double frameOf(std::string_view text) {
     const std::optional<std::int32_t> frame = Convert::toWholeNumber(text);
     return frame ? *frame : kNone;
 }
-// The value a property keeps when its track has nothing for a frame: where a part rests
-// untransformed.
-constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1};
 
 }  // namespace
 
