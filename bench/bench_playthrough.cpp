@@ -75,8 +75,9 @@
 #include "platform/host/TouchScript.h"
 #include "platform/host/TouchTargets.h"
 #include "platform/host/TouchTracker.h"
+#include "playthrough/RunSyncs.h"
+#include "playthrough/ScriptEnd.h"
 #include "support/GoalVerdict.h"
-#include "support/MainThreadSyncs.h"
 #include "support/PeakResident.h"
 
 namespace {
@@ -103,25 +104,23 @@ struct TimedFrame {
 // images and the video's first picture as any start does) are kept apart from the worst.
 class FrameRecord {
 public:
-    FrameRecord(std::function<std::string()> screenName, int settledFrom)
-        : screenName_(std::move(screenName)), settledFrom_(settledFrom) {}
+    // The main thread's syncs in each frame are counted into `syncs`.
+    FrameRecord(std::function<std::string()> screenName, int settledFrom, playthrough::RunSyncs& syncs)
+        : screenName_(std::move(screenName)), settledFrom_(settledFrom), runSyncs_(syncs) {}
 
     // Times `tick` as frame `frame`.
     void time(int frame, const std::function<void()>& tick) {
         std::string before = screenName_();
         const auto begin = Clock::now();
         const auto waitedBefore = platform::core::BackgroundJobs::main().waited();
-        const int syncsBefore = bench_support::mainThreadSyncs();
-        tick();
+        const int syncs = runSyncs_.inFrame(tick);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-        const int syncs = bench_support::mainThreadSyncs() - syncsBefore;
         const double waitedMs =
             std::chrono::duration<double, std::milli>(platform::core::BackgroundJobs::main().waited() - waitedBefore)
                 .count();
         totalWaitedMs_ += waitedMs;
         totalMs_ += ms;
         ++frames_;
-        syncs_ += syncs;
         if (ms > FRAME_BUDGET_MS) {
             ++overBudget_;
             syncsOverBudget_ += syncs;
@@ -140,9 +139,8 @@ public:
 
     double mean() const { return frames_ > 0 ? totalMs_ / frames_ : 0.0; }
 
-    // `prefix` names the run in the fractions' lines ("playthrough", "window"); the main
-    // thread's syncs outside the frames are `syncsBefore` the first and `syncsAtStop`.
-    void print(const std::string& prefix, int syncsBefore, int syncsAtStop) const {
+    // `prefix` names the run in the fractions' lines ("playthrough", "window").
+    void print(const std::string& prefix) const {
         std::printf("%s mean frame budget fraction: %.4f\n", prefix.c_str(), mean() / FRAME_BUDGET_MS);
         std::printf("%s worst frame budget fraction: %.4f (frame %d; from frame %d)\n", prefix.c_str(),
                     worstSettled_.ms / FRAME_BUDGET_MS, worstSettled_.frame, settledFrom_);
@@ -152,7 +150,8 @@ public:
         std::printf(
             "%s main-thread syncs: %d in the frames (%d in the worst frame, %d in frames over budget); %d before "
             "the first frame, %d at the stop\n",
-            prefix.c_str(), syncs_, worstSettled_.syncs, syncsOverBudget_, syncsBefore, syncsAtStop);
+            prefix.c_str(), runSyncs_.inFrames(), worstSettled_.syncs, syncsOverBudget_, runSyncs_.beforeFirstFrame(),
+            runSyncs_.atStop());
         std::printf("%s time waiting for a worker at a tick: %.1f ms in all (%.4f of the frames' time)\n",
                     prefix.c_str(), totalWaitedMs_, totalMs_ > 0 ? totalWaitedMs_ / totalMs_ : 0.0);
         printWorst();
@@ -176,7 +175,8 @@ public:
             prefix + " worst frame budget fraction <= " + (diskWriter ? "3.0" : "2.0") + " outside the first second",
             verdict(worstSettled_.ms <= worstBudgets * FRAME_BUDGET_MS));
         bench_support::printGoal(prefix + " frames over budget under 1%", verdict(overBudget_ * 100 < frames_));
-        if (diskWriter) bench_support::printGoal(prefix + " no main-thread sync in the frames", verdict(syncs_ == 0));
+        if (diskWriter)
+            bench_support::printGoal(prefix + " no main-thread sync in the frames", verdict(runSyncs_.inFrames() == 0));
     }
 
 private:
@@ -196,7 +196,7 @@ private:
     double totalWaitedMs_ = 0;
     int frames_ = 0;
     int overBudget_ = 0;
-    int syncs_ = 0;
+    playthrough::RunSyncs& runSyncs_;
     int syncsOverBudget_ = 0;
     TimedFrame worstStarting_;
     TimedFrame worstSettled_;
@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int frames = scriptFrames(scriptFile, *script);
-    const int syncsAtStart = bench_support::mainThreadSyncs();
+    playthrough::RunSyncs syncs;
 
     int reports = 0;
     std::string firstReport;
@@ -365,11 +365,11 @@ int main(int argc, char** argv) {
             const auto state = application->currentGameState();
             return state ? state->id() : std::string("(none)");
         },
-        settings.frameRate + 1);
+        settings.frameRate + 1, syncs);
     CountedTargets targets(stage);
     std::optional<DiskWriter> writer;
     if (diskWriter) writer.emplace(storage.parent_path() / (storage.filename().string() + "-disk-writer"));
-    const int syncsBefore = bench_support::mainThreadSyncs() - syncsAtStart;
+    syncs.framesBegin();
     const auto started = Clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
         if (window) {
@@ -396,35 +396,28 @@ int main(int argc, char** argv) {
     const auto state = application->currentGameState();
     const std::string ending = state ? state->id() : std::string();
     const auto& status = platform::core::Singleton<orvanta::menu::GameStatus>::current();
-    const bool completed = status != nullptr && status->hasCompletedGame;
-    const bool reachedEnd =
-        targets.missed() == 0 && completed && ending == orvanta::levels::AppCommunicationHelper::ENTER_STATE;
+    const playthrough::ScriptEnd scriptEnd{targets.missed(), status != nullptr && status->hasCompletedGame, ending,
+                                           orvanta::levels::AppCommunicationHelper::ENTER_STATE};
+    const bool reachedEnd = scriptEnd.reached();
     const int reportsInRun = reports;
 
     // The session ends with the program's stop, as a player's does.
-    const int syncsBeforeStop = bench_support::mainThreadSyncs();
-    run.program->stop();
-    if (window) {
-        windowHost->tick();
-    } else {
-        headless->tick();
-    }
-    const int syncsAtStop = bench_support::mainThreadSyncs() - syncsBeforeStop;
+    syncs.stop([&] {
+        run.program->stop();
+        if (window) {
+            windowHost->tick();
+        } else {
+            headless->tick();
+        }
+    });
 
     std::printf("playthrough frames: %d on %s at %dx%d in %s, render threads %d, ending on \"%s\" (reports: %d)\n",
                 frames, device.c_str(), settings.width, settings.height, window ? "a window" : "the headless host",
                 settings.renderThreads, ending.c_str(), reportsInRun);
-    if (reachedEnd) {
-        std::printf("script: reached its end\n");
-    } else {
-        std::printf(
-            "script: did not reach its end (%d named targets not found, the game %s, ending on \"%s\"): "
-            "no goal is measured\n",
-            targets.missed(), completed ? "completed" : "not completed", ending.c_str());
-    }
+    std::printf("%s\n", scriptEnd.line().c_str());
     const std::string prefix = diskWriter ? "window, disk writer" : window ? "window" : "playthrough";
     if (diskWriter) std::printf("disk writer: %d files of 64 MiB written and synced\n", writerRounds);
-    record.print(prefix, syncsBefore, syncsAtStop);
+    record.print(prefix);
     record.printGoals(prefix, window, diskWriter, reachedEnd);
     const double peakMegabytes = bench_support::peakResidentMegabytes();
     std::printf("peak resident MB: %.1f\n", peakMegabytes);

@@ -12,8 +12,8 @@ set(SUITE_TIME_LIMIT_180
     HarbourSceneTest HarbourSegmentTest HeroTouchScriptTest IntroductionSideObjectsTest IntroVideoTest
     LavaRoomRunTest LevelAssetsTest LibraryRoomRunTest MenuIntoRoomTest MonumentClimbViewTest
     NamesMetInPlayTest NetStreamTest PopupTitleLayoutTest RoomSegmentTest SdlHostTest SmallMenuTest
-    StartupLostLibraryTest StartupProgressTest StoryLevelsRunTest TerrainDataTest TitleDialogsTest
-    TitleLayoutTest)
+    StartupLostLibraryTest StartupProgressTest StopSignalRunTest StoryLevelsRunTest TerrainDataTest
+    TitleDialogsTest TitleLayoutTest)
 
 # Suites that start the program many times or play the game through.
 set(SUITE_TIME_LIMIT_400

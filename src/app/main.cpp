@@ -20,6 +20,7 @@
 #include "platform/core/ErrorHook.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
+#include "platform/host/StopSignals.h"
 #include "platform/host/TouchScript.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::string frameFileName(std::int64_t frame) {
 int runHeadless(app::RunningProgram& program, const app::CommandLine& options,
                 const std::optional<platform::host::TouchScript>& touches) {
     using platform::core::ErrorHook;
+    using platform::host::StopSignals;
     // Checked and made by the start.
     const std::filesystem::path shotFolder = app::ProgramSetup::screenshotFolder(options);
     const bool shots = !shotFolder.empty();
@@ -48,7 +50,7 @@ int runHeadless(app::RunningProgram& program, const app::CommandLine& options,
     app::demo::StageTargets targets(host.stage());
     app::FrameStats stats(host.settings().frameRate);
     // Counted wider than a frame number: the loop ends past the largest one --frames takes.
-    for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
+    for (std::int64_t frame = 1; frame <= options.frames && StopSignals::caught() == 0; ++frame) {
         const bool wanted = shots && (options.shots.empty() ? frame % options.every == 0 || frame == options.frames
                                                             : std::find(options.shots.begin(), options.shots.end(),
                                                                         frame) != options.shots.end());
@@ -79,17 +81,21 @@ int runHeadless(app::RunningProgram& program, const app::CommandLine& options,
         if (application->hasNoScreenLeft()) break;
     }
     program.stop();
+    // A run cut short has no whole run's figures to give.
+    if (const int signal = StopSignals::caught()) return StopSignals::exitStatus(signal);
     if (options.stats) std::printf("frame time budget fraction: %.3f\n", stats.budgetFraction());
     const bool unplayable = orvanta::data::DamageNotice::toldUnplayable() || application->hasNoScreenLeft();
     return unplayable ? UNPLAYABLE_STATUS : 0;
 }
 
 int runWindow(app::RunningProgram& program, const app::CommandLine& options) {
+    using platform::host::StopSignals;
     const auto& application = program.application();
     // With no screen left, the player was shown why in a message box.
     program.window()->run(options.framesGiven ? options.frames : 0,
-                          [&application] { return application->hasNoScreenLeft(); });
+                          [&application] { return application->hasNoScreenLeft() || StopSignals::caught() != 0; });
     program.stop();
+    if (const int signal = StopSignals::caught()) return StopSignals::exitStatus(signal);
     return application->hasNoScreenLeft() ? UNPLAYABLE_STATUS : 0;
 }
 
@@ -119,6 +125,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Before anything is saved: from here on a signal to stop ends the run through its
+    // stop, as a closed window does.
+    platform::host::StopSignals::catchThem();
     // What stops a run that would have opened a window is shown on the desktop too.
     if (!options->headless) platform::host::SdlHost::showMessagesWithoutAWindow();
     const app::ProgramStart started = app::ProgramSetup::start(*options);

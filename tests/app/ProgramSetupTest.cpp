@@ -1,5 +1,6 @@
 #include "app/ProgramSetup.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -161,8 +162,11 @@ TEST(ProgramSetupTest, ANewPlayersPlaythroughNeverSyncsOnTheMainThreadFromTheFir
 }
 
 // A stop whose saves the disk holds up waits once, for its one bound, then tells in one
-// line what the disk has not kept yet and lets go of the storage folder; the progress
-// database keeps its log beside the file, with every commit, for the next start to read.
+// line what the disk has not kept yet, each file once, and lets go of the storage folder;
+// the progress database keeps its log beside the file, with every commit, for the next
+// start to read. The database's close waits for the held syncs until the bound is over,
+// which leaves the wait for the other syncs none of it: the stop takes one bound (5 s),
+// well under two whatever the machine's load.
 TEST(ProgramSetupTest, AStopWithSyncsHeldUpWaitsOnceAndTellsWhatTheDiskHasNotKept) {
     const fs::path storage = test_support::scratchFolder("StopOnASlowDisk") / "storage";
     const app::CommandLine options = headlessOnAnEmptyFolder(storage);
@@ -172,8 +176,12 @@ TEST(ProgramSetupTest, AStopWithSyncsHeldUpWaitsOnceAndTellsWhatTheDiskHasNotKep
     ASSERT_NE(started.program, nullptr) << started.why;
     const fs::path level = storage / "level";
     disk.hold(level);
+    // Two saves of the file: two of its syncs wait.
     ASSERT_TRUE(platform::io::FileStore::writeInt32(level, 1));
+    ASSERT_TRUE(platform::io::FileStore::writeInt32(level, 2));
+    const auto stopping = std::chrono::steady_clock::now();
     started.program->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(7500)) << "a second wait";
     EXPECT_EQ(errors.notices(), std::vector<std::string>{"the disk has not yet kept " + level.string() +
                                                          " after 5 s: a power loss before it does may lose them"});
     EXPECT_TRUE(platform::io::FolderLock::take(storage).held()) << "the stop let go of it";

@@ -1,8 +1,5 @@
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,10 +23,9 @@
 
 #include "app/ProgramRun.h"
 #include "platform/io/SqliteDatabase.h"
+#include "program/BackgroundRun.h"
 #include "support/FolderFiles.h"
 #include "support/TestOutput.h"
-
-extern char** environ;
 
 namespace {
 namespace PELAGRIN_TEST_FILE {
@@ -39,6 +35,7 @@ namespace PELAGRIN_TEST_FILE {
 
 namespace fs = std::filesystem;
 
+using test_program::BackgroundRun;
 using test_support::fileBytes;
 using test_support::regularFilesUnder;
 
@@ -287,42 +284,6 @@ TEST_F(StorageFolderRunTest, SavePlacesTakenByTheWrongKindAreSetAsideAndMadeAgai
         }
     }
 }
-
-// The program run in the background as a user runs it, killed when the test is done with
-// it (or is left by a failed assertion).
-class BackgroundRun {
-public:
-    BackgroundRun(const std::vector<std::string>& options, const fs::path& output) {
-        std::vector<std::string> words{PELAGRIN_PROGRAM};
-        words.insert(words.end(), options.begin(), options.end());
-        std::vector<char*> arguments;
-        for (std::string& word : words) arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
-            ::posix_spawn_file_actions_addopen(&actions, descriptor, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                               0600);
-        }
-        if (::posix_spawn(&pid_, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) pid_ = -1;
-        ::posix_spawn_file_actions_destroy(&actions);
-    }
-    ~BackgroundRun() { kill(); }
-    BackgroundRun(const BackgroundRun&) = delete;
-    BackgroundRun& operator=(const BackgroundRun&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void stop() const { ::kill(pid_, SIGSTOP); }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 // Everything under a folder, each file with its size and a digest of its bytes.
 std::vector<std::string> everythingIn(const fs::path& folder) {

@@ -14,6 +14,7 @@
 #include "orvanta/data/menu/MenuData.h"
 #include "orvanta/menu/ExtrasString.h"
 #include "orvanta/menu/GameStatusDB.h"
+#include "orvanta/menu/ProgressNotice.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Singleton.h"
 #include "platform/io/AmfValue.h"
@@ -52,7 +53,8 @@ enum class ReadFailure { Reported, LeftToTheProgress };
 // but cannot be read counts as set as well. One that holds nothing was never written so
 // by the game: a power loss soon after its write may leave the file renamed into place
 // without its bytes (a file system that keeps no order between the two). It reads as not
-// there, told, rather than as set.
+// there, rather than as set, and the player hears of it: a completion or a first run
+// saved is lost.
 bool readFlagFile(std::string_view name, ReadFailure failure = ReadFailure::Reported) {
     if (!storageFileExists(name)) return false;
     const bool reported = failure == ReadFailure::Reported;
@@ -60,7 +62,7 @@ bool readFlagFile(std::string_view name, ReadFailure failure = ReadFailure::Repo
                                                 ? FileUtils::loadData(storagePath(name))
                                                 : platform::io::FileStore::readText(*AppFolders::inStorageFolder(name));
     if (text && text->empty()) {
-        if (reported) throwError("Empty flag file " + storagePath(name) + ": read as not set");
+        if (reported) ProgressNotice::damaged(storagePath(name), "is empty: read as not set");
         return false;
     }
     return !text || *text != "0";

@@ -18,6 +18,12 @@ void ProgressNotice::saveFailed(const std::filesystem::path& file, std::string_v
     cannotBeKept(file.string() + " (" + std::string(cause) + ")");
 }
 
+void ProgressNotice::damaged(const std::filesystem::path& file, std::string_view howRead) {
+    const std::string line = "saved progress is damaged: " + file.string() + " " + std::string(howRead);
+    if (!platform::core::ErrorHook::noticeOnce("damaged save " + file.string(), line))
+        platform::core::ErrorHook::report(line);
+}
+
 void ProgressNotice::tellFailedSaves() {
     using platform::io::FileStore;
     FileStore::setStorageWriteFailed(

@@ -67,6 +67,9 @@ std::unique_ptr<SdlHost> SdlHost::open(const HostSettings& settings, std::string
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL's own handlers would make SIGINT and SIGTERM a window close, which the program
+    // could not tell from the player's: it takes them itself (StopSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The frame's words are ARGB: the GLES2 renderer uploads them as they are and swaps the
     // channels in its shader, where desktop GL may have the driver convert every pixel (a
     // software driver does: twice the upload). SDL tries the others where it is missing;

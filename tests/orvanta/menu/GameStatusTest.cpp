@@ -345,13 +345,15 @@ TEST_F(GameStatusTest, TheFlagFilesCountAsSetUnlessTheySayZeroOrHoldNothing) {
         const auto status = start();
         EXPECT_EQ(status->hasDoneFirstTime, c.isSet) << c.text.value_or("missing");
         EXPECT_EQ(status->hasCompletedGame, c.isSet) << c.text.value_or("missing");
+        // An empty one is a save the player lost: told in a quiet run too, naming the file.
         std::vector<std::string> told;
         if (c.text == "") {
             for (const char* name : {"firstTime", "completed"}) {
-                told.push_back("Empty flag file " + path(name) + ": read as not set");
+                told.push_back("saved progress is damaged: " + path(name) + " is empty: read as not set");
             }
         }
         EXPECT_EQ(errors.messages(), told) << c.text.value_or("missing");
+        EXPECT_EQ(errors.notices(), told) << c.text.value_or("missing");
     }
     // Past the first entry, the first level has been played whatever the file says.
     writeBytes(file("firstTime"), Bytes{'0'});
