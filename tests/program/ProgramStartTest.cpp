@@ -415,6 +415,17 @@ TEST_F(ProgramStartTest, ADamagedRecordInAFileASceneNeedsIsToldInOneLine) {
         {"mainMenu/menuData", "i=\"7\" level=\"lava\"", "i=\"1e9\" level=\"lava\"",
          "the game cannot be played: the menu's data", "mainMenu/menuData",
          "the entry lava is in place 1e9, not one of the menu's places (0 to 10)", 3, 700},
+        // An empty number is none, not the 0 its text reads as: the keeper's cheer at no
+        // frame never completes the place; the gate drawn at the scene's edge and the waves
+        // muted leave it playable.
+        {"levels/harbour/lev", "LevelCompleted,Level,20", "LevelCompleted,Level,", harbour + "level file",
+         "levels/harbour/lev", "entity keeper in state Cheer: \"\" is not a number", 3},
+        {"levels/harbour/lev", "|gate,310,600", "|gate,,600",
+         "the scene harbour plays without some of its pictures: its level file", "levels/harbour/lev",
+         "entity gate: \"\" is not a number", 0},
+        {"levels/harbour/soundData", "id=\"waves\" type=\"loop\" volume=\"0.6\"",
+         "id=\"waves\" type=\"loop\" volume=\"\"", "the scene harbour plays without some of its sounds: the sound list",
+         "levels/harbour/soundData", "the sound waves: \"\" is not a volume (0 to 1)", 0},
         // Nothing reads a comment: damage to one is no fault of the scene's.
         {"levels/harbour/lev", "what each entity", "wh@t3~ach entity", "", "", "", 0},
     };

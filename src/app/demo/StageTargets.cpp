@@ -19,14 +19,8 @@ namespace {
 
 constexpr std::string_view WORLD = "world";
 
-// A coordinate of the script: the game's own number grammar, but nothing for an empty text
-// (which the grammar reads as 0).
-std::optional<double> number(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const double value = platform::core::Convert::toNumber(text);
-    if (std::isnan(value)) return std::nullopt;
-    return value;
-}
+// A coordinate of the script, by the rule of the game's own files' numbers.
+std::optional<double> number(std::string_view text) { return platform::core::Convert::toFiniteNumber(text); }
 
 // The last shown object named `name` under `root` in drawing order: the one on top.
 const DisplayObject* topmostNamed(const DisplayObject& root, std::string_view name) {

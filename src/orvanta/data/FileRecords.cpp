@@ -13,9 +13,14 @@ void FileRecords::tell() const {
     if (reasons.size() > 1) why += "; and " + std::to_string(reasons.size() - 1) + " more";
     DamageNotice::Loss loss = loss_;
     loss.fault = DamageNotice::Fault::HasADamagedRecord;
-    if (rejected_.onlyLooks()) {
+    if (rejected_.playsOn()) {
+        using Cost = com::kovra::errors::RejectedRecords::Cost;
+        const bool looks = rejected_.costs(Cost::Look);
+        const bool sounds = rejected_.costs(Cost::Sound);
         loss.weight = DamageNotice::Weight::PlaysWithout;
-        loss.part = "some of its pictures";
+        loss.part = looks && sounds ? "some of its pictures and sounds"
+                    : sounds        ? "some of its sounds"
+                                    : "some of its pictures";
     }
     DamageNotice::tell(loss, file_, why);
 }

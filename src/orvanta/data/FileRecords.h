@@ -12,7 +12,7 @@ namespace orvanta::data {
 // to finish or an extra out of reach, and nothing in play says why.
 class FileRecords {
 public:
-    // `loss` is what a record that costs more than a look takes (its whole, weight, part
+    // `loss` is what a record that breaks takes (its whole, weight, part
     // and the file's role, as in "the scene harbour", "its level file").
     FileRecords(DamageNotice::Loss loss, std::string file);
 
@@ -21,8 +21,9 @@ public:
     const std::string& file() const { return file_; }
 
     // When anything was reported: "<loss> <file> has a damaged record (<the first reason
-    // that costs more than a look>[; and N more])", quiet run or not; a file whose every
-    // reason costs a look only "<whole> plays without some of its pictures: ...".
+    // that costs more than a look or a sound>[; and N more])", quiet run or not; a file
+    // whose every reason costs a look or a sound only "<whole> plays without some of its
+    // pictures[ and sounds]: ..." or "... some of its sounds: ...".
     void tell() const;
     // The file could not be read at all: "<loss> <file> cannot be read (<why>)".
     void tellUnreadable(const std::string& why) const;

@@ -56,11 +56,13 @@ void LevelData::parseData(const XmlNode& xmlData, RejectedRecords& rejected) {
 
     cameraData.clear();
     const RecordValues values(rejected, "a camera position of " + level);
+    // Where the view starts: the player scrolls it on from there, so a bad one costs a look.
+    const auto place = [&values](const XmlNode& pos, const char* name) {
+        return values.integer(pos.attribute(name), RecordValues::Cost::Look);
+    };
     for (const XmlNode& camera : xmlData.children("camera")) {
         for (const XmlNode& pos : camera.children("pos")) {
-            auto position =
-                std::make_shared<CameraPosData>(values.integer(pos.attribute("x")), values.integer(pos.attribute("y")),
-                                                values.integer(pos.attribute("vari")));
+            auto position = std::make_shared<CameraPosData>(place(pos, "x"), place(pos, "y"), place(pos, "vari"));
             if (pos.hasAttribute("level")) position->level = pos.attribute("level");
             if (pos.hasAttribute("item")) {
                 position->item = pos.attribute("item");

@@ -119,7 +119,7 @@ double Convert::toNumber(std::string_view text) {
 std::int32_t Convert::toInt(std::string_view text) { return toInt32(toNumber(text)); }
 
 std::optional<double> Convert::toFiniteNumber(std::string_view text) {
-    if (std::ranges::any_of(text, isStrayControl)) return std::nullopt;
+    if (trimmed(text).empty() || std::ranges::any_of(text, isStrayControl)) return std::nullopt;
     const double value = toNumber(text);
     if (!std::isfinite(value)) return std::nullopt;
     return value;

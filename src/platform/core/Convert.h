@@ -29,9 +29,10 @@ public:
     // The number of the text, converted as toInt32 does.
     static std::int32_t toInt(std::string_view text);
     // The number a data file's text holds, by the one rule every reader of one keeps: a
-    // text toNumber reads (an empty one is 0, the files' own "none"), finite, and without a
-    // control character other than a tab or a line's end, which toNumber would pass over as
-    // a blank; nothing for any other text.
+    // text toNumber reads, finite, not empty or blank (toNumber's 0 for it is no number
+    // anyone wrote), and without a control character other than a tab or a line's end,
+    // which toNumber would pass over as a blank; nothing for any other text. A reader
+    // whose field may be left out says so itself, before it asks.
     static std::optional<double> toFiniteNumber(std::string_view text);
     // The same rule where the number is an integer: without a fraction, within 32 bits.
     static std::optional<std::int32_t> toWholeNumber(std::string_view text);

@@ -30,19 +30,20 @@ using namespace orvanta::data;
 using platform::core::ErrorCapture;
 using platform::io::XmlDocument;
 
-// A pier: a lever pulled with the key (its pull sets the hero's step and dress and fires
-// an achievement) opens a gate, and a buoy bobs (an animation rasterised from the
+// A pier: a lever pulled with the key (its pull sets the hero's step and dress, fires an
+// achievement and plays the waves louder) opens a gate, and a buoy bobs (an animation rasterised from the
 // library's clip of its name); the place's items are the key, a medal (an extra) and
 // "ready", held while the key is and the gate is open (with a picture in the bar only);
-// menu entries for the pier and a comic, the letter; the extras data; the scene's sound
+// menu entries for the pier, which shows a piece of the robot, and a comic, the letter; the extras data; the scene's sound
 // list; what the libraries, the rasterised animations and the animation lists hold.
 // Every name leads somewhere.
 std::map<std::string, std::string> cleanPier() {
     return {
         {"level",
-         "<level><files><inventory>inventory</inventory></files><camera><pos x=\"1\" item=\"\"/></camera><e>"
+         "<level><files><inventory>inventory</inventory></files><camera><pos x=\"1\" y=\"0\" vari=\"0\" "
+         "item=\"\"/></camera><e>"
          "lever,0,0,0,Up%%Up,0,,,,###Lever_Up,3,0#0,0,0,10#0,-100,0,0/0,Down,key,0#####%"
-         "Down,0,,,,###Lever_Pull,3,0####5,HeroSpeed,1/2,HeroEvent,3/pulled,AchievementsEvt,2####|"
+         "Down,0,,,,###Lever_Pull,3,0####5,HeroSpeed,1/2,HeroEvent,3/pulled,AchievementsEvt,2##waves,1,0,,0.5##|"
          "gate,0,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,0###0,Open,lever,Down####%Open,0,,,,###GateOpen,3,2#######|"
          "buoy,0,0,0,Bob%%Bob,0,,,,###Buoy_bmp,3,1#######"
          "</e></level>"},
@@ -51,7 +52,7 @@ std::map<std::string, std::string> cleanPier() {
          "<item name=\"ready\" asset=\"readyIcon\" hasLogic=\"1\" logic=\"0,1,key/1,1,gate,Open\"/></inventory>"},
         {"extras", "<extras><extra name=\"medal\" i=\"0\"/></extras>"},
         {"menu",
-         "<menu><button i=\"0\" level=\"pier\" graphic=\"pierButton\"/>"
+         "<menu><button i=\"0\" level=\"pier\" graphic=\"pierButton\" piece=\"1\"/>"
          "<button i=\"1\" level=\"letter\" graphic=\"letterButton\" comic=\"1\"/></menu>"},
         {"sounds", "<sounds><sound id=\"waves\" type=\"loop\" volume=\"0.5\"/></sounds>"},
         {"library",
@@ -125,14 +126,23 @@ void tellAll(const std::map<std::string, std::string>& files) {
 
 // A name one of the game's files gives for what another holds (an entity, a state of it
 // or of another, an item, an extra, a picture, an animation), a number with stray
-// characters or a flag that is not one of its values (RecordValues): each is told in one line naming
-// the file and the name. The run is marked (a headless run's status 3) where a scene, the
-// game or an extra can no longer be reached, not where only a look or a sound is lost.
+// characters, none at all or outside its range, or a flag that is not one of its values
+// (RecordValues): each is told in one line naming the file and the name. The run is
+// marked (a headless run's status 3) where a scene, the game or an extra can no longer be
+// reached, not where only a look or a sound is lost.
 TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheName) {
     const std::string level = "the scene pier cannot be played: its level file levels/pier/lev has a damaged record (";
     const std::string inventory =
         "the scene pier cannot be played: its inventory levels/pier/inventory has a damaged record (";
     const std::string menu = "the game cannot be played: the menu's data mainMenu/menuData has a damaged record (";
+    const std::string levelLook =
+        "the scene pier plays without some of its pictures: its level file levels/pier/lev has a damaged record (";
+    const std::string levelSound =
+        "the scene pier plays without some of its sounds: its level file levels/pier/lev has a damaged record (";
+    const std::string menuLook =
+        "the game plays without some of its pictures: the menu's data mainMenu/menuData has a damaged record (";
+    const std::string sounds =
+        "the scene pier plays without some of its sounds: the sound list levels/pier/soundData has a damaged record (";
     const struct {
         std::string file;
         std::string from;
@@ -176,6 +186,40 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          {level + "entity lever in state Up: \"4294967197\" is not a whole number (-2147483648 to 2147483647))"},
          true},
         {"level", "lever,0,", "lever,1100\v,", {level + "entity lever: \"1100\\v\" is not a number)"}, true},
+        // An empty or blank number is none, not the 0 its text reads as. Where an entity is
+        // drawn costs a look, unless the bubble the player acts through stands by it; where
+        // the view starts, a look; a sound's number, the sound.
+        {"level", "gate,0,0,0", "gate,,0,0", {levelLook + "entity gate: \"\" is not a number)"}, false},
+        {"level", "lever,0,0", "lever,,0", {level + "entity lever: \"\" is not a number)"}, true},
+        {"level",
+         "pos x=\"1\"",
+         "pos x=\" \"",
+         {levelLook + "a camera position of pier: \" \" is not a number)"},
+         false},
+        {"level",
+         "waves,1,0,,0.5",
+         "waves,1,0,,",
+         {levelSound + "entity lever in state Down: \"\" is not a volume (0 to 1))"},
+         false},
+        {"level",
+         "waves,1,0,,0.5",
+         "waves,1,0,,-5",
+         {levelSound + "entity lever in state Down: \"-5\" is not a volume (0 to 1))"},
+         false},
+        {"level", "waves,1,0", "waves,,0", {levelSound + "entity lever in state Down: \"\" is not a number)"}, false},
+        // An event at no frame never fires.
+        {"level", "5,HeroSpeed,1", "5,HeroSpeed,", {level + "entity lever in state Down: \"\" is not a number)"}, true},
+        {"level",
+         "5,HeroSpeed,1",
+         "5,HeroSpeed, ",
+         {level + "entity lever in state Down: \" \" is not a number)"},
+         true},
+        // Told as the loss that costs most.
+        {"level",
+         "gate,0,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,0",
+         "gate,,0,0,Shut%%Shut,0,,,,###Gate_Shut,3,",
+         {level + "entity gate in state Shut: \"\" is not an animation kind (0 to 2); and 1 more)"},
+         true},
         // The hero's step is read from the event's text: one that is none leaves the hero
         // as it was, a wrong speed for the rest of the scene.
         {"level",
@@ -345,11 +389,19 @@ TEST(DamagedNamesTest, ANameThatLeadsNowhereIsToldInOneLineNamingTheFileAndTheNa
          "i=\"0.5\"",
          {menu + "the entry pier: \"0.5\" is not a whole number (-2147483648 to 2147483647))"},
          true},
-        {"sounds",
-         "\"0.5\"",
-         "\"0.5x\"",
-         {"the scene pier plays without its sounds: the sound list levels/pier/soundData has a damaged record (the "
-          "sound waves: \"0.5x\" is not a number)"},
+        {"sounds", "\"0.5\"", "\"0.5x\"", {sounds + "the sound waves: \"0.5x\" is not a volume (0 to 1))"}, false},
+        {"sounds", "\"0.5\"", "\"\"", {sounds + "the sound waves: \"\" is not a volume (0 to 1))"}, false},
+        {"sounds", "\"0.5\"", "\"1e300\"", {sounds + "the sound waves: \"1e300\" is not a volume (0 to 1))"}, false},
+        // A robot piece of the extras screen is a picture.
+        {"menu",
+         "piece=\"1\"",
+         "piece=\"\"",
+         {menuLook + "the entry pier: \"\" is not a robot piece (0 to 2147483647))"},
+         false},
+        {"menu",
+         "piece=\"1\"",
+         "piece=\"-1\"",
+         {menuLook + "the entry pier: \"-1\" is not a robot piece (0 to 2147483647))"},
          false},
     };
     for (const auto& [file, from, to, lines, unplayable] : cases) {

@@ -25,8 +25,8 @@ struct Reason {
 
 // The whole line a file's rejected records make, and whether it marks the run: the
 // reason that costs most comes first with the count of the others, and a file whose
-// every reason costs a look only plays without some of its pictures. A list the game
-// plays without keeps its own weight.
+// every reason costs a look or a sound only plays without some of its pictures or sounds.
+// A list the game plays without keeps its own weight.
 TEST(FileRecordsTest, AFilesRecordsAreToldInOneLineWithTheReasonThatCostsMost) {
     const DamageNotice::Loss level{.whole = "the scene pier", .role = "its level file"};
     const DamageNotice::Loss sounds{.whole = "the scene pier",
@@ -53,6 +53,16 @@ TEST(FileRecordsTest, AFilesRecordsAreToldInOneLineWithTheReasonThatCostsMost) {
          {{"the picture a", Cost::Look}, {"the picture b", Cost::Look}},
          "the scene pier plays without some of its pictures: its level file /g/lev has a damaged record (the picture "
          "a; and 1 more)",
+         false},
+        {level,
+         {{"entity lever in state Down: \"\" is not a volume (0 to 1)", Cost::Sound}},
+         "the scene pier plays without some of its sounds: its level file /g/lev has a damaged record (entity lever in "
+         "state Down: \"\" is not a volume (0 to 1))",
+         false},
+        {level,
+         {{"the sound a", Cost::Sound}, {"the picture b", Cost::Look}},
+         "the scene pier plays without some of its pictures and sounds: its level file /g/lev has a damaged record "
+         "(the sound a; and 1 more)",
          false},
         {sounds,
          {{"the sound waves: \"0.5x\" is not a number"}},

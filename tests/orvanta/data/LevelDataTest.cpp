@@ -92,9 +92,12 @@ TEST(LevelDataTest, DressesFilesBehaviourAndCamera) {
         "<camera><pos level=\"\" item=\"rope\" isKept=\"1\"/></camera>"
         "<e>door,0,0,0,idle%%" +
         kState + "</e></level>");
-    // A fraction of a whole number is cut, and told.
-    EXPECT_EQ(errors.messages(), std::vector<std::string>{"a camera position of cave: \"10.7\" is not a whole "
-                                                          "number (-2147483648 to 2147483647)"});
+    // A fraction of a whole number is cut, and told; a number left out reads as 0, and is told.
+    const std::string leftOut = "a camera position of cave: \"\" is not a number";
+    EXPECT_EQ(errors.messages(),
+              (std::vector<std::string>{
+                  "a camera position of cave: \"10.7\" is not a whole number (-2147483648 to 2147483647)", leftOut,
+                  leftOut, leftOut, leftOut, leftOut}));
     ASSERT_TRUE(level.hasDresses);
     std::vector<std::pair<std::string, bool>> dresses;
     for (const std::shared_ptr<DressInfo>& dress : level.dresses) dresses.emplace_back(dress->dress, dress->isNormal);

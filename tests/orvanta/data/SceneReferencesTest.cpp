@@ -45,8 +45,9 @@ std::string cleanScene() {
     const std::string lamp =
         "lamp,0,0,0,Lit%All,Lit,1,key#0/dock,,2%" + state("Lit", {{3, "key,1"}, {8, "Flash,Glow,3"}});
     const std::string bell = "bell,0,0,0,Still%%Still,0,,,Ringer,##########";
-    return "<level><files/><camera><pos x=\"1\" item=\"key\"/><pos x=\"2\" item=\"\"/></camera><e>" + door + "|" +
-           lamp + "|" + bell + "</e></level>";
+    return "<level><files/><camera><pos x=\"1\" y=\"0\" vari=\"0\" item=\"key\"/><pos x=\"2\" y=\"0\" vari=\"0\" "
+           "item=\"\"/></camera><e>" +
+           door + "|" + lamp + "|" + bell + "</e></level>";
 }
 
 // What the level file's gathering holds once the file is read and its names checked, as

@@ -129,14 +129,14 @@ TEST(CommonLevelAssetsLoadingTest, EachFileARecordIsRejectedInIsToldAsItsOwn) {
         {"pier/soundData",
          "\"0.5\"",
          "\"0.5x\"",
-         {told("the scene pier plays without its sounds: the sound list", "soundData",
-               "the sound waves: \"0.5x\" is not a number")},
+         {told("the scene pier plays without some of its sounds: the sound list", "soundData",
+               "the sound waves: \"0.5x\" is not a volume (0 to 1)")},
          false},
         {"pier/soundCommons",
          "\"1\"",
          "\"1x\"",
-         {told("the scene pier plays without its sounds: the sound list", "soundCommons",
-               "the sound creak: \"1x\" is not a number")},
+         {told("the scene pier plays without some of its sounds: the sound list", "soundCommons",
+               "the sound creak: \"1x\" is not a volume (0 to 1)")},
          false},
     };
     const auto previous = platform::io::AppFolders::applicationFolder();

@@ -205,11 +205,12 @@ TEST_F(SoundIdBasicTest, ADefinitionsVolumeOutside0To1IsReportedWhenItsTypeIsMad
     };
     const std::vector<Case> cases{
         {"0.4", 0.4, ""},
-        {"", 0, ""},
-        {"loud", 1, "sound volume not a finite number for d: NaN", "the sound d: \"loud\" is not a number"},
-        {"1e400", 1, "sound volume not a finite number for d: Infinity", "the sound d: \"1e400\" is not a number"},
-        {"3", 1, "sound volume out of range for d: 3"},
-        {"-0.2", 0, "sound volume out of range for d: -0.2"},
+        {"", 0, "", "the sound d: \"\" is not a volume (0 to 1)"},
+        {"loud", 1, "sound volume not a finite number for d: NaN", "the sound d: \"loud\" is not a volume (0 to 1)"},
+        {"1e400", 1, "sound volume not a finite number for d: Infinity",
+         "the sound d: \"1e400\" is not a volume (0 to 1)"},
+        {"3", 1, "sound volume out of range for d: 3", "the sound d: \"3\" is not a volume (0 to 1)"},
+        {"-0.2", 0, "sound volume out of range for d: -0.2", "the sound d: \"-0.2\" is not a volume (0 to 1)"},
     };
     for (const auto& c : cases) {
         errors.clear();

@@ -98,9 +98,9 @@ TEST(ConvertTest, TextToNumber) {
     EXPECT_EQ(Convert::toInt(" 0x10 "), 16);
 }
 
-// A data file's number is one toNumber reads, finite and free of control characters it
-// would pass over; a whole one has no fraction and fits 32 bits, where toInt would cut or
-// wrap it.
+// A data file's number is one toNumber reads, finite, not empty or blank (which toNumber
+// reads as 0) and free of control characters it would pass over; a whole one has no
+// fraction and fits 32 bits, where toInt would cut or wrap it.
 TEST(ConvertTest, ADataFilesNumberIsFiniteAndAWholeOneFits32Bits) {
     struct Case {
         const char* in;
@@ -108,7 +108,11 @@ TEST(ConvertTest, ADataFilesNumberIsFiniteAndAWholeOneFits32Bits) {
         std::optional<std::int32_t> whole;
     };
     const std::vector<Case> cases = {
-        {"", 0, 0},
+        {"", std::nullopt, std::nullopt},
+        {" ", std::nullopt, std::nullopt},
+        {"\t\r\n", std::nullopt, std::nullopt},
+        {"0", 0, 0},
+        {" -0 ", 0, 0},
         {" 5\r\n", 5, 5},
         {"\t-7", -7, -7},
         {"0x10", 16, 16},

@@ -7,6 +7,7 @@ namespace com::kovra::errors {
 void RejectedRecords::report(std::string_view why, Cost cost) {
     throwError(why);
     if (cost == Cost::Breaks && !firstBreaking_) firstBreaking_ = reasons_.size();
+    costs_[static_cast<std::size_t>(cost)] = true;
     reasons_.emplace_back(why);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,8 +18,9 @@ class RejectedRecords {
 public:
     // What a rejected record takes from the player: what the file is for can no longer be
     // done in full (a change that never happens, an item never given, an extra never
-    // counted), or only a picture is missing.
-    enum class Cost { Breaks, Look };
+    // counted), or play goes on with a picture missing or out of place, or a sound missing
+    // or at another volume.
+    enum class Cost { Breaks, Look, Sound };
 
     RejectedRecords() = default;
     RejectedRecords(const RejectedRecords&) = delete;
@@ -31,14 +33,17 @@ public:
     // Every reason, in the order reported.
     const std::vector<std::string>& reasons() const { return reasons_; }
     bool empty() const { return reasons_.empty(); }
-    // Whether every reason costs a look only (false when there is none).
-    bool onlyLooks() const { return !reasons_.empty() && !firstBreaking_; }
-    // The first reason that costs more than a look, else the first of all; empty when none.
+    // Whether every reason costs a look or a sound only (false when there is none).
+    bool playsOn() const { return !reasons_.empty() && !firstBreaking_; }
+    // Whether any reason costs `cost`.
+    bool costs(Cost cost) const { return costs_[static_cast<std::size_t>(cost)]; }
+    // The first reason that breaks, else the first of all; empty when none.
     const std::string& mostCostly() const;
 
 private:
     std::vector<std::string> reasons_;
     std::optional<std::size_t> firstBreaking_;
+    std::array<bool, 3> costs_{};
 };
 
 }  // namespace com::kovra::errors

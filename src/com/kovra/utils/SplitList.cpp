@@ -1,7 +1,5 @@
 #include "com/kovra/utils/SplitList.h"
 
-#include <limits>
-
 #include "platform/core/Convert.h"
 
 namespace com::kovra::utils {
@@ -21,14 +19,6 @@ std::optional<std::string> SplitList::text(std::size_t position) const {
 
 const std::string& SplitList::textOrEmpty(std::size_t position) const {
     return has(position) ? items_[position - 1] : kEmpty;
-}
-
-std::int32_t SplitList::integer(std::size_t position) const {
-    return has(position) ? Convert::toInt(items_[position - 1]) : 0;
-}
-
-double SplitList::number(std::size_t position) const {
-    return has(position) ? Convert::toNumber(items_[position - 1]) : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool SplitList::is(std::size_t position, std::string_view value) const {

@@ -11,8 +11,9 @@ namespace com::kovra::utils {
 
 // A data text cut at a separator, with empty items kept ("a,,b" has three items and ""
 // one empty item). Items are counted from 1, as the record formats number them. An item
-// beyond the end is missing: no text, the integer 0, the number NaN, equal to nothing.
-// Every record reader goes through this so that no short record can be read past its end.
+// beyond the end is missing: no text, equal to nothing. Every record reader goes through
+// this so that no short record can be read past its end, and reads an item's number
+// through RecordValues, by the one rule of a data file's numbers.
 class SplitList {
 public:
     SplitList() = default;
@@ -26,8 +27,6 @@ public:
     std::optional<std::string> text(std::size_t position) const;
     // The item, or "" when it is missing.
     const std::string& textOrEmpty(std::size_t position) const;
-    std::int32_t integer(std::size_t position) const;
-    double number(std::size_t position) const;
     // Exact text comparison; a missing item equals nothing.
     bool is(std::size_t position, std::string_view value) const;
     // Present and empty. A missing item is not empty.

@@ -12,8 +12,8 @@ namespace com::kovra::utils {
 // A data text cut at a separator, with empty items kept ("a,,b" has three items and ""
 // one empty item), as views into the text: a reader that only looks at the items pays
 // for no copy of each of them. The text must outlive the views. Items are counted from 1
-// and read as SplitList reads them: an item beyond the end is missing, no text, the
-// integer 0, the number NaN, equal to nothing.
+// and read as SplitList reads them: an item beyond the end is missing, no text, equal to
+// nothing.
 class SplitViews {
 public:
     SplitViews(std::string_view text, char separator);
@@ -27,8 +27,6 @@ public:
     }
     // A copy of the item, for a record that keeps it.
     std::optional<std::string> text(std::size_t position) const;
-    std::int32_t integer(std::size_t position) const;
-    double number(std::size_t position) const;
     bool is(std::size_t position, std::string_view value) const {
         return has(position) && items_[position - 1] == value;
     }

@@ -18,14 +18,14 @@ using platform::core::Convert;
 
 namespace {
 
-// Integer values: a fraction is cut; a missing or unreadable piece gives 0.
+// The values by the rule of a data file's numbers, as plays() checks them: an integer that
+// is missing or holds none gives 0, a number NaN.
 int intPiece(const std::vector<std::string>& pieces, std::size_t index) {
-    return index < pieces.size() ? Convert::toInt(pieces[index]) : 0;
+    return index < pieces.size() ? Convert::toWholeNumber(pieces[index]).value_or(0) : 0;
 }
 
-// Number values: a missing or unreadable piece gives NaN.
 double numberPiece(const std::vector<std::string>& pieces, std::size_t index) {
-    return index < pieces.size() ? Convert::toNumber(pieces[index]) : std::nan("");
+    return index < pieces.size() ? Convert::toFiniteNumber(pieces[index]).value_or(std::nan("")) : std::nan("");
 }
 
 void reportUnplayable(std::string_view type) {

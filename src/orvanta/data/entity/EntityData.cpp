@@ -25,9 +25,6 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
     if (sections.textOrEmpty(1).empty()) rejected.report("entity record without a header");
     name_ = header.textOrEmpty(1);
     const RecordValues values(rejected, "entity " + name_);
-    x = values.integer(header.textOrEmpty(2));
-    y = values.integer(header.textOrEmpty(3));
-    angle = values.integer(header.textOrEmpty(4));
     defaultState_ = header.text(5);
 
     const std::string_view rules = sections.textOrEmpty(2);
@@ -50,6 +47,7 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
         std::stable_sort(initialStates.begin(), initialStates.end(), sortByPriority);
     }
 
+    bool hasBubble = false;
     for (std::size_t s = 3; s <= sections.size(); ++s) {
         const SplitViews fields(sections.textOrEmpty(s), '#');
         const SplitViews identity(fields.textOrEmpty(1), ',');
@@ -58,7 +56,16 @@ void EntityData::parseData(std::string_view data, RejectedRecords& rejected) {
         state->parseData(fields, rejected, name_);
         if (state->animationType == StateData::BITMAP && state->animation())
             bitmapAnimations.push_back(*state->animation());
+        hasBubble = hasBubble || state->bubbleData() != nullptr;
     }
+
+    // Where it is drawn. What the player touches and where the hero walks are its states'
+    // own places, so elsewhere it costs a look; but the bubble the player acts through
+    // stands by it, and may stand out of reach.
+    const RecordValues::Cost place = hasBubble ? RecordValues::Cost::Breaks : RecordValues::Cost::Look;
+    x = values.integer(header.textOrEmpty(2), place);
+    y = values.integer(header.textOrEmpty(3), place);
+    angle = values.integer(header.textOrEmpty(4), RecordValues::Cost::Look);
 }
 
 std::shared_ptr<StateData> EntityData::state(const std::string& id) const {

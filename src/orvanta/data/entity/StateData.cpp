@@ -6,6 +6,7 @@
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
 #include "orvanta/data/RecordValues.h"
+#include "platform/core/Convert.h"
 
 namespace orvanta::data::entity {
 
@@ -15,20 +16,28 @@ using orvanta::data::sound::SoundEventData;
 
 namespace {
 
+using Cost = RecordValues::Cost;
+
+// An index nothing reads is not checked; kept by the rule of a data file's numbers, it is
+// 0 when it holds none.
+std::int32_t unreadIndex(const SplitViews& items) {
+    return platform::core::Convert::toWholeNumber(items.textOrEmpty(1)).value_or(0);
+}
+
 // The sound subsystem's action numbers.
-constexpr double kFade = 2;
-constexpr double kFadeStop = 3;
-constexpr double kVolume = 4;
-constexpr double kDistance = 5;
-constexpr double kFadePlayFrom0 = 6;
-constexpr double kPlaySync = 7;
+constexpr std::int32_t kFade = 2;
+constexpr std::int32_t kFadeStop = 3;
+constexpr std::int32_t kVolume = 4;
+constexpr std::int32_t kDistance = 5;
+constexpr std::int32_t kFadePlayFrom0 = 6;
+constexpr std::int32_t kPlaySync = 7;
 constexpr std::int32_t kLastSoundAction = 7;
 
 }  // namespace
 
 std::shared_ptr<ActionItemData> StateData::actionOf(const SplitViews& items, const RecordValues& values, bool ordered) {
     // A bubble's actions are taken by their place: nothing reads their index.
-    const std::int32_t index = ordered ? values.integer(items.textOrEmpty(1)) : items.integer(1);
+    const std::int32_t index = ordered ? values.integer(items.textOrEmpty(1)) : unreadIndex(items);
     return std::make_shared<ActionItemData>(items.text(3), items.text(2), values.flag(items.textOrEmpty(4)), index);
 }
 
@@ -125,7 +134,8 @@ void StateData::parseUsedItems(std::string_view field, const RecordValues& value
 void StateData::parseAnimation(std::string_view field, const RecordValues& values) {
     const SplitViews items(field, ',');
     animation_ = items.text(1);
-    layerId_ = values.integer(items.textOrEmpty(2));
+    // The layer it is drawn in, among the scene's.
+    layerId_ = values.integer(items.textOrEmpty(2), Cost::Look);
     animationType = values.choice(items.textOrEmpty(3), COMPOST, "an animation kind");
 }
 
@@ -134,15 +144,19 @@ void StateData::parseCollider(std::string_view field, const RecordValues& values
     const auto integer = [&](std::size_t position) { return values.integer(items.textOrEmpty(position)); };
     collider_ = std::make_shared<ColliderData>(integer(1), integer(3), integer(4));
     collider_->initial = integer(2);
+    // Only a collider shared with another entity names one.
+    if (items.textOrEmpty(5).empty()) return;
     if (const std::int32_t colliderId = integer(5); colliderId < 0) collider_->colliderId = colliderId;
 }
 
 void StateData::parseBubble(std::string_view field, const RecordValues& values) {
     const SplitViews entries(field, '/');
     const SplitViews first(entries.textOrEmpty(1), ',');
-    bubbleData_ = std::make_shared<BubbleData>(
-        values.integer(first.textOrEmpty(1)), values.integer(first.textOrEmpty(2)),
-        values.choice(first.textOrEmpty(4), BubbleData::RIGHT, "a bubble kind"), values.integer(first.textOrEmpty(3)));
+    // Its place may put it out of reach; how it is turned is a look.
+    bubbleData_ =
+        std::make_shared<BubbleData>(values.integer(first.textOrEmpty(1)), values.integer(first.textOrEmpty(2)),
+                                     values.choice(first.textOrEmpty(4), BubbleData::RIGHT, "a bubble kind"),
+                                     values.integer(first.textOrEmpty(3), Cost::Look));
     for (std::size_t e = 2; e <= entries.size(); ++e) {
         bubbleData_->actions.push_back(actionOf(SplitViews(entries.textOrEmpty(e), ','), values, false));
     }
@@ -153,7 +167,7 @@ void StateData::parseListenedEvents(std::string_view field, const RecordValues& 
         const SplitViews items(entry, ',');
         // Nothing reads a reaction's index.
         auto listened = std::make_shared<EntityListenEventData>(items.text(3), items.text(4), items.text(2),
-                                                                values.flag(items.textOrEmpty(6)), items.integer(1));
+                                                                values.flag(items.textOrEmpty(6)), unreadIndex(items));
         // Unlike an action's item, the text "null" names an item here.
         if (!items.textOrEmpty(5).empty()) listened->item = items.textOrEmpty(5);
         eventsToListen_.push_back(std::move(listened));
@@ -190,30 +204,36 @@ void StateData::parseSounds(std::string_view field, const RecordValues& values) 
     SplitViews::each(field, '/', [&](std::string_view entry) {
         const SplitViews items(entry, ',');
         hasSoundsToDispatch = true;
-        // Checked where present: a number left out keeps the reader's own "none".
-        const auto number = [&](std::size_t position) {
-            return items.has(position) ? values.number(items.textOrEmpty(position)) : items.number(position);
+        // A bad number here costs the scene a sound, or a sound's volume or distance: play
+        // goes on.
+        const auto integer = [&](std::size_t position) {
+            return values.integer(items.textOrEmpty(position), Cost::Sound);
         };
-        const auto integer = [&](std::size_t position) { return values.integer(items.textOrEmpty(position)); };
-        auto sound =
-            std::make_shared<SoundEventData>(integer(2), std::string(items.textOrEmpty(1)),
-                                             values.choice(items.textOrEmpty(3), kLastSoundAction, "a sound action"));
+        // One left out is told as well, and stays none: a fade then ends on the type's own
+        // volume, a volume event changes nothing.
+        const auto volume = [&](std::size_t position) {
+            const double read = values.numberWithin(items.textOrEmpty(position), 0, 1, "a volume", Cost::Sound);
+            return items.has(position) ? read : std::numeric_limits<double>::quiet_NaN();
+        };
+        const std::int32_t action =
+            values.choice(items.textOrEmpty(3), kLastSoundAction, "a sound action", Cost::Sound);
+        auto sound = std::make_shared<SoundEventData>(integer(2), std::string(items.textOrEmpty(1)), action);
         sounds_[sound->frame] = sound;
         if (!items.textOrEmpty(4).empty()) sound->item(items.text(4));
-        const double action = items.number(3);
         if (action == kDistance) {
-            sound->disX = integer(5);
-            sound->disY = integer(6);
+            // A span left out does not attenuate along its axis.
+            if (!items.textOrEmpty(5).empty()) sound->disX = integer(5);
+            if (!items.textOrEmpty(6).empty()) sound->disY = integer(6);
         } else if (action == kFade || action == kFadePlayFrom0 || action == kFadeStop) {
             sound->fadeFrames = integer(5);
-            sound->fadeFinal = number(6);
+            sound->fadeFinal = volume(6);
         } else if (action == kPlaySync) {
             if (!items.is(5, "null")) sound->syncTo = items.text(5);
-            if (items.size() >= 6) sound->volumeModifier = number(6);
+            if (items.size() >= 6) sound->volumeModifier = volume(6);
         } else if (action == kVolume) {
-            if (!items.is(5, "null")) sound->volumeModifier = number(5);
+            if (!items.is(5, "null")) sound->volumeModifier = volume(5);
         } else if (items.size() >= 5) {
-            sound->volumeModifier = number(5);
+            sound->volumeModifier = volume(5);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvanta/data/RecordValues.h"
 #include "orvanta/data/entity/ActionItemData.h"
 #include "orvanta/data/entity/BubbleData.h"
 #include "orvanta/data/entity/ColliderData.h"
@@ -23,9 +24,6 @@ class SplitViews;
 }
 namespace com::kovra::errors {
 class RejectedRecords;
-}
-namespace orvanta::data {
-class RecordValues;
 }
 
 namespace orvanta::data::entity {

@@ -44,13 +44,20 @@ const InventoryItemsData* InventoryData::itemByName(std::string_view name) const
     return nullptr;
 }
 
+namespace {
+// Play reads the rule's kind by the rule of a data file's numbers, as the check does.
+bool isOfKind(const SplitList& rule, std::int32_t kind) {
+    return platform::core::Convert::toWholeNumber(rule.textOrEmpty(1)) == kind;
+}
+}  // namespace
+
 std::vector<InventoryData::StateCondition> InventoryData::stateConditions() const {
     std::vector<StateCondition> conditions;
     for (const auto& item : items_) {
         if (!item->hasLogic) continue;
         for (const std::string& text : platform::core::Convert::split(item->logic.value_or(""), "/")) {
             const SplitList rule(text, ",");
-            if (rule.integer(1) == STATE_RULE)
+            if (isOfKind(rule, STATE_RULE))
                 conditions.push_back({item->name, rule.textOrEmpty(3), rule.textOrEmpty(4)});
         }
     }
@@ -67,7 +74,7 @@ void InventoryData::reportUnknownLogicItems(RejectedRecords& rejected) const {
             const SplitList rule(text, ",");
             values.choice(rule.textOrEmpty(1), STATE_RULE, "a rule kind");
             values.flag(rule.textOrEmpty(2));
-            if (rule.integer(1) == STATE_RULE || names.contains(rule.textOrEmpty(3))) continue;
+            if (isOfKind(rule, STATE_RULE) || names.contains(rule.textOrEmpty(3))) continue;
             rejected.report("the logic of the item " + item->name + " asks for the item " + rule.textOrEmpty(3) +
                             ", which is not in the inventory");
         }

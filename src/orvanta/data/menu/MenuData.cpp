@@ -1,6 +1,7 @@
 #include "orvanta/data/menu/MenuData.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "com/kovra/errors/RejectedRecords.h"
@@ -30,7 +31,13 @@ void MenuData::parseData(const platform::io::XmlNode& data, com::kovra::errors::
     for (const auto& element : data.children("button")) {
         places.push_back(element.attribute("i"));
         const RecordValues values(rejected, "the entry " + element.attribute("level"));
-        const std::int32_t piece = element.hasAttribute("piece") ? values.integer(element.attribute("piece")) : 0;
+        // A piece of the robot on the extras screen, shown once the entry is completed; 0 or
+        // none is no piece. The robot's own pieces are looked up as the screen opens.
+        const std::int32_t piece =
+            element.hasAttribute("piece")
+                ? values.within(element.attribute("piece"), 0, std::numeric_limits<std::int32_t>::max(),
+                                "a robot piece", RecordValues::Cost::Look)
+                : 0;
         auto button = std::make_shared<MenuButtonData>(values.integer(element.attribute("i")),
                                                        element.attribute("level"), element.attribute("graphic"),
                                                        values.flag(element.attribute("comic")), piece);

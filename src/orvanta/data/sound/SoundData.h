@@ -26,8 +26,9 @@ public:
     bool multi = false;
     std::int32_t loop = -1;
 
-    // Reads one "sound" element. A missing volume reads as 0; a number that is none
-    // (RecordValues) is reported to `rejected`.
+    // Reads one "sound" element. A volume that is none or outside 0 to 1, a missing one
+    // among them (read as 0), and a loop's start that is none or below 0 (RecordValues) are
+    // reported to `rejected`.
     void parseData(const platform::io::XmlNode& xmlData, com::kovra::errors::RejectedRecords& rejected);
 };
 

@@ -1,7 +1,6 @@
 #include "orvanta/levels/background/TerrainData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "com/kovra/utils/FileUtils.h"
 #include "orvanta/data/LevelData.h"
 #include "orvanta/data/MainData.h"
+#include "platform/core/Convert.h"
 #include "platform/core/Singleton.h"
 #include "platform/io/Amf3Decoder.h"
 #include "platform/io/AmfValue.h"
@@ -40,15 +40,9 @@ std::optional<int> wholeNumber(const AmfValue& value) {
     return static_cast<int>(number);
 }
 
-// A position key: an integer or its decimal text.
+// A position key: an integer, or its text by the rule of a data file's numbers.
 std::optional<int> positionKey(const AmfValue& key) {
-    if (const std::string* text = key.asString()) {
-        int position = 0;
-        const char* end = text->data() + text->size();
-        const auto [stop, failure] = std::from_chars(text->data(), end, position);
-        if (text->empty() || failure != std::errc() || stop != end) return std::nullopt;
-        return position;
-    }
+    if (const std::string* text = key.asString()) return platform::core::Convert::toWholeNumber(*text);
     return wholeNumber(key);
 }
 

@@ -65,10 +65,12 @@ LibraryFloor::LibraryFloor(std::function<double()> draw)
         actsOn(*entity);
         const std::string key = name.substr(0, 4);
         entitiesRelatedToTile_[key].push_back(id);
-        // A stair also belongs to the tile above it, on the next ground up.
+        // A stair also belongs to the tile above it, on the next ground up: a key that
+        // names no ground has none above it.
         if (name.find("Stair") != std::string::npos) {
-            const int ground = Convert::toInt32(Convert::toNumber(key.substr(0, 1)));
-            entitiesRelatedToTile_[std::to_string(ground + 1) + key.substr(1)].push_back(id);
+            if (const auto ground = Convert::toWholeNumber(key.substr(0, 1))) {
+                entitiesRelatedToTile_[std::to_string(*ground + 1) + key.substr(1)].push_back(id);
+            }
         }
     });
     NeededStates::ofLevelBehaviour(NAME, std::move(states)).check();

@@ -31,7 +31,7 @@ void InventoryLogicItem::parseLogic(const std::string& logic) {
     for (const std::string& ruleText : platform::core::Convert::split(logic, "/")) {
         const data::SplitList rule(ruleText, ",");
         const bool holds = rule.is(2, "1");
-        if (rule.integer(1) == STATE) {
+        if (platform::core::Convert::toWholeNumber(rule.textOrEmpty(1)) == STATE) {
             EntityInState condition{rule.textOrEmpty(3), rule.textOrEmpty(4)};
             (holds ? currentState_ : missingState_).push_back(std::move(condition));
             continue;

@@ -29,7 +29,7 @@ TEST(RejectedRecordsTest, AReportIsADetailKeptByTheGatheringItIsGivenOnly) {
     level.report("level again");
     EXPECT_EQ(level.reasons(), (Reasons{"level first", "level again"}));
     EXPECT_EQ(level.mostCostly(), "level again") << "a look lost weighs less than a record that breaks";
-    EXPECT_FALSE(level.onlyLooks());
+    EXPECT_FALSE(level.playsOn());
     EXPECT_EQ(errors.messages(), (Reasons{"level first", "sound", "level again"}));
     EXPECT_TRUE(errors.notices().empty());
 }

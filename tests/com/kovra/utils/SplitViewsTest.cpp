@@ -1,4 +1,3 @@
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,17 +46,12 @@ TEST(SplitViewsTest, ItemsAreCountedFromOneAndMissingOnesAreEmpty) {
     EXPECT_EQ(split.textOrEmpty(4), "");
 }
 
-TEST(SplitViewsTest, ItemsReadAsTextNumbersAndFlagsWithMissingOnesNeutral) {
+TEST(SplitViewsTest, ItemsReadAsTextWithMissingOnesNeutral) {
     const std::string text = "7,-2.5,,x";
     const SplitViews split(text, ',');
     EXPECT_EQ(split.text(1), "7");
     EXPECT_EQ(split.text(3), "");
     EXPECT_EQ(split.text(5), std::nullopt);
-    EXPECT_EQ(split.integer(1), 7);
-    EXPECT_EQ(split.integer(2), -2);
-    EXPECT_EQ(split.integer(5), 0);
-    EXPECT_EQ(split.number(2), -2.5);
-    EXPECT_TRUE(std::isnan(split.number(5)));
     EXPECT_TRUE(split.is(4, "x"));
     EXPECT_TRUE(split.is(3, ""));
     EXPECT_FALSE(split.is(5, ""));

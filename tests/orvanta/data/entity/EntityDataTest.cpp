@@ -39,10 +39,17 @@ TEST(EntityDataTest, TheHeaderGivesNamePositionAndDefaultState) {
     EXPECT_EQ(shortHeader.y, 0);
     EXPECT_FALSE(shortHeader.defaultState().has_value());
     EXPECT_TRUE(shortHeader.states().empty());
-    // A fraction of a whole number is cut, and told.
+    // A fraction of a whole number is cut, and told; a number left out or empty is told.
     const std::string notWhole = "\" is not a whole number (-2147483648 to 2147483647)";
+    const EntityData gate("gate,,600,0,Shut", rejected);
+    EXPECT_EQ(gate.x, 0);
     EXPECT_EQ(errors.messages(),
-              (std::vector<std::string>{"entity box: \"12.9" + notWhole, "entity box: \"-3.5" + notWhole}));
+              (std::vector<std::string>{"entity box: \"12.9" + notWhole, "entity box: \"-3.5" + notWhole,
+                                        "entity crate: \"\" is not a number", "entity crate: \"\" is not a number",
+                                        "entity gate: \"\" is not a number"}));
+    // Where an entity is drawn costs a look: what the player touches and where the hero
+    // walks are its states' own.
+    EXPECT_TRUE(rejected.playsOn());
 }
 
 TEST(EntityDataTest, RulesAreSortedByPriorityKeepingFileOrderOnTies) {

@@ -52,8 +52,8 @@ void CompostViewData::parseHeroPosition(std::string_view data, RejectedRecords& 
         heroYPos.push_back(yValue);
     }
     if (ranOut) rejected.report("composite animation hero track out of values: " + name);
-    if (x.metNonFinite() || y.metNonFinite()) {
-        rejected.report("composite animation hero position that is not finite: " + name);
+    if (x.metBadNumber() || y.metBadNumber()) {
+        rejected.report("composite animation hero position that is no number: " + name);
     }
 }
 

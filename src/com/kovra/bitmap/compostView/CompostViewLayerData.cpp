@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/utils/SplitViews.h"
@@ -16,10 +17,20 @@ using utils::SplitViews;
 
 namespace {
 
+using Cost = errors::RejectedRecords::Cost;
+
 constexpr std::size_t kTrackCount = 8;
 // The value a property keeps when its track has nothing for a frame: where a part rests
 // untransformed.
 constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1};
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// A value or a frame by the rule of a data file's numbers; NaN when the text holds none.
+double valueOf(std::string_view text) { return Convert::toFiniteNumber(text).value_or(kNone); }
+double frameOf(std::string_view text) {
+    const std::optional<std::int32_t> frame = Convert::toWholeNumber(text);
+    return frame ? *frame : kNone;
+}
 
 }  // namespace
 
@@ -27,17 +38,19 @@ constexpr std::array<double, kTrackCount> kRestingValues{0, 0, 0, 1, 1, 0, 0, 1}
 // it again for each of them made a file's load cost grow with frames times layers. The
 // items are read where they lie in the text, without a copy of each.
 CompostViewLayerData::Track::Track(std::string_view text) {
+    // A track left out has no values, not one that is none.
+    if (text.empty()) return;
     items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
     SplitViews::each(text, ',', [this](std::string_view item) {
         const std::size_t bracket = item.find(']');
         if (bracket == std::string_view::npos) {
-            items_.push_back({Convert::toNumber(item), 0, false});
+            items_.push_back({valueOf(item), 0, false});
             return;
         }
         // "limit]value"; anything after a second ']' is not part of the value.
         std::string_view value = item.substr(bracket + 1);
         value = value.substr(0, value.find(']'));
-        items_.push_back({Convert::toNumber(value), Convert::toNumber(item.substr(0, bracket)), true});
+        items_.push_back({valueOf(value), frameOf(item.substr(0, bracket)), true});
     });
 }
 
@@ -50,8 +63,8 @@ bool CompostViewLayerData::Track::next(std::int32_t frame, double& value) {
         return true;
     }
     // An unreadable limit is never reached: such an item serves every frame that follows.
-    if (!std::isfinite(item.limit)) {
-        metNonFinite_ = true;
+    if (std::isnan(item.limit)) {
+        metBadNumber_ = true;
     } else if (frame >= item.limit) {
         ++position_;
     }
@@ -59,17 +72,25 @@ bool CompostViewLayerData::Track::next(std::int32_t frame, double& value) {
 }
 
 void CompostViewLayerData::Track::take(double read, double& value) {
-    if (std::isfinite(read)) {
-        value = read;
+    if (std::isnan(read)) {
+        metBadNumber_ = true;
     } else {
-        metNonFinite_ = true;
+        value = read;
     }
 }
 
 double CompostViewLayerData::readNumber(const SplitViews& list, std::size_t position, double neutral, bool& bad) {
-    if (!list.has(position)) return std::numeric_limits<double>::quiet_NaN();
-    const double value = Convert::toNumber(list.textOrEmpty(position));
-    if (std::isfinite(value)) return value;
+    if (!list.has(position)) return kNone;
+    const double value = valueOf(list.textOrEmpty(position));
+    if (!std::isnan(value)) return value;
+    bad = true;
+    return neutral;
+}
+
+double CompostViewLayerData::readFrame(const SplitViews& list, std::size_t position, double neutral, bool& bad) {
+    if (!list.has(position)) return kNone;
+    const double frame = frameOf(list.textOrEmpty(position));
+    if (!std::isnan(frame)) return frame;
     bad = true;
     return neutral;
 }
@@ -98,11 +119,11 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
     const SplitViews ranges(fields.textOrEmpty(2), '/');
     const SplitViews pivot(fields.textOrEmpty(3), ',');
     const SplitViews scale(fields.textOrEmpty(4), ',');
-    bool notFinite = false;
-    transformationPointX = readNumber(pivot, 1, 0, notFinite);
-    transformationPointY = readNumber(pivot, 2, 0, notFinite);
-    partScaleX = readNumber(scale, 1, 1, notFinite);
-    partScaleY = readNumber(scale, 2, 1, notFinite);
+    bool badNumber = false;
+    transformationPointX = readNumber(pivot, 1, 0, badNumber);
+    transformationPointY = readNumber(pivot, 2, 0, badNumber);
+    partScaleX = readNumber(scale, 1, 1, badNumber);
+    partScaleY = readNumber(scale, 2, 1, badNumber);
     isMask = fields.textOrEmpty(5) == "1";
     std::vector<Track> tracks;
     tracks.reserve(kTrackCount);
@@ -135,8 +156,8 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
         if (!rangeRead) {
             const SplitViews current(ranges.textOrEmpty(range), ',');
             // A missing last frame (NaN) leaves the range open to the end, as does a bad one.
-            first = readNumber(current, 1, 0, notFinite);
-            last = readNumber(current, 2, CompostViewFrameData::kUnset, notFinite);
+            first = readFrame(current, 1, 0, badNumber);
+            last = readFrame(current, 2, CompostViewFrameData::kUnset, badNumber);
             rangeRead = true;
         }
         if (i < first || last < i) {
@@ -159,9 +180,9 @@ void CompostViewLayerData::parseData(std::string_view element, std::int32_t fram
         framesData.push_back(std::move(frame));
     }
     if (!framesData.empty()) framesData.front()->hasChanged = true;
-    if (ranOut) rejected.report("composite animation track out of values: " + assetId);
-    for (const Track& track : tracks) notFinite = notFinite || track.metNonFinite();
-    if (notFinite) rejected.report("composite animation number that is not finite in layer: " + assetId);
+    if (ranOut) rejected.report("composite animation track out of values: " + assetId, Cost::Look);
+    for (const Track& track : tracks) badNumber = badNumber || track.metBadNumber();
+    if (badNumber) rejected.report("composite animation value that is no number in layer: " + assetId, Cost::Look);
 }
 
 }  // namespace com::kovra::bitmap::compostView

@@ -45,12 +45,14 @@ public:
     bool restart = false;
 
     // A track short of values for its visible frames is reported once, and the frames
-    // it cannot serve take the property's resting value (0, or 1 for scales and alpha).
-    // So do values that are not finite numbers ("nan", "1e400"), reported once for the
-    // layer, as are pivot and part-scale items like that (read as 0 and 1) and frame
-    // numbers of the visibility ranges (a bad first one is the first frame, a bad last
-    // one the last).
-    // Every report goes to `rejected`.
+    // it cannot serve take the property's resting value (0, or 1 for scales and alpha);
+    // a track left out has no values. So do values that hold no number by the rule of a
+    // data file's numbers ("nan", "1e400", an empty one), reported once for the layer,
+    // as are pivot and part-scale items like that (read as 0 and 1), frame numbers of the
+    // visibility ranges (a bad first one is the first frame, a bad last one the last) and
+    // limits of ranged items, which are whole frames. An item left out of the pivot, the
+    // part scale or a range stays unset, as ever.
+    // Every report goes to `rejected`: each costs a look.
     void parseData(std::string_view element, std::int32_t frames, errors::RejectedRecords& rejected);
 
     // A keyframe track read frame by frame: a plain item serves one frame; an item
@@ -60,14 +62,14 @@ public:
     public:
         explicit Track(std::string_view text);
         // False when the track has no value left for the frame; `value` is then untouched.
-        // A value that is not a finite number serves its frame but leaves `value`
-        // untouched too; a limit like that is never reached. Both are remembered.
+        // A value that holds no number serves its frame but leaves `value` untouched too;
+        // a limit that is no whole frame is never reached. Both are remembered.
         bool next(std::int32_t frame, double& value);
-        // Whether next() met a value or limit that is not a finite number.
-        bool metNonFinite() const { return metNonFinite_; }
+        // Whether next() met a value or limit that holds no number.
+        bool metBadNumber() const { return metBadNumber_; }
 
     private:
-        // `value` becomes `read` when that is a finite number.
+        // `value` becomes `read` when that is a number (NaN stands for none).
         void take(double read, double& value);
 
         // A plain item serves one frame; a ranged one ("limit]value") every frame up to
@@ -80,13 +82,14 @@ public:
 
         std::vector<Item> items_;
         std::size_t position_ = 0;
-        bool metNonFinite_ = false;
+        bool metBadNumber_ = false;
     };
 
 private:
-    // The item as a number; a present item that is not finite sets `bad` and reads as
-    // `neutral`. A missing item stays NaN.
+    // The item as a number, or a whole one for a frame; a present item that holds none sets
+    // `bad` and reads as `neutral`. A missing item stays NaN.
     static double readNumber(const utils::SplitViews& list, std::size_t position, double neutral, bool& bad);
+    static double readFrame(const utils::SplitViews& list, std::size_t position, double neutral, bool& bad);
     static double getCurrentValue(Track& track, std::int32_t frame, double restingValue, bool& ranOut);
     static bool checkIfIsEqualToPrevious(const CompostViewFrameData& current, const CompostViewFrameData& previous);
 };

@@ -5,6 +5,7 @@
 
 #include "com/kovra/errors/RejectedRecords.h"
 #include "com/kovra/errors/throwError.h"
+#include "com/kovra/utils/RecordValues.h"
 #include "com/kovra/utils/SplitList.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Singleton.h"
@@ -16,6 +17,7 @@ using com::kovra::errors::RejectedRecords;
 using com::kovra::errors::throwError;
 using platform::core::Convert;
 using platform::io::XmlNode;
+using utils::RecordValues;
 using utils::SplitList;
 
 CompostViewsData& CompostViewsData::getInstance() { return *platform::core::Singleton<CompostViewsData>::instance(); }
@@ -49,18 +51,19 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
         auto animation = std::make_shared<CompostViewData>();
         animations_[id] = animation;
         animation->hasGlow = element.attribute("g") == "1";
-        animation->frames = Convert::toInt(element.attribute("f"));
+        const RecordValues values(rejected, "composite animation " + id);
+        // The frames the state records count on, and what they wait for: a bad count leaves
+        // a state waiting for a frame that never comes.
+        animation->frames = values.integer(element.attribute("f"));
         animation->name = id;
-        // Cut or wrapped, the count would be one nobody wrote.
-        if (!Convert::toWholeNumber(element.attribute("f"))) {
-            rejected.report("composite animation with a frame count that is no whole number: " + id);
-        }
         animation->piecesNeed = need;
         if (animation->frames > CompostViewData::kMaxFrames) {
             rejected.report("composite animation with too many frames: " + id);
             animation->frames = 0;
         }
-        const std::vector<std::string> layers = Convert::split(element.text(), "#");
+        // An element without text has no layers, not one that holds nothing.
+        const std::string text = element.text();
+        const std::vector<std::string> layers = text.empty() ? std::vector<std::string>{} : Convert::split(text, "#");
         // Every layer, and the hero's track, holds a record per frame whatever its text:
         // a few bytes of layer marks could otherwise ask for gigabytes.
         const auto isLayer = [](const std::string& layer) { return layer != "g"; };
@@ -80,10 +83,10 @@ void CompostViewsData::addAnimations(const XmlNode& data, std::vector<std::strin
                 for (const std::string& entry : Convert::split(labels, "/")) {
                     const SplitList items(entry, ",");
                     const std::string& label = items.textOrEmpty(1);
-                    if (!Convert::toWholeNumber(items.textOrEmpty(2))) {
-                        rejected.report("composite animation with a label at no whole frame: " + id);
-                    }
-                    animation->labels[items.integer(2)] = label.substr(0, label.find('_'));
+                    // Nothing in play reads a label: one at no frame costs a look at most.
+                    const std::int32_t frame = values.within(items.textOrEmpty(2), 0, animation->frames - 1,
+                                                             "a frame of its animation", RecordValues::Cost::Look);
+                    animation->labels[frame] = label.substr(0, label.find('_'));
                 }
             }
         }

@@ -39,9 +39,11 @@ TEST(CompostViewLayerDataTest, TracksServeFramesUntilTheirLimit) {
         {"1,2,3", 3, {1, 2, 3}},
         {"2]7,1]8,9", 4, {7, 7, 7, 8}},  // 1]8 is reached at once by frame 3
         {"x]4", 3, {4, 4, 4}},           // an unreadable limit is never reached
+        {"]5,6", 2, {5, 5}},             // nor is an empty one, which reads as no frame
+        {"0.5]5,6", 2, {5, 5}},          // nor one between frames
         {"1,2", 5, {1, 2}},              // runs out
         {"1]2]3,4", 3, {2, 2, 4}},       // the value ends at a second ']'
-        {"]5,6", 2, {5, 6}},             // an empty limit is 0
+        {"", 2, {}},                     // a track left out has no values
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readTrack(c.track, c.frames), c.expected) << c.track;
@@ -58,7 +60,7 @@ TEST(CompostViewLayerDataTest, VisibilityRangesMoveOnAfterTheirLastFrame) {
     const std::vector<Case> cases{
         {"2,4", 8, {false, false, true, true, true, false, false, false}},
         {"0,2/3,3/4,9", 10, {true, true, true, false, false, true, true, true, true, true}},
-        {"", 3, {true, true, true}},
+        {"", 3, {true, true, true}},  // reported: the first frame is no number
         {"1", 3, {false, true, true}},
     };
     for (const auto& c : cases) {
@@ -136,7 +138,8 @@ TEST(CompostViewLayerDataTest, HiddenFramesCountAsChangedAndTakeNothingFromTheTr
     // The first visible frame takes the track's first value.
     EXPECT_EQ(layer.framesData[2]->x, 7);
     EXPECT_EQ(layer.framesData[3]->x, 8);
-    // An empty pivot field reads as 0; only a missing one is NaN.
+    // An empty pivot field holds no number and reads as the neutral 0; only a missing one
+    // is NaN.
     EXPECT_EQ(layer.transformationPointX, 0);
     EXPECT_TRUE(std::isnan(layer.framesData[0]->x));
 }
@@ -154,8 +157,9 @@ TEST(CompostViewLayerDataTest, AShortTrackIsReportedOnceAndRestsTheProperty) {
     EXPECT_EQ(layer.framesData[1]->x, 0);
     EXPECT_EQ(layer.framesData[2]->scaleX, 1);
     EXPECT_EQ(layer.framesData[2]->alpha, 1);
-    // The empty texts of the missing tracks still serve the first frame, as 0.
-    EXPECT_EQ(layer.framesData[0]->scaleX, 0);
+    // The tracks left out serve no frame: the properties rest from the first.
+    EXPECT_EQ(layer.framesData[0]->scaleX, 1);
+    EXPECT_EQ(layer.framesData[0]->y, 0);
 }
 
 // The fields of a well-formed two-frame layer "leg"; each case breaks one of them.
@@ -172,7 +176,7 @@ struct LayerFields {
     }
 };
 
-TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeutralValue) {
+TEST(CompostViewLayerDataTest, ValuesThatHoldNoNumberAreReportedAndReadAsTheNeutralValue) {
     com::kovra::errors::RejectedRecords rejected;
     using Read = std::function<double(const CompostViewLayerData&)>;
     const auto frame = [](std::size_t i, double CompostViewFrameData::*field) {
@@ -199,9 +203,15 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
         {"skewX 1e999", [](LayerFields& f) { f.tracks[5] = "9]1e999"; }, frame(0, &F::skewX), 0},
         {"skewY nan", [](LayerFields& f) { f.tracks[6] = "nan,nan"; }, frame(1, &F::skewY), 0},
         {"alpha 1e400", [](LayerFields& f) { f.tracks[7] = "9]1e400"; }, frame(0, &F::alpha), 1},
+        // Nor is a value left empty or blank the 0 its text reads as.
+        {"x empty", [](LayerFields& f) { f.tracks[0] = ",5"; }, frame(0, &F::x), 0},
+        {"scaleX empty", [](LayerFields& f) { f.tracks[3] = "9]"; }, frame(1, &F::scaleX), 1},
+        {"alpha blank", [](LayerFields& f) { f.tracks[7] = " ,1"; }, frame(0, &F::alpha), 1},
         // An unreadable limit is never reached: its value serves every frame.
         {"limit nan", [](LayerFields& f) { f.tracks[0] = "nan]7"; }, frame(1, &F::x), 7},
         {"limit 1e400", [](LayerFields& f) { f.tracks[0] = "1e400]7"; }, frame(1, &F::x), 7},
+        {"limit empty", [](LayerFields& f) { f.tracks[0] = "]7,3"; }, frame(1, &F::x), 7},
+        {"limit between frames", [](LayerFields& f) { f.tracks[0] = "0.5]7,3"; }, frame(1, &F::x), 7},
         {"pivot x", [](LayerFields& f) { f.pivot = "nan,2"; },
          [](const CompostViewLayerData& l) { return l.transformationPointX; }, 0},
         {"pivot y", [](LayerFields& f) { f.pivot = "1,-1e400"; },
@@ -210,10 +220,14 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
          [](const CompostViewLayerData& l) { return l.partScaleX; }, 1},
         {"part scale y", [](LayerFields& f) { f.scale = "1,1e400"; },
          [](const CompostViewLayerData& l) { return l.partScaleY; }, 1},
+        {"part scale y empty", [](LayerFields& f) { f.scale = "2,"; },
+         [](const CompostViewLayerData& l) { return l.partScaleY; }, 1},
         // A bad first frame reads as the start, a bad last one as the end.
         {"first visible frame", [](LayerFields& f) { f.ranges = "1e400,1"; }, visibleAt(0), 1},
         {"last visible frame", [](LayerFields& f) { f.ranges = "0,-1e400"; }, visibleAt(1), 1},
         {"last visible frame nan", [](LayerFields& f) { f.ranges = "1,nan"; }, visibleAt(1), 1},
+        {"first visible frame empty", [](LayerFields& f) { f.ranges = ",1"; }, visibleAt(0), 1},
+        {"last visible frame between frames", [](LayerFields& f) { f.ranges = "0,0.5"; }, visibleAt(1), 1},
     };
     for (const auto& c : cases) {
         LayerFields fields;
@@ -222,7 +236,7 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
         CompostViewLayerData layer;
         layer.parseData(fields.text(), 2, rejected);
         EXPECT_EQ(errors.messages(),
-                  std::vector<std::string>{"composite animation number that is not finite in layer: leg"})
+                  std::vector<std::string>{"composite animation value that is no number in layer: leg"})
             << c.what;
         EXPECT_EQ(c.read(layer), c.expected) << c.what;
     }
@@ -231,7 +245,7 @@ TEST(CompostViewLayerDataTest, NumbersThatAreNotFiniteAreReportedAndReadAsTheNeu
     ErrorCapture errors;
     CompostViewLayerData layer;
     layer.parseData(LayerFields{}.text(), 2, rejected);
-    layer.parseData("leg%1%0%1%0%1,2", 2, rejected);
+    layer.parseData("leg%1%0%1%0%1,2%9]0%9]0%9]1%9]1%9]0%9]0%9]1", 2, rejected);
     EXPECT_TRUE(errors.empty()) << errors.messages().front();
     EXPECT_TRUE(std::isnan(layer.transformationPointY));
 }

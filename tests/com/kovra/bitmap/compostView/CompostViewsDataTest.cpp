@@ -42,7 +42,7 @@ TEST(CompostViewsDataTest, AnAnimationElementGivesItsRecord) {
     CompostViewsData registry(nullptr);
     errors.clear();
     const auto file =
-        xml("<root><group><a id=\"walk\" f=\"3\" l=\"open_1,1/close,10/fx_step,1\" h=\"1,2,3/2]5\" "
+        xml("<root><group><a id=\"walk\" f=\"3\" l=\"open_1,1/close,2/fx_step,1\" h=\"1,2,3/2]5\" "
             "io=\"in1/out1\">body_mc" +
             kLayer + "#g#head" + kLayer + "</a></group></root>");
     registry.addCommonAnimations(file->root(), rejected, {});
@@ -61,7 +61,7 @@ TEST(CompostViewsDataTest, AnAnimationElementGivesItsRecord) {
     EXPECT_EQ(walk->glowLayer, 1);
     // A later label of the same frame replaces the earlier; names are cut before "_".
     EXPECT_TRUE(walk->hasLabels);
-    EXPECT_EQ(walk->labels, (std::map<std::int32_t, std::string>{{1, "fx"}, {10, "close"}}));
+    EXPECT_EQ(walk->labels, (std::map<std::int32_t, std::string>{{1, "fx"}, {2, "close"}}));
     EXPECT_TRUE(walk->hasHero);
     EXPECT_EQ(walk->heroXPos, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(walk->heroYPos, (std::vector<double>{5, 5, 5}));
@@ -126,17 +126,26 @@ TEST(CompostViewsDataTest, BrokenAnimationsAreReportedAndKeptDrawable) {
     const std::vector<Case> cases{
         {"<a id=\"none\" f=\"0\">rock" + kLayer + "</a>", "composite animation with layers and no frames: none"},
         {"<a id=\"huge\" f=\"2000000000\">rock" + kLayer + "</a>", "composite animation with too many frames: huge"},
-        // Cut or wrapped to one frame.
+        // Cut or wrapped to one frame; left out, none.
         {"<a id=\"half\" f=\"1.5\">rock" + kLayer + "</a>",
-         "composite animation with a frame count that is no whole number: half"},
+         "composite animation half: \"1.5\" is not a whole number (-2147483648 to 2147483647)"},
         {"<a id=\"wrap\" f=\"4294967297\">rock" + kLayer + "</a>",
-         "composite animation with a frame count that is no whole number: wrap"},
+         "composite animation wrap: \"4294967297\" is not a whole number (-2147483648 to 2147483647)"},
+        {"<a id=\"empty\" f=\"\">rock" + kLayer + "</a>", "composite animation empty: \"\" is not a number"},
+        {"<a id=\"lost\">rock" + kLayer + "</a>", "composite animation lost: \"\" is not a number"},
+        // A label is at one of the animation's frames, counted from 0.
         {"<a id=\"step\" f=\"3\" l=\"fx_step,2.5\">rock" + kLayer + "</a>",
-         "composite animation with a label at no whole frame: step"},
+         "composite animation step: \"2.5\" is not a frame of its animation (0 to 2)"},
+        {"<a id=\"late\" f=\"3\" l=\"fx_step,3\">rock" + kLayer + "</a>",
+         "composite animation late: \"3\" is not a frame of its animation (0 to 2)"},
+        {"<a id=\"none\" f=\"3\" l=\"fx_step,\">rock" + kLayer + "</a>",
+         "composite animation none: \"\" is not a frame of its animation (0 to 2)"},
         {"<a id=\"hero\" f=\"3\" h=\"1,2\">rock" + kLayer + "</a>",
          "composite animation hero track out of values: hero"},
         {"<a id=\"far\" f=\"3\" h=\"1,1e400,3/nan,2,inf\">rock" + kLayer + "</a>",
-         "composite animation hero position that is not finite: far"},
+         "composite animation hero position that is no number: far"},
+        {"<a id=\"gap\" f=\"3\" h=\"1,,3/0,0,0\">rock" + kLayer + "</a>",
+         "composite animation hero position that is no number: gap"},
     };
     for (const auto& c : cases) {
         ErrorCapture errors;
